@@ -90,7 +90,7 @@ struct ScriptArray {
     int32_t refCount;
     ScriptArrayRow* rows;
     ScriptValue* owner;
-    int32_t visitMark;
+    int64_t visitMark;  // epoch mark of the text form's cycle guard
     int32_t rowCount;
 };
 
