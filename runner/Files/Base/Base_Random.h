@@ -1,0 +1,24 @@
+// The process-wide pseudo-random generator behind every random built-in: WELL512a over sixteen
+// 32-bit words, seeded through a linear congruential sequence. Until it is first seeded its state
+// is all zero and every draw is 0. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+// Fills the state from `seed`, restarts at word 0, remembers the seed and returns it.
+int32_t Random_SetSeed(int32_t seed);
+// The last seed given to Random_SetSeed (0 before any).
+int32_t Random_GetSeed();
+// True selects the tempering mask of the old generator version (0xDA442D20), false the current
+// one (0xDA442D24).
+void Random_UseOldVersion(bool oldVersion);
+// One generator step.
+uint32_t Random_Next32();
+// x times a fraction in [0, 1): in [0, x) for positive x.
+double Random_Real(double x);
+// A draw modulo |n|, so n and -n give the same range 0 .. |n| - 1. n = 0 still draws (the
+// sequence advances as for any other bound) and answers 0.
+uint32_t Random_Int(int32_t n);
+// Back to the unseeded state: zero words, index 0, seed 0, current mask. For restarts of the
+// process state and tests; a game restart does not call it.
+void Random_Reset();
