@@ -13,8 +13,10 @@ public:
 
     static void* Alloc(size_t size, const char* file, int line, bool clear);
     static void* AllocRaw(size_t size, const char* file, int line, bool clear);
+    // Null, pointers inside a large block and pointers the manager did not hand out are ignored.
     static void Free(void* p);
-    // Blocks never shrink; growth is zero-filled. A pointer that is not ours stops the process.
+    // Blocks never shrink; growth is zero-filled. A pointer that is not ours stops the process
+    // (so does growing a pointer inside a large block past that block's end).
     static void* Realloc(void* p, size_t size, const char* file, int line);
     // Reallocates *slot to `size` bytes and stores the result back (zero-filled tail).
     static void* SetLength(void** slot, size_t size, const char* file, int line);
@@ -24,7 +26,8 @@ public:
     }
     // True for a large block or a pointer inside one; false for pool blocks and anything else.
     static bool IsAllocated(void* p);
-    // The usable size of one of our blocks (pool block size or requested large size); 0 otherwise.
+    // The usable size of one of our blocks (pool block size or requested large size; for a pointer
+    // inside a large block, the bytes from it to the block's end); 0 otherwise.
     static size_t BlockSize(void* p);
 
     static void PushTag(const char* label);
@@ -48,6 +51,10 @@ public:
     static void CloseLog();
     static bool OpenLog(const char* fileName);
 };
+
+// A failed heap allocation: tells the user (unless headless), prints the size and ends the process
+// with exit code -1. MemoryManager::Init also installs it as the new-handler.
+[[noreturn]] void OutOfMemoryHandler(long long size);
 
 // Entries used by the value code and compiled scripts.
 void* Code_Alloc(size_t size);
