@@ -1,0 +1,116 @@
+// Code objects, the code table and the execution entries of events and scripts.
+#include "Files/Code/Code_CodeObject.h"
+
+#include "Files/Code/Code_Error.h"
+#include "Files/Function/Function_Table.h"
+#include "Platform/MemoryManager.h"
+
+bool Code_OldExecution = false;
+
+namespace {
+CodeSource g_source;
+BytecodeRunner g_bytecodeRunner = nullptr;
+
+CCode* g_listHead = nullptr;
+int32_t g_listCount = 0;
+
+CCode** g_table = nullptr;
+int32_t g_tableCount = 0;
+int32_t g_tableCapacity = 0;
+}  // namespace
+
+void Code_SetSource(const CodeSource& source) { g_source = source; }
+const CodeSource& Code_GetSource() { return g_source; }
+void Code_SetBytecodeRunner(BytecodeRunner runner) { g_bytecodeRunner = runner; }
+
+CCode* Code_ListHead() { return g_listHead; }
+int32_t Code_ListCount() { return g_listCount; }
+
+CCode::CCode(int32_t index, int32_t flag) : index(index) {
+    ScriptValue_MakeReal(&value, 0.0);
+    value.kindWord = 0;
+    if (CompiledCode) {
+        if (index >= 0 && index < g_source.compiledCount && g_source.compiled) {
+            entry = &g_source.compiled[index];
+            name = entry->name;
+        }
+    } else if (index >= 0 && index < g_source.bytecodeEntryCount && g_source.loadEntry) {
+        g_source.loadEntry(this, index);
+    }
+    if (!source) source = "";
+    sourceAgain = source;
+    state = 1;
+    kind = (flag == 1) ? CODE_KIND_FLAGGED : CODE_KIND_CODE;
+    if (index >= 0) {
+        next = g_listHead;
+        g_listHead = this;
+        ++g_listCount;
+    }
+}
+
+CCode::~CCode() {
+    ScriptValue_Release(&value);
+    if (kept) return;
+    CCode** link = &g_listHead;
+    while (*link && *link != this) link = &(*link)->next;
+    if (*link) *link = next;
+    --g_listCount;
+}
+
+int32_t Code_Add(int32_t index, int32_t flag) {
+    if (g_tableCount == g_tableCapacity) {
+        int32_t listLength = CompiledCode ? g_source.compiledCount : g_source.bytecodeEntryCount;
+        int32_t capacity = g_tableCapacity == 0 ? listLength : (g_tableCapacity * 3 + 1) / 2;
+        if (capacity <= g_tableCount) capacity = g_tableCount + 1;  // an empty code list still takes entries
+        MemoryManager::SetLength(&g_table, sizeof(CCode*) * static_cast<size_t>(capacity), "Files/Code/Code_Main",
+                                 137);
+        g_tableCapacity = capacity;
+    }
+    bool hasCode = CompiledCode || g_source.bytecodeEntryCount > 0;
+    g_table[g_tableCount] = (hasCode && index != -1) ? new CCode(index, flag) : nullptr;
+    return g_tableCount++;
+}
+
+CCode* Code_Get(int32_t position) {
+    return (position >= 0 && position < g_tableCount) ? g_table[position] : nullptr;
+}
+
+int32_t Code_Count() { return g_tableCount; }
+
+void Code_FreeAll() {
+    for (int32_t i = 0; i < g_tableCount; ++i) delete g_table[i];
+    if (g_table) MemoryManager::Free(g_table);
+    g_table = nullptr;
+    g_tableCount = 0;
+    g_tableCapacity = 0;
+}
+
+void Code_Main_Shutdown() {}
+
+bool Code_Execute(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, int flags) {
+    if (Code_OldExecution) return true;
+    ScriptErrorPending = false;
+    if (!code) return true;
+    switch (code->kind) {
+        case CODE_KIND_CODE:
+        case CODE_KIND_FLAGGED:
+            if (code->entry && code->entry->routine)
+                code->entry->routine(self, other, nullptr, 0, nullptr);
+            else if (code->code && g_bytecodeRunner)
+                g_bytecodeRunner(code, self, other, result, flags);
+            break;
+        case CODE_KIND_CONSTANT:
+            if (result) ScriptValue_Assign(result, &code->value);
+            break;
+        default: break;
+    }
+    return true;
+}
+
+bool Code_ExecuteWithReport(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, int flags) {
+    return Code_Execute(self, other, code, result, flags);
+}
+
+bool Code_ExecuteScript(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, int flags) {
+    return Code_Execute(self, other, code, result, flags);
+}

@@ -1,0 +1,3 @@
+#include "Files/Code/Code_Trace.h"
+
+TraceFrame* TraceFrameHead = nullptr;
