@@ -5,20 +5,48 @@
 #include <cstdlib>
 
 #include "Files/Code/Code_Console.h"
+#include "Files/Runner/Runner_Error.h"
+#include "Files/Runner/Runner_StandIns.h"
+#include "Platform/MemoryManager.h"
 
 bool ErrorSuppressed = false;
 bool ScriptErrorPending = false;
 bool ChainedGameRunning = false;
 
 namespace {
-void DefaultReport(const char* message, bool) {
-    fprintf(stderr, "%s\n", message);
+void DefaultReport(const char* message, bool abort) { Error_ReportScriptError(message, abort); }
+
+void DefaultTerminate(int code) {
+    // Headless runs show no dialog and print nothing to standard output: say why we stop.
+    if (HeadlessMode) {
+        if (const char* last = Error_GetLastErrorText()) fprintf(stderr, "%s\n", last);
+    }
+    fflush(stdout);
     fflush(stderr);
+    MemoryManager::FlushLog();
+    exit(code);
 }
-void DefaultTerminate(int code) { exit(code); }
-void DefaultEndGame() {}
+
+void DefaultEndGame() { PendingRoom = ROOM_END_GAME; }
 
 ErrorHandlers g_handlers{DefaultReport, DefaultTerminate, DefaultEndGame};
+void (*g_stopVM)(VMExec*) = nullptr;
+
+// Both fatal routines after the suppression test: format, report, end.
+void Fatal(const char* format, va_list args, int exitCode) {
+    char text[1024];
+    vsnprintf(text, sizeof text, format, args);
+    if (ErrorSuppressed) {
+        ScriptErrorPending = true;
+        return;
+    }
+    g_handlers.report(text, true);
+    if (ChainedGameRunning) {
+        g_handlers.endGame();
+        return;
+    }
+    g_handlers.terminate(exitCode);
+}
 }  // namespace
 
 void Error_SetHandlers(const ErrorHandlers& handlers) {
@@ -28,6 +56,8 @@ void Error_SetHandlers(const ErrorHandlers& handlers) {
 }
 
 ErrorHandlers Error_GetHandlers() { return g_handlers; }
+
+void Error_SetVMStopHook(void (*stop)(VMExec* context)) { g_stopVM = stop; }
 
 void Error_ResetState() {
     ErrorSuppressed = false;
@@ -40,19 +70,20 @@ void Error_Fatal(const char* format, ...) {
         ScriptErrorPending = true;
         return;
     }
-    char text[1024];
     va_list args;
     va_start(args, format);
-    vsnprintf(text, sizeof text, format, args);
+    Fatal(format, args, 1);
     va_end(args);
+}
+
+void Error_FatalVM(VMExec* context, const char* format, ...) {
     if (ErrorSuppressed) {
+        if (context && g_stopVM) g_stopVM(context);
         ScriptErrorPending = true;
         return;
     }
-    g_handlers.report(text, true);
-    if (ChainedGameRunning) {
-        g_handlers.endGame();
-        return;
-    }
-    g_handlers.terminate(1);
+    va_list args;
+    va_start(args, format);
+    Fatal(format, args, -1);
+    va_end(args);
 }

@@ -8,13 +8,24 @@ extern bool ScriptErrorPending;
 // The game was started with an exit game: a fatal error ends the game, not the process.
 extern bool ChainedGameRunning;
 
-// Reports a fatal script error: formats at most 1,023 characters, shows the report and ends the
-// process with exit code 1 (or ends the game when a chained game runs). Returns when suppressed.
+// Reports a fatal script error: formats at most 1,023 characters, shows the script error report
+// (Error_ReportScriptError with abort) and ends the process with exit code 1, or ends the game
+// and returns when a chained game runs. Returns at once, setting ScriptErrorPending, while errors
+// are suppressed. Callers go on with a neutral value when it returns.
 void Error_Fatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// What a fatal error does once the text is composed. The error-report subsystem installs the
-// dialog; tests install recorders. `report` receives the message; `terminate` ends the process
-// (default: exit with the given code) and may return, in which case the caller goes on.
+// The same for the interpreter: while errors are suppressed it also stops `context` (its program
+// counter moves to the end of its code, its stack is emptied); the exit code is -1.
+struct VMExec;
+void Error_FatalVM(VMExec* context, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Stops an interpreter context (installed by the interpreter).
+void Error_SetVMStopHook(void (*stop)(VMExec* context));
+
+// What a fatal error does once the text is composed. `report` receives the message (default:
+// Error_ReportScriptError); `terminate` ends the process (default: flush the consoles and the
+// allocation log, exit with the code) and may return, in which case the caller goes on; `endGame`
+// ends a chained game (default: the pending room becomes "end the game"). Tests install
+// recorders; a null entry restores its default.
 struct ErrorHandlers {
     void (*report)(const char* message, bool abort);
     void (*terminate)(int exitCode);
@@ -22,4 +33,5 @@ struct ErrorHandlers {
 };
 void Error_SetHandlers(const ErrorHandlers& handlers);
 ErrorHandlers Error_GetHandlers();
+// Clears the error flags (tests, restart of the start sequence).
 void Error_ResetState();

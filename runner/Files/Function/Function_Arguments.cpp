@@ -27,7 +27,6 @@ double ScriptNumber(const ScriptValue* v) {
     return d;
 }
 
-bool IsStringOrObject(const ScriptValue* v) { return v->Is(ValueKind::String) || v->Is(ValueKind::Object); }
 bool IsFinite(double d) { return std::isfinite(d); }
 
 int32_t RealToI32(double d) { return IsFinite(d) ? Real_TruncToInt32(d) : 0; }
