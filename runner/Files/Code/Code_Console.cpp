@@ -21,12 +21,17 @@ tagIConsole* MessageConsole = &g_message;
 
 void TConsole::Output(const char* format, ...) {
     if (!format) return;
-    char text[4096];
     va_list args;
     va_start(args, format);
+    if (!HeadlessMode) {
+        va_list copy;
+        va_copy(copy, args);
+        vfprintf(stdout, format, copy);
+        va_end(copy);
+    }
+    char text[4096];
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    if (!HeadlessMode) fputs(text, stdout);
     if (ConsoleDebuggerSink) ConsoleDebuggerSink(text);
     const char* file = isTrace ? ConsoleDebugOutputFile : ConsoleOutputFile;
     if (file) {
