@@ -1,0 +1,121 @@
+// Values, a clean data-structure state and a built-in caller for the data-structure tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "Files/Base/Base_Random.h"
+#include "Files/Code/Code_Value.h"
+#include "Files/DataStructures/DS_Tables.h"
+#include "Files/Function/Function_DataStructures.h"
+#include "Files/Function/Function_Frame.h"
+#include "Files/Function/Function_Table.h"
+#include "Platform/MemoryManager.h"
+#include "support/ErrorCapture.h"
+
+namespace dstest {
+
+// An owned script value.
+struct Val {
+    ScriptValue v;
+    Val() { ScriptValue_SetUndefined(&v); }
+    Val(double d) { ScriptValue_MakeReal(&v, d); }         // NOLINT: reals read naturally in tables
+    Val(int n) { ScriptValue_MakeReal(&v, n); }            // NOLINT
+    Val(const char* s) { ScriptValue_MakeString(&v, s); }  // NOLINT
+    Val(const Val& o) {
+        ScriptValue_SetUndefined(&v);
+        ScriptValue_Assign(&v, &o.v);
+    }
+    Val& operator=(const Val& o) {
+        ScriptValue_Assign(&v, &o.v);
+        return *this;
+    }
+    ~Val() { ScriptValue_Release(&v); }
+    static Val Int32(int32_t n) {
+        Val r;
+        ScriptValue_MakeInt32(&r.v, n);
+        return r;
+    }
+    static Val Int64(int64_t n) {
+        Val r;
+        ScriptValue_MakeInt64(&r.v, n);
+        return r;
+    }
+    static Val Bool(bool b) {
+        Val r;
+        ScriptValue_MakeBool(&r.v, b);
+        return r;
+    }
+    static Val Of(const ScriptValue* from) {
+        Val r;
+        ScriptValue_Assign(&r.v, from);
+        return r;
+    }
+    ScriptValue* operator&() { return &v; }
+    const ScriptValue* operator&() const { return &v; }
+    ValueKind kind() const { return v.Kind(); }
+    double real() const { return v.real; }
+    std::string text() const {
+        const char* t = ScriptValue_GetText(&v);
+        return t ? t : "";
+    }
+};
+
+// Takes a memory-manager text.
+inline std::string TakeText(char* text) {
+    std::string s = text ? text : "";
+    MemoryManager::Free(text);
+    return s;
+}
+
+// Registers the ds_* rows into an empty table, resets every table and the generator, and records
+// the built-ins' own reports and the fatal ones.
+class DsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DataStructures_Reset();
+        Random_Reset();
+        Function_Clear();
+        RegisterDataStructureFunctions();
+        Reports().clear();
+        Builtin_SetErrorReporter([](const char* text) { Reports().push_back(text); });
+    }
+    void TearDown() override {
+        Builtin_SetErrorReporter(nullptr);
+        DataStructures_Reset();
+        Random_Reset();
+        Function_Clear();
+    }
+
+    static std::vector<std::string>& Reports() {
+        static std::vector<std::string> reports;
+        return reports;
+    }
+    size_t MissingReports() const {
+        size_t n = 0;
+        for (const std::string& r : Reports())
+            n += r == "Data structure with index does not exist.";
+        return n;
+    }
+
+    // Calls the built-in by name through the table, as compiled code does.
+    Val Call(const char* name, std::initializer_list<Val> args) {
+        int id = -1;
+        EXPECT_TRUE(Function_Find(name, &id)) << name;
+        std::vector<ScriptValue> raw;
+        for (const Val& a : args)
+            raw.push_back(a.v);  // borrowed, as the call path hands them over
+        Val result;
+        Function_CallByIndexArray(nullptr, nullptr, &result.v, static_cast<int>(raw.size()), id,
+                                  raw.empty() ? nullptr : raw.data());
+        return result;
+    }
+    double Num(const char* name, std::initializer_list<Val> args) { return Call(name, args).real(); }
+
+    ErrorCapture fatal;
+};
+
+}  // namespace dstest
