@@ -1,0 +1,214 @@
+#include "Files/Function/Function_Input.h"
+
+#include "Files/Base/Thread.h"
+#include "Files/Function/Function_Arguments.h"
+#include "Files/Function/Function_Table.h"
+#include "Files/IO/IO_Input.h"
+#include "Files/IO/IO_PlatformBackend.h"
+#include "Files/IO/IO_Window.h"
+
+namespace {
+
+int g_waitSleepMs = 50;
+
+#define BUILTIN(name)                                                                        \
+    void name([[maybe_unused]] ScriptValue* result, CInstance* /*self*/, CInstance* /*other*/, \
+              [[maybe_unused]] int argc, [[maybe_unused]] ScriptValue* args)
+
+// Built-ins registered with a fixed count may still be reached with fewer arguments through the
+// call entry; they then answer their neutral value.
+#define NEED_ARGS(n) \
+    if (argc < (n)) return
+
+void Real(ScriptValue* result, double v) { ScriptValue_MakeReal(result, v); }
+
+// The scan code the system assigns to a key a script presses (Shift sides must be told apart).
+int ScanFor(int vk) {
+    switch (vk) {
+        case VK_LSHIFT:
+            return 0x2A;
+        case VK_RSHIFT:
+            return 0x36;
+        case VK_LCONTROL:
+        case VK_RCONTROL:
+            return 0x1D;
+        case VK_LMENU:
+        case VK_RMENU:
+            return 0x38;
+        default:
+            return 0;
+    }
+}
+
+// Posts the messages a key event injected into the system would produce: the key message, and
+// for typing keys the character (letters follow Shift).
+void PostKey(int key, bool down) {
+    if (key < 0 || key > 255) return;
+    int generic = key, sided = key;
+    switch (key) {
+        case VK_LSHIFT:
+        case VK_RSHIFT:
+            generic = VK_SHIFT;
+            break;
+        case VK_LCONTROL:
+        case VK_RCONTROL:
+            generic = VK_CONTROL;
+            break;
+        case VK_LMENU:
+        case VK_RMENU:
+            generic = VK_MENU;
+            break;
+        case VK_SHIFT:
+            sided = VK_LSHIFT;
+            break;
+        case VK_CONTROL:
+            sided = VK_LCONTROL;
+            break;
+        case VK_MENU:
+            sided = VK_LMENU;
+            break;
+        default:
+            break;
+    }
+    bool extended = sided == VK_RCONTROL || sided == VK_RMENU;
+    bool alt = (Window_GetAsyncKeyState(VK_MENU) & 0x8000) || generic == VK_MENU;
+    bool ctrl = (Window_GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
+    bool sys = alt && !ctrl;
+    uint32_t message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    bool repeat = down && (Window_GetAsyncKeyState(sided) & 0x8000);
+    Window_PostMessage(WindowMessage_Key(message, generic, sided, ScanFor(sided), extended, repeat));
+    if (!down || sys || ctrl) return;
+    uint16_t unit = 0;
+    if (key >= 'A' && key <= 'Z')
+        unit = static_cast<uint16_t>((Window_GetAsyncKeyState(VK_SHIFT) & 0x8000) ? key : key - 'A' + 'a');
+    else if ((key >= '0' && key <= '9') || key == VK_SPACE || key == VK_BACK || key == VK_TAB ||
+             key == VK_RETURN || key == VK_ESCAPE)
+        unit = static_cast<uint16_t>(key);
+    if (unit) Window_PostMessage(WindowMessage_Make(WM_CHAR, unit, 1));
+}
+
+BUILTIN(F_KeyboardGetNumlock) {
+    int16_t state = Window_GetKeyState(VK_NUMLOCK);
+    Real(result, state > 0 ? 1.0 : 0.0);
+}
+
+BUILTIN(F_KeyboardSetNumlock) {
+    NEED_ARGS(1);
+    bool want = QZGB(args, 0);
+    PlatformBackend* platform = Platform_Get();
+    if (!platform || platform->IsNumLockOn() == want) return;
+    PostKey(VK_NUMLOCK, true);
+    PostKey(VK_NUMLOCK, false);
+    platform->ToggleNumLock();
+}
+
+BUILTIN(F_KeyboardKeyPress) {
+    NEED_ARGS(1);
+    PostKey(QZGI32(args, 0), true);
+}
+
+BUILTIN(F_KeyboardKeyRelease) {
+    NEED_ARGS(1);
+    PostKey(QZGI32(args, 0), false);
+}
+
+BUILTIN(F_KeyboardCheckDirect) {
+    NEED_ARGS(1);
+    Real(result, (Window_GetAsyncKeyState(QZGI32(args, 0)) & 0x8000) ? 1.0 : 0.0);
+}
+
+// Device 0, button b: 0 none held, 1..3 that button, -1 any.
+double MouseCheck(ScriptValue* args, int (*flag)(int button, int device)) {
+    int b = QZGI32(args, 0);
+    bool any = flag(1, 0) || flag(2, 0) || flag(3, 0);
+    if (b == 0) return any ? 0.0 : 1.0;
+    if (b == -1) return any ? 1.0 : 0.0;
+    if (b >= 1 && b <= 3) return flag(b, 0) ? 1.0 : 0.0;
+    return 0.0;
+}
+
+BUILTIN(F_MouseCheckButton) {
+    NEED_ARGS(1);
+    Real(result, MouseCheck(args, IO_MouseButtonDown));
+}
+
+BUILTIN(F_MouseCheckButtonPressed) {
+    NEED_ARGS(1);
+    Real(result, MouseCheck(args, IO_MouseButtonPressed));
+}
+
+BUILTIN(F_MouseCheckButtonReleased) {
+    NEED_ARGS(1);
+    Real(result, MouseCheck(args, IO_MouseButtonReleased));
+}
+
+// Both waits also end when the window is closed meanwhile, so a closed game never hangs here.
+BUILTIN(F_KeyboardWait) {
+    IO_SetLastKey(0);
+    for (;;) {
+        PumpWindowMessages();
+        if (IO_WindowSide.lastKey != 0 || Window_QuitReceived()) return;
+        Thread_Sleep(g_waitSleepMs);
+    }
+}
+
+BUILTIN(F_MouseWait) {
+    IO_Step.mouseLastButton[0] = 0;
+    IO_WindowSide.lastButton = 0;
+    for (;;) {
+        PumpWindowMessages();
+        if (IO_WindowSide.lastButton != 0 || Window_QuitReceived()) return;
+        Thread_Sleep(g_waitSleepMs);
+    }
+}
+
+// ---- Joysticks: none attached ----
+
+BUILTIN(F_JoystickZero) {
+    Real(result, 0.0);
+}
+
+BUILTIN(F_JoystickName) {
+    ScriptValue_MakeString(result, "");
+}
+
+BUILTIN(F_JoystickPov) {
+    Real(result, -1.0);
+}
+
+BUILTIN(F_JoystickDirection) {
+    Real(result, 101.0);  // what a joystick that does not answer gives
+}
+
+}  // namespace
+
+void Function_Input_SetWaitSleep(int milliseconds) { g_waitSleepMs = milliseconds; }
+
+void Function_Input_Register(bool withJoystick) {
+    Function_Add("keyboard_get_numlock", F_KeyboardGetNumlock, 0, 1);
+    Function_Add("keyboard_set_numlock", F_KeyboardSetNumlock, 1, 1);
+    Function_Add("keyboard_key_press", F_KeyboardKeyPress, 1, 1);
+    Function_Add("keyboard_key_release", F_KeyboardKeyRelease, 1, 1);
+    Function_Add("keyboard_check_direct", F_KeyboardCheckDirect, 1, 1);
+    Function_Add("mouse_check_button", F_MouseCheckButton, 1, 1);
+    Function_Add("mouse_check_button_pressed", F_MouseCheckButtonPressed, 1, 1);
+    Function_Add("mouse_check_button_released", F_MouseCheckButtonReleased, 1, 1);
+    if (withJoystick) {
+        Function_Add("joystick_exists", F_JoystickZero, 1, 1);
+        Function_Add("joystick_direction", F_JoystickDirection, 1, 1);
+        Function_Add("joystick_name", F_JoystickName, 1, 1);
+        Function_Add("joystick_axes", F_JoystickZero, 1, 1);
+        Function_Add("joystick_buttons", F_JoystickZero, 1, 1);
+        Function_Add("joystick_has_pov", F_JoystickZero, 1, 1);
+        Function_Add("joystick_check_button", F_JoystickZero, 2, 1);
+        Function_Add("joystick_xpos", F_JoystickZero, 1, 1);
+        Function_Add("joystick_ypos", F_JoystickZero, 1, 1);
+        Function_Add("joystick_zpos", F_JoystickZero, 1, 1);
+        Function_Add("joystick_rpos", F_JoystickZero, 1, 1);
+        Function_Add("joystick_upos", F_JoystickZero, 1, 1);
+        Function_Add("joystick_vpos", F_JoystickZero, 1, 1);
+        Function_Add("joystick_pov", F_JoystickPov, 1, 1);
+    }
+    Function_Add("keyboard_wait", F_KeyboardWait, 0, 1);
+    Function_Add("mouse_wait", F_MouseWait, 0, 1);
+}
