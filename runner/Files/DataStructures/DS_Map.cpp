@@ -263,10 +263,10 @@ char* CDS_Map::WriteToString() const {
     CStream stream(0);
     stream.WriteInteger(kMapHeader);
     stream.WriteInteger(count);
-    for (Node* n = FirstNodeFrom(0); n; n = NextNode(n)) {
-        DsValue_Write(&stream, &n->entry.key);
-        DsValue_Write(&stream, &n->entry.value);
-    }
+    ForEach([&](const CDS_MapEntry* e) {
+        DsValue_Write(&stream, &e->key);
+        DsValue_Write(&stream, &e->value);
+    });
     return DsStream_ToText(&stream);
 }
 
@@ -320,10 +320,10 @@ bool CDS_Map::ReadFromString(const char* text, bool /*legacy*/) {
 }
 
 void CDS_Map::MarkObjects(DsMarkFn mark, void* context) const {
-    for (Node* n = FirstNodeFrom(0); n; n = NextNode(n)) {
-        mark(&n->entry.key, context);
-        mark(&n->entry.value, context);
-    }
+    ForEach([&](const CDS_MapEntry* e) {
+        mark(&e->key, context);
+        mark(&e->value, context);
+    });
 }
 
 bool CDS_Map::AddRealOrString(const char* key, double number, const char* text) {

@@ -189,6 +189,18 @@ TEST_F(DsList, ItemsAreCountedCopies) {
     EXPECT_EQ(s.v.str->refCount, 1);
 }
 
+TEST_F(DsList, MarkPassVisitsTheItemsBelowCount) {
+    CDS_List list;
+    for (int i = 0; i < 5; ++i)
+        AddReal(list, i);
+    list.Delete(4);
+    std::vector<double> seen;
+    list.MarkObjects(
+        [](const ScriptValue* v, void* out) { static_cast<std::vector<double>*>(out)->push_back(v->real); },
+        &seen);
+    EXPECT_EQ(seen, (std::vector<double>{0, 1, 2, 3}));
+}
+
 TEST_F(DsList, CopyMirrorsTheSourceWholly) {
     CDS_List source;
     Val s("abc");

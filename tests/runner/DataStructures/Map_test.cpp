@@ -67,6 +67,21 @@ TEST_F(DsMap, IterationFollowsBucketsThenInsertionOrder) {
     }
 }
 
+TEST_F(DsMap, MarkPassVisitsEachKeyThenItsValueInIterationOrder) {
+    CDS_Map map(1);  // one bucket: iteration order is insertion order
+    Val a("a"), b("b"), one(1.0), two(2.0);
+    map.Add(&a, &one);
+    map.Add(&b, &two);
+    std::vector<std::string> seen;
+    map.MarkObjects(
+        [](const ScriptValue* v, void* out) {
+            static_cast<std::vector<std::string>*>(out)->push_back(
+                ScriptValue_TextForm(const_cast<ScriptValue*>(v)));
+        },
+        &seen);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "1", "b", "2"}));
+}
+
 TEST_F(DsMap, RefusedAddHoldsNothing) {
     CDS_Map map;
     Val key("abc"), first("first"), second("second");
