@@ -3,66 +3,30 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string>
 
+#include "FileSandbox.h"
 #include "Files/Support/Support_Stream.h"
 #include "Platform/MemoryManager.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-// Sets an environment variable for the life of the object and puts the old value back after.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name(name) {
-        if (const char* old = getenv(name)) previous = old;
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (previous) {
-            setenv(name, previous->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
+using file_test::FileSandbox;
+using file_test::ScopedEnv;
+namespace fs = std::filesystem;
 
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
-
-class LoadSave : public ::testing::Test {
+class LoadSave : public FileSandbox {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/loadsave_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        top = pattern;
-        bundle = top / "bundle";
-        save = top / "save";
-        fs::create_directories(bundle);
-        fs::create_directories(save);
-        saveEnv.emplace("PLOVIK_SAVE_ROOT", save.c_str());
-        LoadSave_SetBundleRoot(bundle.c_str());
-        LoadSave_Reset();
+    static std::string ReadPath(const char* name) {
+        std::string out;
+        LoadSave_ResolveRead(name, &out);
+        return out;
     }
-    void TearDown() override {
-        saveEnv.reset();
-        LoadSave_SetBundleRoot(nullptr);
-        LoadSave_Reset();
-        fs::remove_all(top);
-    }
-    static void Put(const fs::path& file, const std::string& bytes) {
-        fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << bytes;
+    static std::string WritePath(const char* name) {
+        std::string out;
+        LoadSave_ResolveWrite(name, &out);
+        return out;
     }
     static std::string Read(bool fromSave, const char* name, bool* found) {
         int64_t size = -1;
@@ -72,95 +36,198 @@ protected:
         MM_FREE(data);
         return text;
     }
-
-    fs::path top, bundle, save;
-    std::optional<ScopedEnv> saveEnv;
 };
 
-TEST_F(LoadSave, ResolvesNamesInsideTheRoots) {
-    const std::string s = save.string();
+// The current folder is the bundle: bare names read from the bundle and write under the save root.
+TEST_F(LoadSave, ResolvesNamesIntoTheirRoots) {
+    const std::string b = bundle.string(), s = save.string(), t = top.string();
+    const std::string saveFile = s + "/f.txt", bundleFile = b + "/f.txt";
     const struct {
-        const char* name;
-        std::string path;  // empty: refused
+        std::string name;
+        std::string read;   // "" refused
+        std::string write;  // "" refused
     } cases[] = {
-        {"a\\b.txt", s + "/a/b.txt"},
-        {"./x//y", s + "/x/y"},
-        {"dots..ok", s + "/dots..ok"},
-        {"../x", ""},
-        {"a/../../x", ""},
-        {"a\\..\\x", ""},
-        {"/etc/passwd", ""},
-        {"", ""},
-        {".", ""},
+        {"f.txt", b + "/f.txt", s + "/f.txt"},
+        {"a\\b.txt", b + "/a/b.txt", s + "/a/b.txt"},
+        {"./x//y/", b + "/x/y", s + "/x/y"},
+        {"sub/../f", b + "/f", s + "/f"},
+        {"dots..ok", b + "/dots..ok", s + "/dots..ok"},
+        {"../x", "", ""},
+        {"a/../../x", "", ""},
+        {"..\\save\\f.txt", "", s + "/f.txt"},  // leaves the bundle, lands in the save area itself
+        {saveFile, "", saveFile},                // an absolute save-area path: writable, not readable
+        {bundleFile, bundleFile, s + "/f.txt"},  // an absolute bundle path: writes are redirected
+        {t + "/bundle2/x", "", ""},              // a sibling whose name starts like the root
+        {t + "/BUNDLE/x", "", ""},               // letter case of a root counts
+        {"/etc/passwd", "", ""},
+        {"", "", ""},
     };
     for (const auto& c : cases) {
-        char out[1024] = "junk";
-        EXPECT_EQ(LoadSave_GetSavePath(out, sizeof out, c.name), !c.path.empty()) << c.name;
-        EXPECT_EQ(out, c.path) << c.name;
+        EXPECT_EQ(ReadPath(c.name.c_str()), c.read) << c.name;
+        EXPECT_EQ(WritePath(c.name.c_str()), c.write) << c.name;
     }
-    char out[1024];
-    const std::string inBundle = (bundle / "data.win").string();
-    EXPECT_TRUE(LoadSave_GetSavePath(out, sizeof out, inBundle.c_str()));
-    EXPECT_EQ(out, inBundle);
-    EXPECT_TRUE(LoadSave_GetBundlePath(out, sizeof out, "f.png"));
-    EXPECT_EQ(out, (bundle / "f.png").string());
+    EXPECT_EQ(ReadPath(nullptr), "");
+    EXPECT_EQ(WritePath(nullptr), "");
+
+    trace.lines.clear();
+    EXPECT_EQ(WritePath("../escape.txt"), "");
+    EXPECT_EQ(trace.lines, "Error! not allowing save with filename '" + t + "/escape.txt'\n");
+
+    char out[1024] = "junk";
+    EXPECT_TRUE(LoadSave_GetSavePath(out, sizeof out, "f.txt"));
+    EXPECT_EQ(out, s + "/f.txt");
     char tiny[8] = "junk";
-    EXPECT_FALSE(LoadSave_GetBundlePath(tiny, sizeof tiny, "f.png"));
+    EXPECT_FALSE(LoadSave_GetBundlePath(tiny, sizeof tiny, "f.txt"));
     EXPECT_STREQ(tiny, "");
 }
 
-TEST_F(LoadSave, ReadsWholeFilesFromEitherPlace) {
-    Put(bundle / "sub" / "b.bin", std::string("bun\0dle", 7));
-    Put(save / "s.txt", "saved");
-    Put(save / "empty", "");
-    fs::create_directories(save / "folder");
-    bool found;
-
-    EXPECT_TRUE(LoadSave_BundleFileExists("sub\\b.bin"));
-    EXPECT_EQ(Read(false, "sub\\b.bin", &found), std::string("bun\0dle", 7));
-    EXPECT_TRUE(found);
-    EXPECT_EQ(Read(true, "s.txt", &found), "saved");
-    EXPECT_TRUE(found);
-    EXPECT_EQ(Read(true, "empty", &found), "");
-    EXPECT_TRUE(found);
-
-    EXPECT_FALSE(LoadSave_SaveFileExists("sub/b.bin"));
-    EXPECT_FALSE(LoadSave_SaveFileExists("folder"));
-    EXPECT_FALSE(LoadSave_SaveFileExists("missing"));
-    Read(true, "missing", &found);
-    EXPECT_FALSE(found);
+TEST_F(LoadSave, WorkingFolderAndInnermostRootDecide) {
+    // The game runs from elsewhere: names under the working folder still map into the roots.
+    ASSERT_EQ(chdir(top.c_str()), 0);
+    LoadSave_SetWorkingDirectory((bundle.string() + "/").c_str());
+    EXPECT_EQ(WritePath((bundle.string() + "/\\minimap\\m.png").c_str()), save.string() + "/minimap/m.png");
+    EXPECT_EQ(ReadPath((bundle.string() + "/\\minimap\\m.png").c_str()), bundle.string() + "/minimap/m.png");
+    // A name under the current folder (here the parent of both roots) maps below the roots...
+    EXPECT_EQ(ReadPath("other/x"), bundle.string() + "/other/x");
+    // ...but a path inside the save root stays there rather than being re-rooted below it.
+    EXPECT_EQ(WritePath("save/x"), save.string() + "/x");
 }
 
-TEST_F(LoadSave, LinksLeadingOutOfTheRootsAreRefused) {
+TEST_F(LoadSave, ExistingComponentsMatchIgnoringCase) {
+    Put(bundle / "Maps" / "First.MAP", "map");
+    fs::create_directories(save / "Data");
+    EXPECT_EQ(ReadPath("maps\\first.map"), (bundle / "Maps" / "First.MAP").string());
+    EXPECT_EQ(WritePath("DATA/new.txt"), (save / "Data" / "new.txt").string());
+    EXPECT_EQ(WritePath("data/Sub/x"), (save / "Data" / "Sub" / "x").string());
+    bool found = false;
+    int64_t size = 0;
+    void* data = LoadSave_ReadBundleFile("MAPS/FIRST.map", &size);
+    found = data != nullptr;
+    MM_FREE(data);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(size, 3);
+}
+
+TEST_F(LoadSave, LinksMayNotLeadOut) {
     Put(top / "outside.txt", "secret");
-    fs::create_symlink(top / "outside.txt", save / "link");
-    fs::create_symlink(save / "s.txt", bundle / "inner");
     Put(save / "s.txt", "ok");
+    Put(bundle / "b.txt", "content");
+    fs::create_symlink(top / "outside.txt", save / "link");
+    fs::create_symlink(top / "created-by-write", save / "dangling");
+    fs::create_symlink(top, save / "up");
+    fs::create_symlink(save / "s.txt", bundle / "inner");
+    fs::create_symlink(bundle / "b.txt", save / "toBundle");
     bool found;
+
     EXPECT_FALSE(LoadSave_SaveFileExists("link"));
     Read(true, "link", &found);
     EXPECT_FALSE(found);
-    EXPECT_EQ(Read(false, "inner", &found), "ok");  // a link between the roots stays inside
+    EXPECT_EQ(WritePath("up/outside.txt"), "");
+    EXPECT_FALSE(LoadSave_WriteSaveFile("dangling", "x", 1));
+    EXPECT_FALSE(fs::exists(top / "created-by-write"));
+    // Reading may pass between the two roots; writing must stay in the save area.
+    EXPECT_EQ(Read(false, "inner", &found), "ok");
     EXPECT_TRUE(found);
+    EXPECT_EQ(WritePath("toBundle"), "");
 }
 
-TEST_F(LoadSave, SaveRootFollowsTheEnvironment) {
+TEST_F(LoadSave, SaveRootFollowsTheEnvironmentAndTheGameName) {
     saveEnv.reset();
     ScopedEnv noOverride("PLOVIK_SAVE_ROOT", nullptr);
     ScopedEnv home("HOME", "/home/someone");
     {
         ScopedEnv data("XDG_DATA_HOME", "/data/home");
-        LoadSave_Reset();
-        EXPECT_STREQ(LoadSave_GetSaveRoot(), "/data/home/isofront");
+        LoadSave_SetGameName("Isofront");
+        EXPECT_STREQ(LoadSave_GetSaveRoot(), "/data/home/Isofront");
+        EXPECT_STREQ(GetSavePrePend(), "/data/home/Isofront/");
+        EXPECT_NE(trace.lines.find("SavePrePend = /data/home/Isofront/\n"), std::string::npos);
     }
     {
         ScopedEnv relative("XDG_DATA_HOME", "relative/dir");
-        LoadSave_Reset();
-        EXPECT_STREQ(LoadSave_GetSaveRoot(), "/home/someone/.local/share/isofront");
+        LoadSave_SetGameName("Isofront");
+        EXPECT_STREQ(LoadSave_GetSaveRoot(), "/home/someone/.local/share/Isofront");
     }
+    for (const char* bad : {"", "..", "a/b", "a\\b"}) {
+        LoadSave_SetGameName(bad);
+        EXPECT_STREQ(LoadSave_GetSaveRoot(), "") << bad;
+    }
+    // No save root: every write is refused and logged, nothing is created.
+    trace.lines.clear();
+    EXPECT_FALSE(LoadSave_WriteSaveFile("x.txt", "x", 1));
+    EXPECT_EQ(trace.lines, "Error! not allowing save with filename '" + bundle.string() + "/x.txt'\n");
+    EXPECT_FALSE(fs::exists(bundle / "x.txt"));
+
     ScopedEnv override("PLOVIK_SAVE_ROOT", "/srv/saves/");
-    LoadSave_Reset();
     EXPECT_STREQ(LoadSave_GetSaveRoot(), "/srv/saves");
+    LoadSave_SetGameName(nullptr);
+}
+
+TEST_F(LoadSave, AllowListsAdmitChosenPaths) {
+    const std::string chosen = (top / "Chosen.txt").string();
+    const std::string lower = (top / "chosen.txt").string();
+    const std::string folder = (top / "extra").string();
+    EXPECT_EQ(WritePath(chosen.c_str()), "");
+    AllowedPath_Add(&AllowedPaths_Write, chosen.c_str(), false);
+    AllowedPath_Add(&AllowedPaths_Write, folder.c_str(), true);
+    AllowedPath_Add(&AllowedPaths_Read, chosen.c_str(), false);
+    const struct {
+        std::string path;
+        bool admitted;
+        bool byPrefix;
+    } cases[] = {
+        {chosen, true, false},
+        {lower, true, false},  // an exact entry ignores ASCII letter case
+        {folder, true, true},
+        {folder + "/in/x", true, true},
+        {folder + "2/x", false, false},  // a separator must follow a prefix
+        {(top / "EXTRA" / "x").string(), false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AllowedPath_Contains(&AllowedPaths_Write, c.path.c_str()), c.admitted) << c.path;
+        EXPECT_EQ(AllowedPath_ContainsPrefix(&AllowedPaths_Write, c.path.c_str()), c.byPrefix) << c.path;
+        EXPECT_EQ(WritePath(c.path.c_str()), c.admitted ? c.path : "") << c.path;
+    }
+    EXPECT_EQ(ReadPath(lower.c_str()), lower);
+
+    // A path that a root also holds goes to the save area, with a warning.
+    AllowedPath_Add(&AllowedPaths_Write, (bundle / "cfg.txt").c_str(), false);
+    trace.lines.clear();
+    EXPECT_EQ(WritePath("cfg.txt"), (save / "cfg.txt").string());
+    EXPECT_EQ(trace.lines, "Warning! Save location - redirected to: '" + (save / "cfg.txt").string() + "'\n");
+
+    LoadSave_Reset();
+    EXPECT_FALSE(AllowedPath_Contains(&AllowedPaths_Write, chosen.c_str()));
+}
+
+TEST_F(LoadSave, WholeFileOperations) {
+    Put(bundle / "sub" / "b.bin", std::string("bun\0dle", 7));
+    Put(bundle / "only-bundle.txt", "b");
+    Put(save / "empty", "");
+    fs::create_directories(save / "folder");
+    bool found;
+
+    EXPECT_EQ(Read(false, "sub\\b.bin", &found), std::string("bun\0dle", 7));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(Read(true, "empty", &found), "");
+    EXPECT_TRUE(found);
+    EXPECT_FALSE(LoadSave_SaveFileExists("folder"));
+    EXPECT_FALSE(LoadSave_SaveFileExists("sub/b.bin"));
+    Read(true, "missing", &found);
+    EXPECT_FALSE(found);
+
+    ASSERT_TRUE(LoadSave_WriteSaveFile("deep\\er/w.txt", "written", 7));
+    EXPECT_EQ(Get(save / "deep" / "er" / "w.txt"), "written");
+    EXPECT_TRUE(LoadSave_DeleteSaveFile("deep/er/w.txt"));
+    EXPECT_FALSE(fs::exists(save / "deep" / "er" / "w.txt"));
+
+    // Neither a folder, nor the save root, nor a bundle file is deleted.
+    EXPECT_FALSE(LoadSave_DeleteSaveFile("folder"));
+    EXPECT_FALSE(LoadSave_DeleteSaveFile("."));
+    EXPECT_FALSE(LoadSave_DeleteSaveFile("only-bundle.txt"));
+    EXPECT_TRUE(fs::exists(save / "folder"));
+    EXPECT_TRUE(fs::exists(bundle / "only-bundle.txt"));
+    EXPECT_TRUE(LoadSave_IsSaveRoot(WritePath(".")));
+    EXPECT_FALSE(LoadSave_WriteSaveFile(".", "x", 1));
 }
 
 TEST_F(LoadSave, StreamLoadFilePrefersTheBundle) {
@@ -174,21 +241,15 @@ TEST_F(LoadSave, StreamLoadFilePrefersTheBundle) {
     EXPECT_EQ(s.GetPosition(), 4);
     ASSERT_TRUE(s.LoadFile("only.bin", 6));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(s.GetBuffer()), s.GetSize()), "6789");
-    ASSERT_TRUE(s.LoadFile("only.bin", 50));
-    EXPECT_EQ(s.GetSize(), 0);
-    EXPECT_EQ(s.GetPosition(), 0);
-    EXPECT_FALSE(s.LoadFile("../bundle/both.bin", 0));
+    EXPECT_FALSE(s.LoadFile("../outside.bin", 0));
     EXPECT_EQ(s.GetBuffer(), nullptr);
 }
 
 TEST(LoadSaveDefaults, BundleRootIsTheExecutablesFolder) {
     LoadSave_SetBundleRoot(nullptr);
     LoadSave_Reset();
-    char exe[4096];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    ASSERT_GT(n, 0);
-    exe[n] = '\0';
-    EXPECT_EQ(LoadSave_GetBundleRoot(), fs::path(exe).parent_path().string());
+    EXPECT_EQ(LoadSave_GetBundleRoot(), fs::path(GetExecutablePath()).parent_path().string());
+    EXPECT_EQ(std::string(GetBundlePrePend()), std::string(LoadSave_GetBundleRoot()) + "/");
 }
 
 }  // namespace
