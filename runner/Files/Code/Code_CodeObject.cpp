@@ -50,11 +50,14 @@ CCode::CCode(int32_t index, int32_t flag) : index(index) {
 
 CCode::~CCode() {
     ScriptValue_Release(&value);
-    if (kept) return;
+    // A destroyed object never stays on the list (even a kept one), and the count follows what
+    // is removed, so that walking the list by its count stays safe.
     CCode** link = &g_listHead;
     while (*link && *link != this) link = &(*link)->next;
-    if (*link) *link = next;
-    --g_listCount;
+    if (*link) {
+        *link = next;
+        --g_listCount;
+    }
 }
 
 int32_t Code_Add(int32_t index, int32_t flag) {

@@ -46,7 +46,7 @@ public:
     const char* name = nullptr;
     int32_t index = -1;
     const CompiledCodeEntry* entry = nullptr;
-    bool kept = false;  // destruction leaves the global list alone
+    bool kept = false;
     int32_t startOffset = 0;
     uint16_t localCount = 0;
     uint16_t argumentCount = 0;
