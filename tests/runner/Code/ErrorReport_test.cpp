@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Files/Code/Code_Console.h"
+#include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_Trace.h"
+#include "Files/Runner/Runner_Error.h"
+#include "Files/Runner/Runner_ErrorDialog.h"
+#include "Files/Runner/Runner_StandIns.h"
+
+namespace {
+std::string* g_consoleText = nullptr;
+std::vector<int> g_exitCodes;
+int g_quitPosts = 0;
+int g_inputClears = 0;
+
+const char* ObjectNames(int32_t index) { return index == 0 ? "obj_a" : index == 1 ? "obj_b" : nullptr; }
+const char* TimelineNames(int32_t) { return "tl_intro"; }
+
+// Runs the report as in the game: the default report and dialog, recorded exits, a scripted dialog.
+class ErrorReport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = Error_GetHandlers();
+        Error_SetHandlers({nullptr, [](int code) { g_exitCodes.push_back(code); }, nullptr});
+        g_exitCodes.clear();
+        g_quitPosts = 0;
+        g_inputClears = 0;
+        ErrorReportHooks hooks{};
+        hooks.objectName = ObjectNames;
+        hooks.timelineName = TimelineNames;
+        hooks.postQuit = [] { ++g_quitPosts; };
+        hooks.clearInput = [] { ++g_inputClears; };
+        Error_SetReportHooks(hooks);
+        ErrorDialog_SetBackend(&dialog);
+        g_consoleText = &console;
+        ConsoleDebuggerSink = [](const char* text) { *g_consoleText += text; };
+        savedHeadless = HeadlessMode;
+        HeadlessMode = false;
+        StandIns_Reset();
+        Error_ResetReportState();
+        CurrentEvent = {3, 0, 0, 0};  // obj_a, Step, action 1
+        TraceFrameHead = nullptr;
+    }
+    void TearDown() override {
+        Error_SetHandlers(saved);
+        Error_ResetState();
+        Error_ResetReportState();
+        Error_SetReportHooks({});
+        ErrorDialog_SetBackend(nullptr);
+        ConsoleDebuggerSink = nullptr;
+        HeadlessMode = savedHeadless;
+        StandIns_Reset();
+        TraceFrameHead = nullptr;
+    }
+    // The lines the message console received after "ERROR!!! :: ".
+    std::string Logged() const {
+        size_t at = console.find("ERROR!!! :: ");
+        return at == std::string::npos ? std::string() : console.substr(at + 12);
+    }
+
+    ScriptedErrorDialogBackend dialog;
+    std::string console;
+    ErrorHandlers saved;
+    bool savedHeadless = false;
+};
+
+TEST_F(ErrorReport, StepEventErrorWithTheCallChainNewestFirst) {
+    TraceFrame outer, inner;
+    TraceFrame_Push(&outer, "wql_Object_obj_a_Step_0");
+    outer.line = 12;
+    TraceFrame_Push(&inner, "wql_Script_scr_move");
+    inner.line = 4;
+    TraceFrame builtin;
+    TraceFrame_Push(&builtin, "instance_create");
+    builtin.line = -1;
+
+    Error_Fatal("Variable %s not set", "speed");
+    TraceFrameHead = nullptr;
+
+    const std::string rule92(92, '#');
+    const std::string dashes(92, '-');
+    const std::string expected = rule92 + "\nFATAL ERROR in\naction number 1\nof  Step Event0\nfor object obj_a:\n\n\n" +
+                                 "Variable speed not set\n" + rule92 + "\n" + dashes + "\n" +
+                                 "called from - instance_create\n" +
+                                 "called from - wql_Script_scr_move (line 4)\n" +
+                                 "called from - wql_Object_obj_a_Step_0 (line 12)\n";
+    EXPECT_EQ(Error_GetLastErrorText(), expected);
+    EXPECT_EQ(Logged(), expected + "\n");
+    // Abort: the dialog shows no Ignore, the game ends, the process exits with 1.
+    ASSERT_EQ(dialog.shownTexts.size(), 1u);
+    EXPECT_FALSE(dialog.ignoreShown[0]);
+    EXPECT_NE(dialog.shownTexts[0].find("\r\nFATAL ERROR in\r\naction number 1\r\nof  Step Event0\r\nfor object obj_a:\r\n"),
+              std::string::npos);
+    EXPECT_TRUE(ErrorAborting);
+    EXPECT_EQ(PendingRoom, ROOM_ABORT);
+    EXPECT_EQ(g_quitPosts, 1);
+    EXPECT_EQ(g_inputClears, 1);
+    EXPECT_EQ(g_exitCodes, (std::vector<int>{1}));
+}
+
+TEST_F(ErrorReport, LongMessagesAreCutTo1023Characters) {
+    std::string message(2000, 'x');
+    Error_Fatal("%s", message.c_str());
+    std::string text = Error_GetLastErrorText();
+    EXPECT_NE(text.find(":\n\n\n" + std::string(1023, 'x') + "\n#"), std::string::npos);
+}
+
+TEST_F(ErrorReport, SuppressedErrorsOnlySetThePendingFlag) {
+    ErrorSuppressed = true;
+    Error_Fatal("hidden %d", 1);
+    Error_FatalVM(nullptr, "hidden %d", 2);
+    EXPECT_TRUE(ScriptErrorPending);
+    EXPECT_TRUE(dialog.shownTexts.empty());
+    EXPECT_EQ(Error_GetLastError(), nullptr);
+    EXPECT_TRUE(g_exitCodes.empty());
+    EXPECT_EQ(console, "");
+}
+
+TEST_F(ErrorReport, AChainedGameEndsTheGameInsteadOfTheProcess) {
+    ChainedGameRunning = true;
+    Error_FatalVM(nullptr, "DoAdd :: Execution Error");
+    EXPECT_TRUE(g_exitCodes.empty());
+    EXPECT_EQ(PendingRoom, ROOM_END_GAME);
+
+    // The interpreter's error exits with -1 when no chained game runs; a second error while
+    // aborting is neither shown nor logged again.
+    ChainedGameRunning = false;
+    console.clear();
+    Error_FatalVM(nullptr, "again");
+    EXPECT_EQ(g_exitCodes, (std::vector<int>{-1}));
+    EXPECT_EQ(dialog.shownTexts.size(), 1u);
+    EXPECT_EQ(console, "");
+}
+
+TEST_F(ErrorReport, IgnoreKeepsTheGameGoingAndAbortEndsIt) {
+    dialog.presses = {ERROR_DIALOG_IGNORE};
+    EXPECT_FALSE(Error_ShowMessage("first", false));
+    EXPECT_TRUE(dialog.ignoreShown[0]);
+    EXPECT_FALSE(ErrorAborting);
+    EXPECT_TRUE(ErrorOccurred);
+    EXPECT_EQ(PendingRoom, ROOM_NONE);
+
+    dialog.presses = {ERROR_DIALOG_COPY, ERROR_DIALOG_ABORT};
+    EXPECT_TRUE(Error_ShowMessage("second", false));
+    EXPECT_EQ(dialog.clipboard, Error_BuildDisplayText("second"));
+    EXPECT_TRUE(ErrorAborting);
+    EXPECT_EQ(PendingRoom, ROOM_ABORT);
+
+    EXPECT_FALSE(Error_ShowMessage("third", false));
+    EXPECT_EQ(dialog.shownTexts.size(), 2u);
+    EXPECT_STREQ(Error_GetLastErrorText(), "second");
+}
+
+TEST_F(ErrorReport, WhenNoDialogIsShownTheErrorIsStillLogged) {
+    struct Case {
+        bool headless;
+        bool showErrors;
+        bool abortOnAll;
+        bool abortExpected;
+    } cases[] = {
+        {true, true, false, false},   // -headless
+        {false, false, false, false}, // -noerrors
+        {false, false, true, true},   // every error aborts
+    };
+    for (const Case& c : cases) {
+        Error_ResetReportState();
+        HeadlessMode = c.headless;
+        Option_ShowErrors = c.showErrors;
+        Option_AbortOnAllErrors = c.abortOnAll;
+        console.clear();
+        EXPECT_EQ(Error_ShowMessage("report text", false), c.abortExpected);
+        EXPECT_EQ(Logged(), "report text\n");
+        EXPECT_EQ(ErrorAborting, c.abortExpected);
+    }
+    EXPECT_TRUE(dialog.shownTexts.empty());
+
+    // With every error aborting the dialog comes without Ignore.
+    Error_ResetReportState();
+    HeadlessMode = false;
+    Option_ShowErrors = true;
+    dialog.presses = {ERROR_DIALOG_IGNORE, ERROR_DIALOG_ABORT};
+    EXPECT_TRUE(Error_ShowMessage("report text", false));
+    EXPECT_FALSE(dialog.ignoreShown.back());
+}
+
+TEST_F(ErrorReport, ALinkedDebuggerTakesTheErrorInsteadOfTheDialog) {
+    ErrorReportHooks hooks = Error_GetReportHooks();
+    static std::string handed;
+    hooks.debuggerTakesError = [](const char* text) {
+        handed = text;
+        return true;
+    };
+    Error_SetReportHooks(hooks);
+    EXPECT_FALSE(Error_ShowMessage("paused here", false));
+    EXPECT_EQ(handed, "paused here");
+    EXPECT_TRUE(dialog.shownTexts.empty());
+}
+
+TEST_F(ErrorReport, DisplayTextJoinsLinesWithCrLf) {
+    const std::string rule = "\r\n" + std::string(43, '_') + "\r\n";
+    struct Case {
+        const char* text;
+        std::string shown;
+    } cases[] = {
+        {"one\ntwo", rule + "one\r\ntwo"},
+        {"one\n\ntwo", rule + "one\r\ntwo"},             // one blank line is dropped
+        {"one\r\n\r\ntwo", rule + "one\r\n\r\ntwo"},
+        {"a\tb\n", rule + "a       b\r\n"},
+        {"", rule},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Error_BuildDisplayText(c.text), c.shown) << c.text;
+}
+
+TEST_F(ErrorReport, ClearForgetsTheTextSoCopyDoesNothing) {
+    ErrorForm form;
+    form.message = "text";
+    form.hasMessage = true;
+    form.allowIgnore = false;
+    ErrorDialog d(form, dialog);
+    EXPECT_EQ(d.Press(ERROR_DIALOG_IGNORE), -1) << "Ignore is hidden";
+    EXPECT_EQ(d.Press(ERROR_DIALOG_CLEAR), -1);
+    EXPECT_EQ(d.EditText(), " ");
+    EXPECT_EQ(d.Press(ERROR_DIALOG_COPY), -1);
+    EXPECT_EQ(dialog.clipboard, "");
+    EXPECT_EQ(d.Press(ERROR_DIALOG_ABORT), 1);
+}
+
+TEST_F(ErrorReport, TimelineAndShaderReports) {
+    CurrentEvent = {EVENT_TYPE_TIMELINE, 30, 2, 1};
+    Error_ReportScriptError("bad moment", false);
+    EXPECT_NE(std::string(Error_GetLastErrorText())
+                  .find("#\nERROR in\naction number 2\nat time step30\nof time line tl_intro:\n\n\nbad moment\n#"),
+              std::string::npos);
+
+    Error_ResetReportState();
+    ErrorReportHooks hooks = Error_GetReportHooks();
+    hooks.shaderName = [](bool* fragment) {
+        *fragment = true;
+        return "sh_crt";
+    };
+    Error_SetReportHooks(hooks);
+    CurrentEvent = {EVENT_TYPE_SHADER, 0, 0, 0};
+    Error_ReportScriptError("line 3: syntax", true);
+    EXPECT_NE(std::string(Error_GetLastErrorText())
+                  .find("FATAL ERROR in Fragment Shader compilation\n\nShaderName: sh_crt\n\n\nline 3: syntax\n"),
+              std::string::npos);
+}
+
+TEST_F(ErrorReport, RunningBytecodeNamesItsLineAndAction) {
+    ErrorReportHooks hooks = Error_GetReportHooks();
+    hooks.runningBytecode = [](const char** name, bool* debug, int32_t* line, const char** source) {
+        *name = "wql_Object_obj_b_Draw_3";
+        *debug = true;
+        *line = 9;
+        *source = "draw_self();";
+        return true;
+    };
+    Error_SetReportHooks(hooks);
+    CurrentEvent = {8, 0, 1, 0};
+    dialog.presses = {ERROR_DIALOG_IGNORE};
+    Error_ReportScriptError("oops", false);
+    std::string text = Error_GetLastErrorText();
+    EXPECT_NE(text.find("ERROR in\naction number 3\nof Draw Event\nfor object obj_b:\n\n\noops\n"
+                        " at wql_Object_obj_b_Draw_3 (line 9) - draw_self();\n#"),
+              std::string::npos);
+}
+
+TEST(EventNames, EveryFamily) {
+    ErrorReportHooks hooks{};
+    hooks.objectName = ObjectNames;
+    Error_SetReportHooks(hooks);
+    struct Case {
+        int type, number;
+        const char* name;
+    } cases[] = {
+        {0, 0, "Create Event"},
+        {2, 11, "Alarm Event for alarm 11"},
+        {3, 2, " Step Event2"},
+        {4, 1, " Step Eventobj_b"},
+        {5, 37, "Keyboard Event for <Left> Key"},
+        {9, 65, "Key Press Event for A-key Key"},
+        {10, 98, "Key Release Event for Keypad-2 Key"},
+        {5, 115, "Keyboard Event for F4 Key"},
+        {5, 200, "Keyboard Event for <unknown> Key"},
+        {6, 28, "Mouse Event for Joystick 1 Button 8"},
+        {6, 58, "Mouse Event for Glob Middle Released"},
+        {6, 59, "Mouse Event for <unknown>"},
+        {7, 25, "Other Event: User Defined 15"},
+        {7, 47, "Other Event: Outside View 7"},
+        {7, 58, "Other Event: Animation Update"},
+        {7, 68, "Async Event: Networking"},
+        {7, 64, "Async Event: <unknown>"},
+        {8, 64, "Draw Event"},
+        {11, 0, "<Unknown Event>"},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(GetEventName(c.type, c.number), c.name) << c.type << "/" << c.number;
+    Error_SetReportHooks({});
+}
+}  // namespace
