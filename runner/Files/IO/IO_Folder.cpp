@@ -326,6 +326,8 @@ void TempDirectory_Init() {
     }
 }
 
+void TempDirectory_InitAtRegistration() { TempDirectory_Init(); }
+
 const char* TempDirectory_Get() { return g_tempDirectory.c_str(); }
 
 void TempDirectory_DeleteAtShutdown() {

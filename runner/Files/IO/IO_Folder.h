@@ -85,6 +85,8 @@ bool File_WildcardMatch(const char* pattern, const char* name);
 // A private folder of this process (created under $TMPDIR or /tmp), never the user's own temp
 // folder; deleted with its contents at shutdown.
 void TempDirectory_Init();
+// The same, as the built-in registration calls it.
+void TempDirectory_InitAtRegistration();
 const char* TempDirectory_Get();
 void TempDirectory_DeleteAtShutdown();
 // The names the runner core uses for the same.

@@ -20,8 +20,10 @@
 
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_Value.h"
+#include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/IO/IO_FileTables.h"
 #include "Files/IO/IO_LoadSave.h"
 
 namespace file_test {
@@ -90,8 +92,18 @@ protected:
         TraceConsole = &trace;
         Reports().clear();
         Builtin_SetErrorReporter([](const char* text) { Reports().push_back(text); });
+        int id = -1;
+        if (!Function_Find("file_exists", &id)) FileBuiltins_Register();
+        FileTables_ClearBinary();
+        FileTables_ClearText();
+        FileBuiltins_Reset();
+        GetSavePrePend();  // its one-time log line is not what the tests look at
+        trace.lines.clear();
     }
     void TearDown() override {
+        FileTables_ClearBinary();
+        FileTables_ClearText();
+        FileBuiltins_Reset();
         Builtin_SetErrorReporter(nullptr);
         TraceConsole = oldTrace;
         if (chdir(oldCwd.c_str()) != 0) ADD_FAILURE() << "cannot return to " << oldCwd;
