@@ -1,8 +1,9 @@
 #include "Files/Graphics_API/DeviceTexture.h"
 
+#include "Files/IO/IO_FrameTiming.h"
+
 namespace {
 const GfxTexture* g_lastBound = nullptr;
-int32_t g_switches = 0;
 }  // namespace
 
 void SetD3DTexture(int32_t stage, CTexture* record) {
@@ -15,14 +16,8 @@ void SetD3DTexture(int32_t stage, CTexture* record) {
     device->SetTexture(stage, record->texture);
     if (record->texture != g_lastBound) {
         g_lastBound = record->texture;
-        ++g_switches;
+        DebugOverlay_CountTextureSwitch();
     }
 }
 
-int32_t GR_TextureSwitchCount() { return g_switches; }
-void GR_ResetTextureSwitchCount() { g_switches = 0; }
-
-void DeviceTexture_ResetGlobals() {
-    g_lastBound = nullptr;
-    g_switches = 0;
-}
+void DeviceTexture_ResetGlobals() { g_lastBound = nullptr; }

@@ -14,12 +14,9 @@ struct CTexture {
 };
 
 // Binds the record's texture (or none) to a stage 0..8 for the next draws; nothing for other
-// stages or without a device. Counts a texture switch when the texture differs from the last one
-// bound.
+// stages or without a device. Counts a texture switch of the frame statistics when the texture
+// differs from the last one bound.
 void SetD3DTexture(int32_t stage, CTexture* record);
 
-// Texture switches since the last reset (the per-frame counter of the timing display).
-int32_t GR_TextureSwitchCount();
-void GR_ResetTextureSwitchCount();
-// Forgets the last bound texture and the count (device reset, tests).
+// Forgets the last bound texture (tests, restart).
 void DeviceTexture_ResetGlobals();

@@ -7,6 +7,8 @@
 #include "Files/Graphics_API/DeviceTexture.h"
 #include "Files/Graphics_API/GPUState.h"
 #include "Files/Graphics_API/VertexFormat.h"
+#include "Files/IO/IO_Display.h"
+#include "Files/IO/IO_FrameTiming.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -40,14 +42,15 @@ struct Batcher {
     int32_t buffersCreated = 0;
     int64_t bytesCreated = 0;
     int32_t textureStage = 0;
-    bool intel = false;
     GfxPool staticPool = GFX_POOL_MANAGED;
-    int32_t drawCalls = 0;
     // Scratch memory handed out when nothing can be drawn.
     uint8_t* scratch = nullptr;
     int64_t scratchCapacity = 0;
 };
 Batcher g_batch;
+
+// The adapter workaround that takes pool buffers as full after each draw.
+bool PoolBuffersFullAfterDraw() { return DisplayState.manualClear[1]; }
 
 void Link(DynamicVertexBuffer* r) {
     r->prev = g_batch.tail;
@@ -217,7 +220,7 @@ void Draw(int32_t n) {
         SetLayout(device, fvf);
         device->DrawPrimitive(b.kind, 0, primitives);
     }
-    ++b.drawCalls;
+    DebugOverlay_CountBatch();
 }
 
 // True when n more vertices fit in the open batch's memory.
@@ -385,7 +388,7 @@ void GraphicsFlush() {
                 Draw(b.stride > 0 ? (r->writePos - r->lockStart) / b.stride : 0);
             } else {
                 Draw(r->writePos - r->lockStart);
-                if (b.intel) r->writePos = r->capacity;
+                if (PoolBuffersFullAfterDraw()) r->writePos = r->capacity;
             }
         }
         b.kind = -1;
@@ -424,7 +427,7 @@ void GR_Batch_FrameReset() {
     b.current = nullptr;
     b.kind = -1;
     b.notAppendable = true;
-    if (b.intel) b.poolMinVertices = POOL_MIN_VERTICES_INTEL;
+    if (PoolBuffersFullAfterDraw()) b.poolMinVertices = POOL_MIN_VERTICES_INTEL;
 }
 
 void DynamicVB_FreeAll() {
@@ -458,7 +461,7 @@ void DynamicVB_Upload(DynamicVertexBuffer* r, const void* data, int32_t size) {
     if (!r || !data || !r->buffer || !device || (r->flags & DVB_LOCKED) || size <= 0) return;
     if (size > r->buffer->sizeBytes) size = r->buffer->sizeBytes;
     void* memory = nullptr;
-    uint32_t lockFlags = (r->flags & DVB_DYNAMIC) ? GFX_LOCK_DISCARD : 0;
+    uint32_t lockFlags = (r->flags & DVB_DYNAMIC) ? static_cast<uint32_t>(GFX_LOCK_DISCARD) : 0u;
     if (Gfx_Failed(device->LockVertexBuffer(r->buffer, 0, size, lockFlags, &memory)) || !memory) {
         Builtin_ReportError("Error: Could not update vertex buffer");
         return;
@@ -479,7 +482,7 @@ void GR_D3D_DrawStaticBuffer(int32_t kind, int32_t n, CTexture* texture, Dynamic
     SetLayout(device, r->fvf);
     device->SetStreamSource(0, r->buffer, r->lockStart * r->stride, r->stride);
     device->DrawPrimitive(kind, 0, primitives);
-    ++g_batch.drawCalls;
+    DebugOverlay_CountBatch();
 }
 
 void DynamicVB_Release(DynamicVertexBuffer* r) {
@@ -493,12 +496,9 @@ void GR_Batch_SetMethod(int32_t method) {
     g_batch.method = (method == VB_METHOD_POOL || method == VB_METHOD_NONE) ? method : int32_t{VB_METHOD_SINGLE};
 }
 int32_t GR_Batch_GetMethod() { return g_batch.method; }
-void GR_Batch_SetIntelWorkaround(bool on) { g_batch.intel = on; }
 void GR_Batch_SetStaticPool(GfxPool pool) { g_batch.staticPool = pool; }
 void GR_Batch_SetTextureStage(int32_t stage) { g_batch.textureStage = stage; }
 int32_t GR_Batch_GetTextureStage() { return g_batch.textureStage; }
-int32_t GR_Batch_DrawCallCount() { return g_batch.drawCalls; }
-void GR_Batch_ResetDrawCallCount() { g_batch.drawCalls = 0; }
 uint64_t GR_Batch_FrameNumber() { return g_batch.frame; }
 int32_t GR_Batch_OpenKind() { return g_batch.kind; }
 int32_t GR_Batch_SharedCapacity() { return g_batch.shared ? g_batch.shared->capacity : g_batch.sharedCapacity; }

@@ -8,7 +8,9 @@
 // Memory comes from one of three vertex-buffer methods fixed at start-up: a single shared ring
 // buffer (byte-addressed, appended with no-overwrite locks, discarded only on wrap), a pool of
 // vertex-addressed buffers (one per batch, rested four frames after use), or plain memory drawn
-// straight from memory.
+// straight from memory. With the second adapter workaround of the display state on, pool buffers
+// are taken as full after each draw and new ones get 4,096 vertices after the first frame end.
+// Each draw counts one batch of the frame statistics.
 //
 // A layout argument (`type`) is a stride of a fixed layout (16, 24 or 36 bytes), a flexible vertex
 // format code, or a vertex-format id (bit 0x1000000). Fixed layouts, little-endian, colour
@@ -86,9 +88,6 @@ int32_t StrideToFVF(int32_t type);
 // ---- Configuration (start-up) ----
 void GR_Batch_SetMethod(int32_t method);
 int32_t GR_Batch_GetMethod();
-// The pool buffers are taken as full after each draw, and new ones get 4,096 vertices after the
-// first frame end.
-void GR_Batch_SetIntelWorkaround(bool on);
 // The pool of static buffers (managed unless the device wants the default pool).
 void GR_Batch_SetStaticPool(GfxPool pool);
 // The texture stage the batch binds its texture to (the current shader's base-texture sampler).
@@ -96,9 +95,6 @@ void GR_Batch_SetTextureStage(int32_t stage);
 int32_t GR_Batch_GetTextureStage();
 
 // ---- Inspection ----
-// Draw calls made by the batcher since the last reset (the per-frame batch count).
-int32_t GR_Batch_DrawCallCount();
-void GR_Batch_ResetDrawCallCount();
 uint64_t GR_Batch_FrameNumber();
 // The open batch's kind (-1: none).
 int32_t GR_Batch_OpenKind();

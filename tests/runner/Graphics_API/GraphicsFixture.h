@@ -18,6 +18,8 @@
 #include "Files/Graphics_API/RecordingDevice.h"
 #include "Files/Graphics_API/VertexBatcher.h"
 #include "Files/Graphics_API/VertexFormat.h"
+#include "Files/IO/IO_Display.h"
+#include "Files/IO/IO_FrameTiming.h"
 
 class CapturingConsole : public tagIConsole {
 public:
@@ -44,6 +46,8 @@ inline void ResetGraphicsGlobals() {
     GR_Transforms_ResetGlobals();
     DeviceTexture_ResetGlobals();
     Frustum_Reset();
+    DebugOverlay_Stats = FrameStatistics();
+    DisplayState.manualClear[0] = DisplayState.manualClear[1] = false;
 }
 
 class GraphicsTest : public ::testing::Test {

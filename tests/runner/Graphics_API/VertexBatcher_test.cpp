@@ -60,7 +60,8 @@ TEST_P(BatcherMethodTest, CompatibleListsShareOneDraw) {
     EXPECT_EQ(d.textures[0], a.texture);
     EXPECT_EQ(d.userPointer, GetParam() == VB_METHOD_NONE);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(d.Float(i, 0), static_cast<float>(i));
-    EXPECT_EQ(GR_Batch_DrawCallCount(), 1);
+    EXPECT_EQ(DebugOverlay_Stats.batchesDrawn, 1u);
+    EXPECT_EQ(DebugOverlay_Stats.textureSwitches, 1u);
 }
 
 TEST_P(BatcherMethodTest, IncompatibleRequestsSplit) {
@@ -197,7 +198,7 @@ TEST_F(BatcherTest, PoolBuffersRestFourFrames) {
 
 TEST_F(BatcherTest, IntelWorkaroundTakesPoolBuffersAsFullAfterADraw) {
     GR_Batch_SetMethod(VB_METHOD_POOL);
-    GR_Batch_SetIntelWorkaround(true);
+    DisplayState.manualClear[1] = true;
     Alloc(PRIM_TRIANGLELIST, &a, 3, 0);
     GraphicsFlush();
     Alloc(PRIM_TRIANGLELIST, &b, 3, 0);
