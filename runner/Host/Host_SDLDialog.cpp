@@ -41,4 +41,6 @@ void SDLDialogs::ShowMessage(const char* title, const char* text, MessageBoxKind
     SDL_ShowSimpleMessageBox(KindFlags(kind), title ? title : "", text ? text : "", nullptr);
 }
 
-bool SDLDialogs::ChooseFile(const FileDialogRequest&, std::string*) { return false; }
+bool SDLDialogs::ChooseFile(const FileDialogRequest&, std::string*) {
+    return false;
+}

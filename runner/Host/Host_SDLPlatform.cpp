@@ -43,7 +43,9 @@ SDL_SystemCursor SystemCursorFor(CursorShape shape) {
     }
 }
 
-void PostChar(uint16_t unit) { Window_PostMessage(WindowMessage_Make(WM_CHAR, unit, 1)); }
+void PostChar(uint16_t unit) {
+    Window_PostMessage(WindowMessage_Make(WM_CHAR, unit, 1));
+}
 
 // Posts the UTF-16 units of a UTF-8 text as character messages.
 void PostText(const char* text) {
@@ -69,7 +71,8 @@ void PostText(const char* text) {
         }
         ++p;
         int i = 0;
-        for (; i < extra && (*p & 0xC0) == 0x80; ++i, ++p) cp = (cp << 6) | (*p & 0x3F);
+        for (; i < extra && (*p & 0xC0) == 0x80; ++i, ++p)
+            cp = (cp << 6) | (*p & 0x3F);
         if (i < extra) continue;  // truncated sequence
         if (cp >= 0x10000) {
             cp -= 0x10000;
@@ -87,7 +90,8 @@ uint64_t SizeWord(const SDL_Window* window) {
 }
 
 int64_t SizeParam(int w, int h) {
-    return static_cast<int64_t>((static_cast<uint32_t>(w) & 0xFFFF) | ((static_cast<uint32_t>(h) & 0xFFFF) << 16));
+    return static_cast<int64_t>((static_cast<uint32_t>(w) & 0xFFFF) |
+                                ((static_cast<uint32_t>(h) & 0xFFFF) << 16));
 }
 
 }  // namespace
@@ -108,6 +112,8 @@ SDLPlatform::~SDLPlatform() {
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last SDL user also lets SDL release what it keeps process-wide (its D-Bus link).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -136,8 +142,12 @@ void SDLPlatform::DestroyWindow() {
     destroyed_ = true;
 }
 
-bool SDLPlatform::HasWindow() const { return window_ && !destroyed_; }
-void* SDLPlatform::NativeWindow() { return window_; }
+bool SDLPlatform::HasWindow() const {
+    return window_ && !destroyed_;
+}
+void* SDLPlatform::NativeWindow() {
+    return window_;
+}
 
 void SDLPlatform::ShowWindow() {
     if (!HasWindow()) return;
@@ -277,20 +287,30 @@ void SDLPlatform::SetCursorShape(CursorShape shape) {
     SDL_ShowCursor(SDL_ENABLE);
 }
 
-void SDLPlatform::SetMouseCapture(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+void SDLPlatform::SetMouseCapture(bool on) {
+    SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
 
 bool SDLPlatform::GetCursorScreenPos(int* x, int* y) const {
     SDL_GetGlobalMouseState(x, y);
     return true;
 }
 
-void SDLPlatform::SetCursorScreenPos(int x, int y) { SDL_WarpMouseGlobal(x, y); }
+void SDLPlatform::SetCursorScreenPos(int x, int y) {
+    SDL_WarpMouseGlobal(x, y);
+}
 
-bool SDLPlatform::IsNumLockOn() const { return (SDL_GetModState() & KMOD_NUM) != 0; }
+bool SDLPlatform::IsNumLockOn() const {
+    return (SDL_GetModState() & KMOD_NUM) != 0;
+}
 
-void SDLPlatform::ToggleNumLock() { SDL_SetModState(static_cast<SDL_Keymod>(SDL_GetModState() ^ KMOD_NUM)); }
+void SDLPlatform::ToggleNumLock() {
+    SDL_SetModState(static_cast<SDL_Keymod>(SDL_GetModState() ^ KMOD_NUM));
+}
 
-bool SDLPlatform::SetClipboardText(const char* utf8) { return SDL_SetClipboardText(utf8 ? utf8 : "") == 0; }
+bool SDLPlatform::SetClipboardText(const char* utf8) {
+    return SDL_SetClipboardText(utf8 ? utf8 : "") == 0;
+}
 
 std::string SDLPlatform::GetClipboardText() const {
     char* text = SDL_GetClipboardText();
@@ -299,7 +319,9 @@ std::string SDLPlatform::GetClipboardText() const {
     return out;
 }
 
-bool SDLPlatform::HasClipboardText() const { return SDL_HasClipboardText() == SDL_TRUE; }
+bool SDLPlatform::HasClipboardText() const {
+    return SDL_HasClipboardText() == SDL_TRUE;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Events
@@ -307,7 +329,8 @@ bool SDLPlatform::HasClipboardText() const { return SDL_HasClipboardText() == SD
 void SDLPlatform::PollEvents() {
     SDL_Event event;
     // Bounded: events that arrive while draining wait for the next pump.
-    for (int i = 0; i < 4096 && SDL_PollEvent(&event); ++i) Translate(event);
+    for (int i = 0; i < 4096 && SDL_PollEvent(&event); ++i)
+        Translate(event);
 }
 
 void SDLPlatform::Translate(const SDL_Event& e) {
@@ -360,8 +383,8 @@ void SDLPlatform::Translate(const SDL_Event& e) {
             bool alt = (mod & KMOD_ALT) != 0 || key.vk == VK_MENU;
             bool sys = (alt && !ctrl) || key.vk == VK_F10;
             uint32_t message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-            Window_PostMessage(
-                WindowMessage_Key(message, key.vk, key.sidedVk, key.scan, key.extended, down && e.key.repeat));
+            Window_PostMessage(WindowMessage_Key(message, key.vk, key.sidedVk, key.scan, key.extended,
+                                                 down && e.key.repeat));
             if (!down || sys) break;
             // Keys that type control characters, as the system's translation gives them.
             switch (key.vk) {
@@ -372,7 +395,8 @@ void SDLPlatform::Translate(const SDL_Event& e) {
                     PostChar(static_cast<uint16_t>(key.vk));
                     break;
                 default:
-                    if (ctrl && !alt && key.vk >= 'A' && key.vk <= 'Z') PostChar(static_cast<uint16_t>(key.vk - 'A' + 1));
+                    if (ctrl && !alt && key.vk >= 'A' && key.vk <= 'Z')
+                        PostChar(static_cast<uint16_t>(key.vk - 'A' + 1));
                     break;
             }
             break;

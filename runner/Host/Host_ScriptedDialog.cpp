@@ -1,9 +1,10 @@
 #include "Host/Host_ScriptedDialog.h"
 
-int ScriptedDialogs::ShowButtons(const char* title, const char* text, const std::vector<DialogButton>& buttons,
-                                 int) {
+int ScriptedDialogs::ShowButtons(const char* title, const char* text,
+                                 const std::vector<DialogButton>& buttons, int) {
     Shown s{title ? title : "", text ? text : "", {}};
-    for (const DialogButton& b : buttons) s.buttonIds.push_back(b.id);
+    for (const DialogButton& b : buttons)
+        s.buttonIds.push_back(b.id);
     shown.push_back(std::move(s));
     if (buttonAnswers.empty()) return defaultButton;
     int answer = buttonAnswers.front();

@@ -14,7 +14,9 @@ thread_local void* t_slots[kSlotCount];
 
 int32_t ThreadKindSlot = -1;
 
-CThread::CThread() : TermMutex(new CMutex) { TermMutex->Init("TermMutex"); }
+CThread::CThread() : TermMutex(new CMutex) {
+    TermMutex->Init("TermMutex");
+}
 
 CThread::~CThread() {
     Wait();
@@ -86,4 +88,6 @@ void Thread_InitMainThread() {
     MemoryManager::SetThreadTracked(true);
 }
 
-bool Thread_IsMainThread() { return TLS_GetValue(ThreadKindSlot) != nullptr; }
+bool Thread_IsMainThread() {
+    return TLS_GetValue(ThreadKindSlot) != nullptr;
+}

@@ -11,7 +11,7 @@ namespace {
 
 int g_waitSleepMs = 50;
 
-#define BUILTIN(name)                                                                        \
+#define BUILTIN(name)                                                                          \
     void name([[maybe_unused]] ScriptValue* result, CInstance* /*self*/, CInstance* /*other*/, \
               [[maybe_unused]] int argc, [[maybe_unused]] ScriptValue* args)
 
@@ -20,7 +20,9 @@ int g_waitSleepMs = 50;
 #define NEED_ARGS(n) \
     if (argc < (n)) return
 
-void Real(ScriptValue* result, double v) { ScriptValue_MakeReal(result, v); }
+void Real(ScriptValue* result, double v) {
+    ScriptValue_MakeReal(result, v);
+}
 
 // The scan code the system assigns to a key a script presses (Shift sides must be told apart).
 int ScanFor(int vk) {
@@ -182,7 +184,9 @@ BUILTIN(F_JoystickDirection) {
 
 }  // namespace
 
-void Function_Input_SetWaitSleep(int milliseconds) { g_waitSleepMs = milliseconds; }
+void Function_Input_SetWaitSleep(int milliseconds) {
+    g_waitSleepMs = milliseconds;
+}
 
 void Function_Input_Register(bool withJoystick) {
     Function_Add("keyboard_get_numlock", F_KeyboardGetNumlock, 0, 1);

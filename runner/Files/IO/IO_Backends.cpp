@@ -6,7 +6,15 @@ PlatformBackend* g_platform = nullptr;
 DialogBackend* g_dialogs = nullptr;
 }  // namespace
 
-PlatformBackend* Platform_Get() { return g_platform; }
-void Platform_Set(PlatformBackend* backend) { g_platform = backend; }
-DialogBackend* Dialog_Get() { return g_dialogs; }
-void Dialog_Set(DialogBackend* backend) { g_dialogs = backend; }
+PlatformBackend* Platform_Get() {
+    return g_platform;
+}
+void Platform_Set(PlatformBackend* backend) {
+    g_platform = backend;
+}
+DialogBackend* Dialog_Get() {
+    return g_dialogs;
+}
+void Dialog_Set(DialogBackend* backend) {
+    g_dialogs = backend;
+}

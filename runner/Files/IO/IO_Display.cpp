@@ -105,9 +105,15 @@ bool Display_TestMode(int width, int height, int frequency, int bits) {
 bool Display_SetMode(int width, int height, int frequency, int bits) {
     return ModeMatchesDesktop(width, height, frequency, bits);
 }
-bool Display_SetSize(int width, int height) { return ModeMatchesDesktop(width, height, 0, 0); }
-bool Display_SetFrequency(int frequency) { return ModeMatchesDesktop(0, 0, frequency, 0); }
-bool Display_SetColourDepth(int bits) { return ModeMatchesDesktop(0, 0, 0, bits); }
+bool Display_SetSize(int width, int height) {
+    return ModeMatchesDesktop(width, height, 0, 0);
+}
+bool Display_SetFrequency(int frequency) {
+    return ModeMatchesDesktop(0, 0, frequency, 0);
+}
+bool Display_SetColourDepth(int bits) {
+    return ModeMatchesDesktop(0, 0, 0, bits);
+}
 
 int Display_GetMouseX() {
     int x = 0, y = 0;
@@ -142,7 +148,9 @@ void Display_SetAntialias(int level) {
     }
 }
 
-void Display_SetVsync(bool on) { DisplayState.vsync = on; }
+void Display_SetVsync(bool on) {
+    DisplayState.vsync = on;
+}
 
 int Display_ChooseFullscreenMode(const std::vector<DisplayModeInfo>& modes, int width, int height) {
     int best = -1;
@@ -205,14 +213,18 @@ void Window_SetFullscreen(bool on) {
     DisplayState.resetCountdown = 1;
 }
 
-bool Window_GetFullscreen() { return DisplayState.fullscreen; }
+bool Window_GetFullscreen() {
+    return DisplayState.fullscreen;
+}
 
 void Window_SetCaption(const char* text) {
     DisplayState.caption = text ? text : "";
     if (PlatformBackend* platform = Platform_Get()) platform->SetCaption(DisplayState.caption.c_str());
 }
 
-const char* Window_GetCaption() { return DisplayState.caption.c_str(); }
+const char* Window_GetCaption() {
+    return DisplayState.caption.c_str();
+}
 
 void Window_SetPosition(int x, int y) {
     // The client area starts at (x, y); the backend places the frame around it.
@@ -288,8 +300,12 @@ void Window_SetMaxHeight(int v) {
     ApplySizeLimits();
 }
 
-int Window_GetGameWidth() { return Window_Options.gameWidth; }
-int Window_GetGameHeight() { return Window_Options.gameHeight; }
+int Window_GetGameWidth() {
+    return Window_Options.gameWidth;
+}
+int Window_GetGameHeight() {
+    return Window_Options.gameHeight;
+}
 
 void Window_SetMouse(int x, int y) {
     PlatformBackend* platform = Platform_Get();
@@ -304,7 +320,9 @@ uint32_t Window_SetColour(uint32_t colour) {
     return colour & 0xFFFFFFu;
 }
 
-uint32_t Window_GetColour() { return DisplayState.colour & 0xFFFFFFu; }
+uint32_t Window_GetColour() {
+    return DisplayState.colour & 0xFFFFFFu;
+}
 
 void Window_SetCursor(int type) {
     DisplayState.cursor = type;
@@ -314,9 +332,13 @@ void Window_SetCursor(int type) {
     if (PlatformBackend* platform = Platform_Get()) platform->SetCursorShape(static_cast<CursorShape>(entry));
 }
 
-int Window_GetCursor() { return DisplayState.cursor; }
+int Window_GetCursor() {
+    return DisplayState.cursor;
+}
 
-bool Window_HasFocus() { return MainWindow.focus; }
+bool Window_HasFocus() {
+    return MainWindow.focus;
+}
 
 bool window_get_visible() {
     PlatformBackend* platform = Platform_Get();
@@ -370,7 +392,9 @@ void Display_ComputeLetterbox(int clientWidth, int clientHeight, bool keepAspect
     }
 }
 
-void Display_SetLetterboxSource(LetterboxSourceFn source) { g_letterboxSource = source; }
+void Display_SetLetterboxSource(LetterboxSourceFn source) {
+    g_letterboxSource = source;
+}
 
 void Display_GetLetterbox(int* left, int* top, int* right, int* bottom) {
     int sw = 0, sh = 0;

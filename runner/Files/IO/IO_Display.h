@@ -16,12 +16,12 @@
 
 struct DisplayStateRecord {
     bool fullscreen = false;
-    int windowedWidth = 0, windowedHeight = 0;  // remembered on entering fullscreen; 0 none
-    int32_t resetCountdown = 0;  // 10: reset ten frames later; 1: on the next frame
-    bool windowPlaced = false;   // the user or a script sized or placed the window
-    int32_t surfaceLeft = 0, surfaceRight = 0;      // drawn application-surface edges
+    int windowedWidth = 0, windowedHeight = 0;        // remembered on entering fullscreen; 0 none
+    int32_t resetCountdown = 0;                       // 10: reset ten frames later; 1: on the next frame
+    bool windowPlaced = false;                        // the user or a script sized or placed the window
+    int32_t surfaceLeft = 0, surfaceRight = 0;        // drawn application-surface edges
     int32_t requestedWidth = 0, requestedHeight = 0;  // applied by the next reset when positive
-    int32_t clientWidth = 0, clientHeight = 0;      // as the display layer keeps it
+    int32_t clientWidth = 0, clientHeight = 0;        // as the display layer keeps it
     std::string caption;
     uint32_t colour = 0xFFFFFFFF;  // 0x00BBGGRR with the top byte forced to 0xFF
     int32_t cursor = 0;            // the script-visible cursor value

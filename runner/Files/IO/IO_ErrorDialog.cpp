@@ -15,7 +15,9 @@ int g_settleMs = 100;
 constexpr int kMaxRounds = 10000;
 }  // namespace
 
-void ErrorDialog_SetSettleDelay(int milliseconds) { g_settleMs = milliseconds; }
+void ErrorDialog_SetSettleDelay(int milliseconds) {
+    g_settleMs = milliseconds;
+}
 
 int32_t ErrorDialog_Show() {
     Thread_Sleep(g_settleMs);
@@ -44,7 +46,8 @@ int32_t ErrorDialog_Show() {
             case ERROR_DIALOG_COPY:
                 // The UTF-8 bytes themselves go on the clipboard; nothing after Clear.
                 if (ErrorDialog.text)
-                    if (PlatformBackend* platform = Platform_Get()) platform->SetClipboardText(ErrorDialog.text);
+                    if (PlatformBackend* platform = Platform_Get())
+                        platform->SetClipboardText(ErrorDialog.text);
                 break;
             case ERROR_DIALOG_CLEAR:
                 ErrorDialog.text = nullptr;

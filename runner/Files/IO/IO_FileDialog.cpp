@@ -45,7 +45,8 @@ std::vector<std::pair<std::string, std::string>> FileDialog_ParseFilter(const ch
             start = p + 1;
         }
     }
-    for (size_t i = 0; i + 1 < parts.size(); i += 2) pairs.emplace_back(parts[i], parts[i + 1]);
+    for (size_t i = 0; i + 1 < parts.size(); i += 2)
+        pairs.emplace_back(parts[i], parts[i + 1]);
     return pairs;
 }
 

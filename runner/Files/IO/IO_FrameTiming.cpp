@@ -16,11 +16,15 @@ int64_t SteadyMicroseconds() {
 
 FrameTimingClock g_clock = SteadyMicroseconds;
 
-uint64_t Now() { return static_cast<uint64_t>(g_clock()); }
+uint64_t Now() {
+    return static_cast<uint64_t>(g_clock());
+}
 
 }  // namespace
 
-void FrameTiming_SetClock(FrameTimingClock clock) { g_clock = clock ? clock : SteadyMicroseconds; }
+void FrameTiming_SetClock(FrameTimingClock clock) {
+    g_clock = clock ? clock : SteadyMicroseconds;
+}
 
 void DebugOverlay_BeginFrame() {
     FrameTimingRecord& r = DebugOverlay_Bars;
@@ -52,7 +56,9 @@ void DebugOverlay_EndBar() {
     r.bars[r.stack[--r.depth]].end = Now();
 }
 
-void DebugOverlay_DiscardFrame() { DebugOverlay_Bars.begun = false; }
+void DebugOverlay_DiscardFrame() {
+    DebugOverlay_Bars.begun = false;
+}
 
 void DebugOverlay_PrintFrameRates() {
     if (!TraceConsole) return;

@@ -10,7 +10,7 @@ constexpr int TIMING_BAR_MAX = 1024;
 struct TimingBar {
     uint64_t start;  // microseconds
     uint64_t end;
-    uint32_t colour;  // ARGB
+    uint32_t colour;    // ARGB
     const char* label;  // borrowed
 };
 
@@ -41,8 +41,12 @@ void DebugOverlay_EndBar();
 // Discards the frame's bars (the overlay's frame end, once it has used them).
 void DebugOverlay_DiscardFrame();
 void DebugOverlay_PrintFrameRates();
-inline void DebugOverlay_CountTextureSwitch() { ++DebugOverlay_Stats.textureSwitches; }
-inline void DebugOverlay_CountBatch() { ++DebugOverlay_Stats.batchesDrawn; }
+inline void DebugOverlay_CountTextureSwitch() {
+    ++DebugOverlay_Stats.textureSwitches;
+}
+inline void DebugOverlay_CountBatch() {
+    ++DebugOverlay_Stats.batchesDrawn;
+}
 
 // The microsecond clock the bars read (the runner's timer; a steady clock until one is set).
 using FrameTimingClock = int64_t (*)();

@@ -29,14 +29,17 @@ constexpr int32_t kPointerLeftDown = static_cast<int32_t>(0x80000003u);
 
 void EnsureKeyMap() {
     if (g_keyMapReady) return;
-    for (int i = 0; i < IO_KEY_COUNT; ++i) g_keyMap[i] = i;
+    for (int i = 0; i < IO_KEY_COUNT; ++i)
+        g_keyMap[i] = i;
     g_keyMapReady = true;
 }
 
 bool ValidButton(int button, int device) {
     return button >= 1 && button <= IO_MOUSE_BUTTONS && device >= 0 && device < IO_MOUSE_DEVICES;
 }
-int ButtonIndex(int button, int device) { return device * IO_MOUSE_BUTTONS + button - 1; }
+int ButtonIndex(int button, int device) {
+    return device * IO_MOUSE_BUTTONS + button - 1;
+}
 
 // The mapped code of a key the window reports, or -1 when it is dropped.
 int MapKey(int key) {
@@ -60,7 +63,9 @@ void InputStateTables_CopyForTick() {
     memcpy(InputStateTables.tick, InputStateTables.live, sizeof InputStateTables.live);
 }
 
-void IO_SetHooks(const InputHooks& hooks) { g_hooks = hooks; }
+void IO_SetHooks(const InputHooks& hooks) {
+    g_hooks = hooks;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Window side
@@ -159,7 +164,8 @@ int IO_WindowWheelDown() {
 void IO_Init() {
     memset(InputStateTables.tick, 0, sizeof InputStateTables.tick);
     IO_Clear();
-    for (int i = 0; i < IO_KEY_COUNT; ++i) g_keyMap[i] = i;
+    for (int i = 0; i < IO_KEY_COUNT; ++i)
+        g_keyMap[i] = i;
     g_keyMapReady = true;
     IO_OpenRecording();
     if (g_hooks.createVirtualButtons) g_hooks.createVirtualButtons();
@@ -282,7 +288,9 @@ void IO_Update() {
 // ---------------------------------------------------------------------------------------------
 // Readers and writers
 
-int IO_KeyCheck(int key) { return (key >= 0 && key < IO_KEY_COUNT) ? IO_KeyTables.down[key] : 0; }
+int IO_KeyCheck(int key) {
+    return (key >= 0 && key < IO_KEY_COUNT) ? IO_KeyTables.down[key] : 0;
+}
 int IO_KeyCheckPressed(int key) {
     return (key >= 0 && key < IO_KEY_COUNT) ? IO_KeyTables.pressed[key] : 0;
 }
@@ -296,17 +304,23 @@ void IO_KeyClear(int key) {
     IO_WindowSide.keyDown[key] = IO_WindowSide.keyPressed[key] = IO_WindowSide.keyReleased[key] = 0;
 }
 
-int IO_GetKey() { return IO_Step.key; }
+int IO_GetKey() {
+    return IO_Step.key;
+}
 void IO_SetKey(int key) {
     if (key >= 0 && key < IO_KEY_COUNT) IO_Step.key = key;
 }
-int IO_GetLastKey() { return IO_Step.lastKey; }
+int IO_GetLastKey() {
+    return IO_Step.lastKey;
+}
 void IO_SetLastKey(int key) {
     IO_Step.lastKey = key;
     IO_WindowSide.lastKey = key;
     IO_WindowSide.key = 0;
 }
-uint16_t IO_GetLastChar() { return IO_Step.lastChar; }
+uint16_t IO_GetLastChar() {
+    return IO_Step.lastChar;
+}
 void IO_SetLastChar(uint8_t byte) {
     // The byte is taken as a signed character and widened.
     uint16_t unit = static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(byte)));
@@ -326,7 +340,8 @@ void IO_SetKeyboardString(const char* utf8) {
     int n = 0;
     if (utf8) {
         const char* cursor = utf8;
-        while (n < IO_STRING_MAX && *cursor) IO_Step.keyboardString[n++] = UTF8_Decode(&cursor);
+        while (n < IO_STRING_MAX && *cursor)
+            IO_Step.keyboardString[n++] = UTF8_Decode(&cursor);
     }
     IO_Step.keyboardString[n] = 0;
     IO_KeyboardStringCount = n;

@@ -49,7 +49,7 @@ struct IOStepState {
     uint8_t buttonReleased[IO_MOUSE_DEVICES * IO_MOUSE_BUTTONS];
     uint8_t wheelUp[IO_MOUSE_DEVICES];
     uint8_t wheelDown[IO_MOUSE_DEVICES];
-    int32_t screenX, screenY;                                // pointer position on the screen
+    int32_t screenX, screenY;                                    // pointer position on the screen
     int32_t mouseX[IO_MOUSE_DEVICES], mouseY[IO_MOUSE_DEVICES];  // window-space, per device
     int32_t latchedX, latchedY;  // device 0 as latched (recorded; shown by the debug overlay)
 };
@@ -108,8 +108,12 @@ void IO_Clear();
 void IO_ClearKeyboard();
 void IO_LatchWindowState();
 // The start sequence's names for the same operations.
-inline void Input_Update() { IO_Update(); }
-inline void Input_Clear() { IO_Clear(); }
+inline void Input_Update() {
+    IO_Update();
+}
+inline void Input_Clear() {
+    IO_Clear();
+}
 
 int IO_KeyCheck(int key);
 int IO_KeyCheckPressed(int key);
@@ -124,8 +128,12 @@ void IO_SetLastChar(uint8_t byte);
 // UTF-8 text owned by the input layer, valid until the next call.
 const char* IO_GetKeyboardString();
 void IO_SetKeyboardString(const char* utf8);
-inline int IO_GetKeyboardKey() { return IO_GetKey(); }
-inline void IO_SetKeyboardKey(int key) { IO_SetKey(key); }
+inline int IO_GetKeyboardKey() {
+    return IO_GetKey();
+}
+inline void IO_SetKeyboardKey(int key) {
+    IO_SetKey(key);
+}
 
 int IO_GetMouseButton(int device);
 int IO_GetMouseLastButton(int device);

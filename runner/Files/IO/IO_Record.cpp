@@ -71,8 +71,12 @@ void IO_SetRecordingOptions(bool record, bool playback, const char* fileName) {
     g_fileName = fileName ? fileName : "";
 }
 
-bool IO_IsRecording() { return g_record; }
-bool IO_IsPlayingBack() { return g_playback; }
+bool IO_IsRecording() {
+    return g_record;
+}
+bool IO_IsPlayingBack() {
+    return g_playback;
+}
 
 void IO_OpenRecording() {
     if (!(g_record || g_playback) || g_fileName.empty()) return;
@@ -97,8 +101,10 @@ void IO_RecordEncode(uint8_t out[IO_RECORD_SIZE]) {
     size_t at = 0;
     for (int f = 0; f < n; ++f) {
         for (int i = 0; i < fields[f].count; ++i) {
-            uint32_t v = LoadValue(static_cast<uint8_t*>(fields[f].data) + i * fields[f].width, fields[f].width);
-            for (int b = 0; b < fields[f].width; ++b) out[at++] = static_cast<uint8_t>(v >> (8 * b));
+            uint32_t v =
+                LoadValue(static_cast<uint8_t*>(fields[f].data) + i * fields[f].width, fields[f].width);
+            for (int b = 0; b < fields[f].width; ++b)
+                out[at++] = static_cast<uint8_t>(v >> (8 * b));
         }
     }
 }
@@ -112,7 +118,8 @@ void IO_RecordDecode(const uint8_t* in, size_t size) {
         if (at + bytes > size) return;  // a short read leaves this field and the rest alone
         for (int i = 0; i < fields[f].count; ++i) {
             uint32_t v = 0;
-            for (int b = 0; b < fields[f].width; ++b) v |= static_cast<uint32_t>(in[at++]) << (8 * b);
+            for (int b = 0; b < fields[f].width; ++b)
+                v |= static_cast<uint32_t>(in[at++]) << (8 * b);
             StoreValue(static_cast<uint8_t*>(fields[f].data) + i * fields[f].width, fields[f].width, v);
         }
     }

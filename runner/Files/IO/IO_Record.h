@@ -15,7 +15,9 @@ bool IO_IsPlayingBack();
 // Opens the file the options name (called by IO_Init). Playback wins over recording.
 void IO_OpenRecording();
 void IO_CloseRecording();
-inline void IO_StopRecording() { IO_CloseRecording(); }
+inline void IO_StopRecording() {
+    IO_CloseRecording();
+}
 
 // One record of the step state, and back.
 void IO_RecordEncode(uint8_t out[IO_RECORD_SIZE]);

@@ -1,7 +1,5 @@
 #include "Files/IO/IO_Window.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -175,12 +173,16 @@ void TranslateMessage(const WindowMessage& m) {
 
 }  // namespace
 
-void Window_SetHooks(const WindowHooks& hooks) { g_hooks = hooks; }
+void Window_SetHooks(const WindowHooks& hooks) {
+    g_hooks = hooks;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Creation and teardown
 
-void InitWindowsLibraries() { memset(InputStateTables.live, 0, sizeof InputStateTables.live); }
+void InitWindowsLibraries() {
+    memset(InputStateTables.live, 0, sizeof InputStateTables.live);
+}
 
 void ZidPlus_Shutdown() {}
 
@@ -260,7 +262,9 @@ void Window_Destroy() {
     if (MainWindow.created) DestroyMainWindow();
 }
 
-void Window_PostQuit() { Window_PostMessage(WindowMessage_Make(WM_QUIT)); }
+void Window_PostQuit() {
+    Window_PostMessage(WindowMessage_Make(WM_QUIT));
+}
 
 void Window_BringToFront() {
     PlatformBackend* platform = Platform_Get();
@@ -304,8 +308,12 @@ int PumpWindowMessages() {
     return 0;
 }
 
-bool Window_QuitReceived() { return g_quitReceived; }
-int Window_PendingMessageCount() { return static_cast<int>(g_queue.size()); }
+bool Window_QuitReceived() {
+    return g_quitReceived;
+}
+int Window_PendingMessageCount() {
+    return static_cast<int>(g_queue.size());
+}
 
 int16_t Window_GetKeyState(int key) {
     if (key < 0 || key > 255) return 0;
@@ -488,54 +496,6 @@ int64_t MainWindowProc(const WindowMessage& m) {
         default:
             return DefWindowProc(m);
     }
-}
-
-// ---------------------------------------------------------------------------------------------
-// '@' file moves
-
-void File_MoveAtPath(const char* name) {
-    if (!name || !*name || !strchr(name, '@')) return;
-    char path[2048];
-    size_t n = strlen(name);
-    if (n >= sizeof path) return;
-    // Refuse names that would leave the working folder or name it absolutely.
-    const char* part = name;
-    for (const char* p = name;; ++p) {
-        if (*p == '@' || *p == '\0') {
-            size_t len = static_cast<size_t>(p - part);
-            if (len == 0 || (len == 1 && part[0] == '.') || (len == 2 && part[0] == '.' && part[1] == '.'))
-                return;
-            if (*p == '\0') break;
-            part = p + 1;
-        }
-    }
-    for (size_t i = 0; i <= n; ++i) {
-        char c = name[i];
-        if (c == '@') {
-            path[i] = '\0';
-            mkdir(path, 0755);  // an existing folder is no error; a failure shows in the move
-            path[i] = '/';
-        } else {
-            path[i] = c;
-        }
-    }
-    rename(name, path);
-}
-
-void File_ExpandAtPaths() {
-    DIR* dir = opendir(".");
-    if (!dir) return;
-    std::vector<std::string> names;
-    while (dirent* entry = readdir(dir)) {
-        const char* name = entry->d_name;
-        if (name[0] == '.' || !strchr(name, '@')) continue;  // hidden entries are left alone
-        struct stat st;
-        if (lstat(name, &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (!(st.st_mode & S_IWUSR)) continue;  // read-only
-        names.emplace_back(name);
-    }
-    closedir(dir);
-    for (const std::string& name : names) File_MoveAtPath(name.c_str());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // The one game window: its record, the message queue and pump, the message procedure that turns
 // window messages into window-side input, and the start-up and shut-down helpers beside it
-// ('@' file moves, head-less exit handlers).
+// (head-less exit handlers). The '@' file moves live with the folder operations (IO_Folder.h).
 #pragma once
 
 #include <cstdint>
@@ -25,9 +25,9 @@ enum : uint32_t {
 // The game options the window reads, filled from the game data before the window is created.
 struct WindowGameOptions {
     uint32_t flags = 0;
-    uint8_t showCursor = 1;         // 1 shows the cursor
-    uint8_t altEnterFullscreen = 0; // non-zero lets Alt+Enter switch fullscreen
-    std::string displayName;        // the caption; empty gives "Made with Plovik"
+    uint8_t showCursor = 1;          // 1 shows the cursor
+    uint8_t altEnterFullscreen = 0;  // non-zero lets Alt+Enter switch fullscreen
+    std::string displayName;         // the caption; empty gives "Made with Plovik"
     int gameWidth = 0, gameHeight = 0;
 };
 extern WindowGameOptions Window_Options;
@@ -51,11 +51,11 @@ extern MainWindowRecord MainWindow;
 
 // What the window procedure asks of neighbours; each may be null. Installed by the start sequence.
 struct WindowHooks {
-    void (*quit)() = nullptr;             // WM_QUIT reached the pump: the game stops running
-    void (*requestPause)() = nullptr;     // focus went to another application
-    void (*gameEndDirect)() = nullptr;    // Alt+F4 while a chained game runs
-    void (*deviceChange)() = nullptr;     // input devices came or went
-    void (*startGamepads)() = nullptr;    // the window exists: gamepads may start
+    void (*quit)() = nullptr;           // WM_QUIT reached the pump: the game stops running
+    void (*requestPause)() = nullptr;   // focus went to another application
+    void (*gameEndDirect)() = nullptr;  // Alt+F4 while a chained game runs
+    void (*deviceChange)() = nullptr;   // input devices came or went
+    void (*startGamepads)() = nullptr;  // the window exists: gamepads may start
 };
 void Window_SetHooks(const WindowHooks& hooks);
 
@@ -88,12 +88,6 @@ int Window_PendingMessageCount();
 // posted (GetAsyncKeyState). Bit 0x8000 down, bit 1 toggled.
 int16_t Window_GetKeyState(int key);
 int16_t Window_GetAsyncKeyState(int key);
-
-// ---- '@' file moves ----
-// Moves a file whose name holds '@' into the folders the name spells ('@' read as '/').
-// Names with an empty, "." or ".." part are left alone.
-void File_MoveAtPath(const char* name);
-void File_ExpandAtPaths();
 
 // ---- Head-less exits (usable from a signal handler) ----
 [[noreturn]] void Headless_ExceptionExit();
