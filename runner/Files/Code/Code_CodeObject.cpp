@@ -19,12 +19,22 @@ int32_t g_tableCount = 0;
 int32_t g_tableCapacity = 0;
 }  // namespace
 
-void Code_SetSource(const CodeSource& source) { g_source = source; }
-const CodeSource& Code_GetSource() { return g_source; }
-void Code_SetBytecodeRunner(BytecodeRunner runner) { g_bytecodeRunner = runner; }
+void Code_SetSource(const CodeSource& source) {
+    g_source = source;
+}
+const CodeSource& Code_GetSource() {
+    return g_source;
+}
+void Code_SetBytecodeRunner(BytecodeRunner runner) {
+    g_bytecodeRunner = runner;
+}
 
-CCode* Code_ListHead() { return g_listHead; }
-int32_t Code_ListCount() { return g_listCount; }
+CCode* Code_ListHead() {
+    return g_listHead;
+}
+int32_t Code_ListCount() {
+    return g_listCount;
+}
 
 CCode::CCode(int32_t index, int32_t flag) : index(index) {
     ScriptValue_MakeReal(&value, 0.0);
@@ -53,7 +63,8 @@ CCode::~CCode() {
     // A destroyed object never stays on the list (even a kept one), and the count follows what
     // is removed, so that walking the list by its count stays safe.
     CCode** link = &g_listHead;
-    while (*link && *link != this) link = &(*link)->next;
+    while (*link && *link != this)
+        link = &(*link)->next;
     if (*link) {
         *link = next;
         --g_listCount;
@@ -65,8 +76,8 @@ int32_t Code_Add(int32_t index, int32_t flag) {
         int32_t listLength = CompiledCode ? g_source.compiledCount : g_source.bytecodeEntryCount;
         int32_t capacity = g_tableCapacity == 0 ? listLength : (g_tableCapacity * 3 + 1) / 2;
         if (capacity <= g_tableCount) capacity = g_tableCount + 1;  // an empty code list still takes entries
-        MemoryManager::SetLength(&g_table, sizeof(CCode*) * static_cast<size_t>(capacity), "Files/Code/Code_Main",
-                                 137);
+        MemoryManager::SetLength(&g_table, sizeof(CCode*) * static_cast<size_t>(capacity),
+                                 "Files/Code/Code_Main", 137);
         g_tableCapacity = capacity;
     }
     bool hasCode = CompiledCode || g_source.bytecodeEntryCount > 0;
@@ -78,10 +89,13 @@ CCode* Code_Get(int32_t position) {
     return (position >= 0 && position < g_tableCount) ? g_table[position] : nullptr;
 }
 
-int32_t Code_Count() { return g_tableCount; }
+int32_t Code_Count() {
+    return g_tableCount;
+}
 
 void Code_FreeAll() {
-    for (int32_t i = 0; i < g_tableCount; ++i) delete g_table[i];
+    for (int32_t i = 0; i < g_tableCount; ++i)
+        delete g_table[i];
     if (g_table) MemoryManager::Free(g_table);
     g_table = nullptr;
     g_tableCount = 0;
@@ -105,7 +119,8 @@ bool Code_Execute(CInstance* self, CInstance* other, CCode* code, ScriptValue* r
         case CODE_KIND_CONSTANT:
             if (result) ScriptValue_Assign(result, &code->value);
             break;
-        default: break;
+        default:
+            break;
     }
     return true;
 }

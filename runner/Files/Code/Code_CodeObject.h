@@ -22,7 +22,7 @@ struct CompiledCodeEntry {
 };
 
 enum : int32_t {
-    CODE_KIND_NONE = 0,      // 0 or less: nothing to run
+    CODE_KIND_NONE = 0,  // 0 or less: nothing to run
     CODE_KIND_CODE = 1,
     CODE_KIND_FLAGGED = 2,   // created with the flag 1
     CODE_KIND_CONSTANT = 3,  // the result is the stored value

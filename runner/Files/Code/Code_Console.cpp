@@ -47,7 +47,9 @@ TErrStreamConsole::TErrStreamConsole() : capacity(102400) {
     buffer = static_cast<char*>(MM_ALLOC(capacity, true));
 }
 
-TErrStreamConsole::~TErrStreamConsole() { MM_FREE(buffer); }
+TErrStreamConsole::~TErrStreamConsole() {
+    MM_FREE(buffer);
+}
 
 void TErrStreamConsole::Output(const char* format, ...) {
     static char text[16384];

@@ -1,8 +1,8 @@
 // The constant table and the built-in constants.
 #include "Files/Code/Code_Constant.h"
 
-#include <cstring>
 #include <strings.h>
+#include <cstring>
 
 #include "Files/Base/Base_Hash.h"
 #include "Platform/MemoryManager.h"
@@ -14,8 +14,12 @@ int32_t g_count = 0;
 void (*g_platformRegistration)() = nullptr;
 int32_t (*g_assetResolvers[ASSET_KIND_COUNT])(const char*) = {};
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 struct BuiltinConstant {
     const char* name;
@@ -471,9 +475,11 @@ bool Code_Constant_IsValidName(const char* name) {
 bool Code_Constant_Define(const char* name) {
     if (!name) name = "";
     const char* begin = name;
-    while (*begin && static_cast<unsigned char>(*begin) <= 32) ++begin;
+    while (*begin && static_cast<unsigned char>(*begin) <= 32)
+        ++begin;
     const char* end = begin + strlen(begin);
-    while (end > begin && static_cast<unsigned char>(end[-1]) <= 32) --end;
+    while (end > begin && static_cast<unsigned char>(end[-1]) <= 32)
+        --end;
     size_t length = static_cast<size_t>(end - begin);
     char* trimmed = static_cast<char*>(MM_ALLOC(length + 1, true));
     memcpy(trimmed, begin, length);
@@ -509,14 +515,19 @@ ScriptValue* Code_Constant_FindExact(const char* name) {
     return nullptr;
 }
 
-int32_t Code_Constant_Count() { return g_count; }
+int32_t Code_Constant_Count() {
+    return g_count;
+}
 
 void Code_Constant_RegisterBuiltins() {
-    for (const BuiltinConstant& c : kBuiltinConstants) Code_Constant_AddReal(c.name, c.value);
+    for (const BuiltinConstant& c : kBuiltinConstants)
+        Code_Constant_AddReal(c.name, c.value);
     if (g_platformRegistration) g_platformRegistration();
 }
 
-void Code_Constant_SetPlatformRegistration(void (*registerConstants)()) { g_platformRegistration = registerConstants; }
+void Code_Constant_SetPlatformRegistration(void (*registerConstants)()) {
+    g_platformRegistration = registerConstants;
+}
 
 void Code_Constant_Free() {
     for (int32_t i = 0; i < g_count; ++i) {

@@ -14,7 +14,9 @@ bool ScriptErrorPending = false;
 bool ChainedGameRunning = false;
 
 namespace {
-void DefaultReport(const char* message, bool abort) { Error_ReportScriptError(message, abort); }
+void DefaultReport(const char* message, bool abort) {
+    Error_ReportScriptError(message, abort);
+}
 
 void DefaultTerminate(int code) {
     // Headless runs show no dialog and print nothing to standard output: say why we stop.
@@ -27,7 +29,9 @@ void DefaultTerminate(int code) {
     exit(code);
 }
 
-void DefaultEndGame() { PendingRoom = ROOM_END_GAME; }
+void DefaultEndGame() {
+    PendingRoom = ROOM_END_GAME;
+}
 
 ErrorHandlers g_handlers{DefaultReport, DefaultTerminate, DefaultEndGame};
 void (*g_stopVM)(VMExec*) = nullptr;
@@ -55,9 +59,13 @@ void Error_SetHandlers(const ErrorHandlers& handlers) {
     g_handlers.endGame = handlers.endGame ? handlers.endGame : DefaultEndGame;
 }
 
-ErrorHandlers Error_GetHandlers() { return g_handlers; }
+ErrorHandlers Error_GetHandlers() {
+    return g_handlers;
+}
 
-void Error_SetVMStopHook(void (*stop)(VMExec* context)) { g_stopVM = stop; }
+void Error_SetVMStopHook(void (*stop)(VMExec* context)) {
+    g_stopVM = stop;
+}
 
 void Error_ResetState() {
     ErrorSuppressed = false;

@@ -19,7 +19,9 @@ inline void TraceFrame_Push(TraceFrame* frame, const char* name) {
     frame->line = 0;
     TraceFrameHead = frame;
 }
-inline void TraceFrame_Pop(TraceFrame* frame) { TraceFrameHead = frame->previous; }
+inline void TraceFrame_Pop(TraceFrame* frame) {
+    TraceFrameHead = frame->previous;
+}
 
 // Links a frame for the lifetime of a scope.
 class TraceFrameGuard {

@@ -9,8 +9,12 @@
 #include "Files/ScriptObject/ScriptObject.h"
 
 namespace {
-const char* BuiltinName() { return CurrentBuiltin ? CurrentBuiltin->name : "<unknown>"; }
-int KindOf(const ScriptValue* v) { return static_cast<int>(v->Kind()); }
+const char* BuiltinName() {
+    return CurrentBuiltin ? CurrentBuiltin->name : "<unknown>";
+}
+int KindOf(const ScriptValue* v) {
+    return static_cast<int>(v->Kind());
+}
 
 void ReportType(const char* getter, ScriptValue* args, int i) {
     Error_Fatal("%s argument %d incorrect type (%d) expecting a Number (%s)", BuiltinName(), i + 1,
@@ -27,21 +31,35 @@ double ScriptNumber(const ScriptValue* v) {
     return d;
 }
 
-bool IsFinite(double d) { return std::isfinite(d); }
+bool IsFinite(double d) {
+    return std::isfinite(d);
+}
 
-int32_t RealToI32(double d) { return IsFinite(d) ? Real_TruncToInt32(d) : 0; }
-uint32_t RealToU32(double d) { return IsFinite(d) ? static_cast<uint32_t>(Real_TruncToInt64(d)) : 0u; }
-int64_t RealToI64(double d) { return IsFinite(d) ? Real_TruncToInt64(d) : 0; }
+int32_t RealToI32(double d) {
+    return IsFinite(d) ? Real_TruncToInt32(d) : 0;
+}
+uint32_t RealToU32(double d) {
+    return IsFinite(d) ? static_cast<uint32_t>(Real_TruncToInt64(d)) : 0u;
+}
+int64_t RealToI64(double d) {
+    return IsFinite(d) ? Real_TruncToInt64(d) : 0;
+}
 }  // namespace
 
 bool QZGB(ScriptValue* args, int i) {
     const ScriptValue& v = args[i];
     switch (v.Kind()) {
-        case ValueKind::Real: return v.real > 0.5;
-        case ValueKind::Bool: return v.real != 0.0;
-        case ValueKind::Int32: return v.i32 > 0;
-        case ValueKind::Int64: return v.i64 > 0;
-        default: ReportType("QZGB", args, i); return false;
+        case ValueKind::Real:
+            return v.real > 0.5;
+        case ValueKind::Bool:
+            return v.real != 0.0;
+        case ValueKind::Int32:
+            return v.i32 > 0;
+        case ValueKind::Int64:
+            return v.i64 > 0;
+        default:
+            ReportType("QZGB", args, i);
+            return false;
     }
 }
 
@@ -49,12 +67,18 @@ int32_t QZGI32(ScriptValue* args, int i) {
     const ScriptValue& v = args[i];
     switch (v.Kind()) {
         case ValueKind::Real:
-        case ValueKind::Bool: return RealToI32(v.real);
-        case ValueKind::Int32: return v.i32;
-        case ValueKind::Int64: return static_cast<int32_t>(v.i64);
+        case ValueKind::Bool:
+            return RealToI32(v.real);
+        case ValueKind::Int32:
+            return v.i32;
+        case ValueKind::Int64:
+            return static_cast<int32_t>(v.i64);
         case ValueKind::String:
-        case ValueKind::Object: return RealToI32(ScriptNumber(&v));
-        default: ReportType("QZGI32", args, i); return 0;
+        case ValueKind::Object:
+            return RealToI32(ScriptNumber(&v));
+        default:
+            ReportType("QZGI32", args, i);
+            return 0;
     }
 }
 
@@ -62,12 +86,18 @@ uint32_t QZGU32(ScriptValue* args, int i) {
     const ScriptValue& v = args[i];
     switch (v.Kind()) {
         case ValueKind::Real:
-        case ValueKind::Bool: return RealToU32(v.real);
-        case ValueKind::Int32: return static_cast<uint32_t>(v.i32);
-        case ValueKind::Int64: return static_cast<uint32_t>(v.i64);
+        case ValueKind::Bool:
+            return RealToU32(v.real);
+        case ValueKind::Int32:
+            return static_cast<uint32_t>(v.i32);
+        case ValueKind::Int64:
+            return static_cast<uint32_t>(v.i64);
         case ValueKind::String:
-        case ValueKind::Object: return RealToU32(ScriptNumber(&v));
-        default: ReportType("QZGU32", args, i); return 0;
+        case ValueKind::Object:
+            return RealToU32(ScriptNumber(&v));
+        default:
+            ReportType("QZGU32", args, i);
+            return 0;
     }
 }
 
@@ -75,11 +105,15 @@ int64_t QZGI64(ScriptValue* args, int i) {
     const ScriptValue& v = args[i];
     switch (v.Kind()) {
         case ValueKind::Real:
-        case ValueKind::Bool: return RealToI64(v.real);
-        case ValueKind::Int32: return v.i32;
-        case ValueKind::Int64: return v.i64;
+        case ValueKind::Bool:
+            return RealToI64(v.real);
+        case ValueKind::Int32:
+            return v.i32;
+        case ValueKind::Int64:
+            return v.i64;
         case ValueKind::String:
-        case ValueKind::Object: return RealToI64(ScriptNumber(&v));
+        case ValueKind::Object:
+            return RealToI64(ScriptNumber(&v));
         default:
             Error_Fatal("%s argument %d incorrect type expecting a Number", BuiltinName(), i + 1);
             return 0;
@@ -90,12 +124,18 @@ double QZGR(ScriptValue* args, int i) {
     const ScriptValue& v = args[i];
     switch (v.Kind()) {
         case ValueKind::Real:
-        case ValueKind::Bool: return v.real;
-        case ValueKind::Int32: return v.i32;
-        case ValueKind::Int64: return static_cast<double>(v.i64);
+        case ValueKind::Bool:
+            return v.real;
+        case ValueKind::Int32:
+            return v.i32;
+        case ValueKind::Int64:
+            return static_cast<double>(v.i64);
         case ValueKind::String:
-        case ValueKind::Object: return ScriptNumber(&v);
-        default: ReportType("QZGR", args, i); return 0.0;
+        case ValueKind::Object:
+            return ScriptNumber(&v);
+        default:
+            ReportType("QZGR", args, i);
+            return 0.0;
     }
 }
 
@@ -103,10 +143,15 @@ float QZGF(ScriptValue* args, int i) {
     const ScriptValue& v = args[i];
     switch (v.Kind()) {
         case ValueKind::Real:
-        case ValueKind::Bool: return IsFinite(v.real) ? static_cast<float>(v.real) : 0.0f;
-        case ValueKind::Int32: return static_cast<float>(v.i32);
-        case ValueKind::Int64: return static_cast<float>(v.i64);
-        default: ReportType("QZGF", args, i); return 0.0f;
+        case ValueKind::Bool:
+            return IsFinite(v.real) ? static_cast<float>(v.real) : 0.0f;
+        case ValueKind::Int32:
+            return static_cast<float>(v.i32);
+        case ValueKind::Int64:
+            return static_cast<float>(v.i64);
+        default:
+            ReportType("QZGF", args, i);
+            return 0.0f;
     }
 }
 
@@ -114,20 +159,25 @@ const char* QZGS(ScriptValue* args, int i) {
     const ScriptValue& v = args[i];
     if (v.Is(ValueKind::String)) return v.str ? v.str->text : nullptr;
     if (v.Is(ValueKind::Object)) return nullptr;
-    Error_Fatal("%s argument %d incorrect type (%d) expecting a String (QZGS)", BuiltinName(), i + 1, KindOf(&v));
+    Error_Fatal("%s argument %d incorrect type (%d) expecting a String (QZGS)", BuiltinName(), i + 1,
+                KindOf(&v));
     return nullptr;
 }
 
 intptr_t QZGPointer(ScriptValue* args, int i) {
     const ScriptValue& v = args[i];
     switch (v.Kind()) {
-        case ValueKind::Real: return static_cast<intptr_t>(Real_TruncToInt64(v.real));
-        case ValueKind::Int32: return v.i32;
-        case ValueKind::Int64: return static_cast<intptr_t>(v.i64);
-        case ValueKind::Pointer: return reinterpret_cast<intptr_t>(v.ptr);
+        case ValueKind::Real:
+            return static_cast<intptr_t>(Real_TruncToInt64(v.real));
+        case ValueKind::Int32:
+            return v.i32;
+        case ValueKind::Int64:
+            return static_cast<intptr_t>(v.i64);
+        case ValueKind::Pointer:
+            return reinterpret_cast<intptr_t>(v.ptr);
         default:
-            Error_Fatal("%s argument %d incorrect type (%d) expecting a Number or Pointer", BuiltinName(), i + 1,
-                        KindOf(&v));
+            Error_Fatal("%s argument %d incorrect type (%d) expecting a Number or Pointer", BuiltinName(),
+                        i + 1, KindOf(&v));
             return -1;
     }
 }

@@ -24,7 +24,9 @@ struct InstallLogHook {
 } g_installLogHook;
 }  // namespace
 
-const char* Function_CurrentBuiltinName() { return CurrentBuiltin ? CurrentBuiltin->name : nullptr; }
+const char* Function_CurrentBuiltinName() {
+    return CurrentBuiltin ? CurrentBuiltin->name : nullptr;
+}
 
 void Function_Add(const char* name, BuiltinRoutine routine, int argumentCount, int flag) {
     if (!name) return;
@@ -37,8 +39,9 @@ void Function_Add(const char* name, BuiltinRoutine routine, int argumentCount, i
     size_t length = strlen(name);
     if (length >= FUNCTION_NAME_SIZE) {
         // No registration passes such a name; keep the table consistent and say so.
-        TraceConsole->Output("WARNING: built-in function name \"%s\" is longer than %d characters and was cut\n",
-                             name, FUNCTION_NAME_SIZE - 1);
+        TraceConsole->Output(
+            "WARNING: built-in function name \"%s\" is longer than %d characters and was cut\n", name,
+            FUNCTION_NAME_SIZE - 1);
         length = FUNCTION_NAME_SIZE - 1;
     }
     memcpy(e.name, name, length);
@@ -127,12 +130,13 @@ ScriptValue* Function_CallByIndex(CInstance* self, CInstance* other, ScriptValue
         heapArgs.reset(new ScriptValue[argc]);
         copies = heapArgs.get();
     }
-    for (int i = 0; i < argc; ++i) memcpy(&copies[i], args[i], sizeof(ScriptValue));
+    for (int i = 0; i < argc; ++i)
+        memcpy(&copies[i], args[i], sizeof(ScriptValue));
     return CallEntry(self, other, result, argc, index, copies);
 }
 
-ScriptValue* Function_CallByIndexArray(CInstance* self, CInstance* other, ScriptValue* result, int argc, int index,
-                                       ScriptValue* args) {
+ScriptValue* Function_CallByIndexArray(CInstance* self, CInstance* other, ScriptValue* result, int argc,
+                                       int index, ScriptValue* args) {
     ScriptValue none;
     ScriptValue_SetUndefined(&none);
     return CallEntry(self, other, result, argc < 0 ? 0 : argc, index, args ? args : &none);
@@ -146,8 +150,12 @@ void Function_Clear() {
     CurrentBuiltin = nullptr;
 }
 
-int Function_Count() { return g_count; }
-int Function_Capacity() { return g_capacity; }
+int Function_Count() {
+    return g_count;
+}
+int Function_Capacity() {
+    return g_capacity;
+}
 
 const BuiltinFunctionEntry* Function_Entry(int index) {
     return (index >= 0 && index < g_count) ? &g_table[index] : nullptr;
@@ -166,8 +174,9 @@ int Function_ResolveCompiledNames(CompiledBuiltinName* names) {
         Function_Find(r->name, &id);
         r->index = id;
         if (id < 0) {
-            TraceConsole->Output("WARNING: the compiled game calls the built-in function \"%s\", which does not exist\n",
-                                 r->name);
+            TraceConsole->Output(
+                "WARNING: the compiled game calls the built-in function \"%s\", which does not exist\n",
+                r->name);
             ++notBuiltins;
         } else if (id >= g_count) {
             TraceConsole->Output(

@@ -50,15 +50,14 @@ void Function_Replace(const char* name, BuiltinRoutine routine);
 bool Function_Find(const char* name, int* id);
 // For 0 <= index < count writes the outputs (any may be null) and answers true; otherwise leaves
 // them unchanged and answers false.
-bool Function_GetInfo(int index, const char** name, BuiltinRoutine* routine, int* argumentCount,
-                      int* flag);
+bool Function_GetInfo(int index, const char** name, BuiltinRoutine* routine, int* argumentCount, int* flag);
 // Calls built-in `index` with borrowed arguments; `result` is released and set undefined first.
 // An index outside the table is a fatal script error (the result stays undefined).
-ScriptValue* Function_CallByIndex(CInstance* self, CInstance* other, ScriptValue* result, int argc,
-                                  int index, ScriptValue** args);
+ScriptValue* Function_CallByIndex(CInstance* self, CInstance* other, ScriptValue* result, int argc, int index,
+                                  ScriptValue** args);
 // The same with the arguments as one array (the interpreter's and the kit's form).
-ScriptValue* Function_CallByIndexArray(CInstance* self, CInstance* other, ScriptValue* result,
-                                       int argc, int index, ScriptValue* args);
+ScriptValue* Function_CallByIndexArray(CInstance* self, CInstance* other, ScriptValue* result, int argc,
+                                       int index, ScriptValue* args);
 void Function_Clear();
 int Function_Count();
 int Function_Capacity();

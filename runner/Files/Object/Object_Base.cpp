@@ -72,7 +72,9 @@ bool SlotCellPool_Owns(const ScriptValue* cell) {
     return false;
 }
 
-SlotCellPoolStats SlotCellPool_Stats() { return {g_cellsInUse, g_cellsFree, g_chunkCount}; }
+SlotCellPoolStats SlotCellPool_Stats() {
+    return {g_cellsInUse, g_cellsFree, g_chunkCount};
+}
 
 // ---- Object table ----
 namespace {
@@ -94,8 +96,8 @@ int32_t ObjectTable_Add(QzObjectBase* object) {
     if (g_tableCount >= g_tableCapacity) {
         int32_t old = g_tableCapacity;
         g_tableCapacity = old * 3 / 2;
-        g_tableEntries =
-            static_cast<QzObjectBase**>(Code_Realloc(g_tableEntries, sizeof(QzObjectBase*) * g_tableCapacity));
+        g_tableEntries = static_cast<QzObjectBase**>(
+            Code_Realloc(g_tableEntries, sizeof(QzObjectBase*) * g_tableCapacity));
         memset(g_tableEntries + old, 0, sizeof(QzObjectBase*) * (g_tableCapacity - old));
     }
     int32_t index = g_tableSearchStart;
@@ -117,8 +119,12 @@ void ObjectTable_Remove(QzObjectBase* object) {
     object->tableIndex = -1;
 }
 
-int32_t ObjectTable_Capacity() { return g_tableCapacity; }
-int32_t ObjectTable_Count() { return g_tableCount; }
+int32_t ObjectTable_Capacity() {
+    return g_tableCapacity;
+}
+int32_t ObjectTable_Count() {
+    return g_tableCount;
+}
 QzObjectBase* ObjectTable_Get(int32_t index) {
     return (index >= 0 && index < g_tableCapacity) ? g_tableEntries[index] : nullptr;
 }
@@ -150,7 +156,8 @@ QzObjectBase::~QzObjectBase() {
         slotMap = nullptr;
     }
     if (slots) {
-        for (int32_t i = 0; i < slotCapacity; ++i) ScriptValue_Release(&slots[i]);
+        for (int32_t i = 0; i < slotCapacity; ++i)
+            ScriptValue_Release(&slots[i]);
         MM_FREE(slots);
         slots = nullptr;
     }
@@ -159,7 +166,9 @@ QzObjectBase::~QzObjectBase() {
     slotCount = 0;
 }
 
-ScriptValue* QzObjectBase::VariableRef(int slot) { return GetSlot(slot); }
+ScriptValue* QzObjectBase::VariableRef(int slot) {
+    return GetSlot(slot);
+}
 
 ScriptValue* QzObjectBase::GetSlot(int slot) {
     if (slots) {
@@ -191,7 +200,8 @@ ScriptValue* QzObjectBase::FindSlot(int slot) const {
 
 void QzObjectBase::ReleaseSlots() {
     if (slots)
-        for (int32_t i = 0; i < slotCapacity; ++i) ScriptValue_Release(&slots[i]);
+        for (int32_t i = 0; i < slotCapacity; ++i)
+            ScriptValue_Release(&slots[i]);
     if (slotMap) {
         slotMap->ForEach([](int32_t, ScriptValue* cell) {
             ScriptValue_Release(cell);
@@ -205,7 +215,8 @@ void QzObjectBase::ReleaseSlots() {
 
 namespace {
 void MarkValue(const ScriptValue* v, uint8_t* markBuffer, int bufferSize) {
-    if ((v->Is(ValueKind::Object) || v->Is(ValueKind::Accessor)) && v->obj) v->obj->Mark(markBuffer, bufferSize);
+    if ((v->Is(ValueKind::Object) || v->Is(ValueKind::Accessor)) && v->obj)
+        v->obj->Mark(markBuffer, bufferSize);
 }
 }  // namespace
 
@@ -223,7 +234,8 @@ void QzObjectBase::Mark(uint8_t* markBuffer, int bufferSize) {
         }
     }
     if (slots)
-        for (int32_t i = 0; i < slotCount; ++i) MarkValue(&slots[i], markBuffer, bufferSize);
+        for (int32_t i = 0; i < slotCount; ++i)
+            MarkValue(&slots[i], markBuffer, bufferSize);
 }
 
 void ScriptValue_GCMark(const ScriptValue* value, uint8_t* markBuffer, int bufferSize) {
@@ -271,9 +283,13 @@ void QzObjectBase::AddObject(const char* name, QzObjectBase* object, uint32_t fl
     }
 }
 
-void QzObjectBase::AddBool(const char* name, bool value, uint32_t flags) { AddReal(name, value ? 1.0 : 0.0, flags); }
+void QzObjectBase::AddBool(const char* name, bool value, uint32_t flags) {
+    AddReal(name, value ? 1.0 : 0.0, flags);
+}
 
-void QzObjectBase::AddInt(const char* name, int32_t value, uint32_t flags) { AddReal(name, value, flags); }
+void QzObjectBase::AddInt(const char* name, int32_t value, uint32_t flags) {
+    AddReal(name, value, flags);
+}
 
 void QzObjectBase::AddReal(const char* name, double value, uint32_t flags) {
     if (ScriptValue* p = PrepareProperty(name)) {
@@ -333,14 +349,16 @@ QzObjectBase* QzObjectBase_Alloc(int slotCount, uint32_t defaultKind, bool withS
         object->defaultKind = defaultKind;
         object->markStamp = 0;
         if (object->slots)
-            for (int32_t i = 0; i < object->slotCapacity; ++i) object->slots[i].kindWord = defaultKind;
+            for (int32_t i = 0; i < object->slotCapacity; ++i)
+                object->slots[i].kindWord = defaultKind;
     } else {
         object = new QzObjectBase(slotCount, defaultKind);
     }
     if (withSlots && !object->slots && slotCount > 0) {
         object->slots = static_cast<ScriptValue*>(MemoryManager::Alloc(
             sizeof(ScriptValue) * static_cast<size_t>(slotCount), "Platform/MemoryManager", 74, true));
-        for (int32_t i = 0; i < slotCount; ++i) object->slots[i].kindWord = defaultKind;
+        for (int32_t i = 0; i < slotCount; ++i)
+            object->slots[i].kindWord = defaultKind;
         object->slotCapacity = slotCount;
     }
     ObjectTable_Add(object);
@@ -369,7 +387,9 @@ void QzObjectBase_FreePool() {
     g_poolSize = 0;
 }
 
-int QzObjectBase_PoolSize() { return g_poolSize; }
+int QzObjectBase_PoolSize() {
+    return g_poolSize;
+}
 
 void ScriptValue_MakeObject(ScriptValue* value) {
     value->obj = QzObjectBase_Alloc(Code_Variable_InstanceCount(), kUnsetKind, false);

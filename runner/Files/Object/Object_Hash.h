@@ -9,9 +9,9 @@
 
 enum HashDisposeMode : int {
     HASH_KEEP_VALUE = 0,
-    HASH_DELETE_VALUE = 1,    // delete through its (virtual) destructor
-    HASH_FREE_VALUE = 2,      // free through the memory manager
-    HASH_DESTRUCT_FREE = 3,   // run its destructor in place, then free through the memory manager
+    HASH_DELETE_VALUE = 1,   // delete through its (virtual) destructor
+    HASH_FREE_VALUE = 2,     // free through the memory manager
+    HASH_DESTRUCT_FREE = 3,  // run its destructor in place, then free through the memory manager
 };
 
 template <typename T>
@@ -103,8 +103,8 @@ public:
 private:
     void EnsureBuckets() {
         if (!buckets)
-            buckets = static_cast<Bucket*>(
-                MemoryManager::Alloc(sizeof(Bucket) * static_cast<size_t>(mask + 1), "Platform/Hash", 306, true));
+            buckets = static_cast<Bucket*>(MemoryManager::Alloc(
+                sizeof(Bucket) * static_cast<size_t>(mask + 1), "Platform/Hash", 306, true));
     }
     void Unlink(Node* n) {
         Bucket& b = buckets[n->key & mask];
@@ -120,13 +120,18 @@ private:
     static void Dispose(T* value, int mode) {
         if (!value) return;
         switch (mode) {
-            case HASH_DELETE_VALUE: delete value; break;
-            case HASH_FREE_VALUE: MemoryManager::Free(value); break;
+            case HASH_DELETE_VALUE:
+                delete value;
+                break;
+            case HASH_FREE_VALUE:
+                MemoryManager::Free(value);
+                break;
             case HASH_DESTRUCT_FREE:
                 value->~T();
                 MemoryManager::Free(value);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 

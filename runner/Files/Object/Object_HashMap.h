@@ -19,7 +19,9 @@ public:
     HashMap(const HashMap&) = delete;
     HashMap& operator=(const HashMap&) = delete;
 
-    static int32_t HashOf(int32_t key) { return static_cast<int32_t>((static_cast<uint32_t>(key) + 1u) & 0x7FFFFFFFu); }
+    static int32_t HashOf(int32_t key) {
+        return static_cast<int32_t>((static_cast<uint32_t>(key) + 1u) & 0x7FFFFFFFu);
+    }
 
     V* Find(int32_t key) const {
         int32_t h = HashOf(key);

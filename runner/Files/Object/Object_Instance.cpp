@@ -12,7 +12,9 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex)
     ObjectTable_Add(this);
 }
 
-CInstance::~CInstance() { ObjectTable_Remove(this); }
+CInstance::~CInstance() {
+    ObjectTable_Remove(this);
+}
 
 CInstance* Instance_FindById(int32_t id) {
     if (id < 0) return nullptr;

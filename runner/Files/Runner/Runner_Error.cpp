@@ -10,7 +10,9 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Trace.h"
 #include "Files/Code/Code_Value.h"
-#include "Files/Runner/Runner_ErrorDialog.h"
+#include "Files/IO/IO_ErrorDialog.h"
+#include "Files/IO/IO_Input.h"
+#include "Files/IO/IO_Window.h"
 #include "Files/Runner/Runner_StandIns.h"
 
 bool ErrorAborting = false;
@@ -19,6 +21,12 @@ bool ErrorOccurred = false;
 namespace {
 ErrorReportHooks g_hooks{};
 ScriptString* g_lastError = nullptr;
+// The text the dialog shows (the dialog record borrows it).
+std::string g_displayText;
+
+void PrepareForDialog() {
+    if (g_hooks.prepareForDialog) g_hooks.prepareForDialog();
+}
 
 const char kDashes[] =
     "--------------------------------------------------------------------------------------------\n";
@@ -31,11 +39,19 @@ const char* ObjectName(int32_t index) {
 }
 }  // namespace
 
-void Error_SetReportHooks(const ErrorReportHooks& hooks) { g_hooks = hooks; }
-ErrorReportHooks Error_GetReportHooks() { return g_hooks; }
+void Error_SetReportHooks(const ErrorReportHooks& hooks) {
+    g_hooks = hooks;
+}
+ErrorReportHooks Error_GetReportHooks() {
+    return g_hooks;
+}
 
-ScriptString* Error_GetLastError() { return g_lastError; }
-const char* Error_GetLastErrorText() { return g_lastError ? g_lastError->text : nullptr; }
+ScriptString* Error_GetLastError() {
+    return g_lastError;
+}
+const char* Error_GetLastErrorText() {
+    return g_lastError ? g_lastError->text : nullptr;
+}
 
 void Error_ResetReportState() {
     ErrorAborting = false;
@@ -54,12 +70,14 @@ void Error_ReportScriptError(const char* text, bool abort) {
     const char* sourceLine = nullptr;
     bool hasDebugInfo = false;
     int32_t line = 0;
-    bool bytecode = g_hooks.runningBytecode && g_hooks.runningBytecode(&codeName, &hasDebugInfo, &line, &sourceLine);
+    bool bytecode =
+        g_hooks.runningBytecode && g_hooks.runningBytecode(&codeName, &hasDebugInfo, &line, &sourceLine);
     if (bytecode && hasDebugInfo && codeName && strncmp(codeName, "wql_Object", 10) == 0) {
         // The action number is the decimal digits at the end of the code's name.
         const char* end = codeName + strlen(codeName);
         const char* digits = end;
-        while (digits > codeName && isdigit(static_cast<unsigned char>(digits[-1]))) --digits;
+        while (digits > codeName && isdigit(static_cast<unsigned char>(digits[-1])))
+            --digits;
         if (digits < end) number = static_cast<int32_t>(strtol(digits, nullptr, 10));
     }
 
@@ -81,14 +99,16 @@ void Error_ReportScriptError(const char* text, bool abort) {
                           : "FATAL ERROR in Vertex Shader compilation\n\nShaderName: ",
                  shader ? shader : "", text);
     } else if (CurrentEvent.event_type == EVENT_TYPE_TIMELINE) {
-        const char* timeline = g_hooks.timelineName ? g_hooks.timelineName(CurrentEvent.event_object) : nullptr;
-        snprintf(buffer.data(), size, "%sERROR in\naction number %d\nat time step%d\nof time line %s:\n\n\n%s", prefix,
-                 number, CurrentEvent.event_number, timeline ? timeline : "<undefined>", text);
+        const char* timeline =
+            g_hooks.timelineName ? g_hooks.timelineName(CurrentEvent.event_object) : nullptr;
+        snprintf(buffer.data(), size,
+                 "%sERROR in\naction number %d\nat time step%d\nof time line %s:\n\n\n%s", prefix, number,
+                 CurrentEvent.event_number, timeline ? timeline : "<undefined>", text);
     } else {
         // The event name lives in a shared buffer; copy it before the object name is asked for.
         std::string eventName = GetEventName(CurrentEvent.event_type, CurrentEvent.event_number);
-        snprintf(buffer.data(), size, "%sERROR in\naction number %d\nof %s\nfor object %s:\n\n\n%s", prefix, number,
-                 eventName.c_str(), ObjectName(CurrentEvent.event_object), text);
+        snprintf(buffer.data(), size, "%sERROR in\naction number %d\nof %s\nfor object %s:\n\n\n%s", prefix,
+                 number, eventName.c_str(), ObjectName(CurrentEvent.event_object), text);
     }
 
     TErrStreamConsole report;
@@ -97,7 +117,8 @@ void Error_ReportScriptError(const char* text, bool abort) {
     report.Output("\n");
     if (bytecode) {
         if (hasDebugInfo)
-            report.Output(" at %s (line %d) - %s\n", codeName ? codeName : "", line, sourceLine ? sourceLine : "");
+            report.Output(" at %s (line %d) - %s\n", codeName ? codeName : "", line,
+                          sourceLine ? sourceLine : "");
         else
             report.Output("at %s\n", codeName ? codeName : "");
     }
@@ -111,7 +132,7 @@ bool Error_ShowMessage(const char* text, bool abort) {
     if (ErrorAborting) return false;
     if (Option_AbortOnAllErrors) abort = true;
     if (!HeadlessMode) {
-        if (ErrorDialogBackend* backend = ErrorDialog_GetBackend()) backend->PrepareForDialog();
+        PrepareForDialog();
         if (Option_ShowErrors) {
             if (abort)
                 Error_ShowDialog(text, false);
@@ -119,7 +140,7 @@ bool Error_ShowMessage(const char* text, bool abort) {
                 abort = Error_ShowDialog(text, true);
         }
     }
-    if (g_hooks.clearInput) g_hooks.clearInput();
+    Input_Clear();
     ScriptString* record = ScriptString_Create(text);
     if (g_lastError) g_lastError->DecRef();
     g_lastError = record;
@@ -128,7 +149,7 @@ bool Error_ShowMessage(const char* text, bool abort) {
     if (abort) {
         ErrorAborting = true;
         PendingRoom = ROOM_ABORT;
-        if (g_hooks.postQuit) g_hooks.postQuit();
+        Window_PostQuit();
     }
     return abort;
 }
@@ -157,17 +178,12 @@ std::string Error_BuildDisplayText(const char* text) {
 }
 
 bool Error_ShowDialog(const char* text, bool allowIgnore) {
-    ErrorDialogBackend* backend = ErrorDialog_GetBackend();
-    if (backend) backend->PrepareForDialog();
-    ErrorDialogForm.message = Error_BuildDisplayText(text);
-    ErrorDialogForm.hasMessage = true;
-    ErrorDialogForm.allowIgnore = allowIgnore;
+    PrepareForDialog();
+    g_displayText = Error_BuildDisplayText(text);
+    ErrorDialog.text = g_displayText.c_str();
+    ErrorDialog.allowIgnore = allowIgnore;
     if (g_hooks.debuggerTakesError && g_hooks.debuggerTakesError(text)) return false;
-    // Without a way to ask, the error aborts (nothing may wait for an answer that cannot come).
-    if (!backend) return true;
-    backend->SettleBeforeModal();
-    ErrorDialog dialog(ErrorDialogForm, *backend);
-    return backend->RunModal(dialog) == 1;
+    return ErrorDialog_Show() == 1;
 }
 
 // ---- Event display names ----
@@ -178,32 +194,58 @@ char g_keyName[64];
 
 const char* GetKeyEventName(int32_t key) {
     switch (key) {
-        case 0: return "<no key>";
-        case 1: return "<any key>";
-        case 8: return "<Backspace>";
-        case 9: return "<Tab>";
-        case 13: return "<Enter>";
-        case 16: return "<Shift>";
-        case 17: return "<Ctrl>";
-        case 18: return "<Alt>";
-        case 27: return "<Escape>";
-        case 32: return "<Space>";
-        case 33: return "<Page Up>";
-        case 34: return "<Page Down>";
-        case 35: return "<End>";
-        case 36: return "<Home>";
-        case 37: return "<Left>";
-        case 38: return "<Up>";
-        case 39: return "<Right>";
-        case 40: return "<Down>";
-        case 45: return "<Insert>";
-        case 46: return "<Delete>";
-        case 106: return "Keypad *";
-        case 107: return "Keypad +";
-        case 109: return "Keypad -";
-        case 110: return "Keypad .";
-        case 111: return "Keypad /";
-        default: break;
+        case 0:
+            return "<no key>";
+        case 1:
+            return "<any key>";
+        case 8:
+            return "<Backspace>";
+        case 9:
+            return "<Tab>";
+        case 13:
+            return "<Enter>";
+        case 16:
+            return "<Shift>";
+        case 17:
+            return "<Ctrl>";
+        case 18:
+            return "<Alt>";
+        case 27:
+            return "<Escape>";
+        case 32:
+            return "<Space>";
+        case 33:
+            return "<Page Up>";
+        case 34:
+            return "<Page Down>";
+        case 35:
+            return "<End>";
+        case 36:
+            return "<Home>";
+        case 37:
+            return "<Left>";
+        case 38:
+            return "<Up>";
+        case 39:
+            return "<Right>";
+        case 40:
+            return "<Down>";
+        case 45:
+            return "<Insert>";
+        case 46:
+            return "<Delete>";
+        case 106:
+            return "Keypad *";
+        case 107:
+            return "Keypad +";
+        case 109:
+            return "Keypad -";
+        case 110:
+            return "Keypad .";
+        case 111:
+            return "Keypad /";
+        default:
+            break;
     }
     if ((key >= 48 && key <= 57) || (key >= 65 && key <= 90))
         snprintf(g_keyName, sizeof g_keyName, "%c-key", static_cast<char>(key));
@@ -217,20 +259,24 @@ const char* GetKeyEventName(int32_t key) {
 }
 
 const char* GetMouseEventName(int32_t number) {
-    static const char* const kNames[] = {
-        "Left Button",    "Right Button",    "Middle Button",   "No Button",   "Left Pressed",  "Right Pressed",
-        "Middle Pressed", "Left Released",   "Right Released",  "Middle Released", "Mouse Enter", "Mouse Leave"};
-    static const char* const kJoystick1[] = {"Joystick 1 Left", "Joystick 1 Right", "Joystick 1 Up", "Joystick 1 Down"};
-    static const char* const kJoystick2[] = {"Joystick 2 Left", "Joystick 2 Right", "Joystick 2 Up", "Joystick 2 Down"};
-    static const char* const kJoystick1Buttons[] = {"Joystick 1 Button 1", "Joystick 1 Button 2", "Joystick 1 Button 3",
-                                                    "Joystick 1 Button 4", "Joystick 1 Button 5", "Joystick 1 Button 6",
-                                                    "Joystick 1 Button 7", "Joystick 1 Button 8"};
-    static const char* const kJoystick2Buttons[] = {"Joystick 2 Button 1", "Joystick 2 Button 2", "Joystick 2 Button 3",
-                                                    "Joystick 2 Button 4", "Joystick 2 Button 5", "Joystick 2 Button 6",
-                                                    "Joystick 2 Button 7", "Joystick 2 Button 8"};
-    static const char* const kGlobal[] = {"Glob Left Button",    "Glob Right Button",   "Glob Middle Button",
-                                          "Glob Left Pressed",   "Glob Right Pressed",  "Glob Middle Pressed",
-                                          "Glob Left Released",  "Glob Right Released", "Glob Middle Released"};
+    static const char* const kNames[] = {"Left Button",     "Right Button",  "Middle Button",
+                                         "No Button",       "Left Pressed",  "Right Pressed",
+                                         "Middle Pressed",  "Left Released", "Right Released",
+                                         "Middle Released", "Mouse Enter",   "Mouse Leave"};
+    static const char* const kJoystick1[] = {"Joystick 1 Left", "Joystick 1 Right", "Joystick 1 Up",
+                                             "Joystick 1 Down"};
+    static const char* const kJoystick2[] = {"Joystick 2 Left", "Joystick 2 Right", "Joystick 2 Up",
+                                             "Joystick 2 Down"};
+    static const char* const kJoystick1Buttons[] = {
+        "Joystick 1 Button 1", "Joystick 1 Button 2", "Joystick 1 Button 3", "Joystick 1 Button 4",
+        "Joystick 1 Button 5", "Joystick 1 Button 6", "Joystick 1 Button 7", "Joystick 1 Button 8"};
+    static const char* const kJoystick2Buttons[] = {
+        "Joystick 2 Button 1", "Joystick 2 Button 2", "Joystick 2 Button 3", "Joystick 2 Button 4",
+        "Joystick 2 Button 5", "Joystick 2 Button 6", "Joystick 2 Button 7", "Joystick 2 Button 8"};
+    static const char* const kGlobal[] = {
+        "Glob Left Button",   "Glob Right Button",   "Glob Middle Button",
+        "Glob Left Pressed",  "Glob Right Pressed",  "Glob Middle Pressed",
+        "Glob Left Released", "Glob Right Released", "Glob Middle Released"};
     if (number >= 0 && number <= 11) return kNames[number];
     if (number >= 16 && number <= 19) return kJoystick1[number - 16];
     if (number >= 21 && number <= 28) return kJoystick1Buttons[number - 21];
@@ -243,15 +289,17 @@ const char* GetMouseEventName(int32_t number) {
 }
 
 const char* GetOtherEventName(int32_t number) {
-    static const char* const kNames[] = {"Outside Room", "Intersect Boundary", "Game Start",    "Game End",
-                                         "Room Start",   "Room End",           "No More Lives", "Animation End",
-                                         "End Of Path",  "No More Health"};
-    static const char* const kUser[] = {"User Defined 0",  "User Defined 1",  "User Defined 2",  "User Defined 3",
-                                        "User Defined 4",  "User Defined 5",  "User Defined 6",  "User Defined 7",
-                                        "User Defined 8",  "User Defined 9",  "User Defined 10", "User Defined 11",
-                                        "User Defined 12", "User Defined 13", "User Defined 14", "User Defined 15"};
-    static const char* const kOutsideView[] = {"Outside View 0", "Outside View 1", "Outside View 2", "Outside View 3",
-                                               "Outside View 4", "Outside View 5", "Outside View 6", "Outside View 7"};
+    static const char* const kNames[] = {
+        "Outside Room", "Intersect Boundary", "Game Start",    "Game End",    "Room Start",
+        "Room End",     "No More Lives",      "Animation End", "End Of Path", "No More Health"};
+    static const char* const kUser[] = {
+        "User Defined 0",  "User Defined 1",  "User Defined 2",  "User Defined 3",
+        "User Defined 4",  "User Defined 5",  "User Defined 6",  "User Defined 7",
+        "User Defined 8",  "User Defined 9",  "User Defined 10", "User Defined 11",
+        "User Defined 12", "User Defined 13", "User Defined 14", "User Defined 15"};
+    static const char* const kOutsideView[] = {"Outside View 0", "Outside View 1", "Outside View 2",
+                                               "Outside View 3", "Outside View 4", "Outside View 5",
+                                               "Outside View 6", "Outside View 7"};
     static const char* const kBoundaryView[] = {"Boundary View 0", "Boundary View 1", "Boundary View 2",
                                                 "Boundary View 3", "Boundary View 4", "Boundary View 5",
                                                 "Boundary View 6", "Boundary View 7"};
@@ -266,21 +314,36 @@ const char* GetOtherEventName(int32_t number) {
 
 const char* GetAsyncEventName(int32_t number) {
     switch (number) {
-        case 60: return "Image Loaded";
-        case 61: return "Sound Loaded";
-        case 62: return "HTTP";
-        case 63: return "Dialog";
-        case 66: return "IAP";
-        case 67: return "Cloud";
-        case 68: return "Networking";
-        case 69: return "Steam";
-        case 70: return "Social";
-        case 71: return "Push";
-        case 72: return "Save-Load";
-        case 73: return "Audio Recording";
-        case 74: return "Audio Playback";
-        case 75: return "System Event";
-        default: return "<unknown>";
+        case 60:
+            return "Image Loaded";
+        case 61:
+            return "Sound Loaded";
+        case 62:
+            return "HTTP";
+        case 63:
+            return "Dialog";
+        case 66:
+            return "IAP";
+        case 67:
+            return "Cloud";
+        case 68:
+            return "Networking";
+        case 69:
+            return "Steam";
+        case 70:
+            return "Social";
+        case 71:
+            return "Push";
+        case 72:
+            return "Save-Load";
+        case 73:
+            return "Audio Recording";
+        case 74:
+            return "Audio Playback";
+        case 75:
+            return "System Event";
+        default:
+            return "<unknown>";
     }
 }
 
@@ -288,23 +351,41 @@ const char* GetEventName(int32_t type, int32_t number) {
     char* b = g_eventName;
     const size_t n = sizeof g_eventName;
     switch (type) {
-        case 0: return "Create Event";
-        case 1: return "Destroy Event";
-        case 2: snprintf(b, n, "Alarm Event for alarm %d", number); break;
-        case 3: snprintf(b, n, " Step Event%d", number); break;
-        case 4: snprintf(b, n, " Step Event%s", ObjectName(number)); break;
-        case 5: snprintf(b, n, "%s%s%s", "Keyboard Event for ", GetKeyEventName(number), " Key"); break;
-        case 6: snprintf(b, n, "%s%s", "Mouse Event for ", GetMouseEventName(number)); break;
+        case 0:
+            return "Create Event";
+        case 1:
+            return "Destroy Event";
+        case 2:
+            snprintf(b, n, "Alarm Event for alarm %d", number);
+            break;
+        case 3:
+            snprintf(b, n, " Step Event%d", number);
+            break;
+        case 4:
+            snprintf(b, n, " Step Event%s", ObjectName(number));
+            break;
+        case 5:
+            snprintf(b, n, "%s%s%s", "Keyboard Event for ", GetKeyEventName(number), " Key");
+            break;
+        case 6:
+            snprintf(b, n, "%s%s", "Mouse Event for ", GetMouseEventName(number));
+            break;
         case 7:
             if (number < 60)
                 snprintf(b, n, "%s%s", "Other Event: ", GetOtherEventName(number));
             else
                 snprintf(b, n, "Async Event: %s", GetAsyncEventName(number));
             break;
-        case 8: return "Draw Event";
-        case 9: snprintf(b, n, "%s%s%s", "Key Press Event for ", GetKeyEventName(number), " Key"); break;
-        case 10: snprintf(b, n, "%s%s%s", "Key Release Event for ", GetKeyEventName(number), " Key"); break;
-        default: return "<Unknown Event>";
+        case 8:
+            return "Draw Event";
+        case 9:
+            snprintf(b, n, "%s%s%s", "Key Press Event for ", GetKeyEventName(number), " Key");
+            break;
+        case 10:
+            snprintf(b, n, "%s%s%s", "Key Release Event for ", GetKeyEventName(number), " Key");
+            break;
+        default:
+            return "<Unknown Event>";
     }
     return b;
 }

@@ -1,6 +1,6 @@
 // Script error reports: where the error happened, the call chain and the message; whether the
-// "Code Error" dialog is shown; the log line; and ending the game on abort. Also the display
-// names of events used in reports.
+// "Code Error" dialog (IO_ErrorDialog) is shown; the log line; and ending the game on abort. Also
+// the display names of events used in reports.
 #pragma once
 
 #include <cstdint>
@@ -22,13 +22,13 @@ struct ErrorReportHooks {
     const char* (*shaderName)(bool* fragment);
     // The bytecode running now, if any: its code name and, with debug information, the line and
     // that line's source text.
-    bool (*runningBytecode)(const char** codeName, bool* hasDebugInfo, int32_t* line, const char** sourceLine);
+    bool (*runningBytecode)(const char** codeName, bool* hasDebugInfo, int32_t* line,
+                            const char** sourceLine);
     // While a remote debugger is linked: hand it the error, wait while it keeps the game paused,
     // answer true. False when none is linked.
     bool (*debuggerTakesError)(const char* text);
-    void (*clearInput)();
-    // Posts the quit message to the main window so that the loop ends.
-    void (*postQuit)();
+    // Shows the main window if needed and leaves exclusive full screen before a dialog.
+    void (*prepareForDialog)();
 };
 void Error_SetReportHooks(const ErrorReportHooks& hooks);
 ErrorReportHooks Error_GetReportHooks();
@@ -36,7 +36,7 @@ ErrorReportHooks Error_GetReportHooks();
 void Error_ReportScriptError(const char* text, bool abort);
 // The final abort decision; false at once while ErrorAborting.
 bool Error_ShowMessage(const char* text, bool abort);
-// Shows the dialog; true = abort.
+// Shows the "Code Error" dialog; true = abort (a dialog that cannot be shown counts as Ignore).
 bool Error_ShowDialog(const char* text, bool allowIgnore);
 // The dialog's text: a rule of underscores, then the lines joined with CR LF (a line break
 // directly after another is dropped, tabs become 7 spaces).

@@ -49,7 +49,9 @@ const char* Variable_BuiltIn_GetName(int32_t row) {
     return g_builtins[row].name;
 }
 
-int32_t Variable_BuiltIn_Count() { return g_builtinCount; }
+int32_t Variable_BuiltIn_Count() {
+    return g_builtinCount;
+}
 
 const BuiltinVariableEntry* Variable_BuiltIn_Entry(int32_t row) {
     return (row >= 0 && row < g_builtinCount) ? &g_builtins[row] : nullptr;
@@ -108,7 +110,9 @@ NameArray g_instanceNames;
 std::vector<char*> g_oldNames;  // position + 100,000 is the id
 std::vector<LocalNames> g_localNames;
 
-const char* OrUnknown(const char* name) { return name ? name : "<unknown variable>"; }
+const char* OrUnknown(const char* name) {
+    return name ? name : "<unknown variable>";
+}
 }  // namespace
 
 void Code_Variable_SetCounts(int32_t globals, int32_t instances) {
@@ -116,15 +120,25 @@ void Code_Variable_SetCounts(int32_t globals, int32_t instances) {
     g_instanceNames.Resize(instances);
 }
 
-int32_t Code_Variable_GlobalCount() { return g_globalNames.count; }
-int32_t Code_Variable_InstanceCount() { return g_instanceNames.count; }
+int32_t Code_Variable_GlobalCount() {
+    return g_globalNames.count;
+}
+int32_t Code_Variable_InstanceCount() {
+    return g_instanceNames.count;
+}
 
 int32_t Code_Variable_Register(const char* name, int32_t scope, int32_t slot) {
     switch (scope) {
-        case VARIABLE_SCOPE_BUILTIN: return Variable_BuiltIn_Find(name);
-        case VARIABLE_SCOPE_GLOBAL: g_globalNames.Store(slot, name); break;
-        case VARIABLE_SCOPE_INSTANCE: g_instanceNames.Store(slot, name); break;
-        default: break;
+        case VARIABLE_SCOPE_BUILTIN:
+            return Variable_BuiltIn_Find(name);
+        case VARIABLE_SCOPE_GLOBAL:
+            g_globalNames.Store(slot, name);
+            break;
+        case VARIABLE_SCOPE_INSTANCE:
+            g_instanceNames.Store(slot, name);
+            break;
+        default:
+            break;
     }
     return VARIABLE_SLOT_BASE + slot;
 }
@@ -145,8 +159,12 @@ int32_t Code_Variable_Find(const char* name) {
     return VARIABLE_SLOT_BASE + static_cast<int32_t>(g_oldNames.size() - 1);
 }
 
-int32_t Code_Variable_FindInstanceSlot(const char* name) { return name ? g_instanceNames.Find(name) : -1; }
-int32_t Code_Variable_FindGlobalSlot(const char* name) { return name ? g_globalNames.Find(name) : -1; }
+int32_t Code_Variable_FindInstanceSlot(const char* name) {
+    return name ? g_instanceNames.Find(name) : -1;
+}
+int32_t Code_Variable_FindGlobalSlot(const char* name) {
+    return name ? g_globalNames.Find(name) : -1;
+}
 
 int32_t Code_Variable_FindSlotFor(const QzObjectBase* object, const char* name) {
     if (object && object == GlobalObject && !ScriptObjectMode) return Code_Variable_FindGlobalSlot(name);
@@ -156,7 +174,8 @@ int32_t Code_Variable_FindSlotFor(const QzObjectBase* object, const char* name) 
 void Code_Variable_AddLocalNames(const char* codeName, int32_t count, const char* const* names) {
     LocalNames record;
     record.codeName = String_Duplicate(codeName ? codeName : "");
-    for (int32_t i = 0; i < count; ++i) record.names.push_back(String_Duplicate(names[i] ? names[i] : ""));
+    for (int32_t i = 0; i < count; ++i)
+        record.names.push_back(String_Duplicate(names[i] ? names[i] : ""));
     g_localNames.push_back(std::move(record));
 }
 
@@ -189,11 +208,13 @@ const char* Code_Variable_GetSlotName(const char* codeName, int32_t scope, int32
 void Code_Variable_Free() {
     g_globalNames.Free();
     g_instanceNames.Free();
-    for (char* n : g_oldNames) MM_FREE(n);
+    for (char* n : g_oldNames)
+        MM_FREE(n);
     g_oldNames.clear();
     for (LocalNames& r : g_localNames) {
         MM_FREE(r.codeName);
-        for (char* n : r.names) MM_FREE(n);
+        for (char* n : r.names)
+            MM_FREE(n);
     }
     g_localNames.clear();
 }
@@ -202,8 +223,12 @@ void Code_Variable_Shutdown() {}
 
 // ---- Access on one instance ----
 namespace {
-bool HasNumberedSlots(const QzObjectBase* object) { return object->slots || object->slotCount > 0; }
-bool UsesNamedList(const QzObjectBase* object) { return !HasNumberedSlots(object) && object->names; }
+bool HasNumberedSlots(const QzObjectBase* object) {
+    return object->slots || object->slotCount > 0;
+}
+bool UsesNamedList(const QzObjectBase* object) {
+    return !HasNumberedSlots(object) && object->names;
+}
 }  // namespace
 
 bool Variable_Get(CInstance* instance, int32_t id, int32_t index, ScriptValue* result) {
@@ -322,7 +347,8 @@ void Variable_Global_Save(IBuffer* buffer) {
         ScriptValue_WriteToBuffer(slot ? slot : &none, buffer);
     }
     WriteS32(buffer, GlobalVarFlagCount);
-    for (int32_t i = 0; i < GlobalVarFlagCount; ++i) WriteS32(buffer, GlobalVarFlags[i] ? 1 : 0);
+    for (int32_t i = 0; i < GlobalVarFlagCount; ++i)
+        WriteS32(buffer, GlobalVarFlags[i] ? 1 : 0);
 }
 
 void Variable_Global_Load(IBuffer* buffer) {
@@ -338,7 +364,8 @@ void Variable_Global_Load(IBuffer* buffer) {
             ScriptValue* slot = GlobalObject->GetSlot(i);
             ScriptValue_Release(slot);
             *slot = value;  // the slot takes over the value's reference
-            if (slot->Is(ValueKind::Array) && slot->arr && slot->arr->owner == &value) slot->arr->owner = slot;
+            if (slot->Is(ValueKind::Array) && slot->arr && slot->arr->owner == &value)
+                slot->arr->owner = slot;
         } else {
             ScriptValue_Release(&value);
         }

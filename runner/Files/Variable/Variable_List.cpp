@@ -15,7 +15,9 @@ namespace {
 CVariableListNode* g_pool = nullptr;
 int g_poolSize = 0;
 
-int Bucket(int32_t hash) { return hash & (VARIABLE_LIST_BUCKETS - 1); }
+int Bucket(int32_t hash) {
+    return hash & (VARIABLE_LIST_BUCKETS - 1);
+}
 
 // A node from the pool (key and value undefined) or a new one (both real 0).
 CVariableListNode* TakeNode() {
@@ -46,17 +48,24 @@ bool KeyIsId(const CVariableListNode* n, int32_t id) {
 }
 }  // namespace
 
-int CVariableList_PoolSize() { return g_poolSize; }
+int CVariableList_PoolSize() {
+    return g_poolSize;
+}
 
-CVariableList::CVariableList() { memset(buckets, 0, sizeof buckets); }
+CVariableList::CVariableList() {
+    memset(buckets, 0, sizeof buckets);
+}
 
-CVariableList::~CVariableList() { Clear(); }
+CVariableList::~CVariableList() {
+    Clear();
+}
 
 CVariableListNode* CVariableList::Find(const char* name) const {
     if (!name) return nullptr;
     int32_t hash = static_cast<int32_t>(CRC32_String(name));
     for (CVariableListNode* n = buckets[Bucket(hash)]; n; n = n->bucketNext) {
-        if (n->hash == hash && n->key.Is(ValueKind::String) && n->key.str && strcmp(n->key.str->text, name) == 0)
+        if (n->hash == hash && n->key.Is(ValueKind::String) && n->key.str &&
+            strcmp(n->key.str->text, name) == 0)
             return n;
     }
     return nullptr;
@@ -76,7 +85,9 @@ CVariableListNode* CVariableList::FindId(int32_t id) const {
     return nullptr;
 }
 
-bool CVariableList::HasId(int32_t id) const { return FindId(id) != nullptr; }
+bool CVariableList::HasId(int32_t id) const {
+    return FindId(id) != nullptr;
+}
 
 bool CVariableList::GetById(int32_t id, int32_t index, ScriptValue* result) const {
     ArrayAccessFault.failed = false;
@@ -116,7 +127,8 @@ void CVariableList::Insert(CVariableListNode* node) {
 
 void CVariableList::Remove(CVariableListNode* node) {
     CVariableListNode** link = &buckets[Bucket(node->hash)];
-    while (*link && *link != node) link = &(*link)->bucketNext;
+    while (*link && *link != node)
+        link = &(*link)->bucketNext;
     if (!*link) return;
     *link = node->bucketNext;
     --count;
@@ -145,7 +157,8 @@ void CVariableList::CopyFrom(const CVariableList* other) {
     Clear();
     if (!other || other == this) return;
     for (int b = 0; b < VARIABLE_LIST_BUCKETS; ++b)
-        for (CVariableListNode* n = other->buckets[b]; n; n = n->bucketNext) Insert(CVariableList_CopyNode(n));
+        for (CVariableListNode* n = other->buckets[b]; n; n = n->bucketNext)
+            Insert(CVariableList_CopyNode(n));
 }
 
 void CVariableList::Serialise(IBuffer* buffer) const {

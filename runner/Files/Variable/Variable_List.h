@@ -16,7 +16,7 @@ struct CVariableListNode {
     CVariableListNode* link;  // next free node while in the pool
     ScriptValue key;          // a string, an int32 variable id, or any value
     ScriptValue value;
-    int32_t hash;             // the bucket is hash & 63
+    int32_t hash;  // the bucket is hash & 63
 };
 
 class CVariableList {

@@ -10,7 +10,9 @@
 namespace {
 std::vector<std::string> g_shown;
 
-int32_t SpriteNames(const char* name) { return strcmp(name, "spr_and_obj") == 0 ? 4 : -1; }
+int32_t SpriteNames(const char* name) {
+    return strcmp(name, "spr_and_obj") == 0 ? 4 : -1;
+}
 int32_t ObjectNames(const char* name) {
     if (strcmp(name, "spr_and_obj") == 0) return 9;
     if (strcmp(name, "obj_only") == 0) return 2;
@@ -27,7 +29,8 @@ protected:
     void TearDown() override {
         Code_Constant_Free();
         ShowMessage_SetHandler(nullptr);
-        for (int k = 0; k < ASSET_KIND_COUNT; ++k) Asset_SetNameResolver(static_cast<AssetKind>(k), nullptr);
+        for (int k = 0; k < ASSET_KIND_COUNT; ++k)
+            Asset_SetNameResolver(static_cast<AssetKind>(k), nullptr);
         Code_Constant_SetPlatformRegistration(nullptr);
     }
     static double Value(const char* name) {
@@ -37,8 +40,10 @@ protected:
 };
 
 TEST_F(Constants, NameValidation) {
-    for (const char* name : {"_a1", "a", "Z_9", "_"}) EXPECT_TRUE(Code_Constant_IsValidName(name)) << name;
-    for (const char* name : {"", "1a", "a-b", "a b", "é"}) EXPECT_FALSE(Code_Constant_IsValidName(name)) << name;
+    for (const char* name : {"_a1", "a", "Z_9", "_"})
+        EXPECT_TRUE(Code_Constant_IsValidName(name)) << name;
+    for (const char* name : {"", "1a", "a-b", "a b", "é"})
+        EXPECT_FALSE(Code_Constant_IsValidName(name)) << name;
     EXPECT_FALSE(Code_Constant_IsValidName(nullptr));
 }
 
@@ -72,21 +77,48 @@ TEST_F(Constants, BuiltinsInOrderWithTheirValues) {
         const char* name;
         double value;
     } cases[] = {
-        {"self", -1},          {"noone", -4},         {"local", -7},
-        {"c_orange", 0x40A0FF}, {"c_navy", 0x800000}, {"bm_inv_dest_colour", 10},
-        {"bm_src_alpha_sat", 11}, {"se_equalizer", 64}, {"fa_archive", 32},
-        {"mb_any", -1},        {"vk_return", 13},     {"vk_f12", 123},
-        {"vk_numpad9", 105},   {"vk_ralt", 165},      {"gp_face1", 32769},
-        {"gp_axisrv", 32788},  {"ev_joystick1_button1", 21}, {"ev_joystick2_button8", 43},
-        {"ev_global_middle_release", 58}, {"ev_user15", 25}, {"ev_close_button", 30},
-        {"ev_gui", 64},        {"cr_size_all", -22},  {"pt_shape_snow", 13},
-        {"ps_change_motion", 2}, {"ef_snow", 11},     {"display_portrait_flipped", 3},
-        {"phy_joint_angle", 8}, {"phy_joint_motor_speed", 7}, {"phy_debug_render_collision_pairs", 64},
-        {"audio_falloff_exponent_distance_clamped", 6}, {"audio_3d", 2}, {"ov_achievements", 5},
-        {"lb_disp_time_ms", 3}, {"ugc_query_RankedByTextSearch", 11}, {"ugc_sortorder_ForModeration", 6},
-        {"ugc_list_Followed", 8}, {"ugc_match_ControllerBindings", 11}, {"timezone_utc", 1},
+        {"self", -1},
+        {"noone", -4},
+        {"local", -7},
+        {"c_orange", 0x40A0FF},
+        {"c_navy", 0x800000},
+        {"bm_inv_dest_colour", 10},
+        {"bm_src_alpha_sat", 11},
+        {"se_equalizer", 64},
+        {"fa_archive", 32},
+        {"mb_any", -1},
+        {"vk_return", 13},
+        {"vk_f12", 123},
+        {"vk_numpad9", 105},
+        {"vk_ralt", 165},
+        {"gp_face1", 32769},
+        {"gp_axisrv", 32788},
+        {"ev_joystick1_button1", 21},
+        {"ev_joystick2_button8", 43},
+        {"ev_global_middle_release", 58},
+        {"ev_user15", 25},
+        {"ev_close_button", 30},
+        {"ev_gui", 64},
+        {"cr_size_all", -22},
+        {"pt_shape_snow", 13},
+        {"ps_change_motion", 2},
+        {"ef_snow", 11},
+        {"display_portrait_flipped", 3},
+        {"phy_joint_angle", 8},
+        {"phy_joint_motor_speed", 7},
+        {"phy_debug_render_collision_pairs", 64},
+        {"audio_falloff_exponent_distance_clamped", 6},
+        {"audio_3d", 2},
+        {"ov_achievements", 5},
+        {"lb_disp_time_ms", 3},
+        {"ugc_query_RankedByTextSearch", 11},
+        {"ugc_sortorder_ForModeration", 6},
+        {"ugc_list_Followed", 8},
+        {"ugc_match_ControllerBindings", 11},
+        {"timezone_utc", 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(Value(c.name), c.value) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(Value(c.name), c.value) << c.name;
     EXPECT_EQ(Code_Constant_Find("bm_inv_dest_color"), nullptr);
     EXPECT_EQ(Code_Constant_Find("cr_size"), nullptr);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -7,18 +8,23 @@
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Trace.h"
+#include "Files/IO/IO_DialogBackend.h"
+#include "Files/IO/IO_ErrorDialog.h"
+#include "Files/IO/IO_Window.h"
 #include "Files/Runner/Runner_Error.h"
-#include "Files/Runner/Runner_ErrorDialog.h"
 #include "Files/Runner/Runner_StandIns.h"
+#include "Host/Host_ScriptedDialog.h"
 
 namespace {
 std::string* g_consoleText = nullptr;
 std::vector<int> g_exitCodes;
-int g_quitPosts = 0;
-int g_inputClears = 0;
 
-const char* ObjectNames(int32_t index) { return index == 0 ? "obj_a" : index == 1 ? "obj_b" : nullptr; }
-const char* TimelineNames(int32_t) { return "tl_intro"; }
+const char* ObjectNames(int32_t index) {
+    return index == 0 ? "obj_a" : index == 1 ? "obj_b" : nullptr;
+}
+const char* TimelineNames(int32_t) {
+    return "tl_intro";
+}
 
 // Runs the report as in the game: the default report and dialog, recorded exits, a scripted dialog.
 class ErrorReport : public ::testing::Test {
@@ -27,15 +33,14 @@ protected:
         saved = Error_GetHandlers();
         Error_SetHandlers({nullptr, [](int code) { g_exitCodes.push_back(code); }, nullptr});
         g_exitCodes.clear();
-        g_quitPosts = 0;
-        g_inputClears = 0;
         ErrorReportHooks hooks{};
         hooks.objectName = ObjectNames;
         hooks.timelineName = TimelineNames;
-        hooks.postQuit = [] { ++g_quitPosts; };
-        hooks.clearInput = [] { ++g_inputClears; };
         Error_SetReportHooks(hooks);
-        ErrorDialog_SetBackend(&dialog);
+        Window_ResetState();
+        savedDialogs = Dialog_Get();
+        Dialog_Set(&dialog);
+        ErrorDialog_SetSettleDelay(0);
         g_consoleText = &console;
         ConsoleDebuggerSink = [](const char* text) { *g_consoleText += text; };
         savedHeadless = HeadlessMode;
@@ -50,7 +55,9 @@ protected:
         Error_ResetState();
         Error_ResetReportState();
         Error_SetReportHooks({});
-        ErrorDialog_SetBackend(nullptr);
+        Dialog_Set(savedDialogs);
+        ErrorDialog_SetSettleDelay(100);
+        Window_ResetState();
         ConsoleDebuggerSink = nullptr;
         HeadlessMode = savedHeadless;
         StandIns_Reset();
@@ -62,7 +69,20 @@ protected:
         return at == std::string::npos ? std::string() : console.substr(at + 12);
     }
 
-    ScriptedErrorDialogBackend dialog;
+    // The "Code Error" dialogs shown: their texts and whether Ignore was offered.
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> texts;
+        for (const auto& d : dialog.shown)
+            if (d.title == "Code Error") texts.push_back(d.text);
+        return texts;
+    }
+    bool IgnoreOffered(size_t i) const {
+        const auto& ids = dialog.shown.at(i).buttonIds;
+        return std::find(ids.begin(), ids.end(), ERROR_DIALOG_IGNORE) != ids.end();
+    }
+
+    ScriptedDialogs dialog;
+    DialogBackend* savedDialogs = nullptr;
     std::string console;
     ErrorHandlers saved;
     bool savedHeadless = false;
@@ -83,22 +103,21 @@ TEST_F(ErrorReport, StepEventErrorWithTheCallChainNewestFirst) {
 
     const std::string rule92(92, '#');
     const std::string dashes(92, '-');
-    const std::string expected = rule92 + "\nFATAL ERROR in\naction number 1\nof  Step Event0\nfor object obj_a:\n\n\n" +
-                                 "Variable speed not set\n" + rule92 + "\n" + dashes + "\n" +
-                                 "called from - instance_create\n" +
-                                 "called from - wql_Script_scr_move (line 4)\n" +
-                                 "called from - wql_Object_obj_a_Step_0 (line 12)\n";
+    const std::string expected =
+        rule92 + "\nFATAL ERROR in\naction number 1\nof  Step Event0\nfor object obj_a:\n\n\n" +
+        "Variable speed not set\n" + rule92 + "\n" + dashes + "\n" + "called from - instance_create\n" +
+        "called from - wql_Script_scr_move (line 4)\n" + "called from - wql_Object_obj_a_Step_0 (line 12)\n";
     EXPECT_EQ(Error_GetLastErrorText(), expected);
     EXPECT_EQ(Logged(), expected + "\n");
     // Abort: the dialog shows no Ignore, the game ends, the process exits with 1.
-    ASSERT_EQ(dialog.shownTexts.size(), 1u);
-    EXPECT_FALSE(dialog.ignoreShown[0]);
-    EXPECT_NE(dialog.shownTexts[0].find("\r\nFATAL ERROR in\r\naction number 1\r\nof  Step Event0\r\nfor object obj_a:\r\n"),
-              std::string::npos);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_FALSE(IgnoreOffered(0));
+    EXPECT_NE(
+        Shown()[0].find("\r\nFATAL ERROR in\r\naction number 1\r\nof  Step Event0\r\nfor object obj_a:\r\n"),
+        std::string::npos);
     EXPECT_TRUE(ErrorAborting);
     EXPECT_EQ(PendingRoom, ROOM_ABORT);
-    EXPECT_EQ(g_quitPosts, 1);
-    EXPECT_EQ(g_inputClears, 1);
+    EXPECT_EQ(Window_PendingMessageCount(), 1) << "the quit message is posted";
     EXPECT_EQ(g_exitCodes, (std::vector<int>{1}));
 }
 
@@ -114,7 +133,7 @@ TEST_F(ErrorReport, SuppressedErrorsOnlySetThePendingFlag) {
     Error_Fatal("hidden %d", 1);
     Error_FatalVM(nullptr, "hidden %d", 2);
     EXPECT_TRUE(ScriptErrorPending);
-    EXPECT_TRUE(dialog.shownTexts.empty());
+    EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(Error_GetLastError(), nullptr);
     EXPECT_TRUE(g_exitCodes.empty());
     EXPECT_EQ(console, "");
@@ -132,27 +151,34 @@ TEST_F(ErrorReport, AChainedGameEndsTheGameInsteadOfTheProcess) {
     console.clear();
     Error_FatalVM(nullptr, "again");
     EXPECT_EQ(g_exitCodes, (std::vector<int>{-1}));
-    EXPECT_EQ(dialog.shownTexts.size(), 1u);
+    EXPECT_EQ(Shown().size(), 1u);
     EXPECT_EQ(console, "");
 }
 
 TEST_F(ErrorReport, IgnoreKeepsTheGameGoingAndAbortEndsIt) {
-    dialog.presses = {ERROR_DIALOG_IGNORE};
+    dialog.buttonAnswers = {ERROR_DIALOG_IGNORE};
     EXPECT_FALSE(Error_ShowMessage("first", false));
-    EXPECT_TRUE(dialog.ignoreShown[0]);
+    EXPECT_TRUE(IgnoreOffered(0));
     EXPECT_FALSE(ErrorAborting);
     EXPECT_TRUE(ErrorOccurred);
     EXPECT_EQ(PendingRoom, ROOM_NONE);
 
-    dialog.presses = {ERROR_DIALOG_COPY, ERROR_DIALOG_ABORT};
+    dialog.buttonAnswers = {ERROR_DIALOG_ABORT};
     EXPECT_TRUE(Error_ShowMessage("second", false));
-    EXPECT_EQ(dialog.clipboard, Error_BuildDisplayText("second"));
+    EXPECT_EQ(Shown()[1], Error_BuildDisplayText("second"));
     EXPECT_TRUE(ErrorAborting);
     EXPECT_EQ(PendingRoom, ROOM_ABORT);
 
     EXPECT_FALSE(Error_ShowMessage("third", false));
-    EXPECT_EQ(dialog.shownTexts.size(), 2u);
+    EXPECT_EQ(Shown().size(), 2u);
     EXPECT_STREQ(Error_GetLastErrorText(), "second");
+}
+
+TEST_F(ErrorReport, ADialogThatCannotBeShownCountsAsIgnore) {
+    Dialog_Set(nullptr);
+    EXPECT_FALSE(Error_ShowMessage("nobody to ask", false));
+    EXPECT_FALSE(ErrorAborting);
+    EXPECT_EQ(Logged(), "nobody to ask\n");
 }
 
 TEST_F(ErrorReport, WhenNoDialogIsShownTheErrorIsStillLogged) {
@@ -162,9 +188,9 @@ TEST_F(ErrorReport, WhenNoDialogIsShownTheErrorIsStillLogged) {
         bool abortOnAll;
         bool abortExpected;
     } cases[] = {
-        {true, true, false, false},   // -headless
-        {false, false, false, false}, // -noerrors
-        {false, false, true, true},   // every error aborts
+        {true, true, false, false},    // -headless
+        {false, false, false, false},  // -noerrors
+        {false, false, true, true},    // every error aborts
     };
     for (const Case& c : cases) {
         Error_ResetReportState();
@@ -176,15 +202,15 @@ TEST_F(ErrorReport, WhenNoDialogIsShownTheErrorIsStillLogged) {
         EXPECT_EQ(Logged(), "report text\n");
         EXPECT_EQ(ErrorAborting, c.abortExpected);
     }
-    EXPECT_TRUE(dialog.shownTexts.empty());
+    EXPECT_TRUE(Shown().empty());
 
     // With every error aborting the dialog comes without Ignore.
     Error_ResetReportState();
     HeadlessMode = false;
     Option_ShowErrors = true;
-    dialog.presses = {ERROR_DIALOG_IGNORE, ERROR_DIALOG_ABORT};
+    dialog.buttonAnswers = {ERROR_DIALOG_IGNORE, ERROR_DIALOG_ABORT};
     EXPECT_TRUE(Error_ShowMessage("report text", false));
-    EXPECT_FALSE(dialog.ignoreShown.back());
+    EXPECT_FALSE(IgnoreOffered(0));
 }
 
 TEST_F(ErrorReport, ALinkedDebuggerTakesTheErrorInsteadOfTheDialog) {
@@ -197,7 +223,7 @@ TEST_F(ErrorReport, ALinkedDebuggerTakesTheErrorInsteadOfTheDialog) {
     Error_SetReportHooks(hooks);
     EXPECT_FALSE(Error_ShowMessage("paused here", false));
     EXPECT_EQ(handed, "paused here");
-    EXPECT_TRUE(dialog.shownTexts.empty());
+    EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(ErrorReport, DisplayTextJoinsLinesWithCrLf) {
@@ -206,35 +232,21 @@ TEST_F(ErrorReport, DisplayTextJoinsLinesWithCrLf) {
         const char* text;
         std::string shown;
     } cases[] = {
-        {"one\ntwo", rule + "one\r\ntwo"},
-        {"one\n\ntwo", rule + "one\r\ntwo"},             // one blank line is dropped
-        {"one\r\n\r\ntwo", rule + "one\r\n\r\ntwo"},
-        {"a\tb\n", rule + "a       b\r\n"},
-        {"", rule},
+        {"one\ntwo", rule + "one\r\ntwo"},           {"one\n\ntwo", rule + "one\r\ntwo"},  // one blank line
+                                                                                           // is dropped
+        {"one\r\n\r\ntwo", rule + "one\r\n\r\ntwo"}, {"a\tb\n", rule + "a       b\r\n"},  {"", rule},
     };
-    for (const Case& c : cases) EXPECT_EQ(Error_BuildDisplayText(c.text), c.shown) << c.text;
-}
-
-TEST_F(ErrorReport, ClearForgetsTheTextSoCopyDoesNothing) {
-    ErrorForm form;
-    form.message = "text";
-    form.hasMessage = true;
-    form.allowIgnore = false;
-    ErrorDialog d(form, dialog);
-    EXPECT_EQ(d.Press(ERROR_DIALOG_IGNORE), -1) << "Ignore is hidden";
-    EXPECT_EQ(d.Press(ERROR_DIALOG_CLEAR), -1);
-    EXPECT_EQ(d.EditText(), " ");
-    EXPECT_EQ(d.Press(ERROR_DIALOG_COPY), -1);
-    EXPECT_EQ(dialog.clipboard, "");
-    EXPECT_EQ(d.Press(ERROR_DIALOG_ABORT), 1);
+    for (const Case& c : cases)
+        EXPECT_EQ(Error_BuildDisplayText(c.text), c.shown) << c.text;
 }
 
 TEST_F(ErrorReport, TimelineAndShaderReports) {
     CurrentEvent = {EVENT_TYPE_TIMELINE, 30, 2, 1};
     Error_ReportScriptError("bad moment", false);
-    EXPECT_NE(std::string(Error_GetLastErrorText())
-                  .find("#\nERROR in\naction number 2\nat time step30\nof time line tl_intro:\n\n\nbad moment\n#"),
-              std::string::npos);
+    EXPECT_NE(
+        std::string(Error_GetLastErrorText())
+            .find("#\nERROR in\naction number 2\nat time step30\nof time line tl_intro:\n\n\nbad moment\n#"),
+        std::string::npos);
 
     Error_ResetReportState();
     ErrorReportHooks hooks = Error_GetReportHooks();
@@ -245,9 +257,10 @@ TEST_F(ErrorReport, TimelineAndShaderReports) {
     Error_SetReportHooks(hooks);
     CurrentEvent = {EVENT_TYPE_SHADER, 0, 0, 0};
     Error_ReportScriptError("line 3: syntax", true);
-    EXPECT_NE(std::string(Error_GetLastErrorText())
-                  .find("FATAL ERROR in Fragment Shader compilation\n\nShaderName: sh_crt\n\n\nline 3: syntax\n"),
-              std::string::npos);
+    EXPECT_NE(
+        std::string(Error_GetLastErrorText())
+            .find("FATAL ERROR in Fragment Shader compilation\n\nShaderName: sh_crt\n\n\nline 3: syntax\n"),
+        std::string::npos);
 }
 
 TEST_F(ErrorReport, RunningBytecodeNamesItsLineAndAction) {
@@ -261,7 +274,7 @@ TEST_F(ErrorReport, RunningBytecodeNamesItsLineAndAction) {
     };
     Error_SetReportHooks(hooks);
     CurrentEvent = {8, 0, 1, 0};
-    dialog.presses = {ERROR_DIALOG_IGNORE};
+    dialog.buttonAnswers = {ERROR_DIALOG_IGNORE};
     Error_ReportScriptError("oops", false);
     std::string text = Error_GetLastErrorText();
     EXPECT_NE(text.find("ERROR in\naction number 3\nof Draw Event\nfor object obj_b:\n\n\noops\n"
@@ -297,7 +310,8 @@ TEST(EventNames, EveryFamily) {
         {8, 64, "Draw Event"},
         {11, 0, "<Unknown Event>"},
     };
-    for (const Case& c : cases) EXPECT_STREQ(GetEventName(c.type, c.number), c.name) << c.type << "/" << c.number;
+    for (const Case& c : cases)
+        EXPECT_STREQ(GetEventName(c.type, c.number), c.name) << c.type << "/" << c.number;
     Error_SetReportHooks({});
 }
 }  // namespace

@@ -43,7 +43,9 @@ ScriptValue Pointer(uintptr_t p) {
 
 // Runs `body` inside a built-in named "probe_fn" with the given arguments, as compiled code would.
 std::function<void(ScriptValue*)> g_body;
-void Probe(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) { g_body(args); }
+void Probe(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
+    g_body(args);
+}
 
 class ArgumentGetters : public ::testing::Test {
 protected:
@@ -84,7 +86,8 @@ TEST_F(ArgumentGetters, ConvertNumbersByKind) {
         {"QZGU32 real -1", Real(-1), [](ScriptValue* a) { return double(QZGU32(a, 0)); }, 4294967295.0},
         {"QZGU32 real 2^32+7", Real(4294967303.0), [](ScriptValue* a) { return double(QZGU32(a, 0)); }, 7},
         {"QZGI64 int32 sign-extended", I32(-5), [](ScriptValue* a) { return double(QZGI64(a, 0)); }, -5},
-        {"QZGI64 real 1e15+0.7", Real(1e15 + 0.75), [](ScriptValue* a) { return double(QZGI64(a, 0)); }, 1e15},
+        {"QZGI64 real 1e15+0.7", Real(1e15 + 0.75), [](ScriptValue* a) { return double(QZGI64(a, 0)); },
+         1e15},
         {"QZGR int64", I64(1LL << 40), [](ScriptValue* a) { return QZGR(a, 0); }, 1099511627776.0},
         {"QZGF real 0.1", Real(0.1), [](ScriptValue* a) { return double(QZGF(a, 0)); }, double(0.1f)},
         {"QZGF inf", Real(inf), [](ScriptValue* a) { return double(QZGF(a, 0)); }, 0},

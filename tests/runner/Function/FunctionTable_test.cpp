@@ -36,7 +36,9 @@ void Record(ScriptValue* result, CInstance* self, CInstance* other, int argc, Sc
 
 int g_innerIndex = -1;
 std::vector<std::string> g_namesDuringCall;
-void Inner(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) { g_namesDuringCall.push_back(CurrentBuiltin->name); }
+void Inner(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) {
+    g_namesDuringCall.push_back(CurrentBuiltin->name);
+}
 void Outer(ScriptValue*, CInstance* self, CInstance* other, int, ScriptValue*) {
     g_namesDuringCall.push_back(CurrentBuiltin->name);
     ScriptValue r;
@@ -45,8 +47,12 @@ void Outer(ScriptValue*, CInstance* self, CInstance* other, int, ScriptValue*) {
     g_namesDuringCall.push_back(CurrentBuiltin->name);
 }
 
-int FindScript(const char* name) { return strcmp(name, "shared_name") == 0 ? 4 : -1; }
-int FindExtension(const char* name) { return strcmp(name, "ext_fn") == 0 ? 2 : -1; }
+int FindScript(const char* name) {
+    return strcmp(name, "shared_name") == 0 ? 4 : -1;
+}
+int FindExtension(const char* name) {
+    return strcmp(name, "ext_fn") == 0 ? 2 : -1;
+}
 
 class FunctionTable : public ::testing::Test {
 protected:
@@ -213,8 +219,10 @@ TEST_F(FunctionTable, CompiledNamesResolveAndReportNonBuiltins) {
     EXPECT_EQ(names[0].index, 0);
     EXPECT_EQ(names[1].index, FUNCTION_ID_SCRIPT + 4);
     EXPECT_EQ(names[2].index, -1);
-    EXPECT_NE(trace.find("WARNING: the compiled game calls the built-in function \"no_such_fn\", which does not exist"),
-              std::string::npos);
+    EXPECT_NE(
+        trace.find(
+            "WARNING: the compiled game calls the built-in function \"no_such_fn\", which does not exist"),
+        std::string::npos);
     EXPECT_NE(trace.find("\"shared_name\", but that name is a script"), std::string::npos);
 }
 }  // namespace

@@ -55,9 +55,11 @@ TEST_F(ObjectBase, RobinHoodMapFindsEveryKeyAcrossGrowth) {
     HashMap<int> map;
     std::vector<int> values(3000);
     // Keys that collide in the low bits, plus spread ones.
-    for (int k = 0; k < 3000; ++k) map.Insert(k * 64 + (k % 3), &values[k]);
+    for (int k = 0; k < 3000; ++k)
+        map.Insert(k * 64 + (k % 3), &values[k]);
     EXPECT_EQ(map.Count(), 3000);
-    for (int k = 0; k < 3000; ++k) ASSERT_EQ(map.Find(k * 64 + (k % 3)), &values[k]) << k;
+    for (int k = 0; k < 3000; ++k)
+        ASSERT_EQ(map.Find(k * 64 + (k % 3)), &values[k]) << k;
     EXPECT_EQ(map.Find(1), nullptr);
     int seen = 0;
     map.ForEach([&](int32_t, int*) { ++seen; });
@@ -75,7 +77,8 @@ TEST_F(ObjectBase, FreeingAPlainObjectReleasesEverySlotAndPoolsIt) {
     ScriptValue_MakeString(&text, "held");
     ScriptString* record = text.str;
     // Enough slots for a grown map; the string sits in the last one touched.
-    for (int slot = 0; slot < 12; ++slot) ScriptValue_MakeReal(object->GetSlot(slot), slot);
+    for (int slot = 0; slot < 12; ++slot)
+        ScriptValue_MakeReal(object->GetSlot(slot), slot);
     ScriptValue_CopyInto(object->GetSlot(19), &text);
     EXPECT_EQ(record->refCount, 2);
     int64_t inUse = SlotCellPool_Stats().inUse;
@@ -103,13 +106,15 @@ TEST_F(ObjectBase, PooledFlatArraysGrowWithTheSlotCount) {
     QzObjectBase* again = QzObjectBase_Alloc(10, kUnset, false);
     ASSERT_EQ(again, object);
     ASSERT_NE(again->slots, nullptr);
-    for (int slot = 0; slot < 10; ++slot) EXPECT_TRUE(again->GetSlot(slot)->Is(ValueKind::Unset)) << slot;
+    for (int slot = 0; slot < 10; ++slot)
+        EXPECT_TRUE(again->GetSlot(slot)->Is(ValueKind::Unset)) << slot;
     QzObjectBase_Free(again);
 }
 
 TEST_F(ObjectBase, ObjectTableGrowsByHalfAndReusesFreedEntries) {
     std::vector<QzObjectBase*> objects;
-    for (int i = 0; i < 128; ++i) objects.push_back(QzObjectBase_Alloc(0, kUnset, false));
+    for (int i = 0; i < 128; ++i)
+        objects.push_back(QzObjectBase_Alloc(0, kUnset, false));
     EXPECT_EQ(ObjectTable_Capacity(), 128);
     objects.push_back(QzObjectBase_Alloc(0, kUnset, false));
     EXPECT_EQ(ObjectTable_Capacity(), 192);
@@ -122,7 +127,8 @@ TEST_F(ObjectBase, ObjectTableGrowsByHalfAndReusesFreedEntries) {
     EXPECT_EQ(next->tableIndex, freed);
     EXPECT_EQ(ObjectTable_Get(freed), next);
     objects[40] = next;
-    for (QzObjectBase* o : objects) QzObjectBase_Free(o);
+    for (QzObjectBase* o : objects)
+        QzObjectBase_Free(o);
     EXPECT_EQ(ObjectTable_Count(), 0);
 }
 

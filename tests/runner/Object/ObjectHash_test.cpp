@@ -64,7 +64,8 @@ TEST(ObjectHash, IteratorVisitsBucketsUpwardThenEnds) {
     hash.Insert(7, &v[3]);  // bucket 3
     CHashIterator<int> it;
     std::vector<int*> seen;
-    for (int* p = it.First(&hash); p; p = it.Advance()) seen.push_back(p);
+    for (int* p = it.First(&hash); p; p = it.Advance())
+        seen.push_back(p);
     EXPECT_EQ(seen, (std::vector<int*>{&v[1], &v[0], &v[2], &v[3]}));
     EXPECT_EQ(it.bucket, -1);
     EXPECT_EQ(it.Advance(), nullptr);

@@ -13,7 +13,9 @@
 
 namespace {
 std::vector<std::string> g_shown;
-void RecordMessage(const char* text) { g_shown.push_back(text); }
+void RecordMessage(const char* text) {
+    g_shown.push_back(text);
+}
 
 double g_speed = 0;
 bool GetSpeed(CInstance*, int32_t, ScriptValue* r) {
@@ -77,7 +79,8 @@ TEST_F(Variables, BuiltinRowsReadWriteAndRefuseWithoutASetter) {
 TEST_F(Variables, The501stBuiltinIsRefused) {
     ShowMessage_SetHandler(RecordMessage);
     g_shown.clear();
-    for (int i = 0; i < 501; ++i) Variable_BuiltIn_Add(("v" + std::to_string(i)).c_str(), GetSpeed, nullptr);
+    for (int i = 0; i < 501; ++i)
+        Variable_BuiltIn_Add(("v" + std::to_string(i)).c_str(), GetSpeed, nullptr);
     EXPECT_EQ(Variable_BuiltIn_Count(), 500);
     EXPECT_EQ(g_shown, (std::vector<std::string>{"INTERNAL ERROR: Adding too many variables"}));
     EXPECT_EQ(Variable_BuiltIn_Find("v500"), -1);
@@ -172,7 +175,8 @@ TEST_F(Variables, NamesByScopeAndLayout) {
     };
     for (const Case& c : cases) {
         Code_Variable_NewLayout = c.newLayout;
-        EXPECT_STREQ(Code_Variable_GetName("wql_Script_walk", c.scope, c.id), c.name) << c.scope << " " << c.id;
+        EXPECT_STREQ(Code_Variable_GetName("wql_Script_walk", c.scope, c.id), c.name)
+            << c.scope << " " << c.id;
     }
 }
 
