@@ -1,6 +1,9 @@
 // The keyboard, mouse and joystick built-ins, called through the function table.
+#include <filesystem>
+
 #include "Files/Function/Function_Input.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/IO/IO_FileDialog.h"
 #include "runner/IO/InputFixture.h"
 
 namespace {
@@ -127,6 +130,32 @@ TEST_F(InputBuiltins, JoysticksAnswerThatNoneIsAttached) {
     EXPECT_EQ(Call("joystick_direction", {1}), 101);
     Call("joystick_name", {1});
     EXPECT_EQ(lastText, "");
+}
+
+TEST_F(InputBuiltins, FileDialogsPassTheFilterAndKeepTheCurrentFolder) {
+    const char* filter = "Text|*.txt|All|*.*";
+    EXPECT_EQ(FileDialog_DefaultExtension(filter), "txt");
+    EXPECT_EQ(FileDialog_DefaultExtension("Maps|*"), "");
+    std::string before = std::filesystem::current_path();
+
+    dialogs.fileAnswers = {std::nullopt, std::string("/tmp/out.txt")};
+    std::string path = "unchanged";
+    EXPECT_FALSE(Dialog_GetOpenFileName(filter, "map.txt", "/tmp", "Open", &path));
+    EXPECT_EQ(path, "unchanged") << "cancelled: no text";
+    EXPECT_TRUE(Dialog_GetSaveFileName(filter, std::string(400, 'n').c_str(), nullptr, nullptr, &path));
+    EXPECT_EQ(path, "/tmp/out.txt");
+    EXPECT_EQ(std::filesystem::current_path(), before);
+
+    ASSERT_EQ(dialogs.fileRequests.size(), 2u);
+    const FileDialogRequest& open = dialogs.fileRequests[0];
+    EXPECT_FALSE(open.save);
+    ASSERT_EQ(open.filters.size(), 2u);
+    EXPECT_EQ(open.filters[1], (std::pair<std::string, std::string>("All", "*.*")));
+    EXPECT_EQ(open.defaultName, "map.txt");
+    const FileDialogRequest& save = dialogs.fileRequests[1];
+    EXPECT_TRUE(save.save);
+    EXPECT_EQ(save.defaultExtension, "txt");
+    EXPECT_EQ(save.defaultName.size(), 259u) << "the default name fits the dialog's 260-unit buffer";
 }
 
 }  // namespace
