@@ -22,7 +22,8 @@ void BM_BatchQuads(benchmark::State& state) {
     GPUState_ResetGlobals();
     GR_Batch_SetMethod(static_cast<int32_t>(state.range(0)));
     CTexture textures[2];
-    for (CTexture& t : textures) device.CreateTexture(16, 16, 1, 0, GFX_FMT_A8R8G8B8, GFX_POOL_MANAGED, &t.texture);
+    for (CTexture& t : textures)
+        device.CreateTexture(16, 16, 1, 0, GFX_FMT_A8R8G8B8, GFX_POOL_MANAGED, &t.texture);
 
     const uint32_t colour = 0xFFFFFFFFu;
     int64_t draws = 0;
@@ -46,8 +47,13 @@ void BM_BatchQuads(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10000);
 
     GR_Batch_ResetGlobals();
-    for (CTexture& t : textures) t.texture->Release();
+    for (CTexture& t : textures)
+        t.texture->Release();
     g_GfxDevice = nullptr;
 }
-BENCHMARK(BM_BatchQuads)->Arg(VB_METHOD_SINGLE)->Arg(VB_METHOD_POOL)->Arg(VB_METHOD_NONE)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BatchQuads)
+    ->Arg(VB_METHOD_SINGLE)
+    ->Arg(VB_METHOD_POOL)
+    ->Arg(VB_METHOD_NONE)
+    ->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -10,12 +10,18 @@ struct Vec3d {
     double x, y, z;
 };
 
-Vec3d ToDouble(const Vec3& v) { return {v.x, v.y, v.z}; }
-Vec3d Sub(const Vec3d& a, const Vec3d& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3d ToDouble(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+Vec3d Sub(const Vec3d& a, const Vec3d& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
 Vec3d Cross(const Vec3d& a, const Vec3d& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-double Dot(const Vec3d& a, const Vec3d& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double Dot(const Vec3d& a, const Vec3d& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 Vec3d Normalised(const Vec3d& v) {
     double inv = 1.0 / std::sqrt(Dot(v, v));
     return {v.x * inv, v.y * inv, v.z * inv};
@@ -23,7 +29,8 @@ Vec3d Normalised(const Vec3d& v) {
 
 // Stores 16 doubles, row by row, each rounded to float.
 void Store(Matrix4* out, const double (&e)[16]) {
-    for (int i = 0; i < 16; ++i) out->m[i] = static_cast<float>(e[i]);
+    for (int i = 0; i < 16; ++i)
+        out->m[i] = static_cast<float>(e[i]);
 }
 }  // namespace
 
@@ -161,7 +168,8 @@ void Matrix_Build(Matrix4* out, float x, float y, float z, float a, float b, flo
 
 bool Matrix_Invert(Matrix4* mat) {
     double m[16], inv[16];
-    for (int i = 0; i < 16; ++i) m[i] = mat->m[i];
+    for (int i = 0; i < 16; ++i)
+        m[i] = mat->m[i];
 
     inv[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] + m[9] * m[7] * m[14] +
              m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
@@ -198,7 +206,8 @@ bool Matrix_Invert(Matrix4* mat) {
 
     double det = m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
     if (det == 0.0) return false;
-    for (int i = 0; i < 16; ++i) mat->m[i] = static_cast<float>(inv[i] / det);
+    for (int i = 0; i < 16; ++i)
+        mat->m[i] = static_cast<float>(inv[i] / det);
     return true;
 }
 
@@ -210,7 +219,9 @@ void Matrix_TransformPoint(const Matrix4& m, float* x, float* y, float* z) {
     *z = static_cast<float>(X * e[2] + Y * e[6] + Z * e[10] + e[14]);
 }
 
-void Frustum_Reset() { g_Frustum = {}; }
+void Frustum_Reset() {
+    g_Frustum = {};
+}
 
 void Frustum_ExtractPlanes(const Matrix4& vp) {
     auto col = [&](int j, int i) { return vp.m[i * 4 + j]; };

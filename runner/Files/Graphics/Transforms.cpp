@@ -21,7 +21,9 @@ Matrix4 Identity() {
     return m;
 }
 
-const Matrix4& World() { return g_Transforms.matrices[TRANSFORM_WORLD]; }
+const Matrix4& World() {
+    return g_Transforms.matrices[TRANSFORM_WORLD];
+}
 
 void SetWorld(const Matrix4& m) {
     GR_D3D_SetTransform(TRANSFORM_WORLD, m);
@@ -87,7 +89,9 @@ void GR_Transforms_ResetGlobals() {
     g_listener = nullptr;
 }
 
-void GR_SetTransformListener(TransformListener listener) { g_listener = listener; }
+void GR_SetTransformListener(TransformListener listener) {
+    g_listener = listener;
+}
 
 void GR_D3D_GetTransform(int32_t index, Matrix4* out) {
     if (index >= 0 && index <= TRANSFORM_WORLD && out) *out = g_Transforms.matrices[index];
@@ -108,7 +112,8 @@ void GR_D3D_SetTransform(int32_t index, const Matrix4& matrix) {
         }
     }
     t.matrices[index] = stored;
-    Matrix_Multiply(&t.matrices[TRANSFORM_WORLD_VIEW], &t.matrices[TRANSFORM_WORLD], &t.matrices[TRANSFORM_VIEW]);
+    Matrix_Multiply(&t.matrices[TRANSFORM_WORLD_VIEW], &t.matrices[TRANSFORM_WORLD],
+                    &t.matrices[TRANSFORM_VIEW]);
     Matrix_Multiply(&t.matrices[TRANSFORM_WORLD_VIEW_PROJECTION], &t.matrices[TRANSFORM_WORLD_VIEW],
                     &t.matrices[TRANSFORM_PROJECTION]);
     device->SetTransform(kDeviceKinds[index], stored);
@@ -136,7 +141,9 @@ void GR_D3D_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
     if (GfxDevice* device = GR_Device()) device->SetViewport({x, y, width, height, 0.0f, 1.0f});
 }
 
-void GR_MarkViewChanged() { g_Transforms.viewChanged = true; }
+void GR_MarkViewChanged() {
+    g_Transforms.viewChanged = true;
+}
 
 void GR_UpdateVisibleBounds() {
     TransformState& t = g_Transforms;
@@ -207,8 +214,8 @@ void GR_SetProjectionLookAt(const Vec3& from, const Vec3& to, const Vec3& up) {
     GR_MarkViewChanged();
 }
 
-void GR_SetProjectionExt(const Vec3& from, const Vec3& to, const Vec3& up, float angle, float aspect, float znear,
-                         float zfar) {
+void GR_SetProjectionExt(const Vec3& from, const Vec3& to, const Vec3& up, float angle, float aspect,
+                         float znear, float zfar) {
     GR_SetProjectionLookAt(from, to, up);
     TransformState& t = g_Transforms;
     t.zNear = znear;
@@ -216,8 +223,9 @@ void GR_SetProjectionExt(const Vec3& from, const Vec3& to, const Vec3& up, float
     t.orthographic = false;
     t.legacyOrthographic = false;
     Matrix4 projection;
-    Matrix_PerspectiveFov(&projection, static_cast<float>(static_cast<double>(angle) * MATRIX_DEGREES_TO_RADIANS),
-                          aspect, znear, zfar);
+    Matrix_PerspectiveFov(&projection,
+                          static_cast<float>(static_cast<double>(angle) * MATRIX_DEGREES_TO_RADIANS), aspect,
+                          znear, zfar);
     SetProjection(projection);
 }
 
@@ -247,24 +255,56 @@ void GR_SetProjectionPerspective(float x, float y, float w, float h, float angle
     SetProjection(projection);
 }
 
-void GR_World_SetIdentity() { SetWorld(Identity()); }
-void GR_World_SetTranslation(float x, float y, float z) { SetWorld(Translation(x, y, z)); }
-void GR_World_SetScaling(float x, float y, float z) { SetWorld(Scaling(x, y, z)); }
-void GR_World_SetRotationX(float degrees) { SetWorld(RotationX(degrees)); }
-void GR_World_SetRotationY(float degrees) { SetWorld(RotationY(degrees)); }
-void GR_World_SetRotationZ(float degrees) { SetWorld(RotationZ(degrees)); }
-void GR_World_SetRotationAxis(float x, float y, float z, float degrees) { SetWorld(RotationAxis(x, y, z, degrees)); }
-void GR_World_AddTranslation(float x, float y, float z) { AddWorld(Translation(x, y, z)); }
-void GR_World_AddScaling(float x, float y, float z) { AddWorld(Scaling(x, y, z)); }
-void GR_World_AddRotationX(float degrees) { AddWorld(RotationX(degrees)); }
-void GR_World_AddRotationY(float degrees) { AddWorld(RotationY(degrees)); }
-void GR_World_AddRotationZ(float degrees) { AddWorld(RotationZ(degrees)); }
-void GR_World_AddRotationAxis(float x, float y, float z, float degrees) { AddWorld(RotationAxis(x, y, z, degrees)); }
+void GR_World_SetIdentity() {
+    SetWorld(Identity());
+}
+void GR_World_SetTranslation(float x, float y, float z) {
+    SetWorld(Translation(x, y, z));
+}
+void GR_World_SetScaling(float x, float y, float z) {
+    SetWorld(Scaling(x, y, z));
+}
+void GR_World_SetRotationX(float degrees) {
+    SetWorld(RotationX(degrees));
+}
+void GR_World_SetRotationY(float degrees) {
+    SetWorld(RotationY(degrees));
+}
+void GR_World_SetRotationZ(float degrees) {
+    SetWorld(RotationZ(degrees));
+}
+void GR_World_SetRotationAxis(float x, float y, float z, float degrees) {
+    SetWorld(RotationAxis(x, y, z, degrees));
+}
+void GR_World_AddTranslation(float x, float y, float z) {
+    AddWorld(Translation(x, y, z));
+}
+void GR_World_AddScaling(float x, float y, float z) {
+    AddWorld(Scaling(x, y, z));
+}
+void GR_World_AddRotationX(float degrees) {
+    AddWorld(RotationX(degrees));
+}
+void GR_World_AddRotationY(float degrees) {
+    AddWorld(RotationY(degrees));
+}
+void GR_World_AddRotationZ(float degrees) {
+    AddWorld(RotationZ(degrees));
+}
+void GR_World_AddRotationAxis(float x, float y, float z, float degrees) {
+    AddWorld(RotationAxis(x, y, z, degrees));
+}
 
-void GR_World_TransformPoint(float* x, float* y, float* z) { Matrix_TransformPoint(World(), x, y, z); }
+void GR_World_TransformPoint(float* x, float* y, float* z) {
+    Matrix_TransformPoint(World(), x, y, z);
+}
 
-void GR_WorldStack_Clear() { g_Transforms.worldTop = -1; }
-bool GR_WorldStack_IsEmpty() { return g_Transforms.worldTop < 0; }
+void GR_WorldStack_Clear() {
+    g_Transforms.worldTop = -1;
+}
+bool GR_WorldStack_IsEmpty() {
+    return g_Transforms.worldTop < 0;
+}
 
 bool GR_WorldStack_Push() {
     TransformState& t = g_Transforms;

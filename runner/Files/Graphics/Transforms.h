@@ -72,8 +72,8 @@ void GR_ComputeVisibleArea(float x, float y, float w, float h, float angle);
 
 // Legacy projection set-ups (d3d_set_projection*). Angles in degrees.
 void GR_SetProjectionLookAt(const Vec3& from, const Vec3& to, const Vec3& up);
-void GR_SetProjectionExt(const Vec3& from, const Vec3& to, const Vec3& up, float angle, float aspect, float znear,
-                         float zfar);
+void GR_SetProjectionExt(const Vec3& from, const Vec3& to, const Vec3& up, float angle, float aspect,
+                         float znear, float zfar);
 void GR_SetProjectionOrtho(float x, float y, float w, float h, float angle);
 void GR_SetProjectionPerspective(float x, float y, float w, float h, float angle);
 

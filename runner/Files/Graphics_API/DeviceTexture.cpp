@@ -20,4 +20,6 @@ void SetD3DTexture(int32_t stage, CTexture* record) {
     }
 }
 
-void DeviceTexture_ResetGlobals() { g_lastBound = nullptr; }
+void DeviceTexture_ResetGlobals() {
+    g_lastBound = nullptr;
+}

@@ -17,60 +17,66 @@ namespace {
 constexpr uint64_t ALL_RENDER_BITS = (uint64_t{1} << GPU_RENDER_STATE_COUNT) - 1;
 constexpr uint64_t ALL_SAMPLER_BITS = (uint64_t{1} << GPU_SAMPLER_STATE_COUNT) - 1;
 
-constexpr uint32_t FloatBits(float f) { return std::bit_cast<uint32_t>(f); }
+constexpr uint32_t FloatBits(float f) {
+    return std::bit_cast<uint32_t>(f);
+}
 
 // Default requested and device values by engine index.
 constexpr uint32_t kRenderDefaults[GPU_RENDER_STATE_COUNT] = {
-    0,           // 0 (unused)
-    0,           // 1 ztestenable
-    3,           // 2 fill mode
-    2,           // 3 shade mode
-    1,           // 4 zwriteenable
-    0,           // 5 alphatestenable
-    5,           // 6 srcblend
-    6,           // 7 destblend
-    0,           // 8 cullmode
-    4,           // 9 zfunc
-    0,           // 10 alphatestref
-    5,           // 11 alphatestfunc
-    1,           // 12 blendenable
-    0,           // 13 fogenable
-    0,           // 14 (unused)
-    0,           // 15 fogcolor
-    1,           // 16 fog table mode
+    0,                // 0 (unused)
+    0,                // 1 ztestenable
+    3,                // 2 fill mode
+    2,                // 3 shade mode
+    1,                // 4 zwriteenable
+    0,                // 5 alphatestenable
+    5,                // 6 srcblend
+    6,                // 7 destblend
+    0,                // 8 cullmode
+    4,                // 9 zfunc
+    0,                // 10 alphatestref
+    5,                // 11 alphatestfunc
+    1,                // 12 blendenable
+    0,                // 13 fogenable
+    0,                // 14 (unused)
+    0,                // 15 fogcolor
+    1,                // 16 fog table mode
     FloatBits(0.0f),  // 17 fogstart
     FloatBits(1.0f),  // 18 fogend
-    0,           // 19 (unused)
-    0,           // 20 range fog
-    0,           // 21 lighting
-    0,           // 22 (unused)
-    3,           // 23 fog vertex mode
-    15,          // 24 colorwriteenable
-    0,           // 25 stencil enable
-    1,           // 26 stencil fail op
-    1,           // 27 stencil depth-fail op
-    1,           // 28 stencil pass op
-    8,           // 29 stencil function
-    0,           // 30 stencil reference
-    0xFFFFFFFFu,  // 31 stencil mask
-    0xFFFFFFFFu,  // 32 stencil write mask
-    0,           // 33 sepalphaenable
-    5,           // 34 srcblendalpha
-    6,           // 35 destblendalpha
+    0,                // 19 (unused)
+    0,                // 20 range fog
+    0,                // 21 lighting
+    0,                // 22 (unused)
+    3,                // 23 fog vertex mode
+    15,               // 24 colorwriteenable
+    0,                // 25 stencil enable
+    1,                // 26 stencil fail op
+    1,                // 27 stencil depth-fail op
+    1,                // 28 stencil pass op
+    8,                // 29 stencil function
+    0,                // 30 stencil reference
+    0xFFFFFFFFu,      // 31 stencil mask
+    0xFFFFFFFFu,      // 32 stencil write mask
+    0,                // 33 sepalphaenable
+    5,                // 34 srcblendalpha
+    6,                // 35 destblendalpha
 };
 
 const char* const kRenderKeys[GPU_RENDER_STATE_COUNT] = {
-    nullptr,           "ztestenable", nullptr,       nullptr,          "zwriteenable",   "alphatestenable",
-    "srcblend",        "destblend",   "cullmode",    "zfunc",          "alphatestref",   "alphatestfunc",
-    "blendenable",     "fogenable",   nullptr,       "fogcolor",       nullptr,          "fogstart",
-    "fogend",          nullptr,       nullptr,       nullptr,          nullptr,          nullptr,
-    "colorwriteenable", nullptr,      nullptr,       nullptr,          nullptr,          nullptr,
-    nullptr,           nullptr,       nullptr,       "sepalphaenable", "srcblendalpha",  "destblendalpha",
+    nullptr,           "ztestenable",   nullptr,       nullptr,          "zwriteenable",
+    "alphatestenable", "srcblend",      "destblend",   "cullmode",       "zfunc",
+    "alphatestref",    "alphatestfunc", "blendenable", "fogenable",      nullptr,
+    "fogcolor",        nullptr,         "fogstart",    "fogend",         nullptr,
+    nullptr,           nullptr,         nullptr,       nullptr,          "colorwriteenable",
+    nullptr,           nullptr,         nullptr,       nullptr,          nullptr,
+    nullptr,           nullptr,         nullptr,       "sepalphaenable", "srcblendalpha",
+    "destblendalpha",
 };
 
 const char* const kSamplerKeys[GPU_SAMPLER_KINDS] = {"magfilter", "minfilter", "addressu", "addressv"};
 
-uint32_t FogMode(uint32_t v) { return v <= 2 ? v : GFX_FOG_LINEAR; }
+uint32_t FogMode(uint32_t v) {
+    return v <= 2 ? v : GFX_FOG_LINEAR;
+}
 
 // Script colour 0x00BBGGRR to a device colour 0xAARRGGBB with the given alpha byte.
 uint32_t ScriptColourToARGB(int32_t colour, uint32_t alpha) {
@@ -78,7 +84,9 @@ uint32_t ScriptColourToARGB(int32_t colour, uint32_t alpha) {
     return (alpha << 24) | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
 
-bool BothOrNeither(bool a, bool b) { return a && b; }
+bool BothOrNeither(bool a, bool b) {
+    return a && b;
+}
 }  // namespace
 
 // ---- GPUState ----
@@ -133,9 +141,11 @@ void GPUState::Pop() {
     else
         TraceConsole->Output("Attempting to drop below bottom of GPU state stack\n");
     const SavedStates& saved = stack[stackDepth];
-    for (int32_t i = 0; i < GPU_RENDER_STATE_COUNT; ++i) SetRenderState(i, saved.render[i]);
+    for (int32_t i = 0; i < GPU_RENDER_STATE_COUNT; ++i)
+        SetRenderState(i, saved.render[i]);
     for (int32_t s = 0; s < GPU_SAMPLER_STAGES; ++s)
-        for (int32_t k = 0; k < GPU_SAMPLER_KINDS; ++k) SetSamplerState(s, k, saved.sampler[s][k]);
+        for (int32_t k = 0; k < GPU_SAMPLER_KINDS; ++k)
+            SetSamplerState(s, k, saved.sampler[s][k]);
 }
 
 void GPUState::Apply() {
@@ -203,14 +213,22 @@ void GPUState_ResetGlobals() {
 
 // ---- Translation ----
 
-uint32_t GPUState_TranslateBlend(uint32_t f) { return (f >= 2 && f <= 17) ? f : GFX_BLEND_ZERO; }
-uint32_t GPUState_TranslateComparison(uint32_t c) { return (c >= 1 && c <= 7) ? c : GFX_CMP_ALWAYS; }
-uint32_t GPUState_TranslateStencilOp(uint32_t op) { return (op >= 2 && op <= 8) ? op : GFX_STENCILOP_KEEP; }
+uint32_t GPUState_TranslateBlend(uint32_t f) {
+    return (f >= 2 && f <= 17) ? f : GFX_BLEND_ZERO;
+}
+uint32_t GPUState_TranslateComparison(uint32_t c) {
+    return (c >= 1 && c <= 7) ? c : GFX_CMP_ALWAYS;
+}
+uint32_t GPUState_TranslateStencilOp(uint32_t op) {
+    return (op >= 2 && op <= 8) ? op : GFX_STENCILOP_KEEP;
+}
 
 bool GPUState_TranslateRenderState(int32_t index, uint32_t v, uint32_t* state, uint32_t* value) {
     uint32_t s = 0, out = v;
     switch (index) {
-        case GPU_ZTESTENABLE: s = GFX_RS_ZENABLE; break;
+        case GPU_ZTESTENABLE:
+            s = GFX_RS_ZENABLE;
+            break;
         case GPU_FILLMODE:
             s = GFX_RS_FILLMODE;
             out = v == 1 ? GFX_FILL_POINT : v == 2 ? GFX_FILL_WIREFRAME : GFX_FILL_SOLID;
@@ -219,8 +237,12 @@ bool GPUState_TranslateRenderState(int32_t index, uint32_t v, uint32_t* state, u
             s = GFX_RS_SHADEMODE;
             out = v == 1 ? GFX_SHADE_FLAT : GFX_SHADE_GOURAUD;
             break;
-        case GPU_ZWRITEENABLE: s = GFX_RS_ZWRITEENABLE; break;
-        case GPU_ALPHATESTENABLE: s = GFX_RS_ALPHATESTENABLE; break;
+        case GPU_ZWRITEENABLE:
+            s = GFX_RS_ZWRITEENABLE;
+            break;
+        case GPU_ALPHATESTENABLE:
+            s = GFX_RS_ALPHATESTENABLE;
+            break;
         case GPU_SRCBLEND:
             s = GFX_RS_SRCBLEND;
             out = GPUState_TranslateBlend(v);
@@ -237,22 +259,38 @@ bool GPUState_TranslateRenderState(int32_t index, uint32_t v, uint32_t* state, u
             s = GFX_RS_ZFUNC;
             out = GPUState_TranslateComparison(v);
             break;
-        case GPU_ALPHATESTREF: s = GFX_RS_ALPHAREF; break;
+        case GPU_ALPHATESTREF:
+            s = GFX_RS_ALPHAREF;
+            break;
         case GPU_ALPHATESTFUNC:
             s = GFX_RS_ALPHAFUNC;
             out = GPUState_TranslateComparison(v);
             break;
-        case GPU_BLENDENABLE: s = GFX_RS_ALPHABLENDENABLE; break;
-        case GPU_FOGENABLE: s = GFX_RS_FOGENABLE; break;
-        case GPU_FOGCOLOR: s = GFX_RS_FOGCOLOR; break;
+        case GPU_BLENDENABLE:
+            s = GFX_RS_ALPHABLENDENABLE;
+            break;
+        case GPU_FOGENABLE:
+            s = GFX_RS_FOGENABLE;
+            break;
+        case GPU_FOGCOLOR:
+            s = GFX_RS_FOGCOLOR;
+            break;
         case GPU_FOGTABLEMODE:
             s = GFX_RS_FOGTABLEMODE;
             out = FogMode(v);
             break;
-        case GPU_FOGSTART: s = GFX_RS_FOGSTART; break;
-        case GPU_FOGEND: s = GFX_RS_FOGEND; break;
-        case GPU_RANGEFOGENABLE: s = GFX_RS_RANGEFOGENABLE; break;
-        case GPU_LIGHTING: s = GFX_RS_LIGHTING; break;
+        case GPU_FOGSTART:
+            s = GFX_RS_FOGSTART;
+            break;
+        case GPU_FOGEND:
+            s = GFX_RS_FOGEND;
+            break;
+        case GPU_RANGEFOGENABLE:
+            s = GFX_RS_RANGEFOGENABLE;
+            break;
+        case GPU_LIGHTING:
+            s = GFX_RS_LIGHTING;
+            break;
         case GPU_FOGVERTEXMODE:
             s = GFX_RS_FOGVERTEXMODE;
             out = FogMode(v);
@@ -261,7 +299,9 @@ bool GPUState_TranslateRenderState(int32_t index, uint32_t v, uint32_t* state, u
             s = GFX_RS_COLORWRITEENABLE;
             out = v & 0xFu;
             break;
-        case GPU_STENCILENABLE: s = GFX_RS_STENCILENABLE; break;
+        case GPU_STENCILENABLE:
+            s = GFX_RS_STENCILENABLE;
+            break;
         case GPU_STENCILFAIL:
             s = GFX_RS_STENCILFAIL;
             out = GPUState_TranslateStencilOp(v);
@@ -278,10 +318,17 @@ bool GPUState_TranslateRenderState(int32_t index, uint32_t v, uint32_t* state, u
             s = GFX_RS_STENCILFUNC;
             out = GPUState_TranslateComparison(v);
             break;
-        case GPU_STENCILREF: s = GFX_RS_STENCILREF; break;
-        case GPU_STENCILMASK: s = GFX_RS_STENCILMASK; break;
-        case GPU_STENCILWRITEMASK: s = GFX_RS_STENCILWRITEMASK; break;
-        default: return false;
+        case GPU_STENCILREF:
+            s = GFX_RS_STENCILREF;
+            break;
+        case GPU_STENCILMASK:
+            s = GFX_RS_STENCILMASK;
+            break;
+        case GPU_STENCILWRITEMASK:
+            s = GFX_RS_STENCILWRITEMASK;
+            break;
+        default:
+            return false;
     }
     *state = s;
     *value = out;
@@ -306,14 +353,16 @@ bool GPUState_TranslateSamplerState(int32_t kind, uint32_t v, uint32_t* state, u
             *state = GFX_SAMP_ADDRESSV;
             *value = v == 0 ? GFX_TADDRESS_WRAP : GFX_TADDRESS_CLAMP;
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
 void GR_D3D_SendRenderState(int32_t index, uint32_t value) {
     GfxDevice* device = GR_Device();
     uint32_t state, out;
-    if (device && GPUState_TranslateRenderState(index, value, &state, &out)) device->SetRenderState(state, out);
+    if (device && GPUState_TranslateRenderState(index, value, &state, &out))
+        device->SetRenderState(state, out);
 }
 
 void GR_D3D_SendSamplerState(int32_t stage, int32_t kind, uint32_t value) {
@@ -351,7 +400,9 @@ const char* GPUState_RenderStateKey(int32_t index) {
     return (index >= 0 && index < GPU_RENDER_STATE_COUNT) ? kRenderKeys[index] : nullptr;
 }
 
-bool GPUState_RenderStateIsFloat(int32_t index) { return index == GPU_FOGSTART || index == GPU_FOGEND; }
+bool GPUState_RenderStateIsFloat(int32_t index) {
+    return index == GPU_FOGSTART || index == GPU_FOGEND;
+}
 
 const char* GPUState_SamplerKeyPrefix(int32_t kind) {
     return (kind >= 0 && kind < GPU_SAMPLER_KINDS) ? kSamplerKeys[kind] : nullptr;
@@ -368,16 +419,24 @@ void GR_SetBlendModeExt(uint32_t source, uint32_t destination) {
 
 void GR_SetBlendMode(int32_t mode) {
     switch (mode) {
-        case BM_ADD: GR_SetBlendModeExt(GFX_BLEND_SRCALPHA, GFX_BLEND_ONE); break;
-        case BM_MAX: GR_SetBlendModeExt(GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCCOLOR); break;
-        case BM_SUBTRACT: GR_SetBlendModeExt(GFX_BLEND_ZERO, GFX_BLEND_INVSRCCOLOR); break;
-        default: GR_SetBlendModeExt(GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCALPHA); break;
+        case BM_ADD:
+            GR_SetBlendModeExt(GFX_BLEND_SRCALPHA, GFX_BLEND_ONE);
+            break;
+        case BM_MAX:
+            GR_SetBlendModeExt(GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCCOLOR);
+            break;
+        case BM_SUBTRACT:
+            GR_SetBlendModeExt(GFX_BLEND_ZERO, GFX_BLEND_INVSRCCOLOR);
+            break;
+        default:
+            GR_SetBlendModeExt(GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCALPHA);
+            break;
     }
 }
 
 void GR_SetColourWriteEnable(bool red, bool green, bool blue, bool alpha) {
-    g_GPUState.SetRenderState(GPU_COLORWRITEENABLE, (red ? 1u : 0u) | (green ? 2u : 0u) | (blue ? 4u : 0u) |
-                                                        (alpha ? 8u : 0u));
+    g_GPUState.SetRenderState(GPU_COLORWRITEENABLE,
+                              (red ? 1u : 0u) | (green ? 2u : 0u) | (blue ? 4u : 0u) | (alpha ? 8u : 0u));
 }
 
 void GR_SetAlphaTestEnable(bool on) {
@@ -385,9 +444,15 @@ void GR_SetAlphaTestEnable(bool on) {
     g_GPUState.SetRenderState(GPU_ALPHATESTENABLE, on ? 1 : 0);
 }
 
-bool GR_GetAlphaTestEnable() { return g_GPUState.GetRenderState(GPU_ALPHATESTENABLE) != 0; }
-void GR_SetAlphaTestRef(uint32_t value) { g_GPUState.SetRenderState(GPU_ALPHATESTREF, value); }
-uint32_t GR_GetAlphaTestRef() { return g_GPUState.GetRenderState(GPU_ALPHATESTREF); }
+bool GR_GetAlphaTestEnable() {
+    return g_GPUState.GetRenderState(GPU_ALPHATESTENABLE) != 0;
+}
+void GR_SetAlphaTestRef(uint32_t value) {
+    g_GPUState.SetRenderState(GPU_ALPHATESTREF, value);
+}
+uint32_t GR_GetAlphaTestRef() {
+    return g_GPUState.GetRenderState(GPU_ALPHATESTREF);
+}
 
 void GR_Set3DMode(bool on) {
     if (on == g_GPUSettings.mode3D) return;
@@ -397,14 +462,18 @@ void GR_Set3DMode(bool on) {
     GR_SetHiddenSurface(on);
 }
 
-bool GR_Get3DMode() { return g_GPUSettings.mode3D; }
+bool GR_Get3DMode() {
+    return g_GPUSettings.mode3D;
+}
 
 void GR_SetHiddenSurface(bool on) {
     g_GPUSettings.hiddenSurface = on;
     g_GPUState.SetRenderState(GPU_ZTESTENABLE, BothOrNeither(g_GPUSettings.mode3D, on) ? 1 : 0);
 }
 
-void GR_SetPerspectiveFlag(bool on) { g_GPUSettings.perspective = on; }
+void GR_SetPerspectiveFlag(bool on) {
+    g_GPUSettings.perspective = on;
+}
 
 void GR_SetDepth(float z) {
     if (!g_GPUSettings.mode3D && !g_GPUSettings.version2) {
@@ -417,12 +486,22 @@ void GR_SetDepth(float z) {
     g_GPUSettings.drawDepth = z;
 }
 
-float GR_GetDepth() { return g_GPUSettings.drawDepth; }
+float GR_GetDepth() {
+    return g_GPUSettings.drawDepth;
+}
 
-void GR_SetZWriteEnable(bool on) { g_GPUState.SetRenderState(GPU_ZWRITEENABLE, on ? 1 : 0); }
-void GR_SetCulling(bool on) { g_GPUState.SetRenderState(GPU_CULLMODE, on ? 2 : 0); }
-void GR_SetShading(bool smooth) { g_GPUState.SetRenderState(GPU_SHADEMODE, smooth ? 2 : 1); }
-void GR_SetLighting(bool on) { g_GPUState.SetRenderState(GPU_LIGHTING, on ? 1 : 0); }
+void GR_SetZWriteEnable(bool on) {
+    g_GPUState.SetRenderState(GPU_ZWRITEENABLE, on ? 1 : 0);
+}
+void GR_SetCulling(bool on) {
+    g_GPUState.SetRenderState(GPU_CULLMODE, on ? 2 : 0);
+}
+void GR_SetShading(bool smooth) {
+    g_GPUState.SetRenderState(GPU_SHADEMODE, smooth ? 2 : 1);
+}
+void GR_SetLighting(bool on) {
+    g_GPUState.SetRenderState(GPU_LIGHTING, on ? 1 : 0);
+}
 
 int32_t GR_FogCapability() {
     GfxDevice* device = GR_Device();
@@ -508,8 +587,12 @@ void GR_SetTextureRepeatExt(int32_t stage, bool on) {
     g_GPUState.SetSamplerState(stage, GPU_SAMPLER_ADDRESSV, on ? 0 : 1);
 }
 
-bool GR_GetTextureInterpolation() { return g_GPUSettings.interpolation[0]; }
-bool GR_GetTextureRepeat() { return g_GPUSettings.repeat[0]; }
+bool GR_GetTextureInterpolation() {
+    return g_GPUSettings.interpolation[0];
+}
+bool GR_GetTextureRepeat() {
+    return g_GPUSettings.repeat[0];
+}
 
 void GR_SetTextureBlending(bool on) {
     GraphicsFlush();
@@ -521,7 +604,8 @@ void GR_D3D_RestoreStates() {
     GR_Batch_SetTextureStage(0);
     GR_D3D_EnableNormalizeNormals();
     g_GPUState.SetRenderState(GPU_BLENDENABLE, 1);
-    g_GPUState.SetRenderState(GPU_ZTESTENABLE, BothOrNeither(g_GPUSettings.mode3D, g_GPUSettings.hiddenSurface) ? 1 : 0);
+    g_GPUState.SetRenderState(GPU_ZTESTENABLE,
+                              BothOrNeither(g_GPUSettings.mode3D, g_GPUSettings.hiddenSurface) ? 1 : 0);
     const GPUSettings& s = g_GPUSettings;
     ApplyFog(s.fogOn, s.fogColour, static_cast<int32_t>(s.fogStart), static_cast<int32_t>(s.fogEnd));
     SetD3DTexture(0, nullptr);

@@ -134,8 +134,10 @@ void GPUState_ResetGlobals();
 
 // ---- Device translation -----------------------------------------------------------------------
 // The device state and value for an engine render state; false for indices never sent.
-bool GPUState_TranslateRenderState(int32_t index, uint32_t value, uint32_t* deviceState, uint32_t* deviceValue);
-bool GPUState_TranslateSamplerState(int32_t kind, uint32_t value, uint32_t* deviceState, uint32_t* deviceValue);
+bool GPUState_TranslateRenderState(int32_t index, uint32_t value, uint32_t* deviceState,
+                                   uint32_t* deviceValue);
+bool GPUState_TranslateSamplerState(int32_t kind, uint32_t value, uint32_t* deviceState,
+                                    uint32_t* deviceValue);
 uint32_t GPUState_TranslateBlend(uint32_t factor);
 uint32_t GPUState_TranslateComparison(uint32_t comparison);
 uint32_t GPUState_TranslateStencilOp(uint32_t op);

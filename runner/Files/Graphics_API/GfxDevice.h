@@ -24,7 +24,9 @@ constexpr GfxResult GFX_E_DEVICELOST = static_cast<int32_t>(0x88760868u);
 constexpr GfxResult GFX_E_DEVICENOTRESET = static_cast<int32_t>(0x88760869u);
 constexpr GfxResult GFX_E_NOTAVAILABLE = static_cast<int32_t>(0x8876086Au);
 constexpr GfxResult GFX_E_OUTOFVIDEOMEMORY = static_cast<int32_t>(0x8876017Cu);
-inline bool Gfx_Failed(GfxResult r) { return r < 0; }
+inline bool Gfx_Failed(GfxResult r) {
+    return r < 0;
+}
 
 // ---- Primitive kinds (PrimitiveKind) ---------------------------------------------------------
 enum PrimitiveKind : int32_t {
@@ -160,9 +162,10 @@ enum : uint32_t {
     GFX_FVF_DIFFUSE = 0x40,
     GFX_FVF_TEX1 = 0x100,
 };
-constexpr uint32_t GFX_FVF_COLOURED = GFX_FVF_XYZ | GFX_FVF_DIFFUSE;                             // 16 bytes
-constexpr uint32_t GFX_FVF_TEXTURED = GFX_FVF_XYZ | GFX_FVF_DIFFUSE | GFX_FVF_TEX1;               // 24 bytes
-constexpr uint32_t GFX_FVF_NORMAL_TEXTURED = GFX_FVF_XYZ | GFX_FVF_NORMAL | GFX_FVF_DIFFUSE | GFX_FVF_TEX1;  // 36
+constexpr uint32_t GFX_FVF_COLOURED = GFX_FVF_XYZ | GFX_FVF_DIFFUSE;                 // 16 bytes
+constexpr uint32_t GFX_FVF_TEXTURED = GFX_FVF_XYZ | GFX_FVF_DIFFUSE | GFX_FVF_TEX1;  // 24 bytes
+constexpr uint32_t GFX_FVF_NORMAL_TEXTURED =
+    GFX_FVF_XYZ | GFX_FVF_NORMAL | GFX_FVF_DIFFUSE | GFX_FVF_TEX1;  // 36
 
 // Vertex declaration elements (for script-defined vertex formats).
 enum : uint8_t {
@@ -208,7 +211,12 @@ enum : uint32_t {
     GFX_USAGE_WRITEONLY = 0x8,
     GFX_USAGE_DYNAMIC = 0x200,
 };
-enum GfxPool : uint32_t { GFX_POOL_DEFAULT = 0, GFX_POOL_MANAGED = 1, GFX_POOL_SYSTEMMEM = 2, GFX_POOL_SCRATCH = 3 };
+enum GfxPool : uint32_t {
+    GFX_POOL_DEFAULT = 0,
+    GFX_POOL_MANAGED = 1,
+    GFX_POOL_SYSTEMMEM = 2,
+    GFX_POOL_SCRATCH = 3
+};
 enum : uint32_t {
     GFX_LOCK_READONLY = 0x10,
     GFX_LOCK_NOOVERWRITE = 0x1000,
@@ -217,7 +225,8 @@ enum : uint32_t {
 };
 // Pixel formats. Any other number may be passed; a device that cannot make it fails the creation.
 constexpr uint32_t Gfx_FourCC(char a, char b, char c, char d) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(a)) | (static_cast<uint32_t>(static_cast<uint8_t>(b)) << 8) |
+    return static_cast<uint32_t>(static_cast<uint8_t>(a)) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(b)) << 8) |
            (static_cast<uint32_t>(static_cast<uint8_t>(c)) << 16) |
            (static_cast<uint32_t>(static_cast<uint8_t>(d)) << 24);
 }
@@ -248,7 +257,12 @@ enum : uint32_t {
     GFX_CREATE_SOFTWARE_VERTEXPROCESSING = 0x20,
     GFX_CREATE_HARDWARE_VERTEXPROCESSING = 0x40,
 };
-enum : uint32_t { GFX_SWAPEFFECT_DISCARD = 1, GFX_SWAPEFFECT_FLIP = 2, GFX_SWAPEFFECT_COPY = 3, GFX_SWAPEFFECT_FLIPEX = 5 };
+enum : uint32_t {
+    GFX_SWAPEFFECT_DISCARD = 1,
+    GFX_SWAPEFFECT_FLIP = 2,
+    GFX_SWAPEFFECT_COPY = 3,
+    GFX_SWAPEFFECT_FLIPEX = 5
+};
 enum : uint32_t {
     GFX_PRESENT_INTERVAL_DEFAULT = 0,  // wait for the vertical blank
     GFX_PRESENT_INTERVAL_ONE = 1,
@@ -455,7 +469,8 @@ public:
     virtual int32_t GetAdapterModeCount(int32_t adapter) = 0;
     virtual bool GetAdapterMode(int32_t adapter, int32_t index, GfxDisplayMode* out) = 0;
     virtual bool GetAdapterDisplayMode(int32_t adapter, GfxDisplayMode* out) = 0;
-    virtual bool CheckDeviceMultiSampleType(int32_t adapter, uint32_t format, bool windowed, int32_t samples) = 0;
+    virtual bool CheckDeviceMultiSampleType(int32_t adapter, uint32_t format, bool windowed,
+                                            int32_t samples) = 0;
 
     // -- Device lifetime.
     virtual GfxResult CreateDevice(int32_t adapter, uint32_t behaviourFlags, GfxPresentParams* params) = 0;
@@ -493,7 +508,8 @@ public:
     virtual GfxResult LightEnable(int32_t index, bool enable) = 0;
 
     // -- Vertices and drawing.
-    virtual GfxResult CreateVertexBuffer(int32_t bytes, uint32_t usage, GfxPool pool, GfxVertexBuffer** out) = 0;
+    virtual GfxResult CreateVertexBuffer(int32_t bytes, uint32_t usage, GfxPool pool,
+                                         GfxVertexBuffer** out) = 0;
     // Locks `bytes` from `offset` (0 bytes: to the end). GFX_LOCK_DISCARD gives fresh memory whose
     // old contents the device may still be drawing; GFX_LOCK_NOOVERWRITE promises not to touch
     // vertices already drawn.
@@ -501,7 +517,8 @@ public:
                                        void** out) = 0;
     virtual GfxResult UnlockVertexBuffer(GfxVertexBuffer* buffer) = 0;
     // `elements` ends with GFX_DECL_END.
-    virtual GfxResult CreateVertexDeclaration(const GfxVertexElement* elements, GfxVertexDeclaration** out) = 0;
+    virtual GfxResult CreateVertexDeclaration(const GfxVertexElement* elements,
+                                              GfxVertexDeclaration** out) = 0;
     // A flexible vertex format layout; 0 leaves the declaration in force.
     virtual GfxResult SetFVF(uint32_t fvf) = 0;
     virtual GfxResult SetVertexDeclaration(GfxVertexDeclaration* declaration) = 0;
@@ -513,11 +530,11 @@ public:
                                       int32_t stride) = 0;
 
     // -- Textures and surfaces.
-    virtual GfxResult CreateTexture(int32_t width, int32_t height, int32_t levels, uint32_t usage, uint32_t format,
-                                    GfxPool pool, GfxTexture** out) = 0;
+    virtual GfxResult CreateTexture(int32_t width, int32_t height, int32_t levels, uint32_t usage,
+                                    uint32_t format, GfxPool pool, GfxTexture** out) = 0;
     // A render target surface of its own (multisampled when asked); `lockable` allows LockSurface.
-    virtual GfxResult CreateRenderTarget(int32_t width, int32_t height, uint32_t format, int32_t multiSampleType,
-                                         bool lockable, GfxSurface** out) = 0;
+    virtual GfxResult CreateRenderTarget(int32_t width, int32_t height, uint32_t format,
+                                         int32_t multiSampleType, bool lockable, GfxSurface** out) = 0;
     virtual GfxResult CreateDepthStencilSurface(int32_t width, int32_t height, uint32_t format,
                                                 int32_t multiSampleType, bool discard, GfxSurface** out) = 0;
     // One reference to level `level` of the texture.
@@ -527,7 +544,8 @@ public:
     virtual GfxResult LockRect(GfxTexture* texture, int32_t level, const GfxRect* rect, uint32_t flags,
                                GfxLockedRect* out) = 0;
     virtual GfxResult UnlockRect(GfxTexture* texture, int32_t level) = 0;
-    virtual GfxResult LockSurface(GfxSurface* surface, const GfxRect* rect, uint32_t flags, GfxLockedRect* out) = 0;
+    virtual GfxResult LockSurface(GfxSurface* surface, const GfxRect* rect, uint32_t flags,
+                                  GfxLockedRect* out) = 0;
     virtual GfxResult UnlockSurface(GfxSurface* surface) = 0;
     // Marks a region (null: all) of a system-memory texture for the next UpdateTexture.
     virtual GfxResult AddDirtyRect(GfxTexture* texture, const GfxRect* rect) = 0;
@@ -569,4 +587,6 @@ public:
 // start-up, after shut-down), which every graphics operation tests first. Set by graphics
 // start-up once the implementation's CreateDevice has succeeded.
 extern GfxDevice* g_GfxDevice;
-inline GfxDevice* GR_Device() { return g_GfxDevice; }
+inline GfxDevice* GR_Device() {
+    return g_GfxDevice;
+}

@@ -35,7 +35,8 @@ struct RecTexture : GfxTexture, RecordingLink {
     std::vector<RecSurface*> surfaces;
     int32_t dirtyRects = 0;
     ~RecTexture() override {
-        for (RecSurface* s : surfaces) s->Release();
+        for (RecSurface* s : surfaces)
+            s->Release();
         Detach();
     }
 };
@@ -57,9 +58,15 @@ struct RecShader : GfxShader, RecordingLink {
     ~RecShader() override { Detach(); }
 };
 
-RecSurface* AsSurface(GfxSurface* s) { return static_cast<RecSurface*>(s); }
-RecTexture* AsTexture(GfxTexture* t) { return static_cast<RecTexture*>(t); }
-RecVertexBuffer* AsBuffer(GfxVertexBuffer* b) { return static_cast<RecVertexBuffer*>(b); }
+RecSurface* AsSurface(GfxSurface* s) {
+    return static_cast<RecSurface*>(s);
+}
+RecTexture* AsTexture(GfxTexture* t) {
+    return static_cast<RecTexture*>(t);
+}
+RecVertexBuffer* AsBuffer(GfxVertexBuffer* b) {
+    return static_cast<RecVertexBuffer*>(b);
+}
 
 // Replaces a held reference.
 template <typename T>
@@ -69,9 +76,13 @@ void Hold(T** slot, T* object) {
     *slot = object;
 }
 
-bool LockableTexture(const GfxTexture* t) { return t->pool != GFX_POOL_DEFAULT || (t->usage & GFX_USAGE_DYNAMIC); }
+bool LockableTexture(const GfxTexture* t) {
+    return t->pool != GFX_POOL_DEFAULT || (t->usage & GFX_USAGE_DYNAMIC);
+}
 
-GfxRect WholeRect(const GfxSurface* s) { return {0, 0, s->width, s->height}; }
+GfxRect WholeRect(const GfxSurface* s) {
+    return {0, 0, s->width, s->height};
+}
 
 bool RectInside(const GfxRect& r, const GfxSurface* s) {
     return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= s->width &&
@@ -91,14 +102,16 @@ const Matrix4& IdentityMatrix() {
 float RecordedDraw::Float(int32_t i, int32_t at) const {
     float f = 0.0f;
     int64_t offset = static_cast<int64_t>(i) * stride + at;
-    if (offset >= 0 && offset + 4 <= static_cast<int64_t>(vertices.size())) memcpy(&f, vertices.data() + offset, 4);
+    if (offset >= 0 && offset + 4 <= static_cast<int64_t>(vertices.size()))
+        memcpy(&f, vertices.data() + offset, 4);
     return f;
 }
 
 uint32_t RecordedDraw::Word(int32_t i, int32_t at) const {
     uint32_t w = 0;
     int64_t offset = static_cast<int64_t>(i) * stride + at;
-    if (offset >= 0 && offset + 4 <= static_cast<int64_t>(vertices.size())) memcpy(&w, vertices.data() + offset, 4);
+    if (offset >= 0 && offset + 4 <= static_cast<int64_t>(vertices.size()))
+        memcpy(&w, vertices.data() + offset, 4);
     return w;
 }
 
@@ -128,7 +141,8 @@ RecordingDevice::RecordingDevice() {
 
 RecordingDevice::~RecordingDevice() {
     ReleaseDeviceObjects();
-    for (RecordingLink* link : live_) link->device = nullptr;
+    for (RecordingLink* link : live_)
+        link->device = nullptr;
     live_.clear();
 }
 
@@ -149,7 +163,8 @@ std::vector<GfxCall> RecordingDevice::CallsOf(GfxOp op) const {
 }
 
 size_t RecordingDevice::CountOf(GfxOp op) const {
-    return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), [op](const GfxCall& c) { return c.op == op; }));
+    return static_cast<size_t>(
+        std::count_if(calls.begin(), calls.end(), [op](const GfxCall& c) { return c.op == op; }));
 }
 
 uint32_t RecordingDevice::RenderState(uint32_t state) const {
@@ -157,7 +172,9 @@ uint32_t RecordingDevice::RenderState(uint32_t state) const {
     return it == renderStates_.end() ? 0 : it->second;
 }
 
-bool RecordingDevice::HasRenderState(uint32_t state) const { return renderStates_.count(state) != 0; }
+bool RecordingDevice::HasRenderState(uint32_t state) const {
+    return renderStates_.count(state) != 0;
+}
 
 uint32_t RecordingDevice::SamplerStateValue(int32_t sampler, uint32_t state) const {
     auto it = samplerStates_.find({sampler, state});
@@ -178,7 +195,8 @@ int32_t RecordingDevice::LiveDefaultPoolCount() const {
     int32_t n = 0;
     for (RecordingLink* link : live_) {
         if (!link->defaultPool) continue;
-        if (link == static_cast<RecSurface*>(backBuffer) || link == static_cast<RecSurface*>(autoDepth_)) continue;
+        if (link == static_cast<RecSurface*>(backBuffer) || link == static_cast<RecSurface*>(autoDepth_))
+            continue;
         ++n;
     }
     return n;
@@ -196,8 +214,8 @@ std::string RecordingDevice::ShaderVertexSource(GfxShader* shader) {
     return shader ? static_cast<RecShader*>(shader)->vertexSource : std::string();
 }
 
-GfxSurface* RecordingDevice::NewSurface(int32_t width, int32_t height, uint32_t format, uint32_t usage, GfxPool pool,
-                                        int32_t samples, bool lockable) {
+GfxSurface* RecordingDevice::NewSurface(int32_t width, int32_t height, uint32_t format, uint32_t usage,
+                                        GfxPool pool, int32_t samples, bool lockable) {
     auto* s = new RecSurface;
     s->width = width;
     s->height = height;
@@ -212,7 +230,9 @@ GfxSurface* RecordingDevice::NewSurface(int32_t width, int32_t height, uint32_t 
     return s;
 }
 
-void RecordingDevice::SetBoundSurface(GfxSurface** slot, GfxSurface* surface) { Hold(slot, surface); }
+void RecordingDevice::SetBoundSurface(GfxSurface** slot, GfxSurface* surface) {
+    Hold(slot, surface);
+}
 
 // ---- Interface object ----
 
@@ -221,7 +241,9 @@ bool RecordingDevice::Open(bool extended) {
     return true;
 }
 
-int32_t RecordingDevice::GetAdapterCount() { return 1; }
+int32_t RecordingDevice::GetAdapterCount() {
+    return 1;
+}
 
 bool RecordingDevice::GetAdapterInfo(int32_t index, GfxAdapterInfo* out) {
     if (index != 0 || !out) return false;
@@ -277,8 +299,10 @@ GfxResult RecordingDevice::CreateDevice(int32_t index, uint32_t behaviourFlags, 
 }
 
 void RecordingDevice::ReleaseDeviceObjects() {
-    for (auto& t : boundTextures) Hold<GfxTexture>(&t, nullptr);
-    for (auto& r : renderTargets) Hold<GfxSurface>(&r, nullptr);
+    for (auto& t : boundTextures)
+        Hold<GfxTexture>(&t, nullptr);
+    for (auto& r : renderTargets)
+        Hold<GfxSurface>(&r, nullptr);
     Hold<GfxSurface>(&depthStencil, nullptr);
     Hold<GfxVertexBuffer>(&stream_, nullptr);
     Hold<GfxVertexDeclaration>(&declaration, nullptr);
@@ -434,7 +458,8 @@ GfxResult RecordingDevice::LightEnable(int32_t index, bool enable) {
 
 // ---- Vertices and drawing ----
 
-GfxResult RecordingDevice::CreateVertexBuffer(int32_t bytes, uint32_t usage, GfxPool pool, GfxVertexBuffer** out) {
+GfxResult RecordingDevice::CreateVertexBuffer(int32_t bytes, uint32_t usage, GfxPool pool,
+                                              GfxVertexBuffer** out) {
     Record(GfxOp::CreateVertexBuffer, bytes, usage, pool);
     if (!out) return GFX_E_INVALIDCALL;
     *out = nullptr;
@@ -453,8 +478,8 @@ GfxResult RecordingDevice::CreateVertexBuffer(int32_t bytes, uint32_t usage, Gfx
     return GFX_OK;
 }
 
-GfxResult RecordingDevice::LockVertexBuffer(GfxVertexBuffer* buffer, int32_t offset, int32_t bytes, uint32_t flags,
-                                            void** out) {
+GfxResult RecordingDevice::LockVertexBuffer(GfxVertexBuffer* buffer, int32_t offset, int32_t bytes,
+                                            uint32_t flags, void** out) {
     Record(GfxOp::LockVertexBuffer, offset, bytes, flags, 0, buffer);
     RecVertexBuffer* b = AsBuffer(buffer);
     if (!b || !out || offset < 0 || bytes < 0 || offset > b->sizeBytes ||
@@ -473,7 +498,8 @@ GfxResult RecordingDevice::UnlockVertexBuffer(GfxVertexBuffer* buffer) {
     return GFX_OK;
 }
 
-GfxResult RecordingDevice::CreateVertexDeclaration(const GfxVertexElement* elements, GfxVertexDeclaration** out) {
+GfxResult RecordingDevice::CreateVertexDeclaration(const GfxVertexElement* elements,
+                                                   GfxVertexDeclaration** out) {
     Record(GfxOp::CreateVertexDeclaration);
     if (!out || !elements) return GFX_E_INVALIDCALL;
     *out = nullptr;
@@ -527,7 +553,8 @@ void RecordingDevice::RecordDraw(int32_t kind, int32_t primitives, bool userPoin
     d.streamOffset = userPointer ? 0 : streamOffset_;
     d.stride = stride;
     d.startVertex = startVertex;
-    for (int i = 0; i < GFX_MAX_TEXTURE_STAGES; ++i) d.textures[i] = boundTextures[i];
+    for (int i = 0; i < GFX_MAX_TEXTURE_STAGES; ++i)
+        d.textures[i] = boundTextures[i];
     d.shader = shader;
     d.bufferLocked = !userPointer && stream_ && AsBuffer(stream_)->lockCount > 0;
     int64_t want = static_cast<int64_t>(d.vertexCount) * stride;
@@ -564,8 +591,8 @@ GfxResult RecordingDevice::DrawPrimitiveUP(int32_t kind, int32_t primitiveCount,
     }
     // A user-pointer draw has no stream: the stream source is unset afterwards.
     Hold<GfxVertexBuffer>(&stream_, nullptr);
-    RecordDraw(kind, primitiveCount, true, static_cast<const uint8_t*>(vertices), static_cast<int64_t>(n) * stride,
-               stride, 0);
+    RecordDraw(kind, primitiveCount, true, static_cast<const uint8_t*>(vertices),
+               static_cast<int64_t>(n) * stride, stride, 0);
     return GFX_OK;
 }
 
@@ -583,7 +610,8 @@ GfxResult RecordingDevice::CreateTexture(int32_t width, int32_t height, int32_t 
     if (failTextureCreates) return GFX_E_OUTOFVIDEOMEMORY;
     if (levels == 0) {
         levels = 1;
-        for (int32_t m = std::max(width, height); m > 1; m >>= 1) ++levels;
+        for (int32_t m = std::max(width, height); m > 1; m >>= 1)
+            ++levels;
     }
     auto* t = new RecTexture;
     t->width = width;
@@ -594,7 +622,8 @@ GfxResult RecordingDevice::CreateTexture(int32_t width, int32_t height, int32_t 
     t->pool = pool;
     bool lockable = LockableTexture(t);
     for (int32_t i = 0; i < levels; ++i) {
-        GfxSurface* s = NewSurface(std::max(1, width >> i), std::max(1, height >> i), format, usage, pool, 0, lockable);
+        GfxSurface* s =
+            NewSurface(std::max(1, width >> i), std::max(1, height >> i), format, usage, pool, 0, lockable);
         t->surfaces.push_back(AsSurface(s));
     }
     t->Attach(this, pool == GFX_POOL_DEFAULT);
@@ -609,20 +638,22 @@ GfxResult RecordingDevice::CreateRenderTarget(int32_t width, int32_t height, uin
     *out = nullptr;
     if (!created || width <= 0 || height <= 0) return GFX_E_INVALIDCALL;
     if (failTextureCreates) return GFX_E_OUTOFVIDEOMEMORY;
-    GfxSurface* s = NewSurface(width, height, format, GFX_USAGE_RENDERTARGET, GFX_POOL_DEFAULT, samples, lockable);
+    GfxSurface* s =
+        NewSurface(width, height, format, GFX_USAGE_RENDERTARGET, GFX_POOL_DEFAULT, samples, lockable);
     AsSurface(s)->Attach(this, true);
     *out = s;
     return GFX_OK;
 }
 
-GfxResult RecordingDevice::CreateDepthStencilSurface(int32_t width, int32_t height, uint32_t format, int32_t samples,
-                                                     bool, GfxSurface** out) {
+GfxResult RecordingDevice::CreateDepthStencilSurface(int32_t width, int32_t height, uint32_t format,
+                                                     int32_t samples, bool, GfxSurface** out) {
     Record(GfxOp::CreateDepthStencil, width, height, format, samples);
     if (!out) return GFX_E_INVALIDCALL;
     *out = nullptr;
     if (!created || width <= 0 || height <= 0) return GFX_E_INVALIDCALL;
     if (failTextureCreates) return GFX_E_OUTOFVIDEOMEMORY;
-    GfxSurface* s = NewSurface(width, height, format, GFX_USAGE_DEPTHSTENCIL, GFX_POOL_DEFAULT, samples, false);
+    GfxSurface* s =
+        NewSurface(width, height, format, GFX_USAGE_DEPTHSTENCIL, GFX_POOL_DEFAULT, samples, false);
     AsSurface(s)->Attach(this, true);
     *out = s;
     return GFX_OK;
@@ -662,7 +693,8 @@ GfxResult RecordingDevice::UnlockRect(GfxTexture* texture, int32_t level) {
     return UnlockSurface(t->surfaces[level]);
 }
 
-GfxResult RecordingDevice::LockSurface(GfxSurface* surface, const GfxRect* rect, uint32_t, GfxLockedRect* out) {
+GfxResult RecordingDevice::LockSurface(GfxSurface* surface, const GfxRect* rect, uint32_t,
+                                       GfxLockedRect* out) {
     RecSurface* s = AsSurface(surface);
     if (!s || !out) return GFX_E_INVALIDCALL;
     bool lockable = s->lockable || s->pool == GFX_POOL_SYSTEMMEM || s->pool == GFX_POOL_MANAGED;
@@ -671,7 +703,8 @@ GfxResult RecordingDevice::LockSurface(GfxSurface* surface, const GfxRect* rect,
     if (!RectInside(r, s)) return GFX_E_INVALIDCALL;
     ++s->lockCount;
     out->pitch = s->width * s->bpp;
-    out->bits = s->bytes.data() + static_cast<size_t>(r.top) * out->pitch + static_cast<size_t>(r.left) * s->bpp;
+    out->bits =
+        s->bytes.data() + static_cast<size_t>(r.top) * out->pitch + static_cast<size_t>(r.left) * s->bpp;
     return GFX_OK;
 }
 
@@ -794,10 +827,13 @@ GfxResult RecordingDevice::CreateShader(const GfxShaderSource& source, GfxShader
         return GFX_E_FAIL;
     }
     auto* s = new RecShader;
-    if (source.vertex) s->vertexSource.assign(source.vertex, static_cast<size_t>(std::max(0, source.vertexLength)));
-    if (source.pixel) s->pixelSource.assign(source.pixel, static_cast<size_t>(std::max(0, source.pixelLength)));
+    if (source.vertex)
+        s->vertexSource.assign(source.vertex, static_cast<size_t>(std::max(0, source.vertexLength)));
+    if (source.pixel)
+        s->pixelSource.assign(source.pixel, static_cast<size_t>(std::max(0, source.pixelLength)));
     s->constants = shaderConstants;
-    for (const GfxShaderConstant& c : shaderConstants) s->names.emplace_back(c.name ? c.name : "");
+    for (const GfxShaderConstant& c : shaderConstants)
+        s->names.emplace_back(c.name ? c.name : "");
     s->Attach(this, false);
     *out = s;
     return GFX_OK;

@@ -155,7 +155,8 @@ public:
     int32_t GetAdapterModeCount(int32_t adapter) override;
     bool GetAdapterMode(int32_t adapter, int32_t index, GfxDisplayMode* out) override;
     bool GetAdapterDisplayMode(int32_t adapter, GfxDisplayMode* out) override;
-    bool CheckDeviceMultiSampleType(int32_t adapter, uint32_t format, bool windowed, int32_t samples) override;
+    bool CheckDeviceMultiSampleType(int32_t adapter, uint32_t format, bool windowed,
+                                    int32_t samples) override;
     GfxResult CreateDevice(int32_t adapter, uint32_t behaviourFlags, GfxPresentParams* params) override;
     void ReleaseDevice() override;
     bool HasDevice() override { return created; }
@@ -184,21 +185,24 @@ public:
     GfxResult CreateVertexDeclaration(const GfxVertexElement* elements, GfxVertexDeclaration** out) override;
     GfxResult SetFVF(uint32_t fvf) override;
     GfxResult SetVertexDeclaration(GfxVertexDeclaration* declaration) override;
-    GfxResult SetStreamSource(int32_t stream, GfxVertexBuffer* buffer, int32_t offsetBytes, int32_t stride) override;
+    GfxResult SetStreamSource(int32_t stream, GfxVertexBuffer* buffer, int32_t offsetBytes,
+                              int32_t stride) override;
     GfxResult DrawPrimitive(int32_t kind, int32_t startVertex, int32_t primitiveCount) override;
-    GfxResult DrawPrimitiveUP(int32_t kind, int32_t primitiveCount, const void* vertices, int32_t stride) override;
+    GfxResult DrawPrimitiveUP(int32_t kind, int32_t primitiveCount, const void* vertices,
+                              int32_t stride) override;
     GfxResult CreateTexture(int32_t width, int32_t height, int32_t levels, uint32_t usage, uint32_t format,
                             GfxPool pool, GfxTexture** out) override;
     GfxResult CreateRenderTarget(int32_t width, int32_t height, uint32_t format, int32_t multiSampleType,
                                  bool lockable, GfxSurface** out) override;
-    GfxResult CreateDepthStencilSurface(int32_t width, int32_t height, uint32_t format, int32_t multiSampleType,
-                                        bool discard, GfxSurface** out) override;
+    GfxResult CreateDepthStencilSurface(int32_t width, int32_t height, uint32_t format,
+                                        int32_t multiSampleType, bool discard, GfxSurface** out) override;
     GfxResult GetSurfaceLevel(GfxTexture* texture, int32_t level, GfxSurface** out) override;
     GfxResult GetBackBuffer(GfxSurface** out) override;
     GfxResult LockRect(GfxTexture* texture, int32_t level, const GfxRect* rect, uint32_t flags,
                        GfxLockedRect* out) override;
     GfxResult UnlockRect(GfxTexture* texture, int32_t level) override;
-    GfxResult LockSurface(GfxSurface* surface, const GfxRect* rect, uint32_t flags, GfxLockedRect* out) override;
+    GfxResult LockSurface(GfxSurface* surface, const GfxRect* rect, uint32_t flags,
+                          GfxLockedRect* out) override;
     GfxResult UnlockSurface(GfxSurface* surface) override;
     GfxResult AddDirtyRect(GfxTexture* texture, const GfxRect* rect) override;
     GfxResult UpdateTexture(GfxTexture* source, GfxTexture* destination) override;
@@ -228,12 +232,13 @@ public:
 
 private:
     friend struct RecordingLink;
-    void Record(GfxOp op, int64_t a = 0, int64_t b = 0, int64_t c = 0, int64_t d = 0, const void* object = nullptr);
+    void Record(GfxOp op, int64_t a = 0, int64_t b = 0, int64_t c = 0, int64_t d = 0,
+                const void* object = nullptr);
     GfxSurface* NewSurface(int32_t width, int32_t height, uint32_t format, uint32_t usage, GfxPool pool,
                            int32_t samples, bool lockable);
     void SetBoundSurface(GfxSurface** slot, GfxSurface* surface);
-    void RecordDraw(int32_t kind, int32_t primitives, bool userPointer, const uint8_t* source, int64_t sourceBytes,
-                    int32_t stride, int32_t startVertex);
+    void RecordDraw(int32_t kind, int32_t primitives, bool userPointer, const uint8_t* source,
+                    int64_t sourceBytes, int32_t stride, int32_t startVertex);
     void ReleaseDeviceObjects();
 
     std::map<uint32_t, uint32_t> renderStates_;

@@ -50,7 +50,9 @@ struct Batcher {
 Batcher g_batch;
 
 // The adapter workaround that takes pool buffers as full after each draw.
-bool PoolBuffersFullAfterDraw() { return DisplayState.manualClear[1]; }
+bool PoolBuffersFullAfterDraw() {
+    return DisplayState.manualClear[1];
+}
 
 void Link(DynamicVertexBuffer* r) {
     r->prev = g_batch.tail;
@@ -88,7 +90,9 @@ void ReleaseRecord(DynamicVertexBuffer* r) {
     MM_FREE(r);
 }
 
-bool IsFormatId(int32_t fvf) { return fvf >= 0 && (fvf & VERTEX_FORMAT_ID_BIT); }
+bool IsFormatId(int32_t fvf) {
+    return fvf >= 0 && (fvf & VERTEX_FORMAT_ID_BIT);
+}
 
 // Scratch memory of at least `bytes` that nothing draws.
 void* Scratch(int64_t bytes) {
@@ -120,21 +124,25 @@ bool CreateDeviceBuffer(DynamicVertexBuffer* r, int64_t bytes, bool dynamic, Gfx
     if (device && bytes > 0 && bytes <= LARGEST_BUFFER) {
         int32_t size = static_cast<int32_t>(bytes);
         if (dynamic)
-            ok = !Gfx_Failed(device->CreateVertexBuffer(size, GFX_USAGE_DYNAMIC, GFX_POOL_SYSTEMMEM, &buffer));
+            ok =
+                !Gfx_Failed(device->CreateVertexBuffer(size, GFX_USAGE_DYNAMIC, GFX_POOL_SYSTEMMEM, &buffer));
         else
             ok = !Gfx_Failed(device->CreateVertexBuffer(size, GFX_USAGE_WRITEONLY, staticPool, &buffer));
         if (ok) {
             if (dynamic) r->flags |= DVB_DYNAMIC;
         } else {
-            ok = !Gfx_Failed(device->CreateVertexBuffer(size, GFX_USAGE_WRITEONLY, GFX_POOL_DEFAULT, &buffer));
+            ok =
+                !Gfx_Failed(device->CreateVertexBuffer(size, GFX_USAGE_WRITEONLY, GFX_POOL_DEFAULT, &buffer));
             r->flags &= ~DVB_DYNAMIC;
         }
     }
     if (!ok || !buffer) {
-        Error_Fatal("Fatal Error: Can not create vertex buffer of size %d bytes\n%d vertex buffers allocated with total "
-                    "size of %d KB\n",
-                    static_cast<int32_t>(bytes > INT32_MAX ? INT32_MAX : bytes), g_batch.buffersCreated,
-                    static_cast<int32_t>(g_batch.bytesCreated / 1024));
+        Error_Fatal(
+            "Fatal Error: Can not create vertex buffer of size %d bytes\n%d vertex buffers allocated with "
+            "total "
+            "size of %d KB\n",
+            static_cast<int32_t>(bytes > INT32_MAX ? INT32_MAX : bytes), g_batch.buffersCreated,
+            static_cast<int32_t>(g_batch.bytesCreated / 1024));
         return false;
     }
     r->buffer = buffer;
@@ -169,8 +177,8 @@ bool Lock(DynamicVertexBuffer* r) {
         lockFlags = offset == 0 ? GFX_LOCK_DISCARD : GFX_LOCK_NOOVERWRITE;
     }
     void* memory = nullptr;
-    if (Gfx_Failed(device->LockVertexBuffer(r->buffer, static_cast<int32_t>(offset), static_cast<int32_t>(size),
-                                            lockFlags, &memory)) ||
+    if (Gfx_Failed(device->LockVertexBuffer(r->buffer, static_cast<int32_t>(offset),
+                                            static_cast<int32_t>(size), lockFlags, &memory)) ||
         !memory)
         return false;
     r->lockedMemory = static_cast<uint8_t*>(memory);
@@ -227,7 +235,8 @@ void Draw(int32_t n) {
 bool HasRoom(int32_t n) {
     const Batcher& b = g_batch;
     int64_t bytes = static_cast<int64_t>(n) * b.stride;
-    if (b.method == VB_METHOD_NONE) return static_cast<int64_t>(b.count) * b.stride + bytes <= b.blockCapacity;
+    if (b.method == VB_METHOD_NONE)
+        return static_cast<int64_t>(b.count) * b.stride + bytes <= b.blockCapacity;
     const DynamicVertexBuffer* r = b.current;
     if (!r || !(r->flags & DVB_LOCKED)) return false;
     if (r->flags & DVB_BYTE_ADDRESSED) return r->writePos + bytes <= r->capacity;
@@ -236,7 +245,8 @@ bool HasRoom(int32_t n) {
 
 int64_t Doubled(int64_t capacity, int64_t need) {
     if (capacity < 1) capacity = 1;
-    while (capacity < need) capacity *= 2;
+    while (capacity < need)
+        capacity *= 2;
     return capacity;
 }
 
@@ -328,10 +338,14 @@ int32_t FVF_Stride(int32_t fvf) {
 
 int32_t StrideToFVF(int32_t type) {
     switch (type) {
-        case 16: return GFX_FVF_COLOURED;
-        case 24: return GFX_FVF_TEXTURED;
-        case 36: return GFX_FVF_NORMAL_TEXTURED;
-        default: return type;
+        case 16:
+            return GFX_FVF_COLOURED;
+        case 24:
+            return GFX_FVF_TEXTURED;
+        case 36:
+            return GFX_FVF_NORMAL_TEXTURED;
+        default:
+            return type;
     }
 }
 
@@ -352,9 +366,15 @@ void* GR_Batch_AllocVertices(int32_t kind, CTexture* texture, int32_t type, int3
         int64_t need = static_cast<int64_t>(n) * b.stride;
         bool ready;
         switch (b.method) {
-            case VB_METHOD_NONE: ready = PreparePlain(need); break;
-            case VB_METHOD_POOL: ready = PreparePool(fvf, n); break;
-            default: ready = PrepareShared(need); break;
+            case VB_METHOD_NONE:
+                ready = PreparePlain(need);
+                break;
+            case VB_METHOD_POOL:
+                ready = PreparePool(fvf, n);
+                break;
+            default:
+                ready = PrepareShared(need);
+                break;
         }
         if (!ready) return Abandon(need);
         b.notAppendable = kind == PRIM_LINESTRIP || kind == PRIM_TRIANGLESTRIP || kind == PRIM_TRIANGLEFAN;
@@ -467,7 +487,8 @@ void DynamicVB_Upload(DynamicVertexBuffer* r, const void* data, int32_t size) {
         return;
     }
     memcpy(memory, data, static_cast<size_t>(size));
-    if (Gfx_Failed(device->UnlockVertexBuffer(r->buffer))) Builtin_ReportError("Error: Could not unlock vertex buffer");
+    if (Gfx_Failed(device->UnlockVertexBuffer(r->buffer)))
+        Builtin_ReportError("Error: Could not unlock vertex buffer");
 }
 
 void GR_D3D_DrawStaticBuffer(int32_t kind, int32_t n, CTexture* texture, DynamicVertexBuffer* r) {
@@ -493,17 +514,36 @@ void DynamicVB_Release(DynamicVertexBuffer* r) {
 }
 
 void GR_Batch_SetMethod(int32_t method) {
-    g_batch.method = (method == VB_METHOD_POOL || method == VB_METHOD_NONE) ? method : int32_t{VB_METHOD_SINGLE};
+    g_batch.method =
+        (method == VB_METHOD_POOL || method == VB_METHOD_NONE) ? method : int32_t{VB_METHOD_SINGLE};
 }
-int32_t GR_Batch_GetMethod() { return g_batch.method; }
-void GR_Batch_SetStaticPool(GfxPool pool) { g_batch.staticPool = pool; }
-void GR_Batch_SetTextureStage(int32_t stage) { g_batch.textureStage = stage; }
-int32_t GR_Batch_GetTextureStage() { return g_batch.textureStage; }
-uint64_t GR_Batch_FrameNumber() { return g_batch.frame; }
-int32_t GR_Batch_OpenKind() { return g_batch.kind; }
-int32_t GR_Batch_SharedCapacity() { return g_batch.shared ? g_batch.shared->capacity : g_batch.sharedCapacity; }
-int32_t GR_Batch_BuffersCreated() { return g_batch.buffersCreated; }
-DynamicVertexBuffer* GR_Batch_PoolHead() { return g_batch.head; }
+int32_t GR_Batch_GetMethod() {
+    return g_batch.method;
+}
+void GR_Batch_SetStaticPool(GfxPool pool) {
+    g_batch.staticPool = pool;
+}
+void GR_Batch_SetTextureStage(int32_t stage) {
+    g_batch.textureStage = stage;
+}
+int32_t GR_Batch_GetTextureStage() {
+    return g_batch.textureStage;
+}
+uint64_t GR_Batch_FrameNumber() {
+    return g_batch.frame;
+}
+int32_t GR_Batch_OpenKind() {
+    return g_batch.kind;
+}
+int32_t GR_Batch_SharedCapacity() {
+    return g_batch.shared ? g_batch.shared->capacity : g_batch.sharedCapacity;
+}
+int32_t GR_Batch_BuffersCreated() {
+    return g_batch.buffersCreated;
+}
+DynamicVertexBuffer* GR_Batch_PoolHead() {
+    return g_batch.head;
+}
 
 void GR_Batch_ResetGlobals() {
     DynamicVB_FreeAll();

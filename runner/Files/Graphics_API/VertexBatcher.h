@@ -66,17 +66,26 @@ void GR_Batch_FrameReset();
 void DynamicVB_FreeAll();
 
 // Limits that callers split their vertices by.
-inline int32_t GR_Batch_MaxVertices() { return 65536; }
-inline int32_t GR_Batch_MaxBytes() { return 0x240000; }
-inline bool GR_Batch_CanFreeze() { return true; }
-inline bool GR_Batch_StaticBufferValid() { return true; }
+inline int32_t GR_Batch_MaxVertices() {
+    return 65536;
+}
+inline int32_t GR_Batch_MaxBytes() {
+    return 0x240000;
+}
+inline bool GR_Batch_CanFreeze() {
+    return true;
+}
+inline bool GR_Batch_StaticBufferValid() {
+    return true;
+}
 
 // Static buffers of frozen user vertex buffers. `flags`: DVB_BYTE_ADDRESSED and DVB_DYNAMIC; the
 // capacity counts bytes or vertices accordingly. False when no buffer could be made (after the
 // fatal report).
 bool DynamicVB_Create(DynamicVertexBuffer* record, int32_t format, int32_t capacity, uint32_t flags);
 void DynamicVB_Upload(DynamicVertexBuffer* record, const void* data, int32_t size);
-void GR_D3D_DrawStaticBuffer(int32_t kind, int32_t vertexCount, CTexture* texture, DynamicVertexBuffer* record);
+void GR_D3D_DrawStaticBuffer(int32_t kind, int32_t vertexCount, CTexture* texture,
+                             DynamicVertexBuffer* record);
 void DynamicVB_Release(DynamicVertexBuffer* record);
 
 // Bytes per vertex of a layout: a format id gives the format's stride, anything else the sum over

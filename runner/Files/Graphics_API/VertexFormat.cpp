@@ -50,50 +50,75 @@ void AddFixedElement(const char* name, ScriptValue* result, int argc, int32_t ty
 
 int32_t VertexElement_Size(int32_t type) {
     switch (type) {
-        case VERTEX_TYPE_FLOAT1: return 4;
-        case VERTEX_TYPE_FLOAT2: return 8;
-        case VERTEX_TYPE_FLOAT3: return 12;
-        case VERTEX_TYPE_FLOAT4: return 16;
+        case VERTEX_TYPE_FLOAT1:
+            return 4;
+        case VERTEX_TYPE_FLOAT2:
+            return 8;
+        case VERTEX_TYPE_FLOAT3:
+            return 12;
+        case VERTEX_TYPE_FLOAT4:
+            return 16;
         case VERTEX_TYPE_COLOUR:
-        case VERTEX_TYPE_UBYTE4: return 4;
-        default: return 0;
+        case VERTEX_TYPE_UBYTE4:
+            return 4;
+        default:
+            return 0;
     }
 }
 
 uint8_t VertexElement_DeclType(int32_t type) {
     switch (type) {
-        case VERTEX_TYPE_FLOAT2: return GFX_DECLTYPE_FLOAT2;
-        case VERTEX_TYPE_FLOAT3: return GFX_DECLTYPE_FLOAT3;
-        case VERTEX_TYPE_FLOAT4: return GFX_DECLTYPE_FLOAT4;
-        case VERTEX_TYPE_COLOUR: return GFX_DECLTYPE_COLOR;
-        case VERTEX_TYPE_UBYTE4: return GFX_DECLTYPE_UBYTE4;
-        default: return GFX_DECLTYPE_FLOAT1;
+        case VERTEX_TYPE_FLOAT2:
+            return GFX_DECLTYPE_FLOAT2;
+        case VERTEX_TYPE_FLOAT3:
+            return GFX_DECLTYPE_FLOAT3;
+        case VERTEX_TYPE_FLOAT4:
+            return GFX_DECLTYPE_FLOAT4;
+        case VERTEX_TYPE_COLOUR:
+            return GFX_DECLTYPE_COLOR;
+        case VERTEX_TYPE_UBYTE4:
+            return GFX_DECLTYPE_UBYTE4;
+        default:
+            return GFX_DECLTYPE_FLOAT1;
     }
 }
 
 uint8_t VertexElement_DeclUsage(int32_t usage) {
     switch (usage) {
-        case 2: return GFX_DECLUSAGE_COLOR;
-        case 3: return GFX_DECLUSAGE_NORMAL;
-        case 4: return GFX_DECLUSAGE_TEXCOORD;
+        case 2:
+            return GFX_DECLUSAGE_COLOR;
+        case 3:
+            return GFX_DECLUSAGE_NORMAL;
+        case 4:
+            return GFX_DECLUSAGE_TEXCOORD;
         case 5:
-        case 6: return GFX_DECLUSAGE_BLENDWEIGHT;
+        case 6:
+            return GFX_DECLUSAGE_BLENDWEIGHT;
         case 7:
-        case 8: return GFX_DECLUSAGE_TANGENT;
-        case 9: return GFX_DECLUSAGE_BINORMAL;
-        case 10: return GFX_DECLUSAGE_TESSFACTOR;
-        case 11: return GFX_DECLUSAGE_POSITIONT;
-        case 12: return GFX_DECLUSAGE_FOG;
-        case 13: return GFX_DECLUSAGE_DEPTH;
-        case 14: return GFX_DECLUSAGE_SAMPLE;
-        default: return GFX_DECLUSAGE_POSITION;
+        case 8:
+            return GFX_DECLUSAGE_TANGENT;
+        case 9:
+            return GFX_DECLUSAGE_BINORMAL;
+        case 10:
+            return GFX_DECLUSAGE_TESSFACTOR;
+        case 11:
+            return GFX_DECLUSAGE_POSITIONT;
+        case 12:
+            return GFX_DECLUSAGE_FOG;
+        case 13:
+            return GFX_DECLUSAGE_DEPTH;
+        case 14:
+            return GFX_DECLUSAGE_SAMPLE;
+        default:
+            return GFX_DECLUSAGE_POSITION;
     }
 }
 
 void VertexFormat::AddElement(int32_t type, int32_t usage, uint32_t bit) {
     if (count >= VERTEX_FORMAT_MAX_ELEMENTS) return;
     int32_t offset = 0;
-    for (int32_t i = 0; i < count; ++i) offset += VertexElement_Size(elements[i].type);
+    for (int32_t i = 0; i < count; ++i)
+        offset += VertexElement_Size(elements[i].type);
     elements[count] = {offset, type, usage, bit};
     ++count;
     mask |= bit;
@@ -121,8 +146,12 @@ void VertexFormat_CreateDeclaration(VertexFormat* format) {
         uint8_t usageIndex = 0;
         for (int32_t j = 0; j < i; ++j)
             if (format->elements[j].usage == e.usage) ++usageIndex;
-        elements[i] = {0, static_cast<uint16_t>(e.offset), VertexElement_DeclType(e.type), GFX_DECLMETHOD_DEFAULT,
-                       VertexElement_DeclUsage(e.usage), usageIndex};
+        elements[i] = {0,
+                       static_cast<uint16_t>(e.offset),
+                       VertexElement_DeclType(e.type),
+                       GFX_DECLMETHOD_DEFAULT,
+                       VertexElement_DeclUsage(e.usage),
+                       usageIndex};
     }
     elements[format->count] = GFX_DECL_END;
     GfxVertexDeclaration* declaration = nullptr;
@@ -131,7 +160,8 @@ void VertexFormat_CreateDeclaration(VertexFormat* format) {
 }
 
 void VertexFormat_ResetGlobals() {
-    for (int32_t i = 0; i < g_count; ++i) ReleaseFormat(g_table[i]);
+    for (int32_t i = 0; i < g_count; ++i)
+        ReleaseFormat(g_table[i]);
     MM_FREE(g_table);
     g_table = nullptr;
     g_count = 0;
@@ -151,9 +181,11 @@ void TrimCopy(char** destination, const char* text) {
     *destination = nullptr;
     if (!text) return;
     const unsigned char* start = reinterpret_cast<const unsigned char*>(text);
-    while (*start && *start <= 32) ++start;
+    while (*start && *start <= 32)
+        ++start;
     const unsigned char* end = start + strlen(reinterpret_cast<const char*>(start));
-    while (end > start && end[-1] <= 32) --end;
+    while (end > start && end[-1] <= 32)
+        --end;
     size_t length = static_cast<size_t>(end - start);
     char* copy = static_cast<char*>(MM_ALLOC(length + 1, true));
     memcpy(copy, start, length);
@@ -190,7 +222,8 @@ VF_ROUTINE(F_VertexFormatEnd) {
         return;
     }
     int32_t index = 0;
-    while (index < g_count && g_table[index]) ++index;
+    while (index < g_count && g_table[index])
+        ++index;
     if (index == g_count) {
         g_table = static_cast<VertexFormat**>(MM_REALLOC(g_table, sizeof(VertexFormat*) * (g_count + 1)));
         ++g_count;

@@ -70,13 +70,20 @@ void TrimCopy(char** destination, const char* text);
 // The vertex_format_* built-ins (registered by RegisterVertexFormatBuiltins with flag 0).
 void F_VertexFormatBegin(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
 void F_VertexFormatEnd(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
-void F_VertexFormatAddPosition(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
+void F_VertexFormatAddPosition(ScriptValue* result, CInstance* self, CInstance* other, int argc,
+                               ScriptValue* args);
 void F_VertexFormatAddPosition3D(ScriptValue* result, CInstance* self, CInstance* other, int argc,
                                  ScriptValue* args);
-void F_VertexFormatAddNormal(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
-void F_VertexFormatAddColour(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
-void F_VertexFormatAddTextcoord(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
-void F_VertexFormatAddTexcoord(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
-void F_VertexFormatAddCustom(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
-void F_VertexFormatDelete(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
+void F_VertexFormatAddNormal(ScriptValue* result, CInstance* self, CInstance* other, int argc,
+                             ScriptValue* args);
+void F_VertexFormatAddColour(ScriptValue* result, CInstance* self, CInstance* other, int argc,
+                             ScriptValue* args);
+void F_VertexFormatAddTextcoord(ScriptValue* result, CInstance* self, CInstance* other, int argc,
+                                ScriptValue* args);
+void F_VertexFormatAddTexcoord(ScriptValue* result, CInstance* self, CInstance* other, int argc,
+                               ScriptValue* args);
+void F_VertexFormatAddCustom(ScriptValue* result, CInstance* self, CInstance* other, int argc,
+                             ScriptValue* args);
+void F_VertexFormatDelete(ScriptValue* result, CInstance* self, CInstance* other, int argc,
+                          ScriptValue* args);
 void RegisterVertexFormatBuiltins();

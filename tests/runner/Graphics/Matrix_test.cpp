@@ -19,7 +19,8 @@ void ExpectVecNear(Vec3 got, Vec3 want, float tolerance = 1e-6f) {
 }
 
 void ExpectMatrixNear(const Matrix4& got, const Matrix4& want, float tolerance = 1e-5f) {
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(got.m[i], want.m[i], tolerance) << "element " << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(got.m[i], want.m[i], tolerance) << "element " << i;
 }
 
 Matrix4 Multiply(const Matrix4& a, const Matrix4& b) {
@@ -127,7 +128,8 @@ TEST(Matrix, BuildAppliesYThenXThenZThenScaleThenTranslation) {
 
     Matrix_Build(&m, 1, 2, 3, 0, 0, 0, 2, 2, 2);
     const float expected[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1};
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(m.m[i], expected[i]) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(m.m[i], expected[i]) << i;
 
     // matrix_build passes the negated rotations in radians.
     float xr = 30, yr = 45, zr = 60;
@@ -159,7 +161,7 @@ TEST(Matrix, FrustumSphereTest) {
     EXPECT_FALSE(Frustum_TestSphere(-1.5f, 0, 0.5f, 0.25f));
     EXPECT_TRUE(Frustum_TestSphere(-1.5f, 0, 0.5f, 0.5f));  // exactly on the plane: inside
     EXPECT_FALSE(Frustum_TestSphere(0, 0, 5, 0));           // the far plane's d is 1, not 10
-    EXPECT_FALSE(Frustum_TestSphere(0, 0, -1, 0.5f));    // behind the near plane
+    EXPECT_FALSE(Frustum_TestSphere(0, 0, -1, 0.5f));       // behind the near plane
 }
 
 TEST(Matrix, NormalisingZeroGivesNonFinite) {

@@ -20,7 +20,9 @@ protected:
 };
 int TransformsTest::listenerCalls = 0;
 
-float Shifted(double value, double shift) { return static_cast<float>(value + shift); }
+float Shifted(double value, double shift) {
+    return static_cast<float>(value + shift);
+}
 }  // namespace
 
 TEST_F(TransformsTest, ProjectionIsShiftedByHalfAPixel) {
@@ -53,7 +55,8 @@ TEST_F(TransformsTest, TwoDimensionalViewMapsTheRoomOntoTheScreen) {
     GR_SetView2D(0, 0, 640, 480, 0);
     EXPECT_EQ(listenerCalls, 2);  // view, then projection
     const int32_t area[4] = {0, 0, 640, 480};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(g_Transforms.visibleArea[i], area[i]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(g_Transforms.visibleArea[i], area[i]);
     EXPECT_TRUE(g_Transforms.orthographic);
     EXPECT_TRUE(g_Transforms.viewChanged);
 
@@ -82,7 +85,8 @@ TEST_F(TransformsTest, RotatedViewCoversItsBoundingBox) {
     // The rotated view's box is 480 x 640 around (320, 240); truncation widens it to the left.
     GR_SetView2D(0, 0, 640, 480, 90);
     const int32_t area[4] = {79, -80, 560, 560};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(g_Transforms.visibleArea[i], area[i]) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(g_Transforms.visibleArea[i], area[i]) << i;
     // Turned by 90 degrees, room +x points up the screen (clip y grows upwards).
     const Matrix4& all = Slot(TRANSFORM_WORLD_VIEW_PROJECTION);
     Vec3 centre = Through(all, 320, 240, 0), right = Through(all, 330, 240, 0);
@@ -91,7 +95,8 @@ TEST_F(TransformsTest, RotatedViewCoversItsBoundingBox) {
 
     GR_ComputeVisibleArea(-10.5f, 5, 100, 50, 0.0005f);  // below 0.001 counts as unrotated
     const int32_t small[4] = {-11, 4, 90, 55};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(g_Transforms.visibleArea[i], small[i]) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(g_Transforms.visibleArea[i], small[i]) << i;
 }
 
 TEST_F(TransformsTest, ThreeDModeViews) {
@@ -135,7 +140,8 @@ TEST_F(TransformsTest, WorldOperations) {
     GR_World_SetRotationX(30);
     Matrix4 byX = Slot(TRANSFORM_WORLD);
     GR_World_SetRotationAxis(1, 0, 0, 30);
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(Slot(TRANSFORM_WORLD).m[i], byX.m[i], 1e-7) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(Slot(TRANSFORM_WORLD).m[i], byX.m[i], 1e-7) << i;
 
     // Add forms apply after what is there.
     GR_World_SetTranslation(10, 0, 0);
@@ -183,7 +189,8 @@ TEST_F(TransformsTest, VisibleBoundsFollowTheInverseWorld) {
     GR_World_SetTranslation(100, 50, 0);
     GR_UpdateVisibleBounds();
     const int32_t moved[4] = {-100, -50, 540, 430};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(g_Transforms.visibleBounds[i], moved[i]) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(g_Transforms.visibleBounds[i], moved[i]) << i;
     EXPECT_FALSE(g_Transforms.viewChanged);
 
     // Recomputed only after a change.
@@ -195,5 +202,6 @@ TEST_F(TransformsTest, VisibleBoundsFollowTheInverseWorld) {
     GR_World_SetScaling(0, 2, 1);
     GR_UpdateVisibleBounds();
     const int32_t flat[4] = {0, 0, 0, 960};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(g_Transforms.visibleBounds[i], flat[i]) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(g_Transforms.visibleBounds[i], flat[i]) << i;
 }

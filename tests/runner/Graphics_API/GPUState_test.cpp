@@ -17,7 +17,9 @@ protected:
     }
 };
 
-uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+uint32_t Bits(float f) {
+    return std::bit_cast<uint32_t>(f);
+}
 }  // namespace
 
 TEST_F(GPUStateTest, ValuesReachTheDeviceTranslated) {
@@ -57,7 +59,8 @@ TEST_F(GPUStateTest, ValuesReachTheDeviceTranslated) {
 
     // Unlisted and separate-alpha indices are kept but never sent.
     device.ClearLog();
-    for (int32_t index : {0, 14, 19, 22, 33, 34, 35}) g_GPUState.SetRenderState(index, 77);
+    for (int32_t index : {0, 14, 19, 22, 33, 34, 35})
+        g_GPUState.SetRenderState(index, 77);
     GraphicsFlush();
     EXPECT_EQ(device.CountOf(GfxOp::RenderState), 0u);
     EXPECT_EQ(g_GPUState.GetRenderState(34), 77u);
@@ -71,8 +74,8 @@ TEST_F(GPUStateTest, BlendModesAndColourMask) {
         int32_t mode;
         uint32_t source, destination;
     };
-    const Case cases[] = {{BM_ADD, 5, 2}, {BM_MAX, 5, 4}, {BM_SUBTRACT, 1, 4}, {BM_NORMAL, 5, 6}, {BM_ADD, 5, 2},
-                          {7, 5, 6}};
+    const Case cases[] = {{BM_ADD, 5, 2},    {BM_MAX, 5, 4}, {BM_SUBTRACT, 1, 4},
+                          {BM_NORMAL, 5, 6}, {BM_ADD, 5, 2}, {7, 5, 6}};
     for (const Case& c : cases) {
         GR_SetBlendMode(c.mode);
         GraphicsFlush();
@@ -116,7 +119,8 @@ TEST_F(GPUStateTest, SaveStackHoldsThirtyTwo) {
 
     g_GPUState.Pop();
     EXPECT_EQ(g_GPUState.GetRenderState(GPU_ALPHATESTREF), 31u);
-    for (int i = 0; i < 31; ++i) g_GPUState.Pop();
+    for (int i = 0; i < 31; ++i)
+        g_GPUState.Pop();
     EXPECT_EQ(g_GPUState.stackDepth, 0);
     EXPECT_EQ(g_GPUState.GetRenderState(GPU_ALPHATESTREF), 0u);
     EXPECT_EQ(g_GPUState.GetSamplerState(2, GPU_SAMPLER_MINFILTER), 0u);
@@ -142,7 +146,8 @@ TEST_F(GPUStateTest, RestoreSendsEveryStateAgain) {
     GR_D3D_RestoreStates();
 
     std::set<std::pair<int64_t, int64_t>> samplers;
-    for (const GfxCall& c : device.CallsOf(GfxOp::SamplerState)) samplers.insert({c.a, c.b});
+    for (const GfxCall& c : device.CallsOf(GfxOp::SamplerState))
+        samplers.insert({c.a, c.b});
     EXPECT_EQ(samplers.size(), 32u);
     for (int32_t stage = 0; stage < 8; ++stage) {
         EXPECT_EQ(device.SamplerStateValue(stage, GFX_SAMP_MAGFILTER), GFX_TEXF_POINT);  // interpolation off
@@ -150,11 +155,13 @@ TEST_F(GPUStateTest, RestoreSendsEveryStateAgain) {
         EXPECT_EQ(device.SamplerStateValue(stage, GFX_SAMP_ADDRESSU), GFX_TADDRESS_CLAMP);
     }
     std::set<uint32_t> states;
-    for (auto [state, value] : SentRenderStates()) states.insert(state);
+    for (auto [state, value] : SentRenderStates())
+        states.insert(state);
     for (int32_t index = 0; index < GPU_RENDER_STATE_COUNT; ++index) {
         uint32_t state, value;
-        if (GPUState_TranslateRenderState(index, 0, &state, &value))
+        if (GPUState_TranslateRenderState(index, 0, &state, &value)) {
             EXPECT_TRUE(states.count(state)) << "render state " << state << " not sent";
+        }
     }
     EXPECT_EQ(device.RenderState(GFX_RS_NORMALIZENORMALS), 1u);
     EXPECT_EQ(device.RenderState(GFX_RS_ALPHABLENDENABLE), 1u);

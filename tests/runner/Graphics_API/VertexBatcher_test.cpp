@@ -21,13 +21,14 @@ class BatcherTest : public GraphicsTest {
 protected:
     void SetUp() override {
         GraphicsTest::SetUp();
-        for (CTexture* t : {&a, &b}) ASSERT_EQ(device.CreateTexture(4, 4, 1, 0, GFX_FMT_A8R8G8B8, GFX_POOL_MANAGED,
-                                                                     &t->texture),
-                                                GFX_OK);
+        for (CTexture* t : {&a, &b})
+            ASSERT_EQ(device.CreateTexture(4, 4, 1, 0, GFX_FMT_A8R8G8B8, GFX_POOL_MANAGED, &t->texture),
+                      GFX_OK);
     }
     void TearDown() override {
         GR_Batch_ResetGlobals();
-        for (CTexture* t : {&a, &b}) t->texture->Release();
+        for (CTexture* t : {&a, &b})
+            t->texture->Release();
         GraphicsTest::TearDown();
     }
     void* Alloc(int32_t kind, CTexture* texture, int32_t n, float first, int32_t type = 24) {
@@ -59,7 +60,8 @@ TEST_P(BatcherMethodTest, CompatibleListsShareOneDraw) {
     EXPECT_EQ(d.stride, 24);
     EXPECT_EQ(d.textures[0], a.texture);
     EXPECT_EQ(d.userPointer, GetParam() == VB_METHOD_NONE);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(d.Float(i, 0), static_cast<float>(i));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(d.Float(i, 0), static_cast<float>(i));
     EXPECT_EQ(DebugOverlay_Stats.batchesDrawn, 1u);
     EXPECT_EQ(DebugOverlay_Stats.textureSwitches, 1u);
 }
@@ -75,7 +77,8 @@ TEST_P(BatcherMethodTest, IncompatibleRequestsSplit) {
     GraphicsFlush();
     ASSERT_EQ(device.draws.size(), 5u);
     const float firstX[] = {0, 10, 20, 30, 40};
-    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(device.draws[i].Float(0, 0), firstX[i]) << i;
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(device.draws[i].Float(0, 0), firstX[i]) << i;
     EXPECT_EQ(device.draws[2].textures[0], a.texture);
     EXPECT_EQ(device.draws[3].textures[0], b.texture);
     EXPECT_EQ(device.draws[3].fvf, device.draws[4].fvf);
@@ -99,8 +102,10 @@ TEST_P(BatcherMethodTest, PendingStateSplitsAndIsSentBetweenTheDraws) {
     int firstDraw = -1, blend = -1, secondDraw = -1;
     for (int i = 0; i < static_cast<int>(device.calls.size()); ++i) {
         const GfxCall& c = device.calls[i];
-        if (c.op == GfxOp::Draw && firstDraw < 0) firstDraw = i;
-        else if (c.op == GfxOp::Draw) secondDraw = i;
+        if (c.op == GfxOp::Draw && firstDraw < 0)
+            firstDraw = i;
+        else if (c.op == GfxOp::Draw)
+            secondDraw = i;
         if (c.op == GfxOp::RenderState && c.a == GFX_RS_DESTBLEND && c.b == GFX_BLEND_ONE) blend = i;
     }
     EXPECT_LT(firstDraw, blend);
@@ -205,7 +210,8 @@ TEST_F(BatcherTest, IntelWorkaroundTakesPoolBuffersAsFullAfterADraw) {
     GraphicsFlush();
     EXPECT_NE(device.draws[0].buffer, device.draws[1].buffer);
     GR_Batch_FrameReset();
-    for (int frame = 0; frame < 5; ++frame) GR_Batch_FrameReset();
+    for (int frame = 0; frame < 5; ++frame)
+        GR_Batch_FrameReset();
     Alloc(PRIM_TRIANGLELIST, &a, 3, 0);  // the rested buffers are offered again: no new one
     GraphicsFlush();
     EXPECT_EQ(GR_Batch_BuffersCreated(), 2);
@@ -266,7 +272,8 @@ TEST_F(BatcherTest, WithoutBuffersNothingCrashesOrDraws) {
     EXPECT_TRUE(device.draws.empty());
     ASSERT_EQ(errors.messages().size(), 1u);
     EXPECT_EQ(errors.last(),
-              "Fatal Error: Can not create vertex buffer of size 294912 bytes\n0 vertex buffers allocated with total "
+              "Fatal Error: Can not create vertex buffer of size 294912 bytes\n0 vertex buffers allocated "
+              "with total "
               "size of 0 KB\n");
 
     // The dynamic kind fails alone: the write-only buffer in the default pool serves.

@@ -14,7 +14,8 @@ protected:
     double Call(Routine routine, std::initializer_list<double> args = {}) {
         ScriptValue argv[4], result;
         int argc = 0;
-        for (double d : args) ScriptValue_MakeReal(&argv[argc++], d);
+        for (double d : args)
+            ScriptValue_MakeReal(&argv[argc++], d);
         ScriptValue_SetUndefined(&result);
         routine(&result, nullptr, nullptr, argc, argv);
         EXPECT_TRUE(result.Is(ValueKind::Real));
@@ -22,7 +23,8 @@ protected:
     }
     int32_t Format(std::initializer_list<Routine> adds) {
         Call(F_VertexFormatBegin);
-        for (Routine add : adds) Call(add);
+        for (Routine add : adds)
+            Call(add);
         return static_cast<int32_t>(Call(F_VertexFormatEnd));
     }
 };
@@ -76,7 +78,8 @@ TEST_F(VertexFormatTest, MessagesAndTheThirtyThirdElement) {
     Call(F_VertexFormatAddPosition3D, {1});
     Call(F_VertexFormatAddCustom, {7, 1});
     Call(F_VertexFormatAddCustom, {1, 15});
-    for (int i = 0; i < 32; ++i) Call(F_VertexFormatAddCustom, {VERTEX_TYPE_FLOAT1, 1});
+    for (int i = 0; i < 32; ++i)
+        Call(F_VertexFormatAddCustom, {VERTEX_TYPE_FLOAT1, 1});
     EXPECT_EQ(Call(F_VertexFormatAddColour), -1.0);
     Call(F_VertexFormatAddCustom, {1, 1});
     const std::vector<std::string> expected = {
@@ -125,8 +128,8 @@ TEST_F(VertexFormatTest, RegistersItsBuiltins) {
     Function_Clear();
     RegisterVertexFormatBuiltins();
     int id = -1;
-    for (const char* name : {"vertex_format_begin", "vertex_format_add_texcoord", "vertex_format_add_textcoord",
-                             "vertex_format_delete"}) {
+    for (const char* name : {"vertex_format_begin", "vertex_format_add_texcoord",
+                             "vertex_format_add_textcoord", "vertex_format_delete"}) {
         ASSERT_TRUE(Function_Find(name, &id)) << name;
         const char* found = nullptr;
         int argumentCount = -2, flag = -1;
