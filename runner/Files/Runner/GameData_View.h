@@ -1,0 +1,113 @@
+// Bounds-checked reading of the loaded game-data file. Every chunk reader goes through a
+// GameDataView: offsets, counts and lengths taken from the file are checked against its size
+// before anything is read, values are read with memcpy (never through unaligned casts), and the
+// first failure is kept as a readable text for the "Error on load" report.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the game-data readers assume a little-endian host");
+
+inline uint32_t GameData_LoadU32(const uint8_t* p) {
+    uint32_t v;
+    memcpy(&v, p, sizeof v);
+    return v;
+}
+inline int32_t GameData_LoadI32(const uint8_t* p) {
+    int32_t v;
+    memcpy(&v, p, sizeof v);
+    return v;
+}
+inline float GameData_LoadF32(const uint8_t* p) {
+    float v;
+    memcpy(&v, p, sizeof v);
+    return v;
+}
+inline int16_t GameData_LoadI16(const uint8_t* p) {
+    int16_t v;
+    memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void GameData_StoreU32(uint8_t* p, uint32_t v) {
+    memcpy(p, &v, sizeof v);
+}
+inline void GameData_StoreI16(uint8_t* p, int16_t v) {
+    memcpy(p, &v, sizeof v);
+}
+
+class GameDataView {
+public:
+    GameDataView() = default;
+    GameDataView(uint8_t* data, uint32_t size) : data(data), size(size) {}
+
+    uint8_t* Data() const { return data; }
+    uint32_t Size() const { return size; }
+    bool Empty() const { return data == nullptr; }
+
+    // True when [offset, offset + length) lies inside the file.
+    bool Contains(uint64_t offset, uint64_t length) const {
+        return offset <= size && length <= size - offset;
+    }
+    // True when the pointer lies inside the file (its end included).
+    bool Owns(const void* p) const {
+        auto* b = static_cast<const uint8_t*>(p);
+        return data && b >= data && b <= data + size;
+    }
+
+    // Checked reads at an absolute offset: false (with the error set) when the value does not
+    // fit inside the file. `what` names the field for the error text.
+    bool U32(uint64_t offset, uint32_t* out, const char* what);
+    bool I32(uint64_t offset, int32_t* out, const char* what);
+    bool F32(uint64_t offset, float* out, const char* what);
+
+    // A text reference: 0 gives null; otherwise the offset must point at a text that ends with a
+    // NUL inside the file, preceded by a 32-bit length that matches it.
+    bool Text(uint32_t offset, const char** out, const char* what);
+
+    // A resource list at `offset`: a count, then count offsets (0 = empty slot), all inside
+    // [offset, limit). Every non-zero offset must leave at least `minRecord` bytes in the file.
+    // `out` receives a new[] array of the offsets (the caller deletes it) or null for count 0.
+    bool OffsetList(uint32_t offset, uint64_t limit, uint32_t minRecord, const char* what, int32_t* count,
+                    uint32_t** out);
+
+    // Records the first failure (later ones keep the first text). Always false.
+    bool Fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    bool Failed() const { return error[0] != 0; }
+    const char* Error() const { return error; }
+    void ClearError() { error[0] = 0; }
+
+private:
+    uint8_t* data = nullptr;
+    uint32_t size = 0;
+    char error[512] = {};
+};
+
+// Sequential reads of one record: each read checks that the field lies inside [start, limit) and
+// inside the file; the first failure sets the view's error and every later read fails too.
+class GameDataRecord {
+public:
+    GameDataRecord(GameDataView& file, uint64_t start, uint64_t limit, const char* what)
+        : file(file), position(start), limit(limit), what(what) {}
+
+    bool I32(int32_t* out);
+    bool U32(uint32_t* out);
+    bool F32(float* out);
+    bool Bool(bool* out);  // a 32-bit word, non-zero = true
+    bool Text(const char** out);
+    bool Skip(uint64_t bytes);
+    // Checks that `bytes` more bytes lie inside the record without reading them.
+    bool Has(uint64_t bytes);
+    uint64_t Position() const { return position; }
+    bool Ok() const { return ok; }
+
+private:
+    bool Take(uint64_t bytes);
+
+    GameDataView& file;
+    uint64_t position;
+    uint64_t limit;
+    const char* what;
+    bool ok = true;
+};

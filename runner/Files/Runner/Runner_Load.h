@@ -1,0 +1,112 @@
+// Loading the game: the record that the compiled game hands over, finding and reading the
+// game-data file, options.ini and the debug side file beside it, preparing every resource before
+// the first room, and giving it all back at teardown.
+//
+// Start-up calls, in order: RunnerLoad_SetCompiledGame (the compiled game's record, if any),
+// RunnerLoadGame, GameData_PrePass(RunnerLoad_Data(), RunnerLoad_Size()), InitGraphics once the
+// window exists, and PrepareGame as the last step. FreeGameData at teardown.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Files/Code/Code_CodeObject.h"
+#include "Files/Function/Function_Table.h"
+
+class QzObjectBase;
+struct TraceFrame;
+
+// One row of the compiled game's variable-name table; `id` is filled at load.
+struct CompiledVariableName {
+    const char* name;
+    int32_t id;
+};
+
+// What the compiled game hands the runtime: its embedded game data (or none), its variable slot
+// counts, its code entry table and the name tables that are bound to runtime slots and built-in
+// rows at load. Both name tables end with a row whose name is null.
+struct CompiledGameInfo {
+    const uint8_t* form = nullptr;  // the embedded game-data file, or null
+    int32_t formSize = 0;
+    int32_t globalCount = 0;        // global variable slots (0: take the game data's)
+    int32_t instanceSlotCount = 0;  // instance variable slots (0: take the game data's)
+    int32_t codeCount = 0;
+    CompiledVariableName* variableNames = nullptr;
+    CompiledBuiltinName* builtinNames = nullptr;
+    const CompiledCodeEntry* codeTable = nullptr;  // codeCount entries
+    TraceFrame** traceHead = nullptr;
+    void (*initGlobals)(QzObjectBase* global) = nullptr;  // run once the global object exists
+};
+
+// Installs the compiled game's record (null: none). With a code table the game counts as
+// compiled (CompiledCode) and code objects bind to that table.
+void RunnerLoad_SetCompiledGame(CompiledGameInfo* info);
+CompiledGameInfo* RunnerLoad_GetCompiledGame();
+
+// The game-data file name (from the command line, data.win beside the executable, or a choice);
+// owned by the start sequence. RunnerLoadGame replaces it with the resolved path.
+extern char* GameFileName;
+// The first game file of the process (kept for the chained-game built-ins).
+extern char* FirstGameFileName;
+
+// Allowed orientations from options.ini (read by os_lock_orientation).
+extern bool OrientLandscape, OrientLandscapeFlipped, OrientPortrait, OrientPortraitFlipped;
+
+// The game's options.ini (null when there is none), held until the process ends or the next load.
+class IniFile;
+IniFile* RunnerLoad_GetIniFile();
+
+// What loading asks of its neighbours. Every entry may be null (nothing to do).
+struct RunnerLoadServices {
+    const char* (*chooseGameFile)();           // the open-file dialog; null or an empty text: none chosen
+    void (*readWindowsSection)(IniFile* ini);  // the [Windows] keys of options.ini
+    void (*readVirtualButtons)(IniFile* ini);  // the virtual-button section of options.ini
+    void (*setDebugMode)(bool on);             // "Debug" of options.ini
+    void (*setTrace)(bool on);                 // "Trace" of options.ini
+    bool (*prepareExtensions)();
+    bool (*prepareSounds)();     // audio hardware, audio system, legacy sounds
+    void (*startAudioGroups)();  // skipped when audio is disabled
+    bool audioDisabled;
+    void (*runStart)();  // enters the first room
+    // The graphics start: the device for the window size and info flags, then the textures of
+    // backgrounds, sprites and fonts.
+    bool (*initDevice)(int32_t width, int32_t height, uint32_t infoFlags);
+    void (*backgroundInitTextures)();
+    void (*spriteInitTextures)();
+    void (*fontInitTextures)();
+    void (*endGame)();                  // a chained game without data ends at once
+    void (*exitProcess)(int32_t code);  // tests replace the exit
+};
+void RunnerLoad_SetServices(const RunnerLoadServices& services);
+
+// Finds and reads the game. Without any game it exits with code 1 (a chained game ends instead).
+void RunnerLoadGame();
+// The header pre-pass over the loaded file; a malformed file is reported ("Error on load ...")
+// and answers false.
+bool RunnerLoad_PrePass();
+// Reads options.ini's [DEFAULT] keys (and hands the [Windows] section on).
+void Options_Read(IniFile* ini);
+// The loaded file (valid until FreeGameData).
+uint8_t* RunnerLoad_Data();
+uint32_t RunnerLoad_Size();
+
+// The debug side file: "DBGI" and "SCPT" keep a pointer past their first word, "INST" its count
+// and the rest. Always true; a malformed side file is ignored with a warning.
+bool DebugFile_Read(const uint8_t* data, uint32_t size);
+const uint8_t* DebugFile_Info();     // DBGI
+const uint8_t* DebugFile_Sources();  // SCPT
+int32_t DebugFile_InstanceCount();
+const uint8_t* DebugFile_InstanceNames();
+
+bool LoadGameData();
+bool PrepareResources();
+// srand(2101988), the main pass, the globals' flags, the preparation steps and Run_Start.
+bool PrepareGame();
+bool InitGraphics();
+void FreeGameData();
+
+// The options.ini path for a game file: its folder, a '/' and "options.ini"; the debug side file:
+// the name with its extension replaced by ".qzdebug". The ini path is empty for a
+// name without a folder; a name without a dot gets ".qzdebug" appended.
+void RunnerLoad_IniPath(const char* gameFile, char* out, size_t size);
+void RunnerLoad_DebugPath(const char* gameFile, char* out, size_t size);
