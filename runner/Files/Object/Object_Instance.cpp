@@ -1,6 +1,7 @@
 #include "Files/Object/Object_Instance.h"
 
-Hash<CInstance> InstanceIdMap(1024);
+// Never destroyed: its nodes belong to the memory manager, which may be gone at process exit.
+Hash<CInstance>& InstanceIdMap = *new Hash<CInstance>(1024);
 
 CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex)
     : QzObjectBase(0, static_cast<uint32_t>(ValueKind::Unset)),

@@ -24,7 +24,7 @@ public:
 };
 
 // The instance-id map of the current room (id -> instance).
-extern Hash<CInstance> InstanceIdMap;
+extern Hash<CInstance>& InstanceIdMap;
 // The instance with that id, marked and deactivated ones included; null for a negative id or
 // none.
 CInstance* Instance_FindById(int32_t id);
