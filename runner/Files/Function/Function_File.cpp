@@ -355,6 +355,21 @@ bool IniOpen(const char* report) {
     return false;
 }
 
+// An ini default as text: reals with two decimals, whole 64-bit numbers as they are, anything
+// else in its usual text form.
+std::string DefaultText(ScriptValue* value) {
+    char text[400];
+    if (value->Is(ValueKind::Real)) {
+        snprintf(text, sizeof text, "%.2f", value->real);
+        return text;
+    }
+    if (value->Is(ValueKind::Int64)) {
+        snprintf(text, sizeof text, "%lld", static_cast<long long>(value->i64));
+        return text;
+    }
+    return ScriptValue_TextForm(value);
+}
+
 constexpr const char* kReadUndefined = "Trying to read from undefined INI file";
 constexpr const char* kChangeUndefined = "Trying to change undefined INI file";
 
@@ -365,7 +380,7 @@ FILE_BUILTIN(F_IniReadString) {
     if (const IniKey* k = g_ini->FindKey(section, key)) {
         Result_SetString(result, k->value.c_str());
     } else {
-        Result_SetString(result, ScriptValue_TextForm(&args[2]).c_str());
+        Result_SetString(result, DefaultText(&args[2]).c_str());
     }
 }
 

@@ -79,7 +79,7 @@ int32_t AttributesOf(const std::string& path, const char* name) {
     } else {
         bits |= FILE_ATTR_SYSTEM;
     }
-    if (access(path.c_str(), W_OK) != 0 && errno == EACCES) bits |= FILE_ATTR_READONLY;
+    if (!(info.st_mode & S_IWUSR)) bits |= FILE_ATTR_READONLY;
     if (name[0] == '.') bits |= FILE_ATTR_HIDDEN;
     return bits;
 }

@@ -43,7 +43,7 @@ bool Directory_DeleteTree(const char* path);
 
 // ---- Attributes and listings ----
 
-// Attribute bits as scripts see them: read-only 1 (no write permission), hidden 2 (the name
+// Attribute bits as scripts see them: read-only 1 (no owner write permission), hidden 2 (the name
 // starts with '.'), system 4 (neither file nor folder), folder 0x10, archive 0x20 (regular file).
 enum : int32_t {
     FILE_ATTR_READONLY = 0x01,
