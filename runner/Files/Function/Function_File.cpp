@@ -68,7 +68,8 @@ std::string TakeText(char* text) {
 
 FILE_BUILTIN(F_FileExists) {
     const char* name = QZGS(args, 0);
-    const bool exists = LoadSave_FileExists(BundlePath(name).c_str()) || LoadSave_FileExists(SavePath(name).c_str());
+    const bool exists =
+        LoadSave_FileExists(BundlePath(name).c_str()) || LoadSave_FileExists(SavePath(name).c_str());
     Result_SetReal(result, exists ? 1 : 0);
 }
 
@@ -84,7 +85,8 @@ FILE_BUILTIN(F_FileRename) {
     const std::string source = SavePath(from);
     if (!LoadSave_FileExists(source.c_str())) return;
     const std::string target = SavePath(to);
-    const bool ok = !target.empty() && !LoadSave_IsSaveRoot(target) && rename(source.c_str(), target.c_str()) == 0;
+    const bool ok =
+        !target.empty() && !LoadSave_IsSaveRoot(target) && rename(source.c_str(), target.c_str()) == 0;
     Result_SetReal(result, ok ? 1 : 0);
 }
 
@@ -131,7 +133,8 @@ FILE_BUILTIN(F_FileCopy) {
 
 FILE_BUILTIN(F_DirectoryExists) {
     const char* name = QZGS(args, 0);
-    const bool exists = Directory_Exists(SavePath(name).c_str()) || Directory_Exists(BundlePath(name).c_str());
+    const bool exists =
+        Directory_Exists(SavePath(name).c_str()) || Directory_Exists(BundlePath(name).c_str());
     Result_SetReal(result, exists ? 1 : 0);
 }
 
@@ -444,8 +447,8 @@ FILE_BUILTIN(F_JsonEncode) {
 }
 
 FILE_BUILTIN(F_JsonDecode) {
-    const int32_t index =
-        args[0].Is(ValueKind::String) ? Json_DecodeText(ScriptValue_GetText(&args[0])) : Json_DecodeNumber(QZGR(args, 0));
+    const int32_t index = args[0].Is(ValueKind::String) ? Json_DecodeText(ScriptValue_GetText(&args[0]))
+                                                        : Json_DecodeNumber(QZGR(args, 0));
     Result_SetReal(result, index);
 }
 
@@ -503,10 +506,13 @@ void FileBuiltins_Register() {
 
 void FileBuiltins_SetParameters(int count, const char* const* words) {
     g_parameters.clear();
-    for (int i = 0; i < count && words; ++i) g_parameters.emplace_back(words[i] ? words[i] : "");
+    for (int i = 0; i < count && words; ++i)
+        g_parameters.emplace_back(words[i] ? words[i] : "");
 }
 
-void FileBuiltins_SetUnzipRoutine(UnzipRoutine routine) { g_unzip = routine; }
+void FileBuiltins_SetUnzipRoutine(UnzipRoutine routine) {
+    g_unzip = routine;
+}
 
 void FileBuiltins_Reset() {
     CloseIni(nullptr);

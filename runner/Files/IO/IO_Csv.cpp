@@ -120,7 +120,9 @@ void CSV_ParseLines(const std::vector<char*>& rows, CsvCellFn cell, void* contex
     }
 }
 
-void CSV_SetGridApi(const CsvGridApi* api) { g_grid = api; }
+void CSV_SetGridApi(const CsvGridApi* api) {
+    g_grid = api;
+}
 
 int32_t CSV_Load(const char* name) {
     if (!g_grid || !name) return -1;
@@ -133,7 +135,8 @@ int32_t CSV_Load(const char* name) {
     }
     if (!data) return -1;
     // The contents end at the file's size or at a zero byte before it.
-    std::string text(static_cast<const char*>(data), strnlen(static_cast<const char*>(data), static_cast<size_t>(size)));
+    std::string text(static_cast<const char*>(data),
+                     strnlen(static_cast<const char*>(data), static_cast<size_t>(size)));
     MM_FREE(data);
     const int32_t rows = Text_CountLines(text.c_str());
     const std::vector<char*> starts = Text_SplitLines(text.data(), rows);

@@ -20,9 +20,11 @@ constexpr int64_t kNumberWindow = 1024;
 bool Reserve(FileHandle* h, int64_t bytes) {
     if (bytes <= h->capacity) return true;
     int64_t capacity = h->capacity > 0 ? h->capacity : 64;
-    while (capacity < bytes) capacity *= 2;
+    while (capacity < bytes)
+        capacity *= 2;
     if (capacity > kMaxContents) capacity = kMaxContents;
-    h->data = static_cast<uint8_t*>(MemoryManager::Realloc(h->data, static_cast<size_t>(capacity), kSource, __LINE__));
+    h->data = static_cast<uint8_t*>(
+        MemoryManager::Realloc(h->data, static_cast<size_t>(capacity), kSource, __LINE__));
     h->capacity = capacity;
     return true;
 }
@@ -34,12 +36,23 @@ FileHandle* FileHandle_Open(const char* name, const char* mode) {
     bool text = false, read = false, write = false, append = false;
     for (const char* m = mode; *m; ++m) {
         switch (*m) {
-            case 't': text = true; break;
-            case 'r': read = true; break;
-            case 'w': write = true; break;
-            case 'a': read = write = append = true; break;
-            case '+': write = true; break;
-            default: break;
+            case 't':
+                text = true;
+                break;
+            case 'r':
+                read = true;
+                break;
+            case 'w':
+                write = true;
+                break;
+            case 'a':
+                read = write = append = true;
+                break;
+            case '+':
+                write = true;
+                break;
+            default:
+                break;
         }
     }
     FileHandle* h = new FileHandle;
@@ -90,16 +103,25 @@ void FileHandle_Close(FileHandle* h) {
     FileHandle_Discard(h);
 }
 
-int64_t FileHandle_Tell(const FileHandle* h) { return h ? h->position : 0; }
+int64_t FileHandle_Tell(const FileHandle* h) {
+    return h ? h->position : 0;
+}
 
 int64_t FileHandle_Seek(FileHandle* h, int64_t offset, int origin) {
     if (!h) return 0;
     int64_t p;
     switch (origin) {
-        case 0: p = offset; break;
-        case 1: p = h->position + offset; break;
-        case 2: p = h->size + offset; break;
-        default: return h->position;
+        case 0:
+            p = offset;
+            break;
+        case 1:
+            p = h->position + offset;
+            break;
+        case 2:
+            p = h->size + offset;
+            break;
+        default:
+            return h->position;
     }
     if (p < 0) p = 0;
     if (p > kMaxContents) p = kMaxContents;
@@ -107,7 +129,9 @@ int64_t FileHandle_Seek(FileHandle* h, int64_t offset, int origin) {
     return p;
 }
 
-bool FileHandle_AtEnd(const FileHandle* h) { return !h || h->position >= h->size; }
+bool FileHandle_AtEnd(const FileHandle* h) {
+    return !h || h->position >= h->size;
+}
 
 bool FileHandle_AtLineEnd(const FileHandle* h) {
     if (FileHandle_AtEnd(h)) return true;
@@ -127,7 +151,8 @@ int FileHandle_ReadChar(FileHandle* h) {
 int FileHandle_ReadReal(FileHandle* h, double* out) {
     *out = 0.0;
     if (!h) return 0;
-    while (h->position < h->size && isspace(h->data[h->position])) ++h->position;
+    while (h->position < h->size && isspace(h->data[h->position]))
+        ++h->position;
     if (h->position >= h->size) return 0;
     const int64_t n = h->size - h->position < kNumberWindow ? h->size - h->position : kNumberWindow;
     const std::string window(reinterpret_cast<const char*>(h->data + h->position), static_cast<size_t>(n));

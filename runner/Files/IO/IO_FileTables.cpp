@@ -65,7 +65,8 @@ int32_t FreeTextId() {
 }
 
 TextSlot* TextSlotIn(int32_t id, int32_t state) {
-    return id >= 1 && id < FILE_TABLE_SIZE && g_text[id].state == state && g_text[id].handle ? &g_text[id] : nullptr;
+    return id >= 1 && id < FILE_TABLE_SIZE && g_text[id].state == state && g_text[id].handle ? &g_text[id]
+                                                                                             : nullptr;
 }
 
 void CloseTextSlot(TextSlot* slot) {
@@ -84,7 +85,8 @@ FILE_BUILTIN(F_FileBinOpen) {
     const int32_t mode = QZGI32(args, 1);
     Result_SetReal(result, -1);
     int32_t id = 1;
-    while (id < FILE_TABLE_SIZE && g_binary[id].used) ++id;
+    while (id < FILE_TABLE_SIZE && g_binary[id].used)
+        ++id;
     if (id >= FILE_TABLE_SIZE) {
         Builtin_ReportError(kNoFreeId);
         return;
@@ -219,7 +221,8 @@ FILE_BUILTIN(F_FileTextOpenFromString) {
 }
 
 // Opens a text file whose real path is already known; -1 and the trace line when it fails.
-void OpenText(ScriptValue* result, const char* name, const std::string& path, const char* mode, int32_t state) {
+void OpenText(ScriptValue* result, const char* name, const std::string& path, const char* mode,
+              int32_t state) {
     const int32_t id = FreeTextId();
     FileHandle* handle = nullptr;
     if (!path.empty()) {
@@ -363,7 +366,9 @@ FILE_BUILTIN(F_FileTextWriteln) {
 
 // ---- The old-style file (id 0): a C stream with CR LF line ends ----
 
-TextSlot& Old() { return g_text[0]; }
+TextSlot& Old() {
+    return g_text[0];
+}
 
 void CloseOld() {
     TextSlot& slot = Old();
@@ -447,7 +452,8 @@ FILE_BUILTIN(F_FileClose) {
 
 FILE_BUILTIN(F_FileEof) {
     (void)args;
-    if (FILE* f = OldStream(kReading, "File is not opened for reading.")) Result_SetReal(result, feof(f) ? 1 : 0);
+    if (FILE* f = OldStream(kReading, "File is not opened for reading."))
+        Result_SetReal(result, feof(f) ? 1 : 0);
 }
 
 // Characters up to the line end (consumed and, with `keep`, kept) or the end, at most kLineLimit.
@@ -540,7 +546,8 @@ void FileTables_Shutdown() {
 }
 
 void TextFiles_CloseAll() {
-    for (TextSlot& slot : g_text) CloseTextSlot(&slot);
+    for (TextSlot& slot : g_text)
+        CloseTextSlot(&slot);
 }
 
 FileHandle* FileTables_BinaryHandle(int32_t id) {

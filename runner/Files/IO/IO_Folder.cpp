@@ -36,7 +36,9 @@ char* NewText(const char* begin, size_t length) {
     return text;
 }
 
-char* NewText(const std::string& s) { return NewText(s.data(), s.size()); }
+char* NewText(const std::string& s) {
+    return NewText(s.data(), s.size());
+}
 
 // The last separator: '\' when there is one, else '/'.
 const char* LastSeparator(const char* path) {
@@ -134,7 +136,9 @@ bool DeleteTreeNoFollow(const std::string& path) {
     return ok;
 }
 
-bool Visible(const char* name) { return name[0] != '.'; }
+bool Visible(const char* name) {
+    return name[0] != '.';
+}
 
 }  // namespace
 
@@ -145,7 +149,8 @@ const char* File_FindLastChar(const char* text, uint16_t c) {
     const char* p = text + strlen(text);
     while (p > text) {
         --p;
-        while (p > text && (static_cast<unsigned char>(*p) & 0xC0) == 0x80) --p;
+        while (p > text && (static_cast<unsigned char>(*p) & 0xC0) == 0x80)
+            --p;
         if (UTF8_Peek(p) == c) return p;
     }
     return nullptr;
@@ -203,7 +208,9 @@ int Directory_Exists(const char* path) {
     return path && *path && stat(path, &info) == 0 && S_ISDIR(info.st_mode) ? 1 : 0;
 }
 
-bool Directory_Create(const char* path) { return path && *path && mkdir(path, 0777) == 0; }
+bool Directory_Create(const char* path) {
+    return path && *path && mkdir(path, 0777) == 0;
+}
 
 bool File_CreateDirectoryTree(const char* path) {
     if (!path || !*path) return false;
@@ -279,13 +286,15 @@ bool File_WildcardMatch(const char* pattern, const char* name) {
             return false;
         }
     }
-    while (*pattern == '*') ++pattern;
+    while (*pattern == '*')
+        ++pattern;
     return *pattern == '\0';
 }
 
 int File_FindMatches(FileFindList* list, const char* saveMask, const char* bundleMask, double attributes) {
-    const int32_t filter =
-        std::isfinite(attributes) && std::fabs(attributes) < 2147483648.0 ? static_cast<int32_t>(attributes) : 0;
+    const int32_t filter = std::isfinite(attributes) && std::fabs(attributes) < 2147483648.0
+                               ? static_cast<int32_t>(attributes)
+                               : 0;
     int result = 0;
     const char* masks[2] = {saveMask, bundleMask};
     for (int m = 0; m < 2; ++m) {
@@ -293,7 +302,8 @@ int File_FindMatches(FileFindList* list, const char* saveMask, const char* bundl
         bool listed = false;
         if (mask && *mask) {
             const char* sep = strrchr(mask, '/');
-            const std::string folder = sep ? std::string(mask, sep == mask ? 1 : static_cast<size_t>(sep - mask)) : "";
+            const std::string folder =
+                sep ? std::string(mask, sep == mask ? 1 : static_cast<size_t>(sep - mask)) : "";
             const char* pattern = sep ? sep + 1 : mask;
             std::vector<std::string> names;
             listed = ListFolder(folder, &names);
@@ -301,8 +311,9 @@ int File_FindMatches(FileFindList* list, const char* saveMask, const char* bundl
                 if (!File_WildcardMatch(pattern, name.c_str())) continue;
                 const std::string path = folder.empty() ? name : (folder == "/" ? "/" : folder + "/") + name;
                 const int32_t a = AttributesOf(path, name.c_str()) & 0x37;
-                const bool take = (a & FILE_ATTR_DIRECTORY) ? (filter & FILE_ATTR_DIRECTORY) != 0
-                                                            : (filter & ~FILE_ATTR_DIRECTORY) == 0 || (filter & a) != 0;
+                const bool take = (a & FILE_ATTR_DIRECTORY)
+                                      ? (filter & FILE_ATTR_DIRECTORY) != 0
+                                      : (filter & ~FILE_ATTR_DIRECTORY) == 0 || (filter & a) != 0;
                 if (take) list->AddUnique(name.c_str());
             }
         }
@@ -316,7 +327,8 @@ int File_FindMatches(FileFindList* list, const char* saveMask, const char* bundl
 void TempDirectory_Init() {
     if (g_tempCreated && Directory_Exists(g_tempDirectory.c_str())) return;
     const char* base = getenv("TMPDIR");
-    std::string pattern = (base && base[0] == '/' ? std::string(base) : std::string("/tmp")) + "/plovik-XXXXXX";
+    std::string pattern =
+        (base && base[0] == '/' ? std::string(base) : std::string("/tmp")) + "/plovik-XXXXXX";
     if (mkdtemp(pattern.data())) {
         g_tempDirectory = pattern;
         g_tempCreated = true;
@@ -326,9 +338,13 @@ void TempDirectory_Init() {
     }
 }
 
-void TempDirectory_InitAtRegistration() { TempDirectory_Init(); }
+void TempDirectory_InitAtRegistration() {
+    TempDirectory_Init();
+}
 
-const char* TempDirectory_Get() { return g_tempDirectory.c_str(); }
+const char* TempDirectory_Get() {
+    return g_tempDirectory.c_str();
+}
 
 void TempDirectory_DeleteAtShutdown() {
     if (g_tempCreated) DeleteTreeNoFollow(g_tempDirectory);
@@ -336,15 +352,25 @@ void TempDirectory_DeleteAtShutdown() {
     g_tempDirectory.clear();
 }
 
-void TempFolder_Init() { TempDirectory_Init(); }
-void TempFolder_Free() { TempDirectory_DeleteAtShutdown(); }
+void TempFolder_Init() {
+    TempDirectory_Init();
+}
+void TempFolder_Free() {
+    TempDirectory_DeleteAtShutdown();
+}
 
-char* File_GetTempDirectory() { return NewText(g_tempDirectory); }
+char* File_GetTempDirectory() {
+    return NewText(g_tempDirectory);
+}
 
 // ---- '@' file moves ----
 
-void File_SetAtPathMovesEnabled(bool enabled) { g_atPathMoves = enabled; }
-bool File_AtPathMovesEnabled() { return g_atPathMoves; }
+void File_SetAtPathMovesEnabled(bool enabled) {
+    g_atPathMoves = enabled;
+}
+bool File_AtPathMovesEnabled() {
+    return g_atPathMoves;
+}
 
 bool File_MoveAtPath(const char* folder, const char* name) {
     if (!folder || !name || !strchr(name, '@') || strchr(name, '/') || strchr(name, '\\')) return false;
@@ -381,7 +407,8 @@ void File_ExpandAtPaths() {
         const std::string path = bundle + "/" + name;
         struct stat info;
         if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        if (AttributesOf(path, name.c_str()) & (FILE_ATTR_READONLY | FILE_ATTR_HIDDEN | FILE_ATTR_SYSTEM)) continue;
+        if (AttributesOf(path, name.c_str()) & (FILE_ATTR_READONLY | FILE_ATTR_HIDDEN | FILE_ATTR_SYSTEM))
+            continue;
         File_MoveAtPath(bundle.c_str(), name.c_str());
     }
 }

@@ -20,14 +20,19 @@ struct Cursor {
     char Peek() const { return text[pos]; }
 };
 
-bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '#' || c == ';'; }
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsSkipped(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '#' || c == ';';
+}
+bool IsLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
 
 // Blanks, line ends and comments ('#' or ';' to the end of the line).
 void SkipSpace(Cursor& c) {
     while (!c.AtEnd() && IsSkipped(c.Peek())) {
         if (c.Peek() == '#' || c.Peek() == ';') {
-            while (!c.AtEnd() && !IsLineEnd(c.Peek())) ++c.pos;
+            while (!c.AtEnd() && !IsLineEnd(c.Peek()))
+                ++c.pos;
         } else {
             ++c.pos;
         }
@@ -36,11 +41,13 @@ void SkipSpace(Cursor& c) {
 
 IniSection* ParseSection(Cursor& c) {
     SkipSpace(c);
-    while (!c.AtEnd() && c.Peek() != '[') ++c.pos;
+    while (!c.AtEnd() && c.Peek() != '[')
+        ++c.pos;
     if (c.AtEnd()) return nullptr;
     const size_t start = c.pos + 1;
     size_t end = start;
-    while (end < c.length && c.text[end] != ']') ++end;
+    while (end < c.length && c.text[end] != ']')
+        ++end;
     if (end >= c.length) {
         c.pos = c.length;
         return nullptr;
@@ -62,7 +69,8 @@ IniKey* ParseKey(Cursor& c) {
     }
     const size_t equals = static_cast<size_t>(static_cast<const char*>(found) - c.text);
     size_t nameEnd = equals;
-    while (nameEnd > start && IsSkipped(c.text[nameEnd - 1])) --nameEnd;
+    while (nameEnd > start && IsSkipped(c.text[nameEnd - 1]))
+        --nameEnd;
     c.pos = equals + 1;
     const size_t before = c.pos;
     SkipSpace(c);
@@ -73,18 +81,22 @@ IniKey* ParseKey(Cursor& c) {
     if (!c.AtEnd() && (c.Peek() == '"' || c.Peek() == '\'')) {
         const char quote = c.Peek();
         valueStart = ++c.pos;
-        while (!c.AtEnd() && c.Peek() != quote && !IsLineEnd(c.Peek())) ++c.pos;
+        while (!c.AtEnd() && c.Peek() != quote && !IsLineEnd(c.Peek()))
+            ++c.pos;
         valueEnd = c.pos;
         if (!c.AtEnd() && c.Peek() == quote) {
             ++c.pos;
-            while (!c.AtEnd() && !IsLineEnd(c.Peek())) ++c.pos;
+            while (!c.AtEnd() && !IsLineEnd(c.Peek()))
+                ++c.pos;
         }
     } else {
         valueStart = c.pos;
-        while (!c.AtEnd() && !IsLineEnd(c.Peek()) && c.Peek() != '#' && c.Peek() != ';') ++c.pos;
+        while (!c.AtEnd() && !IsLineEnd(c.Peek()) && c.Peek() != '#' && c.Peek() != ';')
+            ++c.pos;
         valueEnd = c.pos;
     }
-    while (valueEnd > valueStart && (c.text[valueEnd - 1] == ' ' || c.text[valueEnd - 1] == '\t')) --valueEnd;
+    while (valueEnd > valueStart && (c.text[valueEnd - 1] == ' ' || c.text[valueEnd - 1] == '\t'))
+        --valueEnd;
     IniKey* key = new IniKey;
     key->name.assign(c.text + start, nameEnd - start);
     key->value.assign(c.text + valueStart, valueEnd - valueStart);
@@ -123,7 +135,9 @@ IniFile::IniFile(const char* fileName, bool log) {
     MM_FREE(data);
 }
 
-IniFile::~IniFile() { Clear(); }
+IniFile::~IniFile() {
+    Clear();
+}
 
 void IniFile::Clear() {
     while (IniSection* s = sections) {
@@ -193,7 +207,8 @@ int IniFile::ReadInt(const char* section, const char* key, int defaultValue) con
     const IniKey* k = FindKey(section, key);
     if (!k) return defaultValue;
     const char* p = k->value.c_str();
-    while (isspace(static_cast<unsigned char>(*p))) ++p;
+    while (isspace(static_cast<unsigned char>(*p)))
+        ++p;
     bool negative = false;
     if (*p == '+' || *p == '-') negative = *p++ == '-';
     int64_t n = 0;

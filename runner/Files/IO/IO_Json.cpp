@@ -58,7 +58,8 @@ namespace {
 
 class Tokeniser {
 public:
-    Tokeniser(const char* text, size_t length) : bytes(reinterpret_cast<const uint8_t*>(text)), length(length) {}
+    Tokeniser(const char* text, size_t length)
+        : bytes(reinterpret_cast<const uint8_t*>(text)), length(length) {}
 
     JsonError Run(JsonValue* out) {
         JsonError e = SkipSpace();
@@ -104,7 +105,8 @@ private:
     // White space and comments.
     JsonError SkipSpace() {
         for (;;) {
-            while (!AtEnd() && IsSpace(Peek())) Advance();
+            while (!AtEnd() && IsSpace(Peek()))
+                Advance();
             if (AtEnd() || Peek() != '/') return json_success;
             Advance();
             if (AtEnd()) return json_parse_eof;
@@ -121,7 +123,8 @@ private:
                     }
                 }
             } else if (kind == '/') {
-                while (!AtEnd() && Peek() != '\n') Advance();
+                while (!AtEnd() && Peek() != '\n')
+                    Advance();
             } else {
                 return json_parse_comment;
             }
@@ -184,19 +187,32 @@ private:
                 case '"':
                 case '\'':
                 case '\\':
-                case '/': out->push_back(static_cast<char>(e)); break;
-                case 'b': out->push_back('\b'); break;
-                case 'f': out->push_back('\f'); break;
-                case 'n': out->push_back('\n'); break;
-                case 'r': out->push_back('\r'); break;
-                case 't': out->push_back('\t'); break;
+                case '/':
+                    out->push_back(static_cast<char>(e));
+                    break;
+                case 'b':
+                    out->push_back('\b');
+                    break;
+                case 'f':
+                    out->push_back('\f');
+                    break;
+                case 'n':
+                    out->push_back('\n');
+                    break;
+                case 'r':
+                    out->push_back('\r');
+                    break;
+                case 't':
+                    out->push_back('\t');
+                    break;
                 case 'u': {
                     uint32_t code = 0;
                     for (int i = 0; i < 4; ++i) {
                         if (AtEnd()) return json_parse_eof;
                         const uint16_t h = Peek();
                         if (h >= 0x80 || !isxdigit(h)) return json_parse_string;
-                        code = code * 16 + static_cast<uint32_t>(isdigit(h) ? h - '0' : tolower(h) - 'a' + 10);
+                        code =
+                            code * 16 + static_cast<uint32_t>(isdigit(h) ? h - '0' : tolower(h) - 'a' + 10);
                         Advance();
                     }
                     char encoded[4];
@@ -205,7 +221,8 @@ private:
                     out->append(encoded, static_cast<size_t>(cursor - encoded));
                     break;
                 }
-                default: return json_parse_string;
+                default:
+                    return json_parse_string;
             }
         }
     }
@@ -214,8 +231,10 @@ private:
         if (AtEnd()) return json_parse_eof;
         const uint16_t c = Peek();
         switch (c) {
-            case '{': return Object(out, depth);
-            case '[': return Array(out, depth);
+            case '{':
+                return Object(out, depth);
+            case '[':
+                return Array(out, depth);
             case '"':
             case '\'':
                 out->type = JsonValue::String;
@@ -313,13 +332,27 @@ void WriteString(const std::string& text, std::string* out) {
     out->push_back('"');
     for (unsigned char c : text) {
         switch (c) {
-            case '\b': *out += "\\b"; break;
-            case '\t': *out += "\\t"; break;
-            case '\n': *out += "\\n"; break;
-            case '\r': *out += "\\r"; break;
-            case '"': *out += "\\\""; break;
-            case '/': *out += "\\/"; break;
-            case '\\': *out += "\\\\"; break;
+            case '\b':
+                *out += "\\b";
+                break;
+            case '\t':
+                *out += "\\t";
+                break;
+            case '\n':
+                *out += "\\n";
+                break;
+            case '\r':
+                *out += "\\r";
+                break;
+            case '"':
+                *out += "\\\"";
+                break;
+            case '/':
+                *out += "\\/";
+                break;
+            case '\\':
+                *out += "\\\\";
+                break;
             default:
                 if (c < 0x20) {
                     char escape[8];
@@ -336,8 +369,12 @@ void WriteString(const std::string& text, std::string* out) {
 void Write(const JsonValue& v, std::string* out) {
     char number[512];
     switch (v.type) {
-        case JsonValue::Null: *out += "null"; break;
-        case JsonValue::Boolean: *out += v.boolean ? "true" : "false"; break;
+        case JsonValue::Null:
+            *out += "null";
+            break;
+        case JsonValue::Boolean:
+            *out += v.boolean ? "true" : "false";
+            break;
         case JsonValue::Double:
             snprintf(number, sizeof number, "%lf", v.number);
             *out += number;
@@ -346,7 +383,9 @@ void Write(const JsonValue& v, std::string* out) {
             snprintf(number, sizeof number, "%d", static_cast<int32_t>(v.integer));
             *out += number;
             break;
-        case JsonValue::String: WriteString(v.text, out); break;
+        case JsonValue::String:
+            WriteString(v.text, out);
+            break;
         case JsonValue::Object: {
             *out += "{";
             bool first = true;
@@ -401,7 +440,9 @@ JsonValue FromMap(int32_t index, Visiting* visiting) {
             name = text ? text : "";
         } else if (key.Is(ValueKind::Real) && std::isfinite(key.real)) {
             const double whole = std::trunc(key.real);
-            const int64_t n = whole >= 2147483647.0 ? INT32_MAX : whole <= -2147483648.0 ? INT32_MIN : static_cast<int64_t>(whole);
+            const int64_t n = whole >= 2147483647.0    ? INT32_MAX
+                              : whole <= -2147483648.0 ? INT32_MIN
+                                                       : static_cast<int64_t>(whole);
             name = std::to_string(n);
         } else if (key.Is(ValueKind::Int32)) {
             name = std::to_string(key.i32);
@@ -422,7 +463,8 @@ JsonValue FromList(int32_t index, Visiting* visiting) {
     const int64_t key = -1 - static_cast<int64_t>(index);  // lists apart from maps
     if (!list || !visiting->open.insert(key).second) return out;
     out.type = JsonValue::Array;
-    for (int32_t i = 0; i < list->Size(); ++i) out.elements.push_back(FromValue(list->GetItem(i), visiting));
+    for (int32_t i = 0; i < list->Size(); ++i)
+        out.elements.push_back(FromValue(list->GetItem(i), visiting));
     visiting->open.erase(key);
     return out;
 }
@@ -430,7 +472,8 @@ JsonValue FromList(int32_t index, Visiting* visiting) {
 JsonValue FromValue(const ScriptValue* v, Visiting* visiting) {
     JsonValue out;
     if (Ds_IsMarked(v)) {
-        return (v->kindWord & DsMarkMap) ? FromMap(MarkedIndex(v), visiting) : FromList(MarkedIndex(v), visiting);
+        return (v->kindWord & DsMarkMap) ? FromMap(MarkedIndex(v), visiting)
+                                         : FromList(MarkedIndex(v), visiting);
     }
     switch (v->Kind()) {
         case ValueKind::Real:
@@ -448,7 +491,8 @@ JsonValue FromValue(const ScriptValue* v, Visiting* visiting) {
             if (v->arr) {
                 for (int32_t r = 0; r < v->arr->rowCount; ++r) {
                     const ScriptArrayRow& row = v->arr->rows[r];
-                    for (int32_t i = 0; i < row.length; ++i) out.elements.push_back(FromValue(&row.items[i], visiting));
+                    for (int32_t i = 0; i < row.length; ++i)
+                        out.elements.push_back(FromValue(&row.items[i], visiting));
                 }
             }
             break;
@@ -459,7 +503,9 @@ JsonValue FromValue(const ScriptValue* v, Visiting* visiting) {
             out.text = text;
             break;
         }
-        case ValueKind::Undefined: out.type = JsonValue::Object; break;
+        case ValueKind::Undefined:
+            out.type = JsonValue::Object;
+            break;
         case ValueKind::Int32:
             out.type = JsonValue::Int;
             out.integer = v->i32;
@@ -472,7 +518,8 @@ JsonValue FromValue(const ScriptValue* v, Visiting* visiting) {
             out.type = JsonValue::Boolean;
             out.boolean = v->real != 0.0;
             break;
-        default: break;
+        default:
+            break;
     }
     return out;
 }
@@ -497,7 +544,8 @@ void ToScript(const JsonValue& json, ScriptValue* out) {
 
 int32_t DecodeWrapped(const std::string& text) {
     JsonValue root;
-    if (Json_Tokenise(text.data(), text.size(), &root) != json_success || root.type != JsonValue::Object) return -2;
+    if (Json_Tokenise(text.data(), text.size(), &root) != json_success || root.type != JsonValue::Object)
+        return -2;
     return Json_NewMapFromObject(root);
 }
 
@@ -532,14 +580,22 @@ JsonValue Json_FromList(int32_t listIndex) {
 
 void Json_ToValue(const JsonValue& json, ScriptValue* out) {
     switch (json.type) {
-        case JsonValue::Boolean: ScriptValue_MakeReal(out, json.boolean ? 1.0 : 0.0); break;
-        case JsonValue::Double: ScriptValue_MakeReal(out, json.number); break;
-        case JsonValue::Int: ScriptValue_MakeReal(out, static_cast<double>(json.integer)); break;
+        case JsonValue::Boolean:
+            ScriptValue_MakeReal(out, json.boolean ? 1.0 : 0.0);
+            break;
+        case JsonValue::Double:
+            ScriptValue_MakeReal(out, json.number);
+            break;
+        case JsonValue::Int:
+            ScriptValue_MakeReal(out, static_cast<double>(json.integer));
+            break;
         case JsonValue::String:
             ScriptValue_SetUndefined(out);
             ScriptValue_MakeString(out, json.text.c_str());
             break;
-        default: ScriptValue_SetUndefined(out); break;
+        default:
+            ScriptValue_SetUndefined(out);
+            break;
     }
 }
 
@@ -588,7 +644,8 @@ void DsMap_ToJSON(int32_t mapIndex, char** text) {
 
 int32_t DsMap_FromJSON(const char* text, int32_t mapIndex) {
     JsonValue root;
-    if (!text || Json_Tokenise(text, strlen(text), &root) != json_success || root.type != JsonValue::Object) return -1;
+    if (!text || Json_Tokenise(text, strlen(text), &root) != json_success || root.type != JsonValue::Object)
+        return -1;
     if (mapIndex < 0) return Json_NewMapFromObject(root);
     if (DsMap_Get(mapIndex)) Json_FillMap(mapIndex, root);
     return -1;
@@ -602,8 +659,10 @@ std::string Json_EncodeMap(int32_t mapIndex) {
 int32_t Json_DecodeText(const char* text) {
     std::string attempt = text ? text : "";
     size_t first = 0, last = attempt.size();
-    while (first < attempt.size() && isspace(static_cast<unsigned char>(attempt[first]))) ++first;
-    while (last > first && isspace(static_cast<unsigned char>(attempt[last - 1]))) --last;
+    while (first < attempt.size() && isspace(static_cast<unsigned char>(attempt[first])))
+        ++first;
+    while (last > first && isspace(static_cast<unsigned char>(attempt[last - 1])))
+        --last;
     const bool empty = first >= last;
     if (empty || attempt[first] != '{' || attempt[last - 1] != '}') {
         if (!empty && attempt[first] == '[' && attempt[last - 1] == ']') {

@@ -135,7 +135,8 @@ std::string MatchCase(const std::string& root, const std::string& rest) {
             closedir(dir);
         }
         if (best.empty()) {
-            for (size_t j = i; j < parts.size(); ++j) current = Join(current, parts[j]);
+            for (size_t j = i; j < parts.size(); ++j)
+                current = Join(current, parts[j]);
             break;
         }
         current = Join(current, best);
@@ -153,7 +154,8 @@ bool RealPathLoose(const std::string& path, std::string* out) {
         char real[PATH_MAX];
         if (realpath(head.c_str(), real)) {
             std::string result = real;
-            for (auto it = tail.rbegin(); it != tail.rend(); ++it) result = Join(result, *it);
+            for (auto it = tail.rbegin(); it != tail.rend(); ++it)
+                result = Join(result, *it);
             *out = result;
             return true;
         }
@@ -339,7 +341,9 @@ const char* GetExecutablePath() {
 
 // ---- Resolvers ----
 
-std::string LoadSave_FullPath(const char* name) { return name ? FullPathOf(name) : std::string(); }
+std::string LoadSave_FullPath(const char* name) {
+    return name ? FullPathOf(name) : std::string();
+}
 
 bool LoadSave_ResolveRead(const char* name, std::string* out) {
     out->clear();
@@ -407,7 +411,8 @@ bool LoadSave_IsSaveRoot(const std::string& path) {
     if (save.empty() || path.empty()) return false;
     if (FullPathOf(path) == save) return true;
     std::string realPath, realSave;
-    return RealPathLoose(FullPathOf(path), &realPath) && RealPathLoose(save, &realSave) && realPath == realSave;
+    return RealPathLoose(FullPathOf(path), &realPath) && RealPathLoose(save, &realSave) &&
+           realPath == realSave;
 }
 
 bool LoadSave_IsInsideSaveRoot(const std::string& path) {
@@ -468,7 +473,8 @@ void* LoadSave_ReadFile(const char* path, int64_t* sizeOut) {
         return nullptr;
     }
     const size_t expected = static_cast<size_t>(info.st_size);
-    uint8_t* data = static_cast<uint8_t*>(MemoryManager::Alloc(expected ? expected : 1, kSource, __LINE__, false));
+    uint8_t* data =
+        static_cast<uint8_t*>(MemoryManager::Alloc(expected ? expected : 1, kSource, __LINE__, false));
     // A file that shrinks while it is read gives the bytes it still had.
     size_t got = 0;
     bool failed = false;

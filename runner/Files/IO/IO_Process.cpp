@@ -25,7 +25,8 @@ void (*g_pump)() = nullptr;
 bool RealSpawn(const std::vector<std::string>& argv, const char* folder, bool wait) {
     if (argv.empty() || argv[0].empty()) return false;
     std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -69,10 +70,18 @@ bool HasScheme(const char* text) {
 
 }  // namespace
 
-void Process_SetExecuteEnabled(bool enabled) { g_executeEnabled = enabled; }
-bool Process_ExecuteEnabled() { return g_executeEnabled; }
-void Process_SetWaitPump(void (*pump)()) { g_pump = pump; }
-void Process_SetSpawnRoutine(ProcessSpawnRoutine routine) { g_spawn = routine ? routine : RealSpawn; }
+void Process_SetExecuteEnabled(bool enabled) {
+    g_executeEnabled = enabled;
+}
+bool Process_ExecuteEnabled() {
+    return g_executeEnabled;
+}
+void Process_SetWaitPump(void (*pump)()) {
+    g_pump = pump;
+}
+void Process_SetSpawnRoutine(ProcessSpawnRoutine routine) {
+    g_spawn = routine ? routine : RealSpawn;
+}
 
 std::vector<std::string> Process_SplitArguments(const char* text) {
     std::vector<std::string> words;
@@ -103,7 +112,8 @@ std::vector<std::string> Process_SplitArguments(const char* text) {
 bool Process_Execute(const char* program, const char* arguments, const char* folder, int wait) {
     if (!g_executeEnabled || !program || !*program) return false;
     std::vector<std::string> argv{program};
-    for (std::string& word : Process_SplitArguments(arguments)) argv.push_back(std::move(word));
+    for (std::string& word : Process_SplitArguments(arguments))
+        argv.push_back(std::move(word));
     return g_spawn(argv, folder, wait == 1);
 }
 
@@ -117,7 +127,8 @@ bool Shell_Open(const char* file, const char* parameters, const char* folder) {
     if (HasScheme(file) || !g_executeEnabled) return false;
     if (IsExecutableFile(file)) {
         std::vector<std::string> argv{file};
-        for (std::string& word : Process_SplitArguments(parameters)) argv.push_back(std::move(word));
+        for (std::string& word : Process_SplitArguments(parameters))
+            argv.push_back(std::move(word));
         return g_spawn(argv, folder, false);
     }
     return g_spawn({"xdg-open", file}, folder, false);

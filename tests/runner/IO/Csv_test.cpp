@@ -130,8 +130,10 @@ TEST_F(Csv, LoadsFilesIntoGrids) {
     EXPECT_EQ(Rows(Grids()[static_cast<int32_t>(first)]), two);
     EXPECT_EQ(Rows(Grids()[CSV_Load("crlf.csv")]), two);
     EXPECT_EQ(Rows(Grids()[CSV_Load("wide.csv")]),
-              (std::vector<std::vector<std::string>>{{"1", "2", "3"}, {"4", "5", "6"}, {"q,q", "x\"y", "<unset>"}}));
-    EXPECT_EQ(Rows(Grids()[CSV_Load("gap.csv")]), (std::vector<std::vector<std::string>>{{"a"}, {""}, {"b"}}));
+              (std::vector<std::vector<std::string>>{
+                  {"1", "2", "3"}, {"4", "5", "6"}, {"q,q", "x\"y", "<unset>"}}));
+    EXPECT_EQ(Rows(Grids()[CSV_Load("gap.csv")]),
+              (std::vector<std::vector<std::string>>{{"a"}, {""}, {"b"}}));
 
     // The save area's copy wins over the bundle's.
     Put(save / "two.csv", "s");

@@ -105,7 +105,8 @@ TEST_F(FileBuiltins, FileNames) {
         {"a.b/name.old", "txt", "a.b/nametxt"},
         {"name.old", ".new", "name.new"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Text("filename_change_ext", {S(c.path), S(c.ext)}), c.changed) << c.path;
+    for (const auto& c : cases)
+        EXPECT_EQ(Text("filename_change_ext", {S(c.path), S(c.ext)}), c.changed) << c.path;
 
     Put(save / "saved.txt", "s");
     Put(bundle / "sub" / "inbundle.txt", "b");

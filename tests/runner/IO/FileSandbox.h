@@ -134,8 +134,11 @@ protected:
         std::vector<ScriptValue> list(args);
         ScriptValue result;
         ScriptValue_SetUndefined(&result);
-        if (id >= 0) Function_CallByIndexArray(nullptr, nullptr, &result, static_cast<int>(list.size()), id, list.data());
-        for (ScriptValue& v : list) ScriptValue_Release(&v);
+        if (id >= 0)
+            Function_CallByIndexArray(nullptr, nullptr, &result, static_cast<int>(list.size()), id,
+                                      list.data());
+        for (ScriptValue& v : list)
+            ScriptValue_Release(&v);
         return result;
     }
     static double Real(const char* name, std::initializer_list<ScriptValue> args) {

@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 using FileTables = FileSandbox;
 
 TEST_F(FileTables, TextReadingSkipsTheMarkAndSplitsLines) {
-    Put(bundle / "lines.txt", "\xEF\xBB\xBF" "a\r\nnext\n12.5 -3x\r\n");
+    Put(bundle / "lines.txt",
+        "\xEF\xBB\xBF"
+        "a\r\nnext\n12.5 -3x\r\n");
     const double id = Real("file_text_open_read", {S("lines.txt")});
     ASSERT_GE(id, 1);
     EXPECT_EQ(Text("file_text_read_string", {R(id)}), "a");
@@ -73,12 +75,14 @@ TEST_F(FileTables, AppendCopiesABundleOnlyFileToTheSaveArea) {
 }
 
 TEST_F(FileTables, ThirtySecondOpenIsRefused) {
-    for (int i = 1; i <= 31; ++i) ASSERT_EQ(Real("file_text_open_from_string", {S("x")}), i);
+    for (int i = 1; i <= 31; ++i)
+        ASSERT_EQ(Real("file_text_open_from_string", {S("x")}), i);
     EXPECT_EQ(Real("file_text_open_from_string", {S("x")}), -1);
     EXPECT_EQ(Real("file_text_open_read", {S("x")}), -1);
     ASSERT_EQ(Reports().size(), 2u);
     EXPECT_EQ(Reports()[0], "Cannot open another file (maximum exceeded).");
-    for (int i = 1; i <= 31; ++i) ASSERT_EQ(Real("file_bin_open", {S("b.bin"), R(1)}), i);
+    for (int i = 1; i <= 31; ++i)
+        ASSERT_EQ(Real("file_bin_open", {S("b.bin"), R(1)}), i);
     EXPECT_EQ(Real("file_bin_open", {S("b.bin"), R(1)}), -1);
     EXPECT_EQ(Reports().back(), "Cannot open another file (maximum exceeded).");
     // Closing frees the id for the next open.
@@ -93,11 +97,15 @@ TEST_F(FileTables, FailedOpensAndUnopenedIds) {
     EXPECT_EQ(Real("file_bin_open", {S("../x.bin"), R(1)}), -1);
     EXPECT_EQ(trace.lines,
               "ERROR!!! :: Failed to open file: missing.txt\n"
-              "Error! not allowing save with filename '" + top.string() + "/outside.txt'\n"
-              "ERROR!!! :: Failed to open file: ../outside.txt\n"
-              "ERROR!!! :: wrong type for filename\n"
-              "Error! not allowing save with filename '" + top.string() + "/x.bin'\n"
-              "Error opening binary file ../x.bin\n");
+              "Error! not allowing save with filename '" +
+                  top.string() +
+                  "/outside.txt'\n"
+                  "ERROR!!! :: Failed to open file: ../outside.txt\n"
+                  "ERROR!!! :: wrong type for filename\n"
+                  "Error! not allowing save with filename '" +
+                  top.string() +
+                  "/x.bin'\n"
+                  "Error opening binary file ../x.bin\n");
     EXPECT_FALSE(fs::exists(top / "outside.txt"));
 
     const struct {
@@ -206,7 +214,8 @@ TEST_F(FileTables, OldStyleFileGoesThroughTheSandbox) {
     Call("file_open_read", {S("../outside.txt")});
     EXPECT_TRUE(IsUndefined("file_read_string", {}));
     Call("file_open_append", {S("../outside.txt")});
-    EXPECT_EQ(Reports(), (std::vector<std::string>{"File not opened for reading.", "Error opening file for appending."}));
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"File not opened for reading.",
+                                                   "Error opening file for appending."}));
     EXPECT_EQ(Get(top / "outside.txt"), "secret");
 }
 

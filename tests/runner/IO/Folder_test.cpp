@@ -58,12 +58,21 @@ TEST(FileNames, Wildcards) {
         const char* name;
         bool match;
     } cases[] = {
-        {"*.txt", "a.txt", true},     {"*.txt", "A.TXT", true},  {"*.txt", "a.txt.bak", false},
-        {"*.*", "noext", true},       {"m?p*", "map1.map", true}, {"m?p", "mp", false},
-        {"*a*b", "xxaxxb", true},     {"[a].x", "[a].x", true},  {"?", "\xC3\xA9", true},
-        {"", "", true},               {"*", "", true},           {"a", "", false},
+        {"*.txt", "a.txt", true},
+        {"*.txt", "A.TXT", true},
+        {"*.txt", "a.txt.bak", false},
+        {"*.*", "noext", true},
+        {"m?p*", "map1.map", true},
+        {"m?p", "mp", false},
+        {"*a*b", "xxaxxb", true},
+        {"[a].x", "[a].x", true},
+        {"?", "\xC3\xA9", true},
+        {"", "", true},
+        {"*", "", true},
+        {"a", "", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(File_WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(File_WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
 using Folders = FileSandbox;
@@ -162,8 +171,10 @@ TEST_F(Folders, TemporaryFolderIsPrivate) {
 TEST_F(Folders, AtPathMovesAreOptInBundleOnlyAndPlain) {
     const char* moved[] = {"maps@first.map", "a@b@c.txt"};
     const char* kept[] = {"@lead", "a@@b", "..@up", ".@dot", "a@..", "tail@", "taken@x"};
-    for (const char* name : moved) Put(bundle / name, name);
-    for (const char* name : kept) Put(bundle / name, name);
+    for (const char* name : moved)
+        Put(bundle / name, name);
+    for (const char* name : kept)
+        Put(bundle / name, name);
     Put(bundle / "taken" / "x", "already");
     fs::create_directories(top / "elsewhere");
     Put(top / "elsewhere" / "cwd@file", "c");
@@ -178,7 +189,8 @@ TEST_F(Folders, AtPathMovesAreOptInBundleOnlyAndPlain) {
     EXPECT_EQ(Get(bundle / "maps" / "first.map"), "maps@first.map");
     EXPECT_EQ(Get(bundle / "a" / "b" / "c.txt"), "a@b@c.txt");
     EXPECT_FALSE(fs::exists(bundle / "maps@first.map"));
-    for (const char* name : kept) EXPECT_TRUE(fs::exists(bundle / name)) << name;
+    for (const char* name : kept)
+        EXPECT_TRUE(fs::exists(bundle / name)) << name;
     EXPECT_EQ(Get(bundle / "taken" / "x"), "already");
     EXPECT_FALSE(fs::exists(top / "up"));
     EXPECT_TRUE(fs::exists(top / "elsewhere" / "cwd@file"));

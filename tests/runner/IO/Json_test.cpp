@@ -56,7 +56,8 @@ protected:
     static int32_t LiveMaps() {
         int32_t n = 0, live = 0;
         CDS_Map** all = DsMap_GetAll(&n);
-        for (int32_t i = 0; i < n; ++i) live += all[i] != nullptr;
+        for (int32_t i = 0; i < n; ++i)
+            live += all[i] != nullptr;
         return live;
     }
 };
@@ -92,7 +93,8 @@ TEST_F(Json, EncodesTheExactTextForm) {
         {MapOf(Str("gone"), Marked(999, DsMarkMap)), "{ \"gone\": null }"},
         {DsMap_Register(new CDS_Map()), "{ }"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Json_EncodeMap(c.map), c.text);
+    for (const auto& c : cases)
+        EXPECT_EQ(Json_EncodeMap(c.map), c.text);
     EXPECT_EQ(Json_EncodeMap(12345), "");
     EXPECT_EQ(Json_EncodeMap(-1), "");
 
@@ -231,7 +233,8 @@ TEST_F(Json, DecodeWrapsWhatIsNotAnObject) {
 }
 
 TEST_F(Json, EncodeThenDecodeKeepsTheStructure) {
-    const int32_t m = Json_DecodeText("{\"name\": \"unit\", \"hp\": 12.5, \"ok\": true, \"tags\": [\"a\", [1, 2], {\"k\": \"v\"}]}");
+    const int32_t m = Json_DecodeText(
+        "{\"name\": \"unit\", \"hp\": 12.5, \"ok\": true, \"tags\": [\"a\", [1, 2], {\"k\": \"v\"}]}");
     const std::string text = Json_EncodeMap(m);
     const int32_t back = Json_DecodeText(text.c_str());
     ASSERT_GE(back, 0);

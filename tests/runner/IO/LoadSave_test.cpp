@@ -54,7 +54,7 @@ TEST_F(LoadSave, ResolvesNamesIntoTheirRoots) {
         {"dots..ok", b + "/dots..ok", s + "/dots..ok"},
         {"../x", "", ""},
         {"a/../../x", "", ""},
-        {"..\\save\\f.txt", "", s + "/f.txt"},  // leaves the bundle, lands in the save area itself
+        {"..\\save\\f.txt", "", s + "/f.txt"},   // leaves the bundle, lands in the save area itself
         {saveFile, "", saveFile},                // an absolute save-area path: writable, not readable
         {bundleFile, bundleFile, s + "/f.txt"},  // an absolute bundle path: writes are redirected
         {t + "/bundle2/x", "", ""},              // a sibling whose name starts like the root

@@ -53,7 +53,8 @@ TEST(ProcessArguments, SplitIntoWords) {
         {"a;rm -rf $HOME", {"a;rm", "-rf", "$HOME"}},
         {"\"\"", {""}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Process_SplitArguments(c.text), c.words) << (c.text ? c.text : "null");
+    for (const auto& c : cases)
+        EXPECT_EQ(Process_SplitArguments(c.text), c.words) << (c.text ? c.text : "null");
 }
 
 TEST_F(Processes, NothingStartsUnlessEnabled) {
