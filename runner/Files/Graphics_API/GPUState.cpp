@@ -9,6 +9,7 @@
 #include "Files/Graphics_API/DeviceTexture.h"
 #include "Files/Graphics_API/GfxDevice.h"
 #include "Files/Graphics_API/VertexBatcher.h"
+#include "Files/Runner/GameDataFile.h"
 
 GPUState g_GPUState;
 GPUSettings g_GPUSettings;
@@ -476,7 +477,8 @@ void GR_SetPerspectiveFlag(bool on) {
 }
 
 void GR_SetDepth(float z) {
-    if (!g_GPUSettings.mode3D && !g_GPUSettings.version2) {
+    // Outside 3-D mode only games with room layers draw at depths.
+    if (!g_GPUSettings.mode3D && !GameVersion2) {
         g_GPUSettings.drawDepth = 0.0f;
         return;
     }

@@ -123,9 +123,6 @@ struct GPUSettings {
     float fogStart = 0.0f;
     float fogEnd = 1.0f;
     bool defaultInterpolation = false;  // from the device creation flags
-    // The game data uses rooms with layers (header major version 2 or more); set by the game-data
-    // loader before drawing starts. Drawing depth applies outside 3-D mode only when it is set.
-    bool version2 = false;
 };
 extern GPUSettings g_GPUSettings;
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "Files/Buffer/IBuffer.h"
+#include "Files/Runner/GameDataFile.h"
 #include "runner/Graphics_API/GraphicsFixture.h"
 
 namespace {
@@ -224,10 +225,10 @@ TEST_F(GPUStateTest, FogRangeFollowsTheProjection) {
 TEST_F(GPUStateTest, DepthAndThreeDMode) {
     GR_SetDepth(20000);
     EXPECT_EQ(GR_GetDepth(), 0.0f);  // 2-D drawing of version-1 game data writes no depth
-    g_GPUSettings.version2 = true;
+    GameVersion2 = true;
     GR_SetDepth(-20000);
     EXPECT_EQ(GR_GetDepth(), -16000.0f);
-    g_GPUSettings.version2 = false;
+    GameVersion2 = false;
 
     GR_Set3DMode(true);
     EXPECT_TRUE(g_GPUSettings.perspective);
