@@ -217,7 +217,8 @@ bool File_CreateDirectoryTree(const char* path) {
     std::string copy(path);
     Path_StripTrailingBackslash(copy.data());
     copy.resize(strlen(copy.c_str()));
-    if (UTF8_Length(copy.c_str()) <= 2 || Directory_Exists(copy.c_str())) return true;
+    // The file-system root needs no creating; any other short name (such as "/a") is created as usual.
+    if (copy == "/" || Directory_Exists(copy.c_str())) return true;
     char* parent = File_GetDirectory(copy.c_str());
     bool ok = true;
     if (copy != parent) ok = File_CreateDirectoryTree(parent) && Directory_Create(copy.c_str());
