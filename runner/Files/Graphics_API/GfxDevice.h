@@ -495,7 +495,9 @@ public:
     // 0xAARRGGBB, depth 0..1, stencil.
     virtual GfxResult Clear(uint32_t flags, uint32_t colour, float z, uint32_t stencil) = 0;
 
-    // -- Fixed-function state. Values are those of the constants above.
+    // -- Fixed-function state. Values are those of the constants above; a value outside a state's
+    // list (frame drawing sets some states to 0 directly) acts as that state's "off" or default
+    // (culling none, comparison always, and so on), never as an error.
     virtual GfxResult SetRenderState(uint32_t state, uint32_t value) = 0;
     virtual GfxResult SetSamplerState(int32_t sampler, uint32_t state, uint32_t value) = 0;
     virtual GfxResult SetTextureStageState(int32_t stage, uint32_t state, uint32_t value) = 0;
