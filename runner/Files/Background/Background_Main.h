@@ -1,0 +1,73 @@
+// The background table: the game's backgrounds by index, with their names; read from the BGND
+// chunk, loaded from image files or downloads, or made at run time. An empty slot reads as null
+// and its name as "<undefined>". Indices never move.
+#pragma once
+
+#include <cstdint>
+
+class CBackground;
+class GameDataView;
+
+// Empties the table (before the chunks of every load).
+void Background_Init();
+// Installs BGND_Load and Background_Init as the game data's BGND reader and reset.
+void Background_InstallChunkReader();
+// The BGND chunk: a list of record offsets (0 = empty slot). False, with the view's error set,
+// when a record or its name does not lie inside the file.
+bool BGND_Load(GameDataView& file, uint32_t offset, uint32_t length);
+// Graphics start: every background makes its own texture (those of the game data keep drawing
+// from their page region).
+void Background_InitTextures();
+// Teardown: frees names, textures and backgrounds.
+void Background_Free();
+void Background_DeleteAll();
+
+int32_t Background_GetCount();
+bool Background_Exists(int32_t index);
+CBackground* Background_Get(int32_t index);
+const char* Background_GetName(int32_t index);
+int32_t Background_Find(const char* name);
+
+// An image file (save area first, then the bundle) or an "http://" / "https://" address. A file
+// that is not found or does not decode gives -1 and leaves the table as it was; an address gets a
+// new empty background at once, filled when the download arrives.
+int32_t Background_Add(const char* file, bool removeBackground, bool smooth, bool preload);
+// False for an index out of range, a file that is not found or does not decode (the background is
+// then unchanged), and for an address (the download is started).
+bool Background_Replace(int32_t index, const char* file, bool removeBackground, bool smooth, bool preload);
+int32_t Background_AddAlpha(const char* file, bool preload);
+bool Background_ReplaceAlpha(int32_t index, const char* file, bool preload);
+// A new empty background; its index.
+int32_t Background_CreateEmpty();
+int32_t Background_Duplicate(int32_t index);
+bool Background_Assign(int32_t destination, int32_t source);
+bool Background_Delete(int32_t index);
+
+// ---- Downloads ----
+
+// One download: which background it fills and how (bit 0 remove background, bit 1 smooth, bit 2
+// preload).
+struct BackgroundPendingLoad {
+    int32_t index;
+    int32_t flags;
+};
+// What a finished request hands its process routine.
+struct HttpResult {
+    const char* url;
+    int32_t httpStatus;      // 200 for success
+    const uint8_t* data;     // the bytes received
+    int64_t received;        // 0 or less: nothing arrived
+};
+using HttpProcessRoutine = int32_t (*)(const HttpResult& result, void* userData, int32_t* mapIndex);
+using HttpCleanupRoutine = void (*)(void* userData);
+// Starts a GET whose routines the asynchronous phase runs on the main thread when it finishes.
+using HttpGetFunction = bool (*)(const char* url, HttpProcessRoutine process, HttpCleanupRoutine cleanup,
+                                 void* userData);
+// Installed by the HTTP layer; without it an address gets its empty background and nothing is
+// fetched (a warning is logged).
+void Background_SetHttpGet(HttpGetFunction get);
+
+// The process routine: the async_load map {"filename", "id", "http_status", "status"} into
+// *mapIndex, the image decoded into the background when it arrived whole; always 60 (Image Loaded).
+int32_t Background_HttpLoaded(const HttpResult& result, void* userData, int32_t* mapIndex);
+void Background_HttpCleanup(void* userData);

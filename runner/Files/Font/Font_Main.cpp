@@ -1,0 +1,239 @@
+#include "Files/Font/Font_Main.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdio>
+#include <cstring>
+
+#include "Files/Code/Code_Console.h"
+#include "Files/Code/Code_UTF8.h"
+#include "Files/Code/Code_Value.h"
+#include "Files/Font/Font_Class.h"
+#include "Files/Runner/GameDataFile.h"
+#include "Files/Runner/GameData_View.h"
+#include "Platform/cARRAY.h"
+
+namespace {
+cARRAY_CLASS<CFontWq> g_fonts;  // length = capacity
+cARRAY_MEMORY<char> g_names;
+int32_t g_count = 0;
+FT_Library g_freetype = nullptr;
+const uint8_t* g_codeTable = nullptr;  // 256 little-endian codes inside the game data
+BuiltinFontSource g_builtin = {};
+CFontWq* g_default = nullptr;
+
+constexpr int32_t kBuiltinFirst = 32;
+constexpr int32_t kBuiltinLast = 136;
+
+// Grows in steps of five slots; the new slot is the last and is not named yet.
+int32_t Grow() {
+    if (g_count == g_fonts.GetLength()) {
+        g_fonts.SetLength(g_count + 5);
+        g_names.SetLength(g_count + 5);
+    }
+    return g_count++;
+}
+
+void Name(int32_t index) {
+    char name[256];
+    snprintf(name, sizeof name, "__newfont%d", index);
+    g_names[index] = String_Duplicate(name);
+}
+
+// A UTF-8 text of one character per frame of the sprite: code(first + i) for frame i.
+char* FrameCharacters(int32_t sprite, int32_t first, bool throughTable) {
+    int32_t frames = 0, w, h;
+    if (!Font_GetSpriteInfo(sprite, &frames, &w, &h) || frames < 0) frames = 0;
+    auto* text = static_cast<char*>(MM_ALLOC(3 * static_cast<size_t>(frames) + 1, true));
+    char* cursor = text;
+    for (int32_t i = 0; i < frames; ++i) {
+        int64_t c = static_cast<int64_t>(first) + i;
+        uint32_t code = throughTable ? Font_CharacterCode(static_cast<int32_t>(c)) : static_cast<uint32_t>(c);
+        UTF8_Encode(&cursor, code);
+    }
+    *cursor = 0;
+    return text;
+}
+
+bool InRange(int32_t index) { return index >= 0 && index < g_count; }
+
+void Replace(int32_t index, CFontWq* font) {
+    delete g_fonts[index];
+    g_fonts[index] = font;
+}
+
+char* CopyName(const char* text) {
+    if (!text) return nullptr;
+    size_t n = strlen(text);
+    auto* copy = static_cast<char*>(MM_ALLOC(n + 1, true));
+    memcpy(copy, text, n);
+    return copy;
+}
+}  // namespace
+
+FT_Library Font_FreeTypeLibrary() {
+    if (!g_freetype) {
+        FT_Error e = FT_Init_FreeType(&g_freetype);
+        if (e) {
+            TraceConsole->Output("Error while initialising FreeType %d\n", e);
+            g_freetype = nullptr;
+        }
+    }
+    return g_freetype;
+}
+
+void Font_Init() {
+    // The fonts close their faces before the library that made them goes.
+    g_fonts.Clear();
+    g_names.Clear();
+    g_count = 0;
+    g_codeTable = nullptr;
+    if (g_freetype) FT_Done_FreeType(g_freetype);
+    g_freetype = nullptr;
+    Font_FreeTypeLibrary();
+}
+
+void Font_InstallChunkReader() { GameData_SetChunkReader("FONT", FONT_Load, Font_Init); }
+
+bool FONT_Load(GameDataView& file, uint32_t offset, uint32_t length) {
+    int32_t count;
+    uint32_t* entries;
+    if (!file.OffsetList(offset, static_cast<uint64_t>(offset) + length, 44, "font", &count, &entries)) return false;
+    g_fonts.Clear();
+    g_names.Clear();
+    g_count = 0;
+    g_codeTable = (length >= 512 && file.Contains(static_cast<uint64_t>(offset) + length - 512, 512))
+                      ? file.Data() + offset + length - 512
+                      : nullptr;
+    g_fonts.SetLength(count);
+    g_names.SetLength(count);
+    g_count = count;
+    bool ok = true;
+    for (int32_t i = 0; i < count && ok; ++i) {
+        if (entries[i] == 0) continue;
+        const char* name = nullptr;
+        if (!file.Text(GameData_LoadU32(file.Data() + entries[i]), &name, "a font's name")) {
+            ok = false;
+            break;
+        }
+        auto* font = new CFontWq();
+        if (!font->LoadFromChunk(file, entries[i])) {
+            delete font;
+            ok = false;
+            break;
+        }
+        g_fonts[i] = font;
+        g_names[i] = CopyName(name);
+    }
+    delete[] entries;
+    return ok;
+}
+
+uint16_t Font_CharacterCode(int32_t c) {
+    if (!g_codeTable || c < 0 || c > 255) return static_cast<uint16_t>(c);
+    return static_cast<uint16_t>(g_codeTable[2 * c] | (g_codeTable[2 * c + 1] << 8));
+}
+
+void Font_InitTextures() {
+    for (int32_t i = 0; i < g_count; ++i)
+        if (g_fonts[i]) g_fonts[i]->CreateTexture();
+}
+
+void Font_FreeTextures() {
+    for (int32_t i = 0; i < g_count; ++i)
+        if (g_fonts[i]) g_fonts[i]->FreeTexture();
+}
+
+void Font_Free() {
+    Font_FreeTextures();
+    Font_Init();
+}
+
+int32_t Font_GetCount() { return g_count; }
+
+int32_t Font_GetCapacity() { return g_fonts.GetLength(); }
+
+CFontWq* Font_Get(int32_t index) { return InRange(index) ? g_fonts[index] : nullptr; }
+
+bool Font_Exists(int32_t index) { return Font_Get(index) != nullptr; }
+
+const char* Font_GetName(int32_t index) {
+    const char* name = InRange(index) ? g_names[index] : nullptr;
+    return (Font_Exists(index) && name) ? name : "<undefined>";
+}
+
+int32_t Font_Find(const char* name) {
+    if (!name) return -1;
+    for (int32_t i = 0; i < g_count; ++i)
+        if (g_fonts[i] && g_names[i] && strcmp(g_names[i], name) == 0) return i;
+    return -1;
+}
+
+int32_t Font_Add(const char* file, int32_t size, bool bold, bool italic, int32_t first, int32_t last) {
+    int32_t index = Grow();
+    g_fonts[index] = new CFontWq(file, size, bold, italic, first, last);
+    Name(index);
+    return index;
+}
+
+int32_t Font_AddSprite(int32_t sprite, int32_t first, bool proportional, int32_t separation) {
+    int32_t index = Grow();
+    char* text = FrameCharacters(sprite, first, true);
+    g_fonts[index] = new CFontWq(sprite, text, proportional, separation);
+    MM_FREE(text);
+    Name(index);
+    return index;
+}
+
+int32_t Font_AddSpriteExt(int32_t sprite, const char* characters, bool proportional, int32_t separation) {
+    int32_t index = Grow();
+    g_fonts[index] = new CFontWq(sprite, characters, proportional, separation);
+    Name(index);
+    return index;
+}
+
+bool Font_Replace(int32_t index, const char* file, int32_t size, bool bold, bool italic, int32_t first, int32_t last) {
+    if (!InRange(index)) return false;
+    Replace(index, new CFontWq(file, size, bold, italic, first, last));
+    return true;
+}
+
+bool Font_ReplaceSprite(int32_t index, int32_t sprite, int32_t first, bool proportional, int32_t separation) {
+    if (!InRange(index)) return false;
+    char* text = FrameCharacters(sprite, first, false);
+    Replace(index, new CFontWq(sprite, text, proportional, separation));
+    MM_FREE(text);
+    return true;
+}
+
+bool Font_ReplaceSpriteExt(int32_t index, int32_t sprite, const char* characters, bool proportional,
+                           int32_t separation) {
+    if (!InRange(index)) return false;
+    Replace(index, new CFontWq(sprite, characters, proportional, separation));
+    return true;
+}
+
+bool Font_Delete(int32_t index) {
+    if (!Font_Exists(index)) return false;
+    delete g_fonts[index];
+    g_fonts[index] = nullptr;
+    MM_FREE(g_names[index]);
+    g_names[index] = nullptr;
+    return true;
+}
+
+void Font_SetBuiltinSource(const BuiltinFontSource& source) { g_builtin = source; }
+
+CFontWq* Font_GetDefault() {
+    if (g_default) return g_default;
+    if (!g_builtin.table || !g_builtin.createTexture) return nullptr;
+    int32_t slot = g_builtin.createTexture();
+    g_default = new CFontWq(g_builtin.table, kBuiltinFirst, kBuiltinLast, slot);
+    return g_default;
+}
+
+void Font_FreeDefault() {
+    delete g_default;
+    g_default = nullptr;
+}
