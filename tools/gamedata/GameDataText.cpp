@@ -279,7 +279,7 @@ void Parser::Statement_(Statement& s) {
         s.Take("id", &v.id, Int);
         game.variables.push_back(v);
     } else if (k == "function") {
-        game.functions.push_back(s.Arg(0));
+        game.functions.push_back({s.Arg(0), {}});
     } else if (k == "locals") {
         game.localNames.push_back({s.Arg(0), {s.args.begin() + 1, s.args.end()}});
     } else if (k == "global_init") {

@@ -98,6 +98,7 @@ struct Writer {
     int32_t lastTileId = 0;
     std::vector<int32_t> instanceIds;  // per room, per instance, in order
     std::vector<int32_t> tileIds;
+    std::vector<uint32_t> codeStart;  // absolute offset of each code entry's bytecode
 
     explicit Writer(const GameData& game) : g(game) {}
 
@@ -620,13 +621,44 @@ struct Writer {
                 b.I32(8);  // the bytecode follows this entry: 8 bytes from this field
                 b.U32(0);
             }
+            codeStart.push_back(b.Pos());
             b.Raw(c.bytecode.data(), c.bytecode.size());
         }
         b.Align();
         b.EndChunk(len);
     }
 
-    void Variables() {
+    // Chains the occurrences: the operand word after each instruction holds the distance to the
+    // next occurrence (in its low `bits` bits, or whole when bits is 32); answers the first one's
+    // offset, 0 when there are none.
+    bool Chain(const std::string& name, const std::vector<Occurrence>& occurrences, int bits,
+               uint32_t* first) {
+        *first = 0;
+        std::vector<uint32_t> at;
+        for (const Occurrence& o : occurrences) {
+            if (!g.writeCode || o.code < 0 || o.code >= static_cast<int32_t>(codeStart.size()) ||
+                static_cast<uint64_t>(o.offset) + 8 > g.code[static_cast<size_t>(o.code)].bytecode.size() ||
+                o.offset % 4)
+                return Fail("an occurrence of " + name + " lies outside its code");
+            at.push_back(codeStart[static_cast<size_t>(o.code)] + o.offset);
+        }
+        for (size_t k = 0; k < at.size(); ++k) {
+            int64_t delta = k + 1 < at.size() ? static_cast<int64_t>(at[k + 1]) - at[k] : 0;
+            uint32_t word;
+            memcpy(&word, &b.out[at[k] + 4], 4);
+            if (bits == 32) {
+                word = static_cast<uint32_t>(delta);
+            } else {
+                uint32_t mask = (1u << bits) - 1;
+                word = (word & ~mask) | (static_cast<uint32_t>(delta) & mask);
+            }
+            b.Patch(at[k] + 4, word);
+        }
+        if (!at.empty()) *first = at[0];
+        return true;
+    }
+
+    bool Variables() {
         const bool newLayout = g.header.format >= 15;
         uint32_t len = b.BeginChunk("VARI");
         if (newLayout) {
@@ -635,22 +667,26 @@ struct Writer {
             b.I32(g.localVariables);
         }
         for (const Variable& v : g.variables) {
+            uint32_t first;
+            if (!Chain(v.name, v.occurrences, newLayout ? 28 : 29, &first)) return false;
             b.Text(v.name, true);
             if (newLayout) {
                 b.I32(v.instanceType);
                 b.I32(v.id);
             }
-            b.U32(0);  // no occurrences
-            b.U32(0);
+            b.U32(static_cast<uint32_t>(v.occurrences.size()));
+            b.U32(first);
         }
         b.EndChunk(len);
 
         len = b.BeginChunk("FUNC");
         if (newLayout) b.U32(static_cast<uint32_t>(g.functions.size()));
-        for (const std::string& f : g.functions) {
-            b.Text(f, true);
-            b.U32(0);
-            b.U32(0);
+        for (const Function& f : g.functions) {
+            uint32_t first;
+            if (!Chain(f.name, f.occurrences, 32, &first)) return false;
+            b.Text(f.name, true);
+            b.U32(static_cast<uint32_t>(f.occurrences.size()));
+            b.U32(first);
         }
         if (newLayout && !g.localNames.empty()) {
             b.U32(static_cast<uint32_t>(g.localNames.size()));
@@ -662,6 +698,7 @@ struct Writer {
             }
         }
         b.EndChunk(len);
+        return true;
     }
 
     void Strings() {
@@ -741,7 +778,7 @@ struct Writer {
         ok = ok && Pages();
         if (!ok) return false;
         Code();
-        Variables();
+        if (!Variables()) return false;
         Strings();
         Textures();
         RawChunkAt("AUDO");

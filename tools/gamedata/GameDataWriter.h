@@ -157,10 +157,23 @@ struct CodeEntry {
     uint16_t locals = 0, arguments = 0;
 };
 
+// Where bytecode names a variable or function: the instruction at byte `offset` of code entry
+// `code`. The writer chains the occurrences through the operand words that follow those
+// instructions; the loader replaces them with the runtime's ids.
+struct Occurrence {
+    int32_t code = 0;
+    uint32_t offset = 0;
+};
+
 struct Variable {
     std::string name;
     int32_t instanceType = -1;  // -1 instance, -5 global, -7 local
     int32_t id = 0;             // the slot, or -6 for a built-in variable
+    std::vector<Occurrence> occurrences;
+};
+struct Function {
+    std::string name;
+    std::vector<Occurrence> occurrences;
 };
 struct LocalNames {
     std::string codeName;
@@ -268,7 +281,7 @@ struct GameData {
     std::vector<CodeEntry> code;
     int32_t globalVariables = 0, instanceVariables = 0, localVariables = 0;
     std::vector<Variable> variables;
-    std::vector<std::string> functions;
+    std::vector<Function> functions;
     std::vector<LocalNames> localNames;
     std::vector<Texture> textures;
     // The character code table at the end of the font chunk: 0 .. 127 map to themselves,

@@ -752,7 +752,10 @@ bool GameData_PrePass(uint8_t* data, uint32_t size) {
         source.loadEntry = LoadCodeEntry;
         Code_SetSource(source);
     }
-    if (!ok) SetLastError(file.Error());
+    if (!ok) {
+        SetLastError(file.Error());
+        GameData_ResetManagers();  // whatever an earlier load left is not this game
+    }
     return ok;
 }
 
