@@ -80,6 +80,8 @@ protected:
         savedMessage = MessageConsole;
         TraceConsole = &trace;
         MessageConsole = &message;
+        savedHeadless = HeadlessMode;
+        HeadlessMode = true;  // no dialogs
         Clean();
         info.codeTable = testgame::CodeTable();
         info.codeCount = testgame::kCodeCount;
@@ -89,6 +91,7 @@ protected:
         Clean();
         TraceConsole = savedTrace;
         MessageConsole = savedMessage;
+        HeadlessMode = savedHeadless;
     }
 
     static void Clean() {
@@ -137,6 +140,7 @@ protected:
     RecordingConsole trace, message;
     tagIConsole* savedTrace = nullptr;
     tagIConsole* savedMessage = nullptr;
+    bool savedHeadless = false;
 };
 
 // A small game touching every table this area loads.
