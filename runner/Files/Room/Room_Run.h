@@ -1,0 +1,106 @@
+// The running room: a CRoom made from a definition at room start that owns its instances (an
+// active list in depth order and a list of deactivated ones), its live tiles and the ids of the
+// instances it placed. Also the current room, the live copies of rooms, the deferred instance
+// lists drained between step phases, and the room changes (start, end, switch, first room, game
+// end) with the persistent instances carried between rooms.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Files/Room/Room_Class.h"
+
+class CInstance;
+
+// A list of instances threaded through their depthNext/depthPrev links.
+struct RoomInstanceList {
+    CInstance* head = nullptr;
+    CInstance* tail = nullptr;
+    int32_t count = 0;
+};
+
+class CLiveRoom : public CRoom {
+public:
+    CLiveRoom() = default;
+    ~CLiveRoom();
+
+    // Deletes every instance, the start ids and the live tiles, then the definition defaults.
+    void Clear();
+    // Room start: a copy of the source's definition; with `createInstances` the instances and
+    // tiles the definition places; and copies of the source's own live instances.
+    void CopyFrom(const CRoom* source, bool createInstances);
+
+    // A new instance with the next id, in its object's lists, the active list, the id map, a
+    // layer and the collision tree. No event runs.
+    CInstance* CreateInstance(float x, float y, int32_t objectIndex);
+    CInstance* CreateInstanceAtDepth(float x, float y, float depth, int32_t objectIndex);
+
+    // Depth-ordered insertion: lowest depth first, equal depths in order of insertion.
+    void InsertActive(CInstance* instance);
+    void RemoveActive(CInstance* instance);
+    void AppendDeactivated(CInstance* instance);
+    void RemoveDeactivated(CInstance* instance);
+
+    // Leaves its layer, the id map and its list, and is deleted.
+    void DeleteInstance(CInstance* instance);
+    void DeleteAllInstances();
+    // Deletes every active instance marked for removal.
+    void RemoveMarkedInstances();
+    // Moves instances between the active and deactivated lists by their deactivated flags.
+    void UpdateDeactivation();
+    void ScrollBackgrounds();
+
+    // Legacy tiles (ids are 1 + the last tile id).
+    int32_t AddTile(const RoomTile& tile);
+    void DeleteTile(int32_t index);
+    int32_t FindTileIndex(int32_t id);
+    void SortTiles();
+    void HideTileLayer(float depth);
+    void ShowTileLayer(float depth);
+    void ShiftTileLayer(float depth, float dx, float dy);
+    void SetTileLayerDepth(float depth, float newDepth);
+    void DeleteTileLayer(float depth);
+    int32_t FindTileAtPoint(float depth, float x, float y) const;
+    void DeleteTileAtPoint(float depth, float x, float y);
+
+    RoomInstanceList activeList;
+    RoomInstanceList deactivatedList;
+    std::vector<int32_t> startIds;  // placed instances, in definition order
+    int32_t tileCache = -1;
+    void* physicsWorld = nullptr;  // the physics area's world, owned there
+};
+
+// ---- Current room ----
+extern CLiveRoom* CurrentRoom;
+extern int32_t CurrentRoomIndex;
+void Run_SetCurrentRoom(CLiveRoom* room);
+// The live copy of room `index` (a persistent room keeps one), or null.
+CLiveRoom* Room_LiveCopy(int32_t index);
+// Instances marked for removal since the last removal pass.
+extern int32_t MarkedInstanceCount;
+
+// ---- Deferred instance lists ----
+// Each instance joins each list once; UpdateActiveLists drains them between step phases.
+void ObjectChangeList_Add(CInstance* instance);
+void DepthSortList_Add(CInstance* instance);
+void ActivationList_Add(CInstance* instance);
+// The instances waiting on the object-change and activation lists (for target lookups).
+const std::vector<CInstance*>& ObjectChangeList();
+const std::vector<CInstance*>& ActivationList();
+// Takes the instance off every deferred list (it is being deleted).
+void DeferredLists_Forget(CInstance* instance);
+void UpdateActiveLists();
+
+// ---- Room changes ----
+void StartRoom(int32_t index, bool gameStart);
+void EndRoom(bool gameEnd);
+void SwitchRoom(int32_t index);
+void StartFirstRoom();
+void EndGame();
+// The persistent instances carried from one room to the next.
+int32_t KeptInstanceCount();
+void Run_FreeKeptInstances();
+
+// Back to no room, no copies, empty lists (teardown, tests). Instances still alive in room copies
+// are deleted.
+void RoomRun_Reset();

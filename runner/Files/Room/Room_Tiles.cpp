@@ -1,0 +1,99 @@
+// The live room's legacy tiles: adding, finding, sorting by depth and the per-depth tile-layer
+// operations.
+#include <algorithm>
+
+#include "Files/Room/Room_Run.h"
+#include "Files/Room/Room_Table.h"
+
+namespace {
+constexpr size_t kTileGrowth = 10;
+}
+
+int32_t CLiveRoom::AddTile(const RoomTile& tile) {
+    if (tiles.size() == tiles.capacity()) tiles.reserve(tiles.size() + kTileGrowth);
+    tiles.push_back(tile);
+    tiles.back().id = ++Room_LastTileId;
+    tileCache = static_cast<int32_t>(tiles.size()) - 1;
+    return tileCache;
+}
+
+void CLiveRoom::DeleteTile(int32_t index) {
+    if (index < 0 || index >= static_cast<int32_t>(tiles.size())) return;
+    tiles.erase(tiles.begin() + index);
+    if (tiles.empty()) tiles.shrink_to_fit();
+}
+
+int32_t CLiveRoom::FindTileIndex(int32_t id) {
+    const int32_t count = static_cast<int32_t>(tiles.size());
+    if (tileCache >= 0 && tileCache < count && tiles[tileCache].id == id) return tileCache;
+    for (int32_t i = 0; i < count; ++i)
+        if (tiles[i].id == id) return tileCache = i;
+    return -1;
+}
+
+void CLiveRoom::SortTiles() {
+    auto deeperFirst = [](const RoomTile& a, const RoomTile& b) { return a.depth > b.depth; };
+    if (std::is_sorted(tiles.begin(), tiles.end(), deeperFirst)) return;
+    std::stable_sort(tiles.begin(), tiles.end(), deeperFirst);
+}
+
+void CLiveRoom::HideTileLayer(float depth) {
+    for (RoomTile& t : tiles)
+        if (t.depth == depth) t.visible = false;
+}
+
+void CLiveRoom::ShowTileLayer(float depth) {
+    for (RoomTile& t : tiles)
+        if (t.depth == depth) t.visible = true;
+}
+
+void CLiveRoom::ShiftTileLayer(float depth, float dx, float dy) {
+    for (RoomTile& t : tiles)
+        if (t.depth == depth) {
+            t.x += dx;
+            t.y += dy;
+        }
+}
+
+void CLiveRoom::SetTileLayerDepth(float depth, float newDepth) {
+    for (RoomTile& t : tiles)
+        if (t.depth == depth) t.depth = newDepth;
+}
+
+void CLiveRoom::DeleteTileLayer(float depth) {
+    tiles.erase(
+        std::remove_if(tiles.begin(), tiles.end(), [depth](const RoomTile& t) { return t.depth == depth; }),
+        tiles.end());
+    if (tiles.empty()) tiles.shrink_to_fit();
+}
+
+namespace {
+bool Contains(const RoomTile& t, float x, float y) {
+    return t.x <= x && x < t.x + static_cast<float>(t.width) * t.xscale && t.y <= y &&
+           y < t.y + static_cast<float>(t.height) * t.yscale;
+}
+}  // namespace
+
+int32_t CLiveRoom::FindTileAtPoint(float depth, float x, float y) const {
+    int32_t best = -1;
+    float bestDistance = 0.0f;
+    for (int32_t i = 0; i < static_cast<int32_t>(tiles.size()); ++i) {
+        const RoomTile& t = tiles[i];
+        if (t.depth != depth || !Contains(t, x, y)) continue;
+        float cx = t.x + static_cast<float>(t.width) * t.xscale * 0.5f - x;
+        float cy = t.y + static_cast<float>(t.height) * t.yscale * 0.5f - y;
+        float distance = cx * cx + cy * cy;
+        if (best < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void CLiveRoom::DeleteTileAtPoint(float depth, float x, float y) {
+    tiles.erase(std::remove_if(tiles.begin(), tiles.end(),
+                               [&](const RoomTile& t) { return t.depth == depth && Contains(t, x, y); }),
+                tiles.end());
+    if (tiles.empty()) tiles.shrink_to_fit();
+}
