@@ -1,0 +1,65 @@
+// The kit: how compiled game code talks to the runtime. Include this one header in game code.
+//
+//   #include "kit/Kit.h"
+//   #include "resources/Resources.h"
+//
+//   using namespace wq;
+//
+//   WQ_ENTRY(wql_Object_sidebar_Draw_0) {
+//       Scope s(__func__, self, other);                     // first: the trace frame, self, other
+//       s.Line(4);
+//       Value funds = s.Self(iv::funds);                    // instance variable, a counted copy
+//       if (Gt(funds, 0)) {                                 // comparisons always take the epsilon
+//           s.Line(5);
+//           s.Call(fn::draw_text, {s.Self(bv::x) + 8, 40, "Funds: " + s.Call(fn::string, {funds})});
+//       }
+//       s.Line(7);
+//       for (With with(s, obj::test_u); with.Next();)       // self is each unit, other the sidebar
+//           s.Self(iv::hp) += 1;
+//       s.Line(9);
+//       Value px = s.Script(wql_Script_iso_x, {3, 4});      // the script links its own frame
+//       s.UserEvent(2);                                     // event_perform(ev_other, ev_user2)
+//   }
+//
+// Pieces: Kit_Value.h (wq::Value), Kit_Compare.h (Eq, Lt, Gt ...), Kit_Variables.h (variables),
+// Kit_Scope.h (the frame, calls, arguments), Kit_With.h (with blocks), Kit_Entry.h (WQ_ENTRY).
+//
+// One name for each thing. The game's documents were written piece by piece and call some runtime
+// operations by several names; this is the one each has here, so that a reader of any of them finds
+// it:
+//
+// - Counted copy into a value that holds nothing (a string or array gains a reference): the
+//   documents' ScriptValue_Copy, also written ScriptValue_CopyConstruct, ScriptValue_CopyInit,
+//   ScriptValue_CountedCopy, ScriptValue_CopyFresh and ScriptValue_CopyInto. Here: copying a
+//   wq::Value (its copy constructor), Value::CopyOf, or reading a variable into a Value; the
+//   runtime routine underneath is ScriptValue_CopyInto.
+// - Copy into a value that may hold something (release first, then counted copy): the documents'
+//   ScriptValue_Assign. Here: assigning to a wq::Value or to a variable reference.
+// - Release after the kind test (kinds 1 to 4 only), also written ScriptValue_Release when the
+//   value is then reset to undefined, and ScriptValue_Reset for that reset: the documents'
+//   ScriptValue_Free. Here: a wq::Value's destructor, which runs at the end of its scope, and
+//   assignment, which releases the old value. Game code never releases by hand.
+// - The comparison epsilon, 1e-10, also written CompareEpsilon and MathEpsilon: the runtime's
+//   ComparisonEpsilon. Here: every Eq, Ne, Lt, Le, Gt, Ge (Kit_Compare.h) uses it.
+// - The value that receives a built-in's result when the statement does not use it, one per
+//   function in the documents and written ScratchResult, DiscardResult, DiscardedResult,
+//   DiscardValue, DroppedResult, CallResult, CallResultScratch, StatementResult, HudScratchValue,
+//   HudScratch, HudCallResult, HudDrawResult, HudDrawResultScratch, IngameSysDrawScratch,
+//   IngameDrawResult, DrawEventResult, ModuleScratchValue, ExprResultScratch, IgnoredCallResult,
+//   ScratchValue and, inside the glow-text scripts, DrawTextGlowScratch, GlowCallResult,
+//   GlowScriptResult, GlowTextResultScratch and StringResult. Here: the Value that Scope::Call
+//   returns; left unused, it is released at the end of the statement.
+// - The head of the trace chain, also written TraceChainHead and CurrentTraceFrame: the runtime's
+//   TraceFrameHead. Here: wq::Scope links and unlinks its frame; the compiled game's record hands
+//   the head's address over (traceHead).
+// - The compiled game's table of built-in names, also written BuiltinNameTable, BuiltinRefTable,
+//   BuiltinNameEntry, BuiltinNameRef, BuiltinFunctionRef and BuiltinIndexSlot: wq::fn::Table, one
+//   constant per name (wq::fn::draw_text); a call is Scope::Call, through Function_CallByIndex.
+// - A user event performed at once (event_perform with ev_other and ev_user<n>): Scope::UserEvent.
+#pragma once
+
+#include "kit/Kit_Compare.h"
+#include "kit/Kit_Entry.h"
+#include "kit/Kit_Scope.h"
+#include "kit/Kit_Value.h"
+#include "kit/Kit_Variables.h"
