@@ -29,11 +29,11 @@ bool PixelAlpha(const FT_Bitmap& bitmap, const uint8_t* row, uint32_t k, uint32_
 int32_t GlyphCache_TextureSide(int32_t lineHeight, int32_t maxAdvance) {
     int64_t area = (static_cast<int64_t>(lineHeight) + 4) * (static_cast<int64_t>(maxAdvance) + 4);
     if (area <= 0) area = 1;
-    int64_t side = 512;
     int64_t limit = Texture_MaxSize();
-    if (262144 / area >= 20) return 512;
-    while (side * side / area < 20 && side * 2 <= limit) side *= 2;
-    return static_cast<int32_t>(side);
+    int64_t side = 512;
+    if (262144 / area < 20)
+        while (side * side / area < 20 && side * 2 <= limit) side *= 2;
+    return static_cast<int32_t>(side < limit ? side : limit);
 }
 
 GlyphCache::~GlyphCache() { FreeCells(); }
