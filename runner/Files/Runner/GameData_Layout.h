@@ -13,6 +13,9 @@
 // The runtime runs the first action's code entry; later actions are carried for tools.
 // In an object record an event entry is {u32 event number, action list}; a timeline moment's
 // offset points at an action list directly.
+//
+// Local-variable tables (our layout; format 15 FUNC chunks, after the function entries):
+//   u32 record count, then per record {u32 local count n, code name, n local names}.
 #pragma once
 
 #include <cstdint>

@@ -89,13 +89,16 @@ std::string ResolveGameFile(const char* name) {
     return std::string();
 }
 
-// Stores `path` as the game file and makes its folder the bundle.
+// Stores `path` as the game file; its folder becomes the bundle and the working directory.
 void SetGameFile(const std::string& path) {
     char* copy = String_Duplicate(path.c_str());
     MemoryManager::Free(GameFileName);
     GameFileName = copy;
     std::string folder = FolderOf(path);
-    if (!folder.empty()) LoadSave_SetBundleRoot(folder.c_str());
+    if (!folder.empty()) {
+        LoadSave_SetBundleRoot(folder.c_str());
+        LoadSave_SetWorkingDirectory(folder.c_str());
+    }
 }
 }  // namespace
 

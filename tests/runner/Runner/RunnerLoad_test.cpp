@@ -47,6 +47,7 @@ protected:
         GameFileName = nullptr;
         OrientLandscape = OrientLandscapeFlipped = OrientPortrait = OrientPortraitFlipped = true;
         LoadSave_SetBundleRoot(nullptr);
+        LoadSave_SetWorkingDirectory(nullptr);
         LoadSave_Reset();
         std::string command = "rm -rf '" + folder + "'";
         EXPECT_EQ(system(command.c_str()), 0);
