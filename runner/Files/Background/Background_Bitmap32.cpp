@@ -10,7 +10,9 @@ namespace {
 uint32_t ScriptToARGB(uint32_t colour) {
     return 0xFF000000u | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
 }
-uint32_t Alpha(uint32_t p) { return p >> 24; }
+uint32_t Alpha(uint32_t p) {
+    return p >> 24;
+}
 }  // namespace
 
 uint32_t Bitmap32_MergeColour(uint32_t colour1, uint32_t colour2, double t) {
@@ -48,14 +50,17 @@ CBitmap32::CBitmap32(const uint32_t* source, int32_t w, int32_t h, bool removeBa
     if (!source || w < 1 || h < 1) return;
     Allocate(w, h);
     size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-    for (size_t i = 0; i < n; ++i) pixels[i] = keepAlpha ? source[i] : (source[i] | 0xFF000000u);
+    for (size_t i = 0; i < n; ++i)
+        pixels[i] = keepAlpha ? source[i] : (source[i] | 0xFF000000u);
     if (removeBackground) {
         RemoveBackground();
         if (smooth) Smooth();
     }
 }
 
-CBitmap32::~CBitmap32() { MM_FREE(pixels); }
+CBitmap32::~CBitmap32() {
+    MM_FREE(pixels);
+}
 
 CBitmap32* CBitmap32::Gradient(int32_t w, int32_t h, uint32_t c1, uint32_t c2, int32_t kind) {
     if (w < 1) w = 1;
@@ -67,13 +72,15 @@ CBitmap32* CBitmap32::Gradient(int32_t w, int32_t h, uint32_t c1, uint32_t c2, i
         case 0:
             for (int32_t x = 0; x < w; ++x) {
                 uint32_t c = colour(static_cast<double>(x) / w);
-                for (int32_t y = 0; y < h; ++y) at(x, y) = c;
+                for (int32_t y = 0; y < h; ++y)
+                    at(x, y) = c;
             }
             break;
         case 1:
             for (int32_t y = 0; y < h; ++y) {
                 uint32_t c = colour(static_cast<double>(y) / h);
-                for (int32_t x = 0; x < w; ++x) at(x, y) = c;
+                for (int32_t x = 0; x < w; ++x)
+                    at(x, y) = c;
             }
             break;
         case 2:
@@ -115,16 +122,19 @@ CBitmap32* CBitmap32::Gradient(int32_t w, int32_t h, uint32_t c1, uint32_t c2, i
         case 4:
             for (int32_t x = 0; x < w; ++x) {
                 uint32_t c = colour(std::min(x, w - 1 - x) / (w * 0.5));
-                for (int32_t y = 0; y < h; ++y) at(x, y) = c;
+                for (int32_t y = 0; y < h; ++y)
+                    at(x, y) = c;
             }
             break;
         case 5:
             for (int32_t y = 0; y < h; ++y) {
                 uint32_t c = colour(std::min(y, h - 1 - y) / (h * 0.5));
-                for (int32_t x = 0; x < w; ++x) at(x, y) = c;
+                for (int32_t x = 0; x < w; ++x)
+                    at(x, y) = c;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     return b;
 }

@@ -21,7 +21,8 @@ public:
     CBitmap32(const uint32_t* pixels, int32_t width, int32_t height, bool removeBackground, bool smooth,
               bool keepAlpha);
     // Gradient kinds 0 to 5 between two script colours; any other kind leaves it black (opaque).
-    static CBitmap32* Gradient(int32_t width, int32_t height, uint32_t colour1, uint32_t colour2, int32_t kind);
+    static CBitmap32* Gradient(int32_t width, int32_t height, uint32_t colour1, uint32_t colour2,
+                               int32_t kind);
     virtual ~CBitmap32();
 
     bool IsValid() const { return valid; }

@@ -13,15 +13,25 @@
 namespace {
 ImageDecoders g_decoders = {};
 
-float Radians(float degrees) { return degrees * 3.1415927f / 180.0f; }
+float Radians(float degrees) {
+    return degrees * 3.1415927f / 180.0f;
+}
 }  // namespace
 
-void Background_SetImageDecoders(const ImageDecoders& decoders) { g_decoders = decoders; }
-const ImageDecoders& Background_GetImageDecoders() { return g_decoders; }
+void Background_SetImageDecoders(const ImageDecoders& decoders) {
+    g_decoders = decoders;
+}
+const ImageDecoders& Background_GetImageDecoders() {
+    return g_decoders;
+}
 
-CBackground::CBackground() { Clear(); }
+CBackground::CBackground() {
+    Clear();
+}
 
-CBackground::~CBackground() { Clear(); }
+CBackground::~CBackground() {
+    Clear();
+}
 
 void CBackground::Clear() {
     delete bitmap;
@@ -38,13 +48,14 @@ bool CBackground::LoadFromChunk(GameDataView& file, uint32_t offset) {
     GameDataRecord record(file, offset, file.Size(), "a background record");
     bool newTransparent, newSmooth, newPreload;
     uint32_t entryOffset;
-    if (!record.Skip(4) || !record.Bool(&newTransparent) || !record.Bool(&newSmooth) || !record.Bool(&newPreload) ||
-        !record.U32(&entryOffset))
+    if (!record.Skip(4) || !record.Bool(&newTransparent) || !record.Bool(&newSmooth) ||
+        !record.Bool(&newPreload) || !record.U32(&entryOffset))
         return false;
     const TexturePageEntry* entry = nullptr;
     if (entryOffset != 0) {
         entry = GameData_FindTexturePage(entryOffset);
-        if (!entry) return file.Fail("background at offset %u names no texture page entry (%u)", offset, entryOffset);
+        if (!entry)
+            return file.Fail("background at offset %u names no texture page entry (%u)", offset, entryOffset);
     }
     int32_t version = 0, fields[7] = {};
     int64_t frameTime = 0;
@@ -131,8 +142,8 @@ void CBackground::CreateFromPixels(const uint32_t* pixels, int32_t w, int32_t h,
     int32_t maxSize = Texture_MaxSize();
     std::vector<uint32_t> placeholder;
     if (width > maxSize || height > maxSize) {
-        TraceConsole->Output("Error creating background: image width or height exceeds maximum texture size of %d\n",
-                             maxSize);
+        TraceConsole->Output(
+            "Error creating background: image width or height exceeds maximum texture size of %d\n", maxSize);
         if (width > maxSize) width = maxSize;
         if (height > maxSize) height = maxSize;
         // Script colour 0xFFFF0000: pure blue, opaque.
@@ -195,8 +206,9 @@ bool CBackground::LoadFromPNG(const uint8_t* data, size_t length, bool removeBac
     return LoadDecoded(pixels, w, h, removeBackground, smoothEdges, preloadTexture, source32);
 }
 
-bool CBackground::LoadFromMemory(const char* fileName, const uint8_t* data, size_t length, bool removeBackground,
-                                 bool smoothEdges, bool preloadTexture, bool source32) {
+bool CBackground::LoadFromMemory(const char* fileName, const uint8_t* data, size_t length,
+                                 bool removeBackground, bool smoothEdges, bool preloadTexture,
+                                 bool source32) {
     auto starts = [data, length](std::initializer_list<uint8_t> magic) {
         if (!data || length < magic.size()) return false;
         size_t i = 0;
@@ -217,15 +229,15 @@ bool CBackground::LoadFromMemory(const char* fileName, const uint8_t* data, size
     return false;
 }
 
-bool CBackground::LoadFromFile(const char* fileName, bool removeBackground, bool smoothEdges, bool preloadTexture,
-                               bool source32) {
+bool CBackground::LoadFromFile(const char* fileName, bool removeBackground, bool smoothEdges,
+                               bool preloadTexture, bool source32) {
     if (!fileName) return false;
     int64_t size = 0;
     void* data = LoadSave_SaveFileExists(fileName) ? LoadSave_ReadSaveFile(fileName, &size)
                                                    : LoadSave_ReadBundleFile(fileName, &size);
     if (!data) return false;
-    bool ok = LoadFromMemory(fileName, static_cast<const uint8_t*>(data), static_cast<size_t>(size), removeBackground,
-                             smoothEdges, preloadTexture, source32);
+    bool ok = LoadFromMemory(fileName, static_cast<const uint8_t*>(data), static_cast<size_t>(size),
+                             removeBackground, smoothEdges, preloadTexture, source32);
     MM_FREE(data);
     return ok;
 }
@@ -241,7 +253,8 @@ void CBackground::SetAlphaFromBackground(const CBackground* source) {
 
 void CBackground::CreateTexture() {
     FreeTexture();
-    texture = bitmap ? Texture_CreateFromPixels(bitmap->GetWidth(), bitmap->GetHeight(), bitmap->GetPixels()) : -1;
+    texture =
+        bitmap ? Texture_CreateFromPixels(bitmap->GetWidth(), bitmap->GetHeight(), bitmap->GetPixels()) : -1;
     if (preload && texture >= 0) Texture_Preload(texture);
 }
 
@@ -256,11 +269,14 @@ TextureRef CBackground::GetTextureRef() const {
 
 // ---- Drawing ----
 
-void CBackground::Draw(float x, float y) const { Draw_Get()->TextureDraw(GetTextureRef(), x, y); }
+void CBackground::Draw(float x, float y) const {
+    Draw_Get()->TextureDraw(GetTextureRef(), x, y);
+}
 
 void CBackground::DrawExt(float x, float y, float xscale, float yscale, float angle, uint32_t colour,
                           float alpha) const {
-    Draw_Get()->TextureDrawExt(GetTextureRef(), 0.0f, 0.0f, x, y, xscale, yscale, Radians(angle), colour, alpha);
+    Draw_Get()->TextureDrawExt(GetTextureRef(), 0.0f, 0.0f, x, y, xscale, yscale, Radians(angle), colour,
+                               alpha);
 }
 
 void CBackground::DrawStretched(float x, float y, float w, float h, uint32_t colour, float alpha) const {
@@ -268,20 +284,21 @@ void CBackground::DrawStretched(float x, float y, float w, float h, uint32_t col
     DrawExt(x, y, w / static_cast<float>(width), h / static_cast<float>(height), 0.0f, colour, alpha);
 }
 
-void CBackground::DrawPart(float left, float top, float w, float h, float x, float y, float xscale, float yscale,
-                           uint32_t colour, float alpha) const {
+void CBackground::DrawPart(float left, float top, float w, float h, float x, float y, float xscale,
+                           float yscale, uint32_t colour, float alpha) const {
     Draw_Get()->TextureDrawPart(GetTextureRef(), left, top, w, h, x, y, xscale, yscale, 0.0f, colour, alpha);
 }
 
-bool CBackground::DrawGeneral(float left, float top, float w, float h, float x, float y, float xscale, float yscale,
-                              float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha) const {
-    return Draw_Get()->TextureDrawGeneral(GetTextureRef(), left, top, w, h, x, y, xscale, yscale, Radians(angle), c1,
-                                          c2, c3, c4, alpha);
+bool CBackground::DrawGeneral(float left, float top, float w, float h, float x, float y, float xscale,
+                              float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
+                              float alpha) const {
+    return Draw_Get()->TextureDrawGeneral(GetTextureRef(), left, top, w, h, x, y, xscale, yscale,
+                                          Radians(angle), c1, c2, c3, c4, alpha);
 }
 
-void CBackground::DrawTiled(float x, float y, float xscale, float yscale, bool tileHorizontally, bool tileVertically,
-                            float areaLeft, float areaTop, float areaWidth, float areaHeight, uint32_t colour,
-                            float alpha) const {
-    Draw_Get()->TextureDrawTiled(GetTextureRef(), 0.0f, 0.0f, x, y, xscale, yscale, tileHorizontally, tileVertically,
-                                 areaLeft, areaTop, areaWidth, areaHeight, colour, alpha);
+void CBackground::DrawTiled(float x, float y, float xscale, float yscale, bool tileHorizontally,
+                            bool tileVertically, float areaLeft, float areaTop, float areaWidth,
+                            float areaHeight, uint32_t colour, float alpha) const {
+    Draw_Get()->TextureDrawTiled(GetTextureRef(), 0.0f, 0.0f, x, y, xscale, yscale, tileHorizontally,
+                                 tileVertically, areaLeft, areaTop, areaWidth, areaHeight, colour, alpha);
 }

@@ -42,8 +42,8 @@ public:
 
     // From an image of 32-bit pixels (width × height words 0xAARRGGBB). An image larger than the
     // largest texture side becomes an opaque blue image of the largest allowed size, with a message.
-    void CreateFromPixels(const uint32_t* pixels, int32_t width, int32_t height, bool removeBackground, bool smooth,
-                          bool preload, bool source32);
+    void CreateFromPixels(const uint32_t* pixels, int32_t width, int32_t height, bool removeBackground,
+                          bool smooth, bool preload, bool source32);
     void CreateColour(int32_t width, int32_t height, uint32_t colour, bool preload);
     void CreateGradient(int32_t width, int32_t height, uint32_t colour1, uint32_t colour2, int32_t kind,
                         bool preload);
@@ -52,8 +52,8 @@ public:
     bool LoadFromFile(const char* fileName, bool removeBackground, bool smooth, bool preload, bool source32);
     // From image data recognised by its first bytes (JPEG, GIF, PNG, tried in that order). False,
     // with "Failed to decode background data in %s", when none decodes; the background is unchanged.
-    bool LoadFromMemory(const char* fileName, const uint8_t* data, size_t length, bool removeBackground, bool smooth,
-                        bool preload, bool source32);
+    bool LoadFromMemory(const char* fileName, const uint8_t* data, size_t length, bool removeBackground,
+                        bool smooth, bool preload, bool source32);
     bool LoadFromJPEG(const uint8_t* data, size_t length, bool removeBackground, bool smooth, bool preload,
                       bool source32);
     bool LoadFromGIF(const uint8_t* data, size_t length, bool removeBackground, bool smooth, bool preload,
@@ -79,7 +79,8 @@ public:
 
     // Drawing; colours 0xBBGGRR, alpha 0..1, angles in degrees. Nothing is reported on failure.
     void Draw(float x, float y) const;
-    void DrawExt(float x, float y, float xscale, float yscale, float angle, uint32_t colour, float alpha) const;
+    void DrawExt(float x, float y, float xscale, float yscale, float angle, uint32_t colour,
+                 float alpha) const;
     void DrawStretched(float x, float y, float w, float h, uint32_t colour, float alpha) const;
     void DrawPart(float left, float top, float w, float h, float x, float y, float xscale, float yscale,
                   uint32_t colour, float alpha) const;

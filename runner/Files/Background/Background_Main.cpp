@@ -41,9 +41,13 @@ void GiveUpLast() {
     g_names.SetLength(index);
 }
 
-bool IsAddress(const char* file) { return strncmp(file, "http://", 7) == 0 || strncmp(file, "https://", 8) == 0; }
+bool IsAddress(const char* file) {
+    return strncmp(file, "http://", 7) == 0 || strncmp(file, "https://", 8) == 0;
+}
 
-bool FileFound(const char* file) { return LoadSave_SaveFileExists(file) || LoadSave_BundleFileExists(file); }
+bool FileFound(const char* file) {
+    return LoadSave_SaveFileExists(file) || LoadSave_BundleFileExists(file);
+}
 
 void StartDownload(const char* url, int32_t index, bool removeBackground, bool smooth, bool preload) {
     auto* pending = static_cast<BackgroundPendingLoad*>(MM_ALLOC(sizeof(BackgroundPendingLoad), true));
@@ -54,7 +58,8 @@ void StartDownload(const char* url, int32_t index, bool removeBackground, bool s
         Background_HttpCleanup(pending);
         return;
     }
-    if (!g_httpGet(url, Background_HttpLoaded, Background_HttpCleanup, pending)) Background_HttpCleanup(pending);
+    if (!g_httpGet(url, Background_HttpLoaded, Background_HttpCleanup, pending))
+        Background_HttpCleanup(pending);
 }
 
 char* CopyName(const char* text) {
@@ -86,7 +91,9 @@ void Background_Free() {
     Background_DeleteAll();
 }
 
-void Background_InstallChunkReader() { GameData_SetChunkReader("BGND", BGND_Load, Background_Init); }
+void Background_InstallChunkReader() {
+    GameData_SetChunkReader("BGND", BGND_Load, Background_Init);
+}
 
 bool BGND_Load(GameDataView& file, uint32_t offset, uint32_t length) {
     int32_t count;
@@ -122,11 +129,17 @@ void Background_InitTextures() {
         if (g_backgrounds[i]) g_backgrounds[i]->CreateTexture();
 }
 
-int32_t Background_GetCount() { return g_backgrounds.GetLength(); }
+int32_t Background_GetCount() {
+    return g_backgrounds.GetLength();
+}
 
-CBackground* Background_Get(int32_t index) { return g_backgrounds.Get(index); }
+CBackground* Background_Get(int32_t index) {
+    return g_backgrounds.Get(index);
+}
 
-bool Background_Exists(int32_t index) { return Background_Get(index) != nullptr; }
+bool Background_Exists(int32_t index) {
+    return Background_Get(index) != nullptr;
+}
 
 const char* Background_GetName(int32_t index) {
     const char* name = g_names.Get(index);
@@ -138,6 +151,14 @@ int32_t Background_Find(const char* name) {
     for (int32_t i = 0; i < g_backgrounds.GetLength(); ++i)
         if (g_backgrounds[i] && g_names[i] && strcmp(g_names[i], name) == 0) return i;
     return -1;
+}
+
+bool Background_Size(int32_t index, int32_t* width, int32_t* height) {
+    CBackground* background = Background_Get(index);
+    if (!background) return false;
+    *width = background->GetWidth();
+    *height = background->GetHeight();
+    return true;
 }
 
 int32_t Background_Add(const char* file, bool removeBackground, bool smooth, bool preload) {
@@ -203,7 +224,8 @@ int32_t Background_Duplicate(int32_t index) {
 }
 
 bool Background_Assign(int32_t destination, int32_t source) {
-    if (!Background_Exists(source) || destination < 0 || destination >= g_backgrounds.GetLength()) return false;
+    if (!Background_Exists(source) || destination < 0 || destination >= g_backgrounds.GetLength())
+        return false;
     if (destination == source) return true;
     if (!g_backgrounds[destination]) g_backgrounds[destination] = new CBackground();
     g_backgrounds[destination]->Assign(g_backgrounds[source]);
@@ -221,9 +243,11 @@ bool Background_Delete(int32_t index) {
 
 // ---- Downloads ----
 
-void Background_SetHttpGet(HttpGetFunction get) { g_httpGet = get; }
+void Background_SetHttpGet(HttpGetFunction get) {
+    g_httpGet = get;
+}
 
-int32_t Background_HttpLoaded(const HttpResult& result, void* userData, int32_t* mapIndex) {
+int32_t Background_HttpLoaded(const HttpRequestResult& result, void* userData, int32_t* mapIndex) {
     auto* pending = static_cast<BackgroundPendingLoad*>(userData);
     int32_t index = pending ? pending->index : -1;
     int32_t map = DsMap_CreateFromPairs({{"filename", 0.0, result.url ? result.url : ""},
@@ -232,7 +256,8 @@ int32_t Background_HttpLoaded(const HttpResult& result, void* userData, int32_t*
                                          {"status", result.received <= 0 ? -1.0 : 0.0, nullptr}});
     if (mapIndex) *mapIndex = map;
     CBackground* background = Background_Get(index);
-    if (result.httpStatus != 200 || result.received <= 0 || !result.data || !background) return kImageLoadedEvent;
+    if (result.httpStatus != 200 || result.received <= 0 || !result.data || !background)
+        return kImageLoadedEvent;
     bool removeBackground = (pending->flags & 1) != 0, smooth = (pending->flags & 2) != 0,
          preload = (pending->flags & 4) != 0;
     const uint8_t* d = result.data;
@@ -248,4 +273,6 @@ int32_t Background_HttpLoaded(const HttpResult& result, void* userData, int32_t*
     return kImageLoadedEvent;
 }
 
-void Background_HttpCleanup(void* userData) { MM_FREE(userData); }
+void Background_HttpCleanup(void* userData) {
+    MM_FREE(userData);
+}

@@ -27,6 +27,8 @@ bool Background_Exists(int32_t index);
 CBackground* Background_Get(int32_t index);
 const char* Background_GetName(int32_t index);
 int32_t Background_Find(const char* name);
+// The size of the background at the index; false when there is none (the room loader's service).
+bool Background_Size(int32_t index, int32_t* width, int32_t* height);
 
 // An image file (save area first, then the bundle) or an "http://" / "https://" address. A file
 // that is not found or does not decode gives -1 and leaves the table as it was; an address gets a
@@ -52,13 +54,13 @@ struct BackgroundPendingLoad {
     int32_t flags;
 };
 // What a finished request hands its process routine.
-struct HttpResult {
+struct HttpRequestResult {
     const char* url;
-    int32_t httpStatus;      // 200 for success
-    const uint8_t* data;     // the bytes received
-    int64_t received;        // 0 or less: nothing arrived
+    int32_t httpStatus;   // 200 for success
+    const uint8_t* data;  // the bytes received
+    int64_t received;     // 0 or less: nothing arrived
 };
-using HttpProcessRoutine = int32_t (*)(const HttpResult& result, void* userData, int32_t* mapIndex);
+using HttpProcessRoutine = int32_t (*)(const HttpRequestResult& result, void* userData, int32_t* mapIndex);
 using HttpCleanupRoutine = void (*)(void* userData);
 // Starts a GET whose routines the asynchronous phase runs on the main thread when it finishes.
 using HttpGetFunction = bool (*)(const char* url, HttpProcessRoutine process, HttpCleanupRoutine cleanup,
@@ -69,5 +71,5 @@ void Background_SetHttpGet(HttpGetFunction get);
 
 // The process routine: the async_load map {"filename", "id", "http_status", "status"} into
 // *mapIndex, the image decoded into the background when it arrived whole; always 60 (Image Loaded).
-int32_t Background_HttpLoaded(const HttpResult& result, void* userData, int32_t* mapIndex);
+int32_t Background_HttpLoaded(const HttpRequestResult& result, void* userData, int32_t* mapIndex);
 void Background_HttpCleanup(void* userData);

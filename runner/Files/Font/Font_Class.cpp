@@ -24,7 +24,9 @@ FontSpriteServices g_sprites = {};
 constexpr uint16_t kFallback = 0x25AF;
 constexpr int32_t kMaxKerningPairs = 128;
 
-int32_t RoundUp(FT_Pos v) { return static_cast<int32_t>((v + 63) >> 6); }
+int32_t RoundUp(FT_Pos v) {
+    return static_cast<int32_t>((v + 63) >> 6);
+}
 
 FontGlyph* NewGlyph(int32_t kerningPairs) {
     return static_cast<FontGlyph*>(MM_ALLOC(sizeof(FontGlyph) + 4 * static_cast<size_t>(kerningPairs), true));
@@ -43,20 +45,22 @@ uint32_t Corner(uint32_t colour, int corner) {
     return colour;
 }
 
-void WriteQuad(DrawVertex* v, const float (*corners)[2], float z, uint32_t colour, bool mark, float u0, float v0,
-               float u1, float v1) {
+void WriteQuad(DrawVertex* v, const float (*corners)[2], float z, uint32_t colour, bool mark, float u0,
+               float v0, float u1, float v1) {
     // Triangles (top left, top right, bottom right) and (bottom right, bottom left, top left).
     static const int kOrder[6] = {0, 1, 2, 2, 3, 0};
     const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     for (int i = 0; i < 6; ++i) {
         int c = kOrder[i];
-        v[i] = DrawVertex{corners[c][0], corners[c][1], z, mark ? Corner(colour, c) : colour, uv[c][0],
-                          uv[c][1]};
+        v[i] = DrawVertex{corners[c][0], corners[c][1], z, mark ? Corner(colour, c) : colour,
+                          uv[c][0],      uv[c][1]};
     }
 }
 }  // namespace
 
-void Font_SetSpriteServices(const FontSpriteServices& services) { g_sprites = services; }
+void Font_SetSpriteServices(const FontSpriteServices& services) {
+    g_sprites = services;
+}
 
 bool Font_GetSpriteInfo(int32_t sprite, int32_t* frames, int32_t* width, int32_t* height) {
     return g_sprites.info && g_sprites.info(sprite, frames, width, height);
@@ -65,7 +69,8 @@ bool Font_GetSpriteInfo(int32_t sprite, int32_t* frames, int32_t* width, int32_t
 int32_t UTF16_Length(const uint16_t* text) {
     if (!text) return 0;
     int32_t n = 0;
-    while (text[n]) ++n;
+    while (text[n])
+        ++n;
     return n;
 }
 
@@ -94,7 +99,9 @@ void TStringList::Clear() {
 
 // ---- Construction ----
 
-CFontWq::CFontWq() { Clear(); }
+CFontWq::CFontWq() {
+    Clear();
+}
 
 CFontWq::~CFontWq() {
     Clear();
@@ -102,7 +109,8 @@ CFontWq::~CFontWq() {
 }
 
 void CFontWq::FreeGlyphs() {
-    for (int32_t i = 0; i < glyphCount; ++i) MM_FREE(glyphs[i]);
+    for (int32_t i = 0; i < glyphCount; ++i)
+        MM_FREE(glyphs[i]);
     MM_FREE(glyphs);
     glyphs = nullptr;
     glyphCount = 0;
@@ -149,7 +157,8 @@ CFontWq::CFontWq(const uint8_t* table, int32_t firstChar, int32_t lastChar, int3
     last = lastChar;
     int32_t count = lastChar - firstChar + 1;
     if (count < 0) count = 0;
-    glyphs = static_cast<FontGlyph**>(MM_ALLOC(sizeof(FontGlyph*) * static_cast<size_t>(count ? count : 1), true));
+    glyphs =
+        static_cast<FontGlyph**>(MM_ALLOC(sizeof(FontGlyph*) * static_cast<size_t>(count ? count : 1), true));
     for (int32_t i = 0; i < count; ++i) {
         FontGlyph* g = NewGlyph(0);
         const uint8_t* row = table + 4 * i;
@@ -177,14 +186,15 @@ bool CFontWq::LoadFromChunk(GameDataView& file, uint32_t offset) {
     uint32_t range, entryOffset, count;
     float xs, ys;
     if (!record.Skip(4) || !record.Text(&displayName) || !record.I32(&newSize) || !record.Bool(&newBold) ||
-        !record.Bool(&newItalic) || !record.U32(&range) || !record.I32(&newLast) || !record.U32(&entryOffset) ||
-        !record.F32(&xs) || !record.F32(&ys) || !record.U32(&count))
+        !record.Bool(&newItalic) || !record.U32(&range) || !record.I32(&newLast) ||
+        !record.U32(&entryOffset) || !record.F32(&xs) || !record.F32(&ys) || !record.U32(&count))
         return false;
     if (count > 0x7FFFFFFFu / 4 || !record.Has(static_cast<uint64_t>(count) * 4)) return false;
     const TexturePageEntry* entry = nullptr;
     if (entryOffset != 0) {
         entry = GameData_FindTexturePage(entryOffset);
-        if (!entry) return file.Fail("font at offset %u names no texture page entry (%u)", offset, entryOffset);
+        if (!entry)
+            return file.Fail("font at offset %u names no texture page entry (%u)", offset, entryOffset);
     }
     // Check every glyph before anything changes.
     std::vector<uint32_t> offsets(count);
@@ -194,8 +204,9 @@ bool CFontWq::LoadFromChunk(GameDataView& file, uint32_t offset) {
             return file.Fail("glyph %u of the font at offset %u lies outside the file", i, offset);
         int16_t pairs = GameData_LoadI16(file.Data() + offsets[i] + 14);
         if (pairs > 0 && !file.Contains(static_cast<uint64_t>(offsets[i]) + 16, 4ull * pairs))
-            return file.Fail("the kerning pairs of glyph %u of the font at offset %u run past the end of the file", i,
-                             offset);
+            return file.Fail(
+                "the kerning pairs of glyph %u of the font at offset %u run past the end of the file", i,
+                offset);
     }
     Clear();
     pageEntry = entry;
@@ -234,9 +245,11 @@ CFontWq::CFontWq(int32_t sprite, const char* characters, bool proportional, int3
     std::vector<uint16_t> codes;
     if (characters) {
         codes.reserve(static_cast<size_t>(UTF8_Length(characters)));
-        for (const char* p = characters; *p;) codes.push_back(UTF8_Decode(&p));
+        for (const char* p = characters; *p;)
+            codes.push_back(UTF8_Decode(&p));
     }
-    if (static_cast<int64_t>(codes.size()) > frames) codes.resize(static_cast<size_t>(frames > 0 ? frames : 0));
+    if (static_cast<int64_t>(codes.size()) > frames)
+        codes.resize(static_cast<size_t>(frames > 0 ? frames : 0));
     bool appended = std::find(codes.begin(), codes.end(), 32) == codes.end();
     if (appended) codes.push_back(32);
     int32_t count = static_cast<int32_t>(codes.size());
@@ -286,7 +299,9 @@ CFontWq::CFontWq(const char* fileName, int32_t fontSize, bool isBold, bool isIta
 void CFontWq::LoadFreeType() {
     int64_t read = 0;
     void* data = nullptr;
-    if (name[0]) data = LoadSave_SaveFileExists(name) ? LoadSave_ReadSaveFile(name, &read) : LoadSave_ReadBundleFile(name, &read);
+    if (name[0])
+        data = LoadSave_SaveFileExists(name) ? LoadSave_ReadSaveFile(name, &read)
+                                             : LoadSave_ReadBundleFile(name, &read);
     if (!data || read > INT32_MAX) {
         MM_FREE(data);
         TraceConsole->Output("FreeType :: unable to find font file %s\n", name);
@@ -308,7 +323,8 @@ void CFontWq::LoadFreeType() {
     }
     e = FT_Select_Charmap(face, FT_ENCODING_UNICODE);
     if (e) {
-        TraceConsole->Output("FreeType :: error = %08x(%d) :: Unable to select unicode font character map\n", e, e);
+        TraceConsole->Output("FreeType :: error = %08x(%d) :: Unable to select unicode font character map\n",
+                             e, e);
         FT_Done_Face(face);
         return;
     }
@@ -335,7 +351,8 @@ void CFontWq::LoadFreeType() {
             // character keeps at most the first 128.
             for (size_t j = 0; j < i && pairCount < kMaxKerningPairs; ++j) {
                 FT_Vector delta;
-                if (FT_Get_Kerning(face, map[j].second, map[i].second, FT_KERNING_DEFAULT, &delta) == 0 && delta.x != 0) {
+                if (FT_Get_Kerning(face, map[j].second, map[i].second, FT_KERNING_DEFAULT, &delta) == 0 &&
+                    delta.x != 0) {
                     pairs[pairCount][0] = static_cast<int16_t>(map[j].first);
                     pairs[pairCount][1] = static_cast<int16_t>(RoundUp(delta.x));
                     ++pairCount;
@@ -360,7 +377,8 @@ void CFontWq::LoadFreeType() {
     height = RoundUp(face->size->metrics.height);
     int32_t side = GlyphCache_TextureSide(height, RoundUp(face->size->metrics.max_advance));
     glyphCache.Init(side, side, face);
-    glyphCells = static_cast<GlyphCacheCell**>(MM_ALLOC(sizeof(GlyphCacheCell*) * static_cast<size_t>(glyphCount), true));
+    glyphCells = static_cast<GlyphCacheCell**>(
+        MM_ALLOC(sizeof(GlyphCacheCell*) * static_cast<size_t>(glyphCount), true));
     texture = glyphCache.TextureSlot();
     border = 0.0f;
 }
@@ -415,7 +433,8 @@ TextureRef CFontWq::GetTextureRef() const {
 void CFontWq::CreateTexture() {
     FreeTexture();
     if (spriteIndex >= 0 || !name || !name[0] || !alphaMap || alphaMapBytes <= 0) return;
-    texture = Texture_CreateFromAlphaMap(textureWidth, textureHeight, alphaMap, static_cast<size_t>(alphaMapBytes));
+    texture =
+        Texture_CreateFromAlphaMap(textureWidth, textureHeight, alphaMap, static_cast<size_t>(alphaMapBytes));
 }
 
 void CFontWq::FreeTexture() {
@@ -446,8 +465,8 @@ void CFontWq::Draw(float x, float y, const uint16_t* text, uint32_t colour, floa
     DrawLine(x, y, text, xScale, yScale, 0.0f, colour, alpha);
 }
 
-void CFontWq::DrawLine(float x, float y, const uint16_t* text, float xs, float ys, float angle, uint32_t colour,
-                       float alpha) {
+void CFontWq::DrawLine(float x, float y, const uint16_t* text, float xs, float ys, float angle,
+                       uint32_t colour, float alpha) {
     if (!text || !*text) return;
     DrawInterface* draw = Draw_Get();
     if (spriteIndex >= 0) {
@@ -455,7 +474,8 @@ void CFontWq::DrawLine(float x, float y, const uint16_t* text, float xs, float y
         for (const uint16_t* p = text; *p; ++p) {
             FontGlyph* g = FindGlyph(*p);
             if (!g) continue;
-            if (g->character != 32) draw->SpriteDraw(spriteIndex, g->width, x + g->offset * xs, y, xs, ys, angle, colour, alpha);
+            if (g->character != 32)
+                draw->SpriteDraw(spriteIndex, g->width, x + g->offset * xs, y, xs, ys, angle, colour, alpha);
             x += g->shift * xs;
         }
         return;
@@ -491,8 +511,8 @@ void CFontWq::DrawLine(float x, float y, const uint16_t* text, float xs, float y
     }
 }
 
-void CFontWq::DrawTransformed(float x, float y, const uint16_t* text, float xs, float ys, float angle, uint32_t colour,
-                              float alpha) {
+void CFontWq::DrawTransformed(float x, float y, const uint16_t* text, float xs, float ys, float angle,
+                              uint32_t colour, float alpha) {
     if (std::fabs(angle) < 0.001f) {
         DrawLine(x, y, text, xs, ys, angle, colour, alpha);
         return;
@@ -507,8 +527,8 @@ void CFontWq::DrawTransformed(float x, float y, const uint16_t* text, float xs, 
             FontGlyph* g = FindGlyph(*p);
             if (!g) continue;
             if (g->character != 32)
-                draw->SpriteDraw(spriteIndex, g->width, x + c * g->offset * xs, y - s * g->offset * xs, xs, ys, angle,
-                                 colour, alpha);
+                draw->SpriteDraw(spriteIndex, g->width, x + c * g->offset * xs, y - s * g->offset * xs, xs,
+                                 ys, angle, colour, alpha);
             x += c * g->shift * xs;
             y -= s * g->shift * xs;
         }
@@ -551,13 +571,14 @@ void CFontWq::DrawTransformed(float x, float y, const uint16_t* text, float xs, 
     }
 }
 
-void CFontWq::DrawColour(float x, float y, const uint16_t* text, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
-                         float alpha) {
+void CFontWq::DrawColour(float x, float y, const uint16_t* text, uint32_t c1, uint32_t c2, uint32_t c3,
+                         uint32_t c4, float alpha) {
     if (!text || !*text) return;
     DrawInterface* draw = Draw_Get();
     int32_t frames = 0, spriteWidth = 0, spriteHeight = 0;
     bool sprite = spriteIndex >= 0;
-    if (sprite && !(g_sprites.info && g_sprites.info(spriteIndex, &frames, &spriteWidth, &spriteHeight))) return;
+    if (sprite && !(g_sprites.info && g_sprites.info(spriteIndex, &frames, &spriteWidth, &spriteHeight)))
+        return;
     // A line without width has no gradient to spread: every glyph takes the left colours.
     double w = GetTextWidth(text);
     auto amount = [w](double t) { return w > 0.0 ? t / w : 0.0; };
@@ -572,16 +593,17 @@ void CFontWq::DrawColour(float x, float y, const uint16_t* text, uint32_t c1, ui
             continue;
         }
         uint32_t tl = Draw_MergeColour(c1, c2, amount(t)), bl = Draw_MergeColour(c4, c3, amount(t));
-        uint32_t tr = Draw_MergeColour(c1, c2, amount(t + g->shift)), br = Draw_MergeColour(c4, c3, amount(t + g->shift));
+        uint32_t tr = Draw_MergeColour(c1, c2, amount(t + g->shift)),
+                 br = Draw_MergeColour(c4, c3, amount(t + g->shift));
         if (sprite) {
             draw->SpriteDrawGeneral(spriteIndex, g->width, 0.0f, 0.0f, static_cast<float>(spriteWidth),
-                                    static_cast<float>(spriteHeight), x + g->offset * xScale, y, xScale, yScale, 0.0f,
-                                    tl, tr, br, bl, alpha);
+                                    static_cast<float>(spriteHeight), x + g->offset * xScale, y, xScale,
+                                    yScale, 0.0f, tl, tr, br, bl, alpha);
             x += g->shift * xScale;
         } else {
             float scaleX = pageEntry ? xScale : 1.0f, scaleY = pageEntry ? yScale : 1.0f;
-            draw->TextureDrawGeneral(ref, g->x, g->y, g->width, g->height, x + g->offset, y, scaleX, scaleY, 0.0f, tl,
-                                     tr, br, bl, alpha);
+            draw->TextureDrawGeneral(ref, g->x, g->y, g->width, g->height, x + g->offset, y, scaleX, scaleY,
+                                     0.0f, tl, tr, br, bl, alpha);
             x += g->shift;
         }
         t += g->shift;
@@ -594,7 +616,8 @@ void CFontWq::DrawTransformedColour(float x, float y, const uint16_t* text, floa
     DrawInterface* draw = Draw_Get();
     int32_t frames = 0, spriteWidth = 0, spriteHeight = 0;
     bool sprite = spriteIndex >= 0;
-    if (sprite && !(g_sprites.info && g_sprites.info(spriteIndex, &frames, &spriteWidth, &spriteHeight))) return;
+    if (sprite && !(g_sprites.info && g_sprites.info(spriteIndex, &frames, &spriteWidth, &spriteHeight)))
+        return;
     float r = angle * 0.017453292f;
     float s = std::sin(r), c = std::cos(r);
     double w = GetTextWidth(text);
@@ -612,9 +635,11 @@ void CFontWq::DrawTransformedColour(float x, float y, const uint16_t* text, floa
             uint32_t br = Draw_MergeColour(c4, c3, amount(t + g->shift));
             if (sprite)
                 draw->SpriteDrawGeneral(spriteIndex, g->width, 0.0f, 0.0f, static_cast<float>(spriteWidth),
-                                        static_cast<float>(spriteHeight), px, py, xs, ys, angle, tl, tr, br, bl, alpha);
+                                        static_cast<float>(spriteHeight), px, py, xs, ys, angle, tl, tr, br,
+                                        bl, alpha);
             else
-                draw->TextureDrawGeneral(ref, g->x, g->y, g->width, g->height, px, py, xs, ys, r, tl, tr, br, bl, alpha);
+                draw->TextureDrawGeneral(ref, g->x, g->y, g->width, g->height, px, py, xs, ys, r, tl, tr, br,
+                                         bl, alpha);
             t += g->shift;
         }
         x += c * g->shift * xs;

@@ -18,8 +18,8 @@ class GameDataView;
 // following the 16 bytes. Drawing and measuring do not use the pairs.
 struct FontGlyph {
     uint16_t character;
-    int16_t x;  // left of the rectangle in the texture (-1 while a cached glyph is not cached)
-    int16_t y;  // top of the rectangle (-1 while not cached)
+    int16_t x;      // left of the rectangle in the texture (-1 while a cached glyph is not cached)
+    int16_t y;      // top of the rectangle (-1 while not cached)
     int16_t width;  // for a sprite font: the sprite frame of the character
     int16_t height;
     int16_t shift;   // horizontal advance
@@ -77,7 +77,9 @@ public:
     int32_t GetAntialias() const { return antialias; }
     int32_t GetSpriteIndex() const { return spriteIndex; }
     int32_t GetGlyphCount() const { return glyphCount; }
-    FontGlyph* GetGlyph(int32_t index) const { return (index >= 0 && index < glyphCount) ? glyphs[index] : nullptr; }
+    FontGlyph* GetGlyph(int32_t index) const {
+        return (index >= 0 && index < glyphCount) ? glyphs[index] : nullptr;
+    }
     float GetXScale() const { return xScale; }
     float GetYScale() const { return yScale; }
     float GetBorder() const { return border; }
@@ -95,10 +97,10 @@ public:
     void Draw(float x, float y, const uint16_t* text, uint32_t colour, float alpha);
     void DrawTransformed(float x, float y, const uint16_t* text, float xscale, float yscale, float angle,
                          uint32_t colour, float alpha);
-    void DrawColour(float x, float y, const uint16_t* text, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
-                    float alpha);
-    void DrawTransformedColour(float x, float y, const uint16_t* text, float xscale, float yscale, float angle,
-                               uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha);
+    void DrawColour(float x, float y, const uint16_t* text, uint32_t c1, uint32_t c2, uint32_t c3,
+                    uint32_t c4, float alpha);
+    void DrawTransformedColour(float x, float y, const uint16_t* text, float xscale, float yscale,
+                               float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha);
 
 private:
     void FreeGlyphs();

@@ -10,18 +10,29 @@
 namespace {
 constexpr uint32_t kBlank = 0x00FFFFFFu;  // white, alpha 0
 
-int32_t RoundUp(FT_Pos v) { return static_cast<int32_t>((v + 63) >> 6); }
+int32_t RoundUp(FT_Pos v) {
+    return static_cast<int32_t>((v + 63) >> 6);
+}
 
 // The alpha of bitmap pixel k of a row, by pixel mode; false for modes that write nothing.
 bool PixelAlpha(const FT_Bitmap& bitmap, const uint8_t* row, uint32_t k, uint32_t* alpha) {
     switch (bitmap.pixel_mode) {
-        case FT_PIXEL_MODE_MONO: *alpha = (row[k >> 3] & (0x80u >> (k & 7))) ? 255u : 0u; return true;
-        case FT_PIXEL_MODE_GRAY2: *alpha = ((row[k >> 2] >> (6 - 2 * (k & 3))) & 3u) * 63u; return true;
-        case FT_PIXEL_MODE_GRAY4: *alpha = ((row[k >> 1] >> ((k & 1) ? 0 : 4)) & 15u) * 7u; return true;
+        case FT_PIXEL_MODE_MONO:
+            *alpha = (row[k >> 3] & (0x80u >> (k & 7))) ? 255u : 0u;
+            return true;
+        case FT_PIXEL_MODE_GRAY2:
+            *alpha = ((row[k >> 2] >> (6 - 2 * (k & 3))) & 3u) * 63u;
+            return true;
+        case FT_PIXEL_MODE_GRAY4:
+            *alpha = ((row[k >> 1] >> ((k & 1) ? 0 : 4)) & 15u) * 7u;
+            return true;
         case FT_PIXEL_MODE_GRAY:
         case FT_PIXEL_MODE_LCD:
-        case FT_PIXEL_MODE_LCD_V: *alpha = row[k]; return true;
-        default: return false;
+        case FT_PIXEL_MODE_LCD_V:
+            *alpha = row[k];
+            return true;
+        default:
+            return false;
     }
 }
 }  // namespace
@@ -32,11 +43,14 @@ int32_t GlyphCache_TextureSide(int32_t lineHeight, int32_t maxAdvance) {
     int64_t limit = Texture_MaxSize();
     int64_t side = 512;
     if (262144 / area < 20)
-        while (side * side / area < 20 && side * 2 <= limit) side *= 2;
+        while (side * side / area < 20 && side * 2 <= limit)
+            side *= 2;
     return static_cast<int32_t>(side < limit ? side : limit);
 }
 
-GlyphCache::~GlyphCache() { FreeCells(); }
+GlyphCache::~GlyphCache() {
+    FreeCells();
+}
 
 void GlyphCache::Init(int32_t w, int32_t h, FT_Face newFace) {
     FreeCells();
@@ -114,18 +128,20 @@ void GlyphCache::Render(FontGlyph* glyph, const GlyphCacheCell* cell) {
     if (right > texWidth) right = texWidth;
     if (bottom > texHeight) bottom = texHeight;
     for (int32_t y = top; y < bottom; ++y)
-        for (int32_t x = left; x < right; ++x) pixels[static_cast<size_t>(y) * texWidth + x] = kBlank;
+        for (int32_t x = left; x < right; ++x)
+            pixels[static_cast<size_t>(y) * texWidth + x] = kBlank;
     if (!face) return;
     FT_UInt index = FT_Get_Char_Index(face, glyph->character);
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return;
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return;
     const FT_Bitmap& bitmap = face->glyph->bitmap;
     if (!bitmap.buffer) return;
-    int64_t firstRow =
-        static_cast<int64_t>(cell->y) + ((face->size->metrics.ascender - face->glyph->metrics.horiBearingY + 63) >> 6);
+    int64_t firstRow = static_cast<int64_t>(cell->y) +
+                       ((face->size->metrics.ascender - face->glyph->metrics.horiBearingY + 63) >> 6);
     // Row j of the image, whichever way the bitmap flows in memory.
     const uint8_t* topRow = bitmap.buffer;
-    if (bitmap.pitch < 0) topRow -= static_cast<int64_t>(bitmap.pitch) * (static_cast<int64_t>(bitmap.rows) - 1);
+    if (bitmap.pitch < 0)
+        topRow -= static_cast<int64_t>(bitmap.pitch) * (static_cast<int64_t>(bitmap.rows) - 1);
     for (uint32_t j = 0; j < bitmap.rows; ++j) {
         int64_t ty = firstRow + j;
         if (ty < top || ty >= bottom) continue;

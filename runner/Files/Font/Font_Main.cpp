@@ -56,7 +56,9 @@ char* FrameCharacters(int32_t sprite, int32_t first, bool throughTable) {
     return text;
 }
 
-bool InRange(int32_t index) { return index >= 0 && index < g_count; }
+bool InRange(int32_t index) {
+    return index >= 0 && index < g_count;
+}
 
 void Replace(int32_t index, CFontWq* font) {
     delete g_fonts[index];
@@ -94,12 +96,15 @@ void Font_Init() {
     Font_FreeTypeLibrary();
 }
 
-void Font_InstallChunkReader() { GameData_SetChunkReader("FONT", FONT_Load, Font_Init); }
+void Font_InstallChunkReader() {
+    GameData_SetChunkReader("FONT", FONT_Load, Font_Init);
+}
 
 bool FONT_Load(GameDataView& file, uint32_t offset, uint32_t length) {
     int32_t count;
     uint32_t* entries;
-    if (!file.OffsetList(offset, static_cast<uint64_t>(offset) + length, 44, "font", &count, &entries)) return false;
+    if (!file.OffsetList(offset, static_cast<uint64_t>(offset) + length, 44, "font", &count, &entries))
+        return false;
     g_fonts.Clear();
     g_names.Clear();
     g_count = 0;
@@ -150,13 +155,21 @@ void Font_Free() {
     Font_Init();
 }
 
-int32_t Font_GetCount() { return g_count; }
+int32_t Font_GetCount() {
+    return g_count;
+}
 
-int32_t Font_GetCapacity() { return g_fonts.GetLength(); }
+int32_t Font_GetCapacity() {
+    return g_fonts.GetLength();
+}
 
-CFontWq* Font_Get(int32_t index) { return InRange(index) ? g_fonts[index] : nullptr; }
+CFontWq* Font_Get(int32_t index) {
+    return InRange(index) ? g_fonts[index] : nullptr;
+}
 
-bool Font_Exists(int32_t index) { return Font_Get(index) != nullptr; }
+bool Font_Exists(int32_t index) {
+    return Font_Get(index) != nullptr;
+}
 
 const char* Font_GetName(int32_t index) {
     const char* name = InRange(index) ? g_names[index] : nullptr;
@@ -193,7 +206,8 @@ int32_t Font_AddSpriteExt(int32_t sprite, const char* characters, bool proportio
     return index;
 }
 
-bool Font_Replace(int32_t index, const char* file, int32_t size, bool bold, bool italic, int32_t first, int32_t last) {
+bool Font_Replace(int32_t index, const char* file, int32_t size, bool bold, bool italic, int32_t first,
+                  int32_t last) {
     if (!InRange(index)) return false;
     Replace(index, new CFontWq(file, size, bold, italic, first, last));
     return true;
@@ -223,7 +237,9 @@ bool Font_Delete(int32_t index) {
     return true;
 }
 
-void Font_SetBuiltinSource(const BuiltinFontSource& source) { g_builtin = source; }
+void Font_SetBuiltinSource(const BuiltinFontSource& source) {
+    g_builtin = source;
+}
 
 CFontWq* Font_GetDefault() {
     if (g_default) return g_default;

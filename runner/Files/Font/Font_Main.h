@@ -40,7 +40,8 @@ int32_t Font_Add(const char* file, int32_t size, bool bold, bool italic, int32_t
 int32_t Font_AddSprite(int32_t sprite, int32_t first, bool proportional, int32_t separation);
 // A sprite font whose frames stand for the characters of the UTF-8 text in order.
 int32_t Font_AddSpriteExt(int32_t sprite, const char* characters, bool proportional, int32_t separation);
-bool Font_Replace(int32_t index, const char* file, int32_t size, bool bold, bool italic, int32_t first, int32_t last);
+bool Font_Replace(int32_t index, const char* file, int32_t size, bool bold, bool italic, int32_t first,
+                  int32_t last);
 // As Font_AddSprite, but frame i stands for the code first + i itself.
 bool Font_ReplaceSprite(int32_t index, int32_t sprite, int32_t first, bool proportional, int32_t separation);
 bool Font_ReplaceSpriteExt(int32_t index, int32_t sprite, const char* characters, bool proportional,

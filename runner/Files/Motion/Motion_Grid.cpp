@@ -27,7 +27,8 @@ struct SearchQueue {
         if ((tail + 1) % ring.size() == head) {
             std::vector<int32_t> grown(ring.size() * 2);
             size_t n = 0;
-            for (size_t i = head; i != tail; i = (i + 1) % ring.size()) grown[n++] = ring[i];
+            for (size_t i = head; i != tail; i = (i + 1) % ring.size())
+                grown[n++] = ring[i];
             ring.swap(grown);
             head = 0;
             tail = n;
@@ -43,7 +44,9 @@ struct SearchQueue {
 };
 SearchQueue g_queue;
 
-int64_t TruncDiv(int64_t a, int64_t b) { return a / b; }  // C++ division truncates toward zero
+int64_t TruncDiv(int64_t a, int64_t b) {
+    return a / b;
+}  // C++ division truncates toward zero
 }  // namespace
 
 CGrid::CGrid(int32_t left, int32_t top, int32_t hcells, int32_t vcells, int32_t cellwidth, int32_t cellheight)
@@ -52,9 +55,13 @@ CGrid::CGrid(int32_t left, int32_t top, int32_t hcells, int32_t vcells, int32_t 
     cells = static_cast<int32_t*>(MM_ALLOC(sizeof(int32_t) * static_cast<size_t>(cellCount), true));
 }
 
-CGrid::~CGrid() { MM_FREE(cells); }
+CGrid::~CGrid() {
+    MM_FREE(cells);
+}
 
-void CGrid::ClearAll() { memset(cells, 0, sizeof(int32_t) * static_cast<size_t>(cellCount)); }
+void CGrid::ClearAll() {
+    memset(cells, 0, sizeof(int32_t) * static_cast<size_t>(cellCount));
+}
 
 void CGrid::SetCell(int32_t h, int32_t v, int32_t value) {
     if (h < 0 || h >= hcells || v < 0 || v >= vcells) return;
@@ -80,17 +87,20 @@ bool CGrid::CellRange(int64_t a1, int64_t a2, int64_t origin, int32_t size, int3
 
 void CGrid::SetRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t value) {
     int32_t h0, h1, v0, v1;
-    if (!CellRange(x1, x2, left, cellwidth, hcells, &h0, &h1) || !CellRange(y1, y2, top, cellheight, vcells, &v0, &v1))
+    if (!CellRange(x1, x2, left, cellwidth, hcells, &h0, &h1) ||
+        !CellRange(y1, y2, top, cellheight, vcells, &v0, &v1))
         return;
     for (int32_t h = h0; h <= h1; ++h)
-        for (int32_t v = v0; v <= v1; ++v) cells[h * vcells + v] = value;
+        for (int32_t v = v0; v <= v1; ++v)
+            cells[h * vcells + v] = value;
 }
 
 void CGrid::AddInstance(CInstance* instance, bool precise) {
     int32_t bl, bt, br, bb;
     if (!instance || !g_services.boundingBox || !g_services.boundingBox(instance, &bl, &bt, &br, &bb)) return;
     int32_t h0, h1, v0, v1;
-    if (!CellRange(bl, br, left, cellwidth, hcells, &h0, &h1) || !CellRange(bt, bb, top, cellheight, vcells, &v0, &v1))
+    if (!CellRange(bl, br, left, cellwidth, hcells, &h0, &h1) ||
+        !CellRange(bt, bb, top, cellheight, vcells, &v0, &v1))
         return;
     for (int32_t h = h0; h <= h1; ++h)
         for (int32_t v = v0; v <= v1; ++v) {
@@ -102,8 +112,10 @@ void CGrid::AddInstance(CInstance* instance, bool precise) {
             if (cell == -1 || !g_services.collidesRectangle) continue;
             float x1 = static_cast<float>(static_cast<int64_t>(left) + static_cast<int64_t>(h) * cellwidth);
             float y1 = static_cast<float>(static_cast<int64_t>(top) + static_cast<int64_t>(v) * cellheight);
-            float x2 = static_cast<float>(static_cast<int64_t>(left) + static_cast<int64_t>(h + 1) * cellwidth - 1);
-            float y2 = static_cast<float>(static_cast<int64_t>(top) + static_cast<int64_t>(v + 1) * cellheight - 1);
+            float x2 =
+                static_cast<float>(static_cast<int64_t>(left) + static_cast<int64_t>(h + 1) * cellwidth - 1);
+            float y2 =
+                static_cast<float>(static_cast<int64_t>(top) + static_cast<int64_t>(v + 1) * cellheight - 1);
             if (g_services.collidesRectangle(instance, x1, y1, x2, y2, true)) cell = -1;
         }
 }
@@ -122,7 +134,8 @@ void CGrid::ResetReached() {
         if (cells[i] > 0) cells[i] = 0;
 }
 
-bool CGrid::ComputePath(CPath* path, int32_t xstart, int32_t ystart, int32_t xgoal, int32_t ygoal, bool allowdiag) {
+bool CGrid::ComputePath(CPath* path, int32_t xstart, int32_t ystart, int32_t xgoal, int32_t ygoal,
+                        bool allowdiag) {
     g_queue.Clear();
     int32_t hs, vs, hg, vg;
     if (!CellOf(xstart, ystart, &hs, &vs) || cells[hs * vcells + vs] == -1) return false;
@@ -139,7 +152,7 @@ bool CGrid::ComputePath(CPath* path, int32_t xstart, int32_t ystart, int32_t xgo
         }
         int32_t h = c / vcells, v = c % vcells;
         int32_t n = cells[c] + 1;
-        bool hasL = h > 0, hasR = h < hcells - 1, hasU = v > 0, hasD = v < vcells - 1;
+        bool hasL = h > 0, hasR = h<hcells - 1, hasU = v> 0, hasD = v < vcells - 1;
         int32_t cl = c - vcells, cr = c + vcells, cu = c - 1, cd = c + 1;
         bool freeL = hasL && cells[cl] == 0, freeR = hasR && cells[cr] == 0;
         bool freeU = hasU && cells[cu] == 0, freeD = hasD && cells[cd] == 0;
@@ -165,14 +178,15 @@ bool CGrid::ComputePath(CPath* path, int32_t xstart, int32_t ystart, int32_t xgo
     return found;
 }
 
-void CGrid::BuildPath(CPath* path, int32_t hs, int32_t vs, int32_t hg, int32_t vg, int32_t xstart, int32_t ystart,
-                      int32_t xgoal, int32_t ygoal, bool allowdiag) {
+void CGrid::BuildPath(CPath* path, int32_t hs, int32_t vs, int32_t hg, int32_t vg, int32_t xstart,
+                      int32_t ystart, int32_t xgoal, int32_t ygoal, bool allowdiag) {
     path->Clear();
     path->SetKind(0);
     path->SetClosed(false);
     path->AddPoint(static_cast<float>(xgoal), static_cast<float>(ygoal), 100.0f);
     // The neighbour order of the walk back: left, right, up, down, then the diagonals.
-    static const int32_t kSteps[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+    static const int32_t kSteps[8][2] = {{-1, 0}, {1, 0}, {0, -1},  {0, 1},
+                                         {-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
     int32_t h = hg, v = vg;
     while (h != hs || v != vs) {
         int32_t want = cells[h * vcells + v] - 1;
@@ -204,8 +218,10 @@ void CGrid::Draw() const {
         for (int32_t v = 0; v < vcells; ++v) {
             float x1 = static_cast<float>(static_cast<int64_t>(left) + static_cast<int64_t>(h) * cellwidth);
             float y1 = static_cast<float>(static_cast<int64_t>(top) + static_cast<int64_t>(v) * cellheight);
-            float x2 = static_cast<float>(static_cast<int64_t>(left) + static_cast<int64_t>(h + 1) * cellwidth);
-            float y2 = static_cast<float>(static_cast<int64_t>(top) + static_cast<int64_t>(v + 1) * cellheight);
+            float x2 =
+                static_cast<float>(static_cast<int64_t>(left) + static_cast<int64_t>(h + 1) * cellwidth);
+            float y2 =
+                static_cast<float>(static_cast<int64_t>(top) + static_cast<int64_t>(v + 1) * cellheight);
             uint32_t colour = cells[h * vcells + v] == -1 ? 255u : 32768u;
             draw->RectangleColour(x1, y1, x2, y2, colour, colour, colour, colour, false);
         }
@@ -231,9 +247,13 @@ int32_t MotionGrid_Create(int32_t left, int32_t top, int32_t hcells, int32_t vce
     return index;
 }
 
-CGrid* MotionGrid_Get(int32_t index) { return g_grids.Get(index); }
+CGrid* MotionGrid_Get(int32_t index) {
+    return g_grids.Get(index);
+}
 
-int32_t MotionGrid_Count() { return g_grids.GetLength(); }
+int32_t MotionGrid_Count() {
+    return g_grids.GetLength();
+}
 
 void MotionGrid_Destroy(int32_t index) {
     if (!MotionGrid_Get(index)) return;
@@ -241,7 +261,9 @@ void MotionGrid_Destroy(int32_t index) {
     g_grids[index] = nullptr;
 }
 
-void MotionGrid_DestroyAll() { g_grids.Clear(); }
+void MotionGrid_DestroyAll() {
+    g_grids.Clear();
+}
 
 void MotionGrid_ClearAll(int32_t index) {
     if (CGrid* g = MotionGrid_Get(index)) g->ClearAll();
@@ -296,7 +318,10 @@ void MotionGrid_ToDsGrid(int32_t index, int32_t dsGridIndex) {
         return;
     }
     for (int32_t v = 0; v < g->VCells(); ++v)
-        for (int32_t h = 0; h < g->HCells(); ++h) g_services.dsGridSetCell(dsGridIndex, h, v, g->GetCell(h, v));
+        for (int32_t h = 0; h < g->HCells(); ++h)
+            g_services.dsGridSetCell(dsGridIndex, h, v, g->GetCell(h, v));
 }
 
-void MotionGrid_SetServices(const MotionGridServices& services) { g_services = services; }
+void MotionGrid_SetServices(const MotionGridServices& services) {
+    g_services = services;
+}

@@ -25,7 +25,8 @@ public:
     void AddInstance(CInstance* instance, bool precise);
     // Searches from the start point's cell to the goal point's cell; on success fills the path
     // (start point, the centres of the cells between, goal point) and answers true.
-    bool ComputePath(CPath* path, int32_t xstart, int32_t ystart, int32_t xgoal, int32_t ygoal, bool allowdiag);
+    bool ComputePath(CPath* path, int32_t xstart, int32_t ystart, int32_t xgoal, int32_t ygoal,
+                     bool allowdiag);
     void Draw() const;
 
     int32_t Left() const { return left; }
@@ -42,8 +43,8 @@ private:
     // The inclusive cell range a room span touches, limited to the grid; false when it is empty.
     bool CellRange(int64_t a1, int64_t a2, int64_t origin, int32_t size, int32_t count, int32_t* first,
                    int32_t* last) const;
-    void BuildPath(CPath* path, int32_t hs, int32_t vs, int32_t hg, int32_t vg, int32_t xstart, int32_t ystart,
-                   int32_t xgoal, int32_t ygoal, bool allowdiag);
+    void BuildPath(CPath* path, int32_t hs, int32_t vs, int32_t hg, int32_t vg, int32_t xstart,
+                   int32_t ystart, int32_t xgoal, int32_t ygoal, bool allowdiag);
     void ResetReached();
 
     int32_t left, top, cellwidth, cellheight, hcells, vcells;

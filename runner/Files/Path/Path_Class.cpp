@@ -12,7 +12,9 @@ PathComputedPoint Mid(const PathComputedPoint& a, const PathComputedPoint& b) {
     return PathComputedPoint{(a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f, (a.speed + b.speed) / 2.0f, 0.0f};
 }
 
-PathComputedPoint FromPoint(const PathPoint& p) { return PathComputedPoint{p.x, p.y, p.speed, 0.0f}; }
+PathComputedPoint FromPoint(const PathPoint& p) {
+    return PathComputedPoint{p.x, p.y, p.speed, 0.0f};
+}
 
 float Distance2(const PathComputedPoint& a, const PathComputedPoint& b) {
     float dx = b.x - a.x, dy = b.y - a.y;
@@ -20,7 +22,9 @@ float Distance2(const PathComputedPoint& a, const PathComputedPoint& b) {
 }
 }  // namespace
 
-CPath::~CPath() { Clear(); }
+CPath::~CPath() {
+    Clear();
+}
 
 bool CPath::LoadFromChunk(GameDataView& file, uint32_t offset) {
     GameDataRecord record(file, offset, file.Size(), "a path record");
@@ -30,7 +34,8 @@ bool CPath::LoadFromChunk(GameDataView& file, uint32_t offset) {
     if (!record.Skip(4) || !record.U32(&newKind) || !record.Bool(&newClosed) || !record.I32(&newPrecision) ||
         !record.U32(&count))
         return false;
-    if (count > 0x7FFFFFFFu / sizeof(PathPoint) || !record.Has(static_cast<uint64_t>(count) * 12)) return false;
+    if (count > 0x7FFFFFFFu / sizeof(PathPoint) || !record.Has(static_cast<uint64_t>(count) * 12))
+        return false;
     Clear();
     kind = newKind == 1 ? 1 : 0;
     closed = newClosed;
@@ -87,7 +92,8 @@ void CPath::InsertPoint(int32_t index, float x, float y, float speed) {
         pointCapacity = pointCount + 6;
     }
     if (index < pointCount)
-        memmove(&points[index + 1], &points[index], sizeof(PathPoint) * static_cast<size_t>(pointCount - index));
+        memmove(&points[index + 1], &points[index],
+                sizeof(PathPoint) * static_cast<size_t>(pointCount - index));
     points[index] = PathPoint{x, y, speed};
     ++pointCount;
     Recompute();
@@ -102,7 +108,8 @@ void CPath::ChangePoint(int32_t index, float x, float y, float speed) {
 void CPath::DeletePoint(int32_t index) {
     if (index < 0 || index >= pointCount) return;
     if (index < pointCount - 1)
-        memmove(&points[index], &points[index + 1], sizeof(PathPoint) * static_cast<size_t>(pointCount - 1 - index));
+        memmove(&points[index], &points[index + 1],
+                sizeof(PathPoint) * static_cast<size_t>(pointCount - 1 - index));
     --pointCount;
     Recompute();
 }
@@ -159,7 +166,8 @@ void CPath::AboutCentre(Change change) {
     float cx, cy;
     GetCentre(&cx, &cy);
     Shift(-cx, -cy);
-    for (int32_t i = 0; i < pointCount; ++i) change(points[i]);
+    for (int32_t i = 0; i < pointCount; ++i)
+        change(points[i]);
     Recompute();
     Shift(cx, cy);
 }
@@ -234,7 +242,8 @@ void CPath::GetPosition(double position, float* x, float* y, float* speed) const
     }
     float target = static_cast<float>(length * position);
     int32_t i = 0;
-    while (i < computedCount - 2 && target >= computed[i + 1].length) ++i;
+    while (i < computedCount - 2 && target >= computed[i + 1].length)
+        ++i;
     const PathComputedPoint& a = computed[i];
     const PathComputedPoint& b = computed[i + 1];
     if (b.length == a.length) {
@@ -304,7 +313,8 @@ void CPath::AddComputed(float x, float y, float speed) {
 
 void CPath::ComputeStraight() {
     computedCount = 0;
-    for (int32_t i = 0; i < pointCount; ++i) AddComputed(points[i].x, points[i].y, points[i].speed);
+    for (int32_t i = 0; i < pointCount; ++i)
+        AddComputed(points[i].x, points[i].y, points[i].speed);
     if (closed && pointCount > 0) AddComputed(points[0].x, points[0].y, points[0].speed);
 }
 

@@ -51,9 +51,9 @@ public:
     void SetPrecision(int32_t precision);  // clamped to 0..8
 
     void Shift(float dx, float dy);
-    void Reverse();  // nothing at all for fewer than 2 points
-    void Mirror();   // x about the centre of the points
-    void Flip();     // y about the centre
+    void Reverse();            // nothing at all for fewer than 2 points
+    void Mirror();             // x about the centre of the points
+    void Flip();               // y about the centre
     void Rotate(float angle);  // degrees, about the centre
     void Rescale(float xscale, float yscale);
     // Centre of the control points' bounding box; (0, 0) without points.

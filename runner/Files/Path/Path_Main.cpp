@@ -39,12 +39,15 @@ void Path_Init() {
     g_names.Clear();
 }
 
-void Path_InstallChunkReader() { GameData_SetChunkReader("PATH", PATH_Load, Path_Init); }
+void Path_InstallChunkReader() {
+    GameData_SetChunkReader("PATH", PATH_Load, Path_Init);
+}
 
 bool PATH_Load(GameDataView& file, uint32_t offset, uint32_t length) {
     int32_t count;
     uint32_t* entries;
-    if (!file.OffsetList(offset, static_cast<uint64_t>(offset) + length, 20, "path", &count, &entries)) return false;
+    if (!file.OffsetList(offset, static_cast<uint64_t>(offset) + length, 20, "path", &count, &entries))
+        return false;
     Path_Init();
     g_paths.SetLength(count);
     g_names.SetLength(count);
@@ -69,11 +72,17 @@ bool PATH_Load(GameDataView& file, uint32_t offset, uint32_t length) {
     return ok;
 }
 
-int32_t Path_GetCount() { return g_paths.GetLength(); }
+int32_t Path_GetCount() {
+    return g_paths.GetLength();
+}
 
-CPath* Path_Get(int32_t index) { return g_paths.Get(index); }
+CPath* Path_Get(int32_t index) {
+    return g_paths.Get(index);
+}
 
-bool Path_Exists(int32_t index) { return Path_Get(index) != nullptr; }
+bool Path_Exists(int32_t index) {
+    return Path_Get(index) != nullptr;
+}
 
 const char* Path_GetName(int32_t index) {
     const char* name = g_names.Get(index);

@@ -28,7 +28,8 @@ std::string FakePng(int32_t w, int32_t h, uint32_t fill) {
     std::string s("\x89PNG\r\n\x1a\n", 8);
     s.append(reinterpret_cast<const char*>(&w), 4);
     s.append(reinterpret_cast<const char*>(&h), 4);
-    for (int32_t i = 0; i < w * h; ++i) s.append(reinterpret_cast<const char*>(&fill), 4);
+    for (int32_t i = 0; i < w * h; ++i)
+        s.append(reinterpret_cast<const char*>(&fill), 4);
     return s;
 }
 
@@ -88,7 +89,8 @@ protected:
 // A page entry (eleven int16 and padding) in the builder; its offset.
 uint32_t Entry(GameDataBuilder& b, std::initializer_list<int16_t> values) {
     uint32_t at = b.Here();
-    for (int16_t v : values) b.I16(v);
+    for (int16_t v : values)
+        b.I16(v);
     b.I16(0);
     return at;
 }
@@ -101,13 +103,17 @@ TEST_F(Backgrounds, ChunkRecordsOfBothVersions) {
     uint32_t n1 = b.Text("bg_none"), n2 = b.Text("bg_sky"), n3 = b.Text("bg_tiles");
     // Version 1: no page entry.
     uint32_t r1 = b.U32(n1);
-    for (uint32_t v : {1u, 0u, 0u, 0u, 0u}) b.U32(v);  // the last word: tile data version 0
+    for (uint32_t v : {1u, 0u, 0u, 0u, 0u})
+        b.U32(v);  // the last word: tile data version 0
     // Version-2 records: tile data version 1, then version 2 with a 2-tile, 3-frame table.
     uint32_t r2 = b.U32(n2);
-    for (uint32_t v : {0u, 1u, 1u, cropped, 1u}) b.U32(v);
+    for (uint32_t v : {0u, 1u, 1u, cropped, 1u})
+        b.U32(v);
     uint32_t r3 = b.U32(n3);
-    for (uint32_t v : {0u, 0u, 0u, cropped, 2u, 16u, 8u, 1u, 2u, 4u, 3u, 2u, 0u, 40u, 0u}) b.U32(v);
-    for (uint32_t id = 10; id < 16; ++id) b.U32(id);
+    for (uint32_t v : {0u, 0u, 0u, cropped, 2u, 16u, 8u, 1u, 2u, 4u, 3u, 2u, 0u, 40u, 0u})
+        b.U32(v);
+    for (uint32_t id = 10; id < 16; ++id)
+        b.U32(id);
     uint32_t chunk = b.List({r1, 0, r2, r3});
     GameDataView view = b.View();
     ASSERT_TRUE(TPAG_Load(view, pages, 8));
@@ -161,7 +167,8 @@ TEST_F(Backgrounds, DuplicateOfACroppedPageBackgroundCopiesTheSourceRegion) {
     uint32_t pages = b.List({cropped});
     uint32_t name = b.Text("bg_crop");
     uint32_t r = b.U32(name);
-    for (uint32_t v : {0u, 0u, 0u, cropped}) b.U32(v);
+    for (uint32_t v : {0u, 0u, 0u, cropped})
+        b.U32(v);
     uint32_t chunk = b.List({r});
     GameDataView view = b.View();
     ASSERT_TRUE(TPAG_Load(view, pages, 8));
@@ -183,7 +190,7 @@ TEST_F(Backgrounds, DuplicateOfACroppedPageBackgroundCopiesTheSourceRegion) {
     ASSERT_GE(c->GetTextureSlot(), 0);
     EXPECT_EQ(Texture_Pixels(c->GetTextureSlot())[0], 0xFFABCDEFu);
     EXPECT_EQ(Texture_Pixels(c->GetTextureSlot())[1], 0xFF112233u);  // read back opaque
-    EXPECT_FALSE(c->MakeBitmapFromPage());  // it has a bitmap now
+    EXPECT_FALSE(c->MakeBitmapFromPage());                           // it has a bitmap now
 }
 
 TEST_F(Backgrounds, OversizedImagesBecomeABluePlaceholder) {
@@ -270,6 +277,10 @@ TEST_F(Backgrounds, FilesThatAreMissingOrUndecodableGiveNoIndex) {
     EXPECT_EQ(sky, 1);
     EXPECT_STREQ(Background_GetName(1), "__newbackground1");
     EXPECT_EQ(Background_Get(1)->GetWidth(), 3);
+    int32_t w = 0, h = 0;
+    EXPECT_TRUE(Background_Size(1, &w, &h));
+    EXPECT_EQ(h, 2);
+    EXPECT_FALSE(Background_Size(7, &w, &h));
     EXPECT_TRUE(Texture_Get(Background_Get(1)->GetTextureSlot())->preload);
 
     // A failed replacement leaves the background as it was.
@@ -316,8 +327,8 @@ TEST_F(Backgrounds, DownloadsFillTheBackgroundWhenTheyArrive) {
     EXPECT_EQ(Background_Get(1)->GetWidth(), 0);  // empty until it arrives
 
     std::string png = FakePng(4, 4, 0xFF000000u);
-    HttpResult ok{"https://example.invalid/b.png", 200, reinterpret_cast<const uint8_t*>(png.data()),
-                  static_cast<int64_t>(png.size())};
+    HttpRequestResult ok{"https://example.invalid/b.png", 200, reinterpret_cast<const uint8_t*>(png.data()),
+                         static_cast<int64_t>(png.size())};
     int32_t map = -1;
     EXPECT_EQ(g_fetches[0].process(ok, g_fetches[0].user, &map), 60);
     EXPECT_EQ(Background_Get(1)->GetWidth(), 4);
@@ -338,11 +349,12 @@ TEST_F(Backgrounds, DownloadsFillTheBackgroundWhenTheyArrive) {
     g_fetches[0].cleanup(g_fetches[0].user);
 
     // A failed request still raises the event with its map; the background stays empty.
-    HttpResult failed{"http://example.invalid/c.png", 404, nullptr, 0};
+    HttpRequestResult failed{"http://example.invalid/c.png", 404, nullptr, 0};
     EXPECT_EQ(g_fetches[1].process(failed, g_fetches[1].user, &map), 60);
     EXPECT_EQ(Background_Get(0)->GetWidth(), 0);
     DsMap_Delete(map);
-    HttpResult garbage{"http://example.invalid/c.png", 200, reinterpret_cast<const uint8_t*>("GIF89a"), 6};
+    HttpRequestResult garbage{"http://example.invalid/c.png", 200, reinterpret_cast<const uint8_t*>("GIF89a"),
+                              6};
     EXPECT_EQ(g_fetches[1].process(garbage, g_fetches[1].user, &map), 60);
     EXPECT_TRUE(trace.Has("Failed to decode data in Sprite_Add http://example.invalid/c.png\n"));
     DsMap_Delete(map);

@@ -66,7 +66,8 @@ protected:
         std::vector<bool> inCell(static_cast<size_t>(w) * h, false);
         for (GlyphCacheCell* c = cache.Head(); c; c = c->next)
             for (int y = c->y; y < c->y + cache.CellHeight(); ++y)
-                for (int x = c->x; x < c->x + cache.CellWidth(); ++x) inCell[static_cast<size_t>(y) * w + x] = true;
+                for (int x = c->x; x < c->x + cache.CellWidth(); ++x)
+                    inCell[static_cast<size_t>(y) * w + x] = true;
         const uint32_t* p = Texture_Pixels(slot);
         for (size_t i = 0; i < inCell.size(); ++i)
             if (!inCell[i] && p[i] != 0x00FFFFFFu) return false;
@@ -81,10 +82,10 @@ protected:
 
 TEST(GlyphCacheSide, GrowsWithTheCellArea) {
     Texture_FreeAll();
-    EXPECT_EQ(GlyphCache_TextureSide(20, 20), 512);    // 24 × 24 cells: 455 fit
-    EXPECT_EQ(GlyphCache_TextureSide(200, 200), 1024);  // 6 fit in 512, 25 in 1024
-    EXPECT_EQ(GlyphCache_TextureSide(110, 110), 512);   // 114 × 114: 20 fit
-    EXPECT_EQ(GlyphCache_TextureSide(115, 115), 1024);  // 119 × 119: 18 fit in 512
+    EXPECT_EQ(GlyphCache_TextureSide(20, 20), 512);       // 24 × 24 cells: 455 fit
+    EXPECT_EQ(GlyphCache_TextureSide(200, 200), 1024);    // 6 fit in 512, 25 in 1024
+    EXPECT_EQ(GlyphCache_TextureSide(110, 110), 512);     // 114 × 114: 20 fit
+    EXPECT_EQ(GlyphCache_TextureSide(115, 115), 1024);    // 119 × 119: 18 fit in 512
     EXPECT_EQ(GlyphCache_TextureSide(5000, 5000), 8192);  // never past the largest side
     Texture_SetMaxSize(256);
     EXPECT_EQ(GlyphCache_TextureSide(20, 20), 256);
@@ -124,7 +125,8 @@ TEST_F(FreeTypeFonts, LoadsTheFaceAndItsCache) {
     bool inked = false;
     const uint32_t* p = Texture_Pixels(f.GetOwnTexture());
     for (int y = a->y; y < a->y + 14; ++y)
-        for (int x = a->x; x < a->x + 7; ++x) inked |= (p[y * 512 + x] >> 24) > 0;
+        for (int x = a->x; x < a->x + 7; ++x)
+            inked |= (p[y * 512 + x] >> 24) > 0;
     EXPECT_TRUE(inked);
     EXPECT_EQ(f.FindGlyph(0x10FF)->character, 0x25AF);  // a missing character falls back
 }
@@ -133,8 +135,10 @@ TEST_F(FreeTypeFonts, GlyphsAreClippedToTheirCells) {
     // At this size 'A' is a pixel wider than its cell and '_' lies wholly below it.
     CFontWq f("mono.ttf", 12, false, false, 32, 127);
     std::vector<uint16_t> text;
-    for (uint16_t c = 32; c < 0x250; ++c) text.push_back(c);
-    for (uint16_t c = 0x2500; c < 0x25B0; ++c) text.push_back(c);
+    for (uint16_t c = 32; c < 0x250; ++c)
+        text.push_back(c);
+    for (uint16_t c = 0x2500; c < 0x25B0; ++c)
+        text.push_back(c);
     text.push_back(0);
     f.Draw(0, 0, text.data(), 0xFFFFFF, 1);
     EXPECT_TRUE(GapsBlank(f));
@@ -147,7 +151,8 @@ TEST_F(FreeTypeFonts, AFullCacheEvictsTheOldestCellAfterSubmittingTheBatch) {
     draw.frame = 7;
     f.Draw(0, 0, U16("ABCDE").data(), 0xFFFFFF, 1);
     std::vector<std::string> order;
-    for (const auto& c : draw.calls) order.push_back(c.name);
+    for (const auto& c : draw.calls)
+        order.push_back(c.name);
     EXPECT_EQ(order, (std::vector<std::string>{"AllocVertices", "AllocVertices", "AllocVertices", "Flush",
                                                "AllocVertices", "Flush", "AllocVertices"}));
     EXPECT_EQ(f.FindGlyph('E')->x >= 0, true);

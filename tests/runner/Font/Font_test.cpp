@@ -22,7 +22,8 @@ uint32_t FontRecord(GameDataBuilder& b, const char* name, uint32_t range, uint32
     for (const GlyphSpec& g : glyphs) {
         offsets.push_back(b.Here());
         b.I16(static_cast<int16_t>(g.ch));
-        for (int16_t v : {g.x, g.y, g.w, g.h, g.shift, g.offset, int16_t{0}}) b.I16(v);
+        for (int16_t v : {g.x, g.y, g.w, g.h, g.shift, g.offset, int16_t{0}})
+            b.I16(v);
     }
     uint32_t n = b.Text(name), display = b.Text("Display Name");
     uint32_t at = b.U32(n);
@@ -36,14 +37,16 @@ uint32_t FontRecord(GameDataBuilder& b, const char* name, uint32_t range, uint32
     b.F32(xs);
     b.F32(ys);
     b.U32(static_cast<uint32_t>(glyphs.size()));
-    for (uint32_t o : offsets) b.U32(o);
+    for (uint32_t o : offsets)
+        b.U32(o);
     return at;
 }
 
 // A FONT chunk: the record list, then the 256 character codes (c, except 65..67 read as a..c).
 uint32_t FontChunk(GameDataBuilder& b, const std::vector<uint32_t>& records, uint32_t* length) {
     uint32_t at = b.List(records);
-    for (int c = 0; c < 256; ++c) b.I16(static_cast<int16_t>(c >= 65 && c <= 67 ? c + 32 : c));
+    for (int c = 0; c < 256; ++c)
+        b.I16(static_cast<int16_t>(c >= 65 && c <= 67 ? c + 32 : c));
     *length = b.Here() - at;
     return at;
 }
@@ -89,10 +92,12 @@ protected:
         TexturePage_FreeAll();
     }
     // Loads one chunk font on a 256 × 128 page whose region starts at (100, 50).
-    CFontWq* LoadChunkFont(const std::vector<GlyphSpec>& glyphs, uint32_t range = 0x03010020, float xs = 2.0f) {
+    CFontWq* LoadChunkFont(const std::vector<GlyphSpec>& glyphs, uint32_t range = 0x03010020,
+                           float xs = 2.0f) {
         page = Texture_Create(256, 128);
         uint32_t entry = b.Here();
-        for (int16_t v : {100, 50, 64, 32, 0, 0, 64, 32, 64, 32, 0}) b.I16(v);
+        for (int16_t v : {100, 50, 64, 32, 0, 0, 64, 32, 64, 32, 0})
+            b.I16(v);
         b.I16(0);
         uint32_t pages = b.List({entry});
         uint32_t record = FontRecord(b, "fnt_main", range, entry, xs, 1.0f, glyphs);
@@ -147,7 +152,8 @@ TEST_F(Fonts, RangeWordsWithoutSetOrLevelKeepTheDefaults) {
 }
 
 TEST_F(Fonts, MissingCharactersFallBackToTheWhiteRectangle) {
-    CFontWq* f = LoadChunkFont({{'a', 0, 0, 1, 1, 4, 0}, {'b', 0, 0, 1, 1, 5, 0}, {0x25AF, 0, 0, 1, 1, 9, 0}});
+    CFontWq* f =
+        LoadChunkFont({{'a', 0, 0, 1, 1, 4, 0}, {'b', 0, 0, 1, 1, 5, 0}, {0x25AF, 0, 0, 1, 1, 9, 0}});
     ASSERT_NE(f->FindGlyph(0xE9), nullptr);
     EXPECT_EQ(f->FindGlyph(0xE9)->character, 0x25AF);
     EXPECT_EQ(f->GetGlyphShift(0xE9), 9);
@@ -175,7 +181,11 @@ TEST_F(Fonts, GlyphsThatLeaveTheFileFailTheLoad) {
 TEST_F(Fonts, DrawWritesSixVerticesPerGlyph) {
     CFontWq* f = LoadChunkFont({{'a', 2, 3, 5, 7, 6, 1}, {'b', 9, 3, 6, 9, 7, 0}});
     draw.markCorners = true;
-    f->Draw(10, 20, U16("a\x01" "b").data(), 0x0000FF, 1.0f);  // \x01 has no glyph: skipped
+    f->Draw(10, 20,
+            U16("a\x01"
+                "b")
+                .data(),
+            0x0000FF, 1.0f);  // \x01 has no glyph: skipped
     auto allocs = draw.Named("AllocVertices");
     ASSERT_EQ(allocs.size(), 2u);
     EXPECT_EQ(allocs[0]->a, 4);  // triangle list
@@ -250,7 +260,7 @@ TEST_F(Fonts, SpriteFontsKeepOneCharacterPerFrame) {
     EXPECT_EQ(f.FindGlyph('A')->shift, 11);
     EXPECT_EQ(f.FindGlyph('E')->shift, 7);
     EXPECT_EQ(f.FindGlyph('E')->offset, -4);
-    EXPECT_EQ(f.FindGlyph('E')->width, 4);  // its frame
+    EXPECT_EQ(f.FindGlyph('E')->width, 4);   // its frame
     EXPECT_EQ(f.FindGlyph(' ')->shift, 11);  // the widest
     EXPECT_EQ(f.GetFirst(), 32);
     EXPECT_EQ(f.GetLast(), 38);

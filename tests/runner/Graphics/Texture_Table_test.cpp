@@ -39,7 +39,8 @@ protected:
 }  // namespace
 
 TEST_F(TextureTable, SlotsAreReusedLowestFirst) {
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(Texture_Create(4, 4), i);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Texture_Create(4, 4), i);
     Texture_Free(3);
     Texture_Free(1);
     EXPECT_EQ(g_freed, (std::vector<int32_t>{3, 1}));
@@ -72,7 +73,8 @@ TEST_F(TextureTable, SizesAreChecked) {
 }
 
 TEST_F(TextureTable, SlotsStayBelowThePageHandles) {
-    for (int i = 0; i < TEXTURE_SLOT_LIMIT; ++i) ASSERT_EQ(Texture_Create(1, 1), i);
+    for (int i = 0; i < TEXTURE_SLOT_LIMIT; ++i)
+        ASSERT_EQ(Texture_Create(1, 1), i);
     EXPECT_EQ(Texture_Create(1, 1), -1);
     Texture_Free(77);
     EXPECT_EQ(Texture_Create(1, 1), 77);
@@ -91,7 +93,8 @@ TEST_F(TextureTable, AlphaMapsMakeWhitePixels) {
 
 TEST_F(TextureTable, RegionsAreClippedAndReadBack) {
     std::vector<uint32_t> pixels(4 * 3);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint32_t>(i);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint32_t>(i);
     int32_t s = Texture_CreateFromPixels(4, 3, pixels.data());
     EXPECT_TRUE(Texture_UpdateRegion(s, -2, 1, 4, 10));
     ASSERT_EQ(g_uploads.size(), 1u);
@@ -123,7 +126,8 @@ TEST_F(TextureTable, HandlesNameSlotsAndPageEntriesAndGoStale) {
     EXPECT_TRUE(TextureRef::FromHandle(16384).IsNone());
 
     // An entry made at run time.
-    TexturePageEntry* made = TexturePage_Create(TexturePageEntry{0, 0, 2, 2, 0, 0, 2, 2, 2, 2, static_cast<int16_t>(s)});
+    TexturePageEntry* made =
+        TexturePage_Create(TexturePageEntry{0, 0, 2, 2, 0, 0, 2, 2, 2, 2, static_cast<int16_t>(s)});
     int32_t handle = TextureRef::Entry(made).ToHandle();
     EXPECT_GT(handle, 16384);
     EXPECT_EQ(TextureRef::FromHandle(handle).entry, made);
@@ -136,10 +140,12 @@ TEST_F(TextureTable, HandlesNameSlotsAndPageEntriesAndGoStale) {
     // Entries of the game data are named by their place in the page table.
     GameDataBuilder b;
     uint32_t e0 = b.Here();
-    for (int16_t v : {1, 2, 3, 4, 0, 0, 3, 4, 3, 4, 0}) b.I16(v);
+    for (int16_t v : {1, 2, 3, 4, 0, 0, 3, 4, 3, 4, 0})
+        b.I16(v);
     b.I16(0);
     uint32_t e1 = b.Here();
-    for (int16_t v : {5, 6, 7, 8, 0, 0, 7, 8, 7, 8, 0}) b.I16(v);
+    for (int16_t v : {5, 6, 7, 8, 0, 0, 7, 8, 7, 8, 0})
+        b.I16(v);
     b.I16(0);
     uint32_t list = b.List({e0, e1});
     GameDataView view = b.View();
@@ -159,9 +165,12 @@ TEST(DrawColours, ScriptColoursBecomeDeviceColours) {
         uint32_t colour;
         float alpha;
         uint32_t argb;
-    } cases[] = {{0x0000FF, 1.0f, 0xFFFF0000u}, {0xFF0000, 0.5f, 0x7F0000FFu}, {0x00FF00, 2.0f, 0xFF00FF00u},
+    } cases[] = {{0x0000FF, 1.0f, 0xFFFF0000u},
+                 {0xFF0000, 0.5f, 0x7F0000FFu},
+                 {0x00FF00, 2.0f, 0xFF00FF00u},
                  {0x123456, -1.0f, 0x00563412u}};
-    for (const Case& c : cases) EXPECT_EQ(Draw_ColourToARGB(c.colour, c.alpha), c.argb) << c.colour;
+    for (const Case& c : cases)
+        EXPECT_EQ(Draw_ColourToARGB(c.colour, c.alpha), c.argb) << c.colour;
     EXPECT_EQ(Draw_MergeColour(0x000000, 0xFFFFFF, 0.5), 0x808080u);  // 127.5 rounds to even
     EXPECT_EQ(Draw_MergeColour(0x0000FF, 0xFF0000, 0.25), 0x4000BFu);
     EXPECT_EQ(Draw_MergeColour(0x102030, 0x102030, 0.7), 0x102030u);

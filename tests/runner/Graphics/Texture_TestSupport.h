@@ -45,7 +45,8 @@ public:
         U32(static_cast<uint32_t>(strlen(text)));
         uint32_t at = Here();
         bytes.insert(bytes.end(), text, text + strlen(text) + 1);
-        while (bytes.size() % 4) bytes.push_back(0);
+        while (bytes.size() % 4)
+            bytes.push_back(0);
         return at;
     }
     // Overwrites a word written earlier.
@@ -53,7 +54,8 @@ public:
     // A resource list: count, then the offsets; returns its offset.
     uint32_t List(const std::vector<uint32_t>& offsets) {
         uint32_t at = U32(static_cast<uint32_t>(offsets.size()));
-        for (uint32_t o : offsets) U32(o);
+        for (uint32_t o : offsets)
+            U32(o);
         return at;
     }
     GameDataView View() { return GameDataView(bytes.data(), static_cast<uint32_t>(bytes.size())); }

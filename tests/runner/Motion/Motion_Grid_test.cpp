@@ -26,7 +26,8 @@ protected:
     // A grid at (0, 0) with 32-pixel cells and the given forbidden cells.
     int32_t Grid(int32_t hcells, int32_t vcells, const std::vector<Cell>& walls) {
         int32_t g = MotionGrid_Create(0, 0, hcells, vcells, 32, 32);
-        for (const Cell& w : walls) MotionGrid_AddCell(g, w.first, w.second);
+        for (const Cell& w : walls)
+            MotionGrid_AddCell(g, w.first, w.second);
         return g;
     }
     static int32_t Centre(int32_t c) { return c * 32 + 16; }
@@ -34,7 +35,8 @@ protected:
     static std::vector<Cell> Cells(const CPath& p) {
         std::vector<Cell> out;
         for (int i = 0; i < p.GetNumber(); ++i)
-            out.emplace_back(static_cast<int32_t>(p.GetPoint(i).x) / 32, static_cast<int32_t>(p.GetPoint(i).y) / 32);
+            out.emplace_back(static_cast<int32_t>(p.GetPoint(i).x) / 32,
+                             static_cast<int32_t>(p.GetPoint(i).y) / 32);
         return out;
     }
     static bool AllSettled(int32_t g, int32_t hcells, int32_t vcells) {
@@ -49,7 +51,8 @@ protected:
 
 // An independent breadth-first distance: a diagonal step needs both orthogonal cells beside it
 // open. -1 when unreachable.
-int32_t Distance(int32_t W, int32_t H, const std::vector<std::vector<bool>>& wall, Cell s, Cell g, bool diag) {
+int32_t Distance(int32_t W, int32_t H, const std::vector<std::vector<bool>>& wall, Cell s, Cell g,
+                 bool diag) {
     std::vector<std::vector<int32_t>> d(W, std::vector<int32_t>(H, -1));
     auto open = [&](int h, int v) { return h >= 0 && h < W && v >= 0 && v < H && !wall[h][v]; };
     std::deque<Cell> q{s};
@@ -138,8 +141,8 @@ TEST_F(MotionGrid, RoutesFollowTheNeighbourRules) {
         MotionGrid_DestroyAll();
         int32_t g = Grid(5, 5, c.walls);
         CPath p;
-        ASSERT_TRUE(MotionGrid_Path(g, &p, Centre(c.start.first), Centre(c.start.second), Centre(c.goal.first),
-                                    Centre(c.goal.second), c.diag))
+        ASSERT_TRUE(MotionGrid_Path(g, &p, Centre(c.start.first), Centre(c.start.second),
+                                    Centre(c.goal.first), Centre(c.goal.second), c.diag))
             << c.what;
         EXPECT_EQ(Cells(p), c.cells) << c.what;
         EXPECT_TRUE(AllSettled(g, 5, 5)) << c.what;
@@ -214,7 +217,8 @@ TEST_F(MotionGrid, RectanglesMarkTheCellsTheyTouch) {
     int32_t g = Grid(4, 4, {});
     MotionGrid_AddRectangle(g, -50, -50, 10, 10);
     for (int h = 0; h < 4; ++h)
-        for (int v = 0; v < 4; ++v) EXPECT_EQ(MotionGrid_GetCell(g, h, v), (h == 0 && v == 0) ? -1 : 0);
+        for (int v = 0; v < 4; ++v)
+            EXPECT_EQ(MotionGrid_GetCell(g, h, v), (h == 0 && v == 0) ? -1 : 0);
     MotionGrid_AddRectangle(g, 100, 70, 40, 1000);  // corners in any order; limited to the grid
     EXPECT_EQ(MotionGrid_GetCell(g, 1, 2), -1);
     EXPECT_EQ(MotionGrid_GetCell(g, 3, 3), -1);
@@ -278,8 +282,10 @@ TEST_F(MotionGrid, TableReusesSlotsAndRefusesBadSizes) {
     EXPECT_EQ(MotionGrid_Count(), 3);
     struct Case {
         int32_t hcells, vcells, w, h;
-    } refused[] = {{0, 4, 8, 8}, {4, -1, 8, 8}, {4, 4, 0, 8}, {4, 4, 8, -8}, {65536, 65536, 1, 1}, {INT32_MAX, 2, 1, 1}};
-    for (const Case& c : refused) EXPECT_EQ(MotionGrid_Create(0, 0, c.hcells, c.vcells, c.w, c.h), -1);
+    } refused[] = {{0, 4, 8, 8},  {4, -1, 8, 8},        {4, 4, 0, 8},
+                   {4, 4, 8, -8}, {65536, 65536, 1, 1}, {INT32_MAX, 2, 1, 1}};
+    for (const Case& c : refused)
+        EXPECT_EQ(MotionGrid_Create(0, 0, c.hcells, c.vcells, c.w, c.h), -1);
     EXPECT_EQ(MotionGrid_Count(), 3);
 }
 

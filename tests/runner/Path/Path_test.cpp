@@ -10,7 +10,8 @@
 
 namespace {
 void AddPoints(CPath& p, std::initializer_list<PathPoint> points) {
-    for (const PathPoint& q : points) p.AddPoint(q.x, q.y, q.speed);
+    for (const PathPoint& q : points)
+        p.AddPoint(q.x, q.y, q.speed);
 }
 
 PathComputedPoint At(const CPath& p, double position) {
@@ -44,7 +45,8 @@ TEST(Path, StraightPathsLengthAndPositions) {
     struct Case {
         double position;
         float x, y;
-    } cases[] = {{0.5, 100, 50}, {0.0, 0, 0}, {-0.2, 0, 0}, {1.0, 0, 100}, {1.5, 0, 100}, {0.25, 75, 0}, {0.9, 30, 100}};
+    } cases[] = {{0.5, 100, 50}, {0.0, 0, 0},   {-0.2, 0, 0},  {1.0, 0, 100},
+                 {1.5, 0, 100},  {0.25, 75, 0}, {0.9, 30, 100}};
     for (const Case& c : cases) {
         PathComputedPoint q = At(p, c.position);
         EXPECT_NEAR(q.x, c.x, 1e-3) << c.position;
@@ -166,9 +168,11 @@ TEST(Path, ReverseAppendAndAppendToItself) {
     EXPECT_EQ(p.GetPoint(1).x, 2.0f);
     EXPECT_EQ(p.GetPoint(2).x, 1.0f);
 
-    for (int i = 0; i < 4; ++i) p.Append(&p);  // 3, 6, 12, 24, 48 points, growing past its room
+    for (int i = 0; i < 4; ++i)
+        p.Append(&p);  // 3, 6, 12, 24, 48 points, growing past its room
     ASSERT_EQ(p.GetNumber(), 48);
-    for (int i = 0; i < 48; ++i) EXPECT_EQ(p.GetPoint(i).x, static_cast<float>(3 - i % 3));
+    for (int i = 0; i < 48; ++i)
+        EXPECT_EQ(p.GetPoint(i).x, static_cast<float>(3 - i % 3));
     CPath empty;
     p.Append(&empty);
     p.Append(nullptr);
@@ -199,8 +203,8 @@ TEST(Path, TransformationsAboutTheCentre) {
     EXPECT_EQ(q.GetPoint(0).y, 20.0f);
     EXPECT_EQ(q.GetPoint(1).y, 0.0f);
     q.Rescale(2, 0.5f);
-    EXPECT_EQ(q.GetPoint(2).x, 7.0f);   // 5 + 2 × (6 - 5)
-    EXPECT_EQ(q.GetPoint(2).y, 14.0f);  // 10 + 0.5 × (18 - 10)
+    EXPECT_EQ(q.GetPoint(2).x, 7.0f);                           // 5 + 2 × (6 - 5)
+    EXPECT_EQ(q.GetPoint(2).y, 14.0f);                          // 10 + 0.5 × (18 - 10)
     EXPECT_FLOAT_EQ(q.GetLength(), std::sqrt(500.0f) + 15.0f);  // (15,15) to (-5,5) to (7,14)
 }
 
@@ -265,7 +269,8 @@ TEST_F(PathTable, AddedPathsAreNamedByIndexAndFound) {
 
 TEST_F(PathTable, AssignAndDuplicate) {
     ScriptErrorCapture errors;
-    for (int i = 0; i < 4; ++i) Path_Add();
+    for (int i = 0; i < 4; ++i)
+        Path_Add();
     Path_Get(3)->AddPoint(4, 5, 100);
     Path_Get(3)->SetKind(1);
 
@@ -296,7 +301,8 @@ TEST_F(PathTable, ChunkRecordsAreReadAndCheckedAgainstTheFile) {
     b.U32(1);   // closed
     b.I32(12);  // kept as the record gives it
     b.U32(2);
-    for (float v : {0.f, 0.f, 100.f, 30.f, 40.f, 50.f}) b.F32(v);
+    for (float v : {0.f, 0.f, 100.f, 30.f, 40.f, 50.f})
+        b.F32(v);
     uint32_t chunk = b.List({record, 0});
     GameDataView view = b.View();
     ASSERT_TRUE(PATH_Load(view, chunk, b.Here() - chunk));
