@@ -86,14 +86,12 @@ FT_Library Font_FreeTypeLibrary() {
 }
 
 void Font_Init() {
-    // The fonts close their faces before the library that made them goes.
+    // The library is started once and kept: faces of fonts made anywhere stay valid.
+    Font_FreeTypeLibrary();
     g_fonts.Clear();
     g_names.Clear();
     g_count = 0;
     g_codeTable = nullptr;
-    if (g_freetype) FT_Done_FreeType(g_freetype);
-    g_freetype = nullptr;
-    Font_FreeTypeLibrary();
 }
 
 void Font_InstallChunkReader() {

@@ -9,7 +9,8 @@ class CFontWq;
 class GameDataView;
 typedef struct FT_LibraryRec_* FT_Library;
 
-// Starts the FreeType library (an error is logged and loading goes on), then empties the table.
+// Starts the FreeType library once (an error is logged and loading goes on; the next use tries
+// again), then empties the table.
 void Font_Init();
 // Installs FONT_Load and Font_Init as the game data's FONT reader and reset.
 void Font_InstallChunkReader();
@@ -21,7 +22,7 @@ void Font_InitTextures();
 void Font_FreeTextures();
 // Teardown: the textures, then Font_Init.
 void Font_Free();
-// The FreeType library (started on first use when Font_Init has not run).
+// The FreeType library (started on first use when Font_Init has not run); null when it cannot start.
 FT_Library Font_FreeTypeLibrary();
 
 int32_t Font_GetCount();
