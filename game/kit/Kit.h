@@ -18,6 +18,7 @@
 //           s.Self(iv::hp) += 1;
 //       s.Line(9);
 //       Value px = s.Script(wql_Script_iso_x, {3, 4});      // the script links its own frame
+//       Of(obj::ingame_sys, iv::paused) = 1;                // another object's variable
 //       s.UserEvent(2);                                     // event_perform(ev_other, ev_user2)
 //   }
 //
@@ -63,3 +64,4 @@
 #include "kit/Kit_Scope.h"
 #include "kit/Kit_Value.h"
 #include "kit/Kit_Variables.h"
+#include "kit/Kit_With.h"

@@ -46,6 +46,7 @@ public:
     CallArg(const Value& v) : value_(*v.Raw()), owned_(false) {}
     CallArg(const Cell& cell) : owned_(true) { ScriptValue_CopyInto(&value_, cell.Raw()); }
     CallArg(const BuiltinCell& cell) : owned_(true) { cell.Get().MoveTo(&value_); }
+    CallArg(const TargetCell& cell) : owned_(true) { cell.Get().MoveTo(&value_); }
     CallArg(double d) : owned_(false) { ScriptValue_MakeReal(&value_, d); }
     CallArg(int n) : owned_(false) { ScriptValue_MakeReal(&value_, n); }
     CallArg(const char* text) : owned_(true) { ScriptValue_MakeString(&value_, text); }

@@ -4,6 +4,7 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Variable/Variable.h"
+#include "Files/Variable/Variable_Target.h"
 
 namespace wq {
 
@@ -79,6 +80,21 @@ Value BuiltinCell::Get() const {
 }
 bool BuiltinCell::Assign(const Value& value) const {
     return Variable_Set(instance_, id_, index_, value.Raw());
+}
+
+Value TargetCell::Get() const {
+    Value result;
+    if (builtin_)
+        Variable_GetOnTarget(target_, variable_, index_, result.Raw());
+    else
+        Variable_GetSlotOnTarget(target_, variable_, index_, result.Raw());
+    return result;
+}
+void TargetCell::Assign(const Value& value) const {
+    if (builtin_)
+        Variable_SetOnTarget(target_, variable_, index_, value.Raw());
+    else
+        Variable_SetSlotOnTarget(target_, variable_, index_, value.Raw());
 }
 
 }  // namespace wq

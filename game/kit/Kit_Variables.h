@@ -141,6 +141,61 @@ private:
 void BindInstanceSlots(std::span<SlotName> rows);
 void BindGlobalSlots(std::span<SlotName> rows);
 
+// A variable of the instances a target names: an object index (that object and its descendants)
+// or an instance id. A read takes the first active instance and yields undefined when there is
+// none; a write stores into every one.
+class TargetCell {
+public:
+    TargetCell(int32_t target, int32_t variable, bool builtin, int32_t index)
+        : target_(target), variable_(variable), builtin_(builtin), index_(index) {}
+
+    operator Value() const { return Get(); }
+    Value Get() const;
+    double Real() const { return Get().Real(); }
+    int32_t Int() const { return Get().Int(); }
+    bool Truth() const { return Get().Truth(); }
+
+    const TargetCell& operator=(const Value& value) const {
+        Assign(value);
+        return *this;
+    }
+    const TargetCell& operator=(const TargetCell& other) const {
+        Assign(other.Get());
+        return *this;
+    }
+    const TargetCell& operator+=(const Value& rhs) const {
+        Assign(Get() + rhs);
+        return *this;
+    }
+    const TargetCell& operator-=(const Value& rhs) const {
+        Assign(Get() - rhs);
+        return *this;
+    }
+
+private:
+    void Assign(const Value& value) const;
+
+    int32_t target_;
+    int32_t variable_;  // slot, or built-in variable id
+    bool builtin_;
+    int32_t index_;
+};
+
+// `var` of the instances `target` names (see TargetCell).
+inline TargetCell Of(int32_t target, InstanceVar var, int32_t index = ARRAY_INDEX_WHOLE) {
+    return TargetCell(target, var.row->slot, false, index);
+}
+inline TargetCell Of(int32_t target, BuiltinVar var, int32_t index = ARRAY_INDEX_WHOLE) {
+    return TargetCell(target, var.row->id, true, index);
+}
+// The target held by a value (an instance id or object index), truncated.
+inline TargetCell Of(const Value& target, InstanceVar var, int32_t index = ARRAY_INDEX_WHOLE) {
+    return Of(target.Int(), var, index);
+}
+inline TargetCell Of(const Value& target, BuiltinVar var, int32_t index = ARRAY_INDEX_WHOLE) {
+    return Of(target.Int(), var, index);
+}
+
 // Instance variable `var` of `instance`. A null instance is a fatal error; the reference then
 // reads undefined and writes nowhere that matters.
 Cell Slot(CInstance* instance, InstanceVar var);
