@@ -1,0 +1,122 @@
+// The frame wait and the timing sources on a clock that moves only when told.
+#include <gtest/gtest.h>
+
+#include "Files/IO/IO_Window.h"
+#include "Files/Run/Run_Timing.h"
+#include "Run_TestClock.h"
+
+namespace {
+
+class TimingTest : public ::testing::Test {
+protected:
+    void SetUp() override { testclock::Install(); }
+    void TearDown() override {
+        Timing_ResetState();
+        Window_ResetState();
+    }
+};
+
+TEST_F(TimingTest, NowCountsFromTheOrigin) {
+    testclock::Step() = 0;
+    testclock::Now() = 5000000;
+    Timing_Init();
+    testclock::Now() += 250;
+    EXPECT_EQ(Timing_Now(), 250);
+}
+
+TEST_F(TimingTest, WaitSleepsAllButTheMarginThenSpinsToTheDeadline) {
+    struct Case {
+        int32_t margin;
+        int64_t wait;
+        int64_t slept;  // -1: no sleep at all
+    };
+    const Case cases[] = {
+        {10, 23333, 13000},      // whole milliseconds less the margin
+        {10, 10999, -1},         // within the margin: spin only
+        {0, 16666, 16000},       // no margin: the sub-millisecond rest is spun
+        {10, 5000000, 2990000},  // cut to 3 s
+        {-5, 1000, 6000},        // a negative margin oversleeps
+    };
+    for (const Case& c : cases) {
+        testclock::Install();
+        SleepMargin = c.margin;
+        const int64_t start = Timing_Now();
+        Timing_Wait(c.wait);
+        const int64_t expectedWait = std::min<int64_t>(c.wait, 3000000);
+        if (c.slept < 0)
+            EXPECT_TRUE(testclock::Sleeps().empty()) << c.wait;
+        else
+            EXPECT_EQ(testclock::Sleeps(), std::vector<int64_t>{c.slept}) << c.wait;
+        EXPECT_GE(Timing_Now() - start, std::max<int64_t>(expectedWait, c.slept)) << c.wait;
+        // The spin ends as soon as the deadline has passed.
+        EXPECT_LE(Timing_Now() - start, std::max<int64_t>(expectedWait, c.slept) + 4) << c.wait;
+    }
+}
+
+TEST_F(TimingTest, NothingForNoWait) {
+    Timing_Wait(0);
+    Timing_Wait(-40);
+    EXPECT_TRUE(testclock::Sleeps().empty());
+    EXPECT_EQ(testclock::Reads(), 0);
+}
+
+// A clock that jumps back once the wait has begun.
+int64_t g_backwards = 0;
+int64_t BackwardsClock() {
+    const int64_t read = g_backwards++;
+    if (read == 0) return 1000000;  // the origin
+    if (read == 1) return 2000000;  // the wait's start
+    return 10;                      // then the clock has gone back
+}
+
+TEST_F(TimingTest, AClockThatRunsBackEndsTheSpin) {
+    g_backwards = 0;
+    Timing_SetClock(BackwardsClock, testclock::Sleep);
+    Timing_Init();  // origin from the first read
+    SleepMargin = 10;
+    Timing_Wait(5000);  // within the margin: spin only, which must end at once
+    EXPECT_EQ(g_backwards, 3);
+}
+
+TEST_F(TimingTest, WaitPumpsWindowMessages) {
+    Window_PostMessage(WindowMessage_Make(WM_QUIT));
+    Timing_Wait(100);
+    EXPECT_TRUE(Window_QuitReceived());
+}
+
+TEST_F(TimingTest, FixedRateSourceAdvancesByWholeFrames) {
+    testclock::Step() = 0;
+    TimingSource source;
+    testclock::Now() += 777;
+    source.SetFPS(60.0);
+    const int64_t start = source.last;
+    EXPECT_EQ(start, 777);
+    source.Tick();
+    source.Tick();
+    EXPECT_EQ(source.last - start, 2 * 16666);
+    EXPECT_EQ(source.delta, 16666);
+    EXPECT_EQ(source.accumulated, 2 * 16666);
+    EXPECT_DOUBLE_EQ(source.GetFPS(), 60.0);
+    source.paused = true;
+    source.Tick();
+    EXPECT_EQ(source.accumulated, 2 * 16666);
+    // Reset keeps the rate and starts again from now.
+    source.Reset();
+    EXPECT_EQ(source.accumulated, 0);
+    EXPECT_FALSE(source.paused);
+}
+
+TEST_F(TimingTest, RealTimeSourceFollowsTheClock) {
+    TimingSource source;
+    EXPECT_DOUBLE_EQ(source.GetFPS(), 30.0);  // no rate, no delta yet
+    source.SetFPS(0.0);
+    EXPECT_EQ(source.last, 0);
+    testclock::Now() += 40000;
+    source.Tick();
+    testclock::Now() += 20000;
+    source.Tick();
+    EXPECT_NEAR(static_cast<double>(source.delta), 20000.0, 2.0);
+    EXPECT_NEAR(source.GetFPS(), 50.0, 0.01);
+}
+
+}  // namespace
