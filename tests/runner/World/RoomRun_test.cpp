@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Files/Function/Function_Instance.h"
+#include "Files/Object/Object_Class.h"
+#include "Files/Option/Option_Main.h"
+#include "Files/Variable/Variable_Target.h"
+#include "WorldTestSupport.h"
+
+namespace {
+using world::Handlers;
+using world::MakeObject;
+using world::MakeRoom;
+
+enum Obj { kA, kB, kKeeper };
+enum Code { kCreate = 1, kGameStart, kRoomStart, kRoomCode, kInstanceCode, kDestroy, kCreateB };
+
+class Rooms : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        gamedata::Object a = MakeObject("a", -1,
+                                        {{EVENT_CREATE, 0, {kCreate}},
+                                         {EVENT_DESTROY, 0, {kDestroy}},
+                                         {EVENT_OTHER, 2, {kGameStart}},
+                                         {EVENT_OTHER, 4, {kRoomStart}}});
+        gamedata::Object b = MakeObject("b", -1, {{EVENT_CREATE, 0, {kCreateB}}});
+        gamedata::Object keeper = MakeObject("keeper", kA);
+        keeper.persistent = true;
+        game.objects = {a, b, keeper};
+        auto log = [this](const char* what) {
+            return [this, what](CInstance* self, CInstance*) {
+                log_.push_back(std::string(what) + " " + std::to_string(self->id));
+            };
+        };
+        Handlers()[kCreate] = log("create");
+        Handlers()[kGameStart] = log("game start");
+        Handlers()[kRoomStart] = log("room start");
+        Handlers()[kRoomCode] = [this](CInstance*, CInstance*) { log_.push_back("room code"); };
+        Handlers()[kInstanceCode] = log("instance code");
+        Handlers()[kDestroy] = log("destroy");
+        Handlers()[kCreateB] = log("create b");
+    }
+
+    std::vector<int32_t> ActiveIds() const {
+        std::vector<int32_t> ids;
+        for (CInstance* i = CurrentRoom->activeList.head; i; i = i->depthNext)
+            ids.push_back(i->id);
+        return ids;
+    }
+
+    std::vector<std::string> log_;
+};
+
+TEST_F(Rooms, ActiveListRunsByDepthThenByInsertion) {
+    game.rooms = {MakeRoom("rm")};
+    LoadGame();
+    EnterRoomQuietly(0);
+    CInstance* first10 = CurrentRoom->CreateInstanceAtDepth(0, 0, 10, kB);
+    CInstance* zero = CurrentRoom->CreateInstanceAtDepth(0, 0, 0, kB);
+    CInstance* second10 = CurrentRoom->CreateInstanceAtDepth(0, 0, 10, kB);
+    EXPECT_EQ(ActiveIds(), (std::vector<int32_t>{zero->id, first10->id, second10->id}));
+
+    // A depth written by a script re-sorts at the next list update, once.
+    ScriptValue deep;
+    ScriptValue_MakeReal(&deep, 20);
+    int32_t depthVar = Variable_BuiltIn_Find("depth");
+    EXPECT_TRUE(Variable_Set(zero, depthVar, ARRAY_INDEX_WHOLE, &deep));
+    EXPECT_TRUE(Variable_Set(zero, depthVar, ARRAY_INDEX_WHOLE, &deep));
+    EXPECT_EQ(ActiveIds().front(), zero->id) << "not before the update";
+    UpdateActiveLists();
+    EXPECT_EQ(ActiveIds(), (std::vector<int32_t>{first10->id, second10->id, zero->id}));
+    EXPECT_EQ(CurrentRoom->activeList.count, 3);
+}
+
+TEST_F(Rooms, RoomStartCreatesPlacedInstancesAndRunsTheStartEvents) {
+    gamedata::Room room = MakeRoom("rm", {{10, 20, kA, 100101, kInstanceCode, 2, 1, 0x80FF0000u, 0},
+                                          {0, 0, -1, 100102},
+                                          {30, 40, kA, 100103}});
+    room.creationCode = kRoomCode;
+    room.tiles = {{1, 2, -1, 0, 0, 16, 16, 1000, 0, 1, 1, 0x80FF0000u}};
+    game.rooms = {room};
+    StartGame();
+    ASSERT_NE(CurrentRoom, nullptr);
+    EXPECT_EQ(ActiveIds(), (std::vector<int32_t>{100101, 100103})) << "object -1 places nothing";
+    EXPECT_EQ(log_, (std::vector<std::string>{"create 100101", "instance code 100101", "create 100103",
+                                              "game start 100101", "game start 100103", "room code",
+                                              "room start 100101", "room start 100103"}));
+    EXPECT_EQ(ExitCodes(), std::vector<int>{0}) << "a headless run ends at the first room start";
+    CInstance* placed = Instance_FindById(100101);
+    EXPECT_EQ(placed->image_xscale, 2.0f);
+    EXPECT_EQ(placed->image_blend, 0xFF0000);
+    EXPECT_FLOAT_EQ(placed->image_alpha, 128.0f / 255.0f);
+    ASSERT_EQ(CurrentRoom->tiles.size(), 1u);
+    EXPECT_EQ(CurrentRoom->tiles[0].blend, 0xFF0000);
+    EXPECT_EQ(CurrentRoom->tiles[0].depth, 1000.0f);
+    EXPECT_TRUE(CurrentRoom->startIds.empty());
+}
+
+TEST_F(Rooms, PersistentInstancesKeepTheirIdsAcrossRooms) {
+    game.rooms = {MakeRoom("first", {{5, 5, kKeeper, 100200}, {6, 6, kA, 100201}}), MakeRoom("second"),
+                  MakeRoom("third", {{90, 90, kKeeper, 100205}})};
+    LoadGame();
+    Room_Get(2)->instanceDefs[0].id = 100200;  // the file cannot hold one id twice; a run can
+    StartFirstRoom();
+    CInstance* keeper = Instance_FindById(100200);
+    ASSERT_NE(keeper, nullptr);
+    keeper->SetPosition(50, 60);
+    ScriptValue v;
+    ScriptValue_MakeReal(&v, 7);
+    ScriptValue_Assign(keeper->GetSlot(2), &v);
+    log_.clear();
+
+    Room_Goto(1);
+    SwitchRoom(PendingRoom);
+    CInstance* carried = Instance_FindById(100200);
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(Instance_FindById(100201), nullptr) << "the room's own instance stayed behind";
+    EXPECT_EQ(carried->x, 50.0f);
+    EXPECT_EQ(carried->GetSlot(2)->real, 7.0);
+    EXPECT_EQ(ActiveIds(), std::vector<int32_t>{100200});
+    EXPECT_EQ(log_, std::vector<std::string>{"room start 100200"}) << "no second Create";
+    ASSERT_NE(Object_Instances(kKeeper), nullptr);
+    EXPECT_EQ(Object_Instances(kKeeper)->count, 1);
+    EXPECT_EQ(Object_AllInstances(kA)->count, 1) << "a descendant of a";
+
+    // A room that places an instance with the same id receives the carried state in it.
+    log_.clear();
+    SwitchRoom(2);
+    EXPECT_EQ(ActiveIds(), std::vector<int32_t>{100200});
+    EXPECT_EQ(Instance_FindById(100200)->x, 50.0f);
+    EXPECT_EQ(log_, std::vector<std::string>{"room start 100200"});
+    EXPECT_EQ(Object_Instances(kKeeper)->count, 1);
+}
+
+TEST_F(Rooms, PersistentRoomIsResumedAsItWasLeft) {
+    gamedata::Room kept = MakeRoom("kept", {{1, 1, kA, 100300}});
+    kept.persistent = true;
+    game.rooms = {kept, MakeRoom("other")};
+    StartGame();
+    CInstance* stayer = Instance_FindById(100300);
+    stayer->SetPosition(33, 44);
+    SwitchRoom(1);
+    EXPECT_EQ(Instance_FindById(100300), nullptr);
+    EXPECT_EQ(Object_Instances(kA)->count, 0);
+    log_.clear();
+    SwitchRoom(0);
+    EXPECT_EQ(Instance_FindById(100300), stayer);
+    EXPECT_EQ(stayer->x, 33.0f);
+    EXPECT_EQ(Object_Instances(kA)->count, 1);
+    EXPECT_EQ(log_, std::vector<std::string>{"room start 100300"}) << "no Create on return";
+}
+
+TEST_F(Rooms, ChangedObjectJoinsItsListsAtTheNextUpdate) {
+    game.rooms = {MakeRoom("rm")};
+    LoadGame();
+    EnterRoomQuietly(0);
+    CInstance* changing = CurrentRoom->CreateInstance(0, 0, kA);
+    Instance_Change(changing, kB, true);
+    EXPECT_EQ(log_, (std::vector<std::string>{"destroy " + std::to_string(changing->id),
+                                              "create b " + std::to_string(changing->id)}));
+    EXPECT_EQ(changing->object_index, kB);
+    EXPECT_EQ(Object_Instances(kB)->count, 0) << "the lists follow between phases";
+    EXPECT_EQ(Variable_FindTargetInstance(kB), changing) << "a waiting change is found under its new object";
+
+    CInstance* self = nullptr;
+    CInstance* other = nullptr;
+    WithIterator it;
+    EXPECT_EQ(WithIterator_Begin(&it, &self, &other, kB), 1);
+    WithIterator_End(&it, &self, &other);
+
+    UpdateActiveLists();
+    EXPECT_EQ(Object_Instances(kB)->count, 1);
+    EXPECT_EQ(Object_Instances(kA)->count, 0);
+    EXPECT_EQ(WithIterator_Begin(&it, &self, &other, kB), 1) << "once, not twice";
+    WithIterator_End(&it, &self, &other);
+
+    log_.clear();
+    Instance_Change(changing, kB, true);
+    EXPECT_TRUE(log_.empty()) << "changing into the same object does nothing";
+}
+
+TEST_F(Rooms, DeactivatedInstancesLeaveTheActiveListAndTheirObject) {
+    game.rooms = {MakeRoom("rm")};
+    LoadGame();
+    EnterRoomQuietly(0);
+    CInstance* a = CurrentRoom->CreateInstance(0, 0, kA);
+    CInstance* b = CurrentRoom->CreateInstance(0, 0, kA);
+    a->deactivated = true;
+    ActivationList_Add(a);
+    UpdateActiveLists();
+    EXPECT_EQ(ActiveIds(), std::vector<int32_t>{b->id});
+    EXPECT_EQ(CurrentRoom->deactivatedList.head, a);
+    EXPECT_EQ(Object_Instances(kA)->count, 1);
+    EXPECT_EQ(Instance_FindById(a->id), a) << "a deactivated instance keeps its id";
+    a->deactivated = false;
+    CurrentRoom->UpdateDeactivation();
+    EXPECT_EQ(CurrentRoom->activeList.count, 2);
+    EXPECT_EQ(Object_Instances(kA)->count, 2);
+}
+
+TEST_F(Rooms, ManyRemovalsRebuildTheCollisionTree) {
+    game.rooms = {MakeRoom("rm")};
+    LoadGame();
+    EnterRoomQuietly(0);
+    static std::vector<std::string> calls;
+    calls.clear();
+    World_Services().collisionDeleteTree = [] { calls.push_back("delete"); };
+    World_Services().collisionRebuildTree = [](CLiveRoom* room) {
+        calls.push_back("rebuild " + std::to_string(room->activeList.count));
+    };
+    Option_CollisionTree = true;
+    for (int i = 0; i < 252; ++i)
+        Instance_Destroy(CurrentRoom->CreateInstance(0, 0, kB));
+    CurrentRoom->CreateInstance(0, 0, kB);
+    CurrentRoom->RemoveMarkedInstances();
+    Option_CollisionTree = false;
+    EXPECT_EQ(calls, (std::vector<std::string>{"delete", "rebuild 1"}));
+    EXPECT_EQ(MarkedInstanceCount, 0);
+}
+
+TEST_F(Rooms, TilesFoundByPointAndId) {
+    game.rooms = {MakeRoom("rm")};
+    LoadGame();
+    CLiveRoom* room = EnterRoomQuietly(0);
+    RoomTile big;
+    big.width = big.height = 100;
+    big.depth = 5;
+    RoomTile small = big;
+    small.x = small.y = 30;
+    small.width = small.height = 20;
+    int32_t bigIndex = room->AddTile(big);
+    int32_t smallIndex = room->AddTile(small);
+    EXPECT_EQ(room->tiles[smallIndex].id, room->tiles[bigIndex].id + 1);
+    EXPECT_EQ(room->FindTileAtPoint(5, 42, 42), smallIndex) << "nearest centre wins";
+    EXPECT_EQ(room->FindTileAtPoint(5, 10, 10), bigIndex);
+    EXPECT_EQ(room->FindTileAtPoint(4, 45, 45), -1);
+    EXPECT_EQ(room->FindTileIndex(room->tiles[bigIndex].id), bigIndex);
+    room->DeleteTileAtPoint(5, 42, 42);
+    EXPECT_TRUE(room->tiles.empty());
+    EXPECT_EQ(room->tiles.capacity(), 0u) << "the last tile frees the array";
+    room->AddTile(small);
+    EXPECT_EQ(room->tiles.capacity(), 10u);
+}
+
+}  // namespace
