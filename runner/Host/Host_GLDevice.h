@@ -1,0 +1,27 @@
+// The graphics device on OpenGL 3.3 (compatibility profile), in an SDL window or headless on EGL.
+//
+// How it keeps the device model of GfxDevice.h:
+// - Everything renders into framebuffers of its own whose row 0 is the top row (clip control
+//   with an upper-left origin and depth 0..1); Present copies the back buffer into the window,
+//   flipped, and swaps.
+// - Every vertex is moved by half a pixel right and down after projection, so that the pixel
+//   centres of the device model (integer coordinates) land on GL's pixel centres.
+// - Without a shader of the game's, one program emulates the fixed-function stage: texture stage
+//   0 (disable, select, modulate), alpha test, linear fog (start equal to end gives the full fog
+//   colour), flat shading (first vertex), fixed-function lights with the material, and
+//   pre-transformed (XYZRHW) vertices.
+// - Vertex buffers live in memory and reach GL at draw time; managed and system-memory textures
+//   keep a copy of their pixels for locks; lockable render targets are read back when locked.
+// - Block-compressed textures are decoded to 32-bit pixels when they are unlocked.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Files/Graphics_API/GfxDevice.h"
+#include "Host/Host_GLContext.h"
+
+// A device drawing with the context (which it owns).
+std::unique_ptr<GfxDevice> GLDevice_Create(std::unique_ptr<GLContext> context);
+// A device on a surfaceless EGL context; null with the reason when there is none.
+std::unique_ptr<GfxDevice> GLDevice_CreateHeadless(std::string* error);
