@@ -1,0 +1,93 @@
+#include "Files/Function/Function_Resource.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "Files/Code/Code_Console.h"
+#include "Files/Function/Function_ResourceCommon.h"
+#include "Files/Function/Function_Sound.h"
+#include "Files/Graphics/Texture_Table.h"
+#include "Files/IO/IO_LoadSave.h"
+#include "Files/Runner/GameDataFile.h"
+
+namespace {
+ResourceGraphicsServices g_graphics;
+}  // namespace
+
+ResourceGraphicsServices& Resource_GraphicsServices() {
+    return g_graphics;
+}
+
+namespace resource {
+
+void Log(const char* format, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    TraceConsole->Output("%s", text);
+}
+
+bool WalkIndexArray(ScriptValue* result, ScriptValue* array, const char* prefix,
+                    bool (*each)(int32_t index, const char* prefix, void* context), void* context) {
+    Result_SetReal(result, -1.0);
+    if (!array->Is(ValueKind::Array)) {
+        Log("%s: parameter should be array of sprite indices\n", prefix);
+        return false;
+    }
+    const ScriptArray* arr = array->arr;
+    if (!arr || arr->rowCount != 1 || arr->rows[0].length <= 0) {
+        Log("%s: array parameter invalid\n", prefix);
+        return false;
+    }
+    // The row is read by position each time: a callback never changes the array, but keep no
+    // pointer into it across calls all the same.
+    for (int32_t i = 0; i < array->arr->rows[0].length; ++i) {
+        const ScriptValue& element = array->arr->rows[0].items[i];
+        if (!element.Is(ValueKind::Real)) {
+            Log("%s: array entry %d has wrong type\n", prefix, i);
+            continue;
+        }
+        const double d = element.real;
+        const int32_t index = (d > -2147483648.0 && d < 2147483648.0) ? static_cast<int32_t>(d) : -1;
+        if (!each(index, prefix, context)) return false;
+    }
+    Result_SetReal(result, 0.0);
+    return true;
+}
+
+void PrefetchSlot(int32_t slot) {
+    if (slot < 0) return;
+    if (g_graphics.prefetchTexture)
+        g_graphics.prefetchTexture(slot);
+    else
+        Texture_Preload(slot);
+}
+
+void FlushSlot(int32_t slot) {
+    if (slot >= 0 && g_graphics.flushTexture) g_graphics.flushTexture(slot);
+}
+
+bool WritePngFile(const char* name, const uint32_t* pixels, int32_t width, int32_t height) {
+    std::string path;
+    if (!name || !pixels || !LoadSave_ResolveWrite(name, &path)) return false;
+    return g_graphics.writePng && g_graphics.writePng(path.c_str(), pixels, width, height);
+}
+
+}  // namespace resource
+
+void ResourceFunctions_Register() {
+    const bool generation800 = GameData_Generation >= 800;
+    SpriteFunctions_Register(generation800);
+    BackgroundFunctions_Register(generation800);
+    SoundFunctions_Register();
+    FontFunctions_Register();
+    ScriptFunctions_Register();
+    PathFunctions_Register();
+    TimelineFunctions_Register();
+    ObjectFunctions_Register(GameVersion2);
+    RoomFunctions_Register(GameVersion2);
+    AssetFunctions_Register();
+}

@@ -1,0 +1,528 @@
+// The sprite built-ins.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "Files/Background/Background_Bitmap32.h"
+#include "Files/Function/Function_Resource.h"
+#include "Files/Function/Function_ResourceCommon.h"
+#include "Files/Object/Object_Instance.h"
+#include "Files/Room/Room_Run.h"
+#include "Files/Sprite/Sprite_Class.h"
+#include "Files/Sprite/Sprite_Main.h"
+
+namespace {
+using resource::IntFlag;
+using resource::Log;
+using resource::Report;
+using resource::SetBool;
+
+using BitmapPtr = std::unique_ptr<CBitmap32>;
+
+// The sprite of argument i, or null when missing.
+CSprite* SpriteArg(ScriptValue* args, int i) {
+    return Sprite_Get(QZGI32(args, i));
+}
+
+// A flag at a position the caller may not have passed (the older, shorter argument lists).
+bool OptionalIntFlag(int argc, ScriptValue* args, int i) {
+    return i < argc && IntFlag(args, i);
+}
+
+BitmapPtr CaptureScreen(int32_t x, int32_t y, int32_t w, int32_t h) {
+    auto capture = Resource_GraphicsServices().screenToBitmap;
+    return BitmapPtr(capture ? capture(x, y, w, h) : nullptr);
+}
+
+BitmapPtr CaptureSurface(int32_t surface, int32_t x, int32_t y, int32_t w, int32_t h) {
+    auto capture = Resource_GraphicsServices().surfaceToBitmap;
+    return BitmapPtr(capture ? capture(surface, x, y, w, h) : nullptr);
+}
+
+// Every instance of the current room that shows the sprite recomputes its box.
+void RefreshSpriteUsers(int32_t sprite) {
+    CLiveRoom* room = CurrentRoom;
+    if (!room) return;
+    for (RoomInstanceList* list : {&room->activeList, &room->deactivatedList})
+        for (CInstance* instance = list->head; instance; instance = instance->depthNext)
+            if (instance->sprite_index == sprite) {
+                instance->bboxDirty = true;
+                CollisionMarkDirty(instance);
+            }
+}
+
+// ---- Getters ----
+
+// A field of a loaded sprite, or -1.
+template <typename Field>
+void SpriteField(ScriptValue* result, ScriptValue* args, Field field) {
+    CSprite* sprite = SpriteArg(args, 0);
+    Result_SetReal(result, sprite ? static_cast<double>(field(sprite)) : -1.0);
+}
+
+RESOURCE_BUILTIN(F_SpriteExists) {
+    SetBool(result, Sprite_Exists(QZGI32(args, 0)));
+}
+RESOURCE_BUILTIN(F_SpriteGetName) {
+    Result_SetString(result, Sprite_GetName(QZGI32(args, 0)));
+}
+RESOURCE_BUILTIN(F_SpriteGetNumber) {
+    SpriteField(result, args, [](CSprite* s) { return s->frameCount; });
+}
+RESOURCE_BUILTIN(F_SpriteGetWidth) {
+    SpriteField(result, args, [](CSprite* s) { return s->width; });
+}
+RESOURCE_BUILTIN(F_SpriteGetHeight) {
+    SpriteField(result, args, [](CSprite* s) { return s->height; });
+}
+RESOURCE_BUILTIN(F_SpriteGetTransparent) {
+    SpriteField(result, args, [](CSprite* s) { return s->transparent ? 1 : 0; });
+}
+RESOURCE_BUILTIN(F_SpriteGetSmooth) {
+    SpriteField(result, args, [](CSprite* s) { return s->smooth ? 1 : 0; });
+}
+RESOURCE_BUILTIN(F_SpriteGetPreload) {
+    SpriteField(result, args, [](CSprite* s) { return s->preload ? 1 : 0; });
+}
+RESOURCE_BUILTIN(F_SpriteGetPrecise) {
+    SpriteField(result, args, [](CSprite* s) { return s->precise ? 1 : 0; });
+}
+RESOURCE_BUILTIN(F_SpriteGetXOffset) {
+    SpriteField(result, args, [](CSprite* s) { return s->xOrigin; });
+}
+RESOURCE_BUILTIN(F_SpriteGetYOffset) {
+    SpriteField(result, args, [](CSprite* s) { return s->yOrigin; });
+}
+RESOURCE_BUILTIN(F_SpriteGetBBoxMode) {
+    SpriteField(result, args, [](CSprite* s) { return s->bboxMode; });
+}
+RESOURCE_BUILTIN(F_SpriteGetBBoxLeft) {
+    SpriteField(result, args, [](CSprite* s) { return s->bboxLeft; });
+}
+RESOURCE_BUILTIN(F_SpriteGetBBoxRight) {
+    SpriteField(result, args, [](CSprite* s) { return s->bboxRight; });
+}
+RESOURCE_BUILTIN(F_SpriteGetBBoxTop) {
+    SpriteField(result, args, [](CSprite* s) { return s->bboxTop; });
+}
+RESOURCE_BUILTIN(F_SpriteGetBBoxBottom) {
+    SpriteField(result, args, [](CSprite* s) { return s->bboxBottom; });
+}
+
+// The cache-size rows and sprite_get_tpe have no effect here.
+RESOURCE_BUILTIN(F_NoEffectZero) {
+    Result_SetReal(result, 0.0);
+}
+
+// ---- Settings ----
+
+RESOURCE_BUILTIN(F_SpriteCollisionMask) {
+    CSprite* sprite = SpriteArg(args, 0);
+    if (!sprite || !sprite->HasFrames()) return;
+    if (sprite->kind != SPRITE_KIND_BITMAP) {
+        Report("sprite_collision_mask: not supported for vector sprites");
+        return;
+    }
+    sprite->precise = true;
+    SpriteRect box{QZGI32(args, 3), QZGI32(args, 4), QZGI32(args, 5), QZGI32(args, 6)};
+    sprite->SetCollisionMask(IntFlag(args, 1), QZGI32(args, 2), box, QZGI32(args, 7),
+                             static_cast<uint32_t>(QZGI32(args, 8)));
+}
+
+RESOURCE_BUILTIN(F_SpriteSetOffset) {
+    int32_t index = QZGI32(args, 0);
+    CSprite* sprite = Sprite_Get(index);
+    if (!sprite) return;
+    sprite->xOrigin = QZGI32(args, 1);
+    sprite->yOrigin = QZGI32(args, 2);
+    RefreshSpriteUsers(index);
+}
+
+RESOURCE_BUILTIN(F_SpriteSetBBoxMode) {
+    int32_t index = QZGI32(args, 0);
+    CSprite* sprite = Sprite_Get(index);
+    if (!sprite) return;
+    sprite->SetBoundingBoxMode(QZGI32(args, 1));
+    RefreshSpriteUsers(index);
+}
+
+RESOURCE_BUILTIN(F_SpriteSetBBox) {
+    int32_t index = QZGI32(args, 0);
+    CSprite* sprite = Sprite_Get(index);
+    if (!sprite) return;
+    sprite->SetBoundingBox(SpriteRect{QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3), QZGI32(args, 4)});
+    RefreshSpriteUsers(index);
+}
+
+RESOURCE_BUILTIN(F_SpriteSetPrecise) {
+    int32_t index = QZGI32(args, 0);
+    CSprite* sprite = Sprite_Get(index);
+    if (!sprite) return;
+    const bool precise = IntFlag(args, 1);
+    if (!precise || sprite->kind == SPRITE_KIND_BITMAP || sprite->maskCount > 0) {
+        sprite->SetPrecise(precise);
+        RefreshSpriteUsers(index);
+    } else {
+        Report("sprite_set_precise: can't set precise collision on vector sprite with no collision masks generated");
+    }
+}
+
+RESOURCE_BUILTIN(F_SpriteSetAlphaFromSprite) {
+    CSprite* destination = SpriteArg(args, 0);
+    CSprite* source = SpriteArg(args, 1);
+    if (!destination || !source) return;
+    if (destination->kind != SPRITE_KIND_BITMAP) {
+        Report(
+            "sprite_set_alpha_from_sprite: not supported with vector sprites - sprite to change is a vector "
+            "sprite");
+    } else if (source->kind != SPRITE_KIND_BITMAP) {
+        Report(
+            "sprite_set_alpha_from_sprite: not supported with vector sprites - sprite to derive transparency "
+            "from is a vector sprite");
+    } else {
+        destination->SetAlphaFromSprite(source);
+    }
+}
+
+// ---- Adding and replacing ----
+
+RESOURCE_BUILTIN(F_SpriteAdd) {
+    Result_SetReal(result, -1.0);
+    int32_t index;
+    if (argc == 6) {
+        index = Sprite_Add(QZGS(args, 0), QZGI32(args, 1), false, IntFlag(args, 2), IntFlag(args, 3), false,
+                           QZGI32(args, 4), QZGI32(args, 5));
+    } else {
+        index = Sprite_Add(QZGS(args, 0), QZGI32(args, 1), IntFlag(args, 2), IntFlag(args, 3), IntFlag(args, 4),
+                           IntFlag(args, 5), QZGI32(args, 6), QZGI32(args, 7));
+    }
+    Result_SetReal(result, index);
+}
+
+RESOURCE_BUILTIN(F_SpriteReplace) {
+    Result_SetReal(result, -1.0);
+    int32_t index = QZGI32(args, 0);
+    if (!Sprite_Get(index)) return;
+    bool done;
+    if (argc == 7) {
+        done = Sprite_Replace(index, QZGS(args, 1), QZGI32(args, 2), true, IntFlag(args, 3), IntFlag(args, 4),
+                              true, QZGI32(args, 5), QZGI32(args, 6));
+    } else if (argc == 9) {
+        done = Sprite_Replace(index, QZGS(args, 1), QZGI32(args, 2), IntFlag(args, 3), IntFlag(args, 4),
+                              IntFlag(args, 5), IntFlag(args, 6), QZGI32(args, 7), QZGI32(args, 8));
+    } else {
+        return;
+    }
+    SetBool(result, done);
+}
+
+RESOURCE_BUILTIN(F_SpriteAddAlpha) {
+    Result_SetReal(result, Sprite_AddAlpha(QZGS(args, 0), QZGI32(args, 1), IntFlag(args, 2), QZGB(args, 3),
+                                           QZGI32(args, 4), QZGI32(args, 5)));
+}
+
+RESOURCE_BUILTIN(F_SpriteReplaceAlpha) {
+    Result_SetReal(result, -1.0);
+    int32_t index = QZGI32(args, 0);
+    if (!Sprite_Get(index)) return;
+    Sprite_ReplaceAlpha(index, QZGS(args, 1), QZGI32(args, 2), IntFlag(args, 3), IntFlag(args, 4),
+                        QZGI32(args, 5), QZGI32(args, 6));
+}
+
+RESOURCE_BUILTIN(F_SpriteUnsupported) {
+    Result_SetReal(result, -1.0);
+    Log("unsupported function\n");
+}
+
+// ---- Captures ----
+
+RESOURCE_BUILTIN(F_SpriteCreateFromScreen) {
+    const int32_t index = Sprite_CreateEmpty();
+    Result_SetReal(result, index);
+    BitmapPtr bitmap = CaptureScreen(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3));
+    CSprite* sprite = Sprite_Get(index);
+    if (!bitmap || !sprite) return;
+    if (argc == 8) {
+        const bool removeBackground = IntFlag(args, 4);
+        sprite->CreateFromBitmap(bitmap.get(), true, removeBackground, IntFlag(args, 5), true, QZGI32(args, 6),
+                                 QZGI32(args, 7), !removeBackground);
+    } else {
+        sprite->CreateFromBitmap(bitmap.get(), IntFlag(args, 4), IntFlag(args, 5), IntFlag(args, 6),
+                                 IntFlag(args, 7), QZGI32(args, 8), QZGI32(args, 9), false);
+    }
+}
+
+RESOURCE_BUILTIN(F_SpriteCreateFromSurface) {
+    const int32_t index = Sprite_CreateEmpty();
+    Result_SetReal(result, index);
+    BitmapPtr bitmap =
+        CaptureSurface(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3), QZGI32(args, 4));
+    CSprite* sprite = Sprite_Get(index);
+    if (!bitmap || !sprite) return;
+    if (argc == 11) {
+        sprite->CreateFromBitmap(bitmap.get(), IntFlag(args, 5), IntFlag(args, 6), IntFlag(args, 7),
+                                 IntFlag(args, 8), QZGI32(args, 9), QZGI32(args, 10), true);
+    } else {
+        const bool removeBackground = IntFlag(args, 5);
+        sprite->CreateFromBitmap(bitmap.get(), true, removeBackground, IntFlag(args, 6), false, QZGI32(args, 7),
+                                 QZGI32(args, 8), !removeBackground);
+    }
+}
+
+RESOURCE_BUILTIN(F_SpriteAddFromScreen) {
+    CSprite* sprite = SpriteArg(args, 0);
+    if (!sprite) return;
+    if (sprite->kind != SPRITE_KIND_BITMAP) {
+        Report("sprite_add_from_screen: not supported with vector sprites");
+        return;
+    }
+    BitmapPtr bitmap = CaptureScreen(QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3), QZGI32(args, 4));
+    if (!bitmap) return;
+    const bool removeBackground = OptionalIntFlag(argc, args, 5);
+    sprite->AddFrameFromBitmap(bitmap.get(), removeBackground, OptionalIntFlag(argc, args, 6), !removeBackground);
+}
+
+RESOURCE_BUILTIN(F_SpriteAddFromSurface) {
+    CSprite* sprite = SpriteArg(args, 0);
+    if (!sprite) return;
+    if (sprite->kind != SPRITE_KIND_BITMAP) {
+        Report("sprite_add_from_surface: not supported with vector sprites");
+        return;
+    }
+    BitmapPtr bitmap =
+        CaptureSurface(QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3), QZGI32(args, 4), QZGI32(args, 5));
+    if (!bitmap) return;
+    const bool removeBackground = OptionalIntFlag(argc, args, 6);
+    sprite->AddFrameFromBitmap(bitmap.get(), removeBackground, OptionalIntFlag(argc, args, 7), !removeBackground);
+}
+
+// ---- Files ----
+
+RESOURCE_BUILTIN(F_SpriteSave) {
+    CSprite* sprite = SpriteArg(args, 0);
+    if (!sprite) return;
+    if (sprite->kind != SPRITE_KIND_BITMAP) {
+        Report("sprite_save: not supported for vector sprites");
+        return;
+    }
+    BitmapPtr bitmap(sprite->GetFrameBitmap(QZGI32(args, 1)));
+    if (!bitmap || !bitmap->IsValid()) {
+        Log("sprite_save() failed - no bitmap data available\n");
+        return;
+    }
+    resource::WritePngFile(QZGS(args, 2), bitmap->GetPixels(), bitmap->GetWidth(), bitmap->GetHeight());
+}
+
+RESOURCE_BUILTIN(F_SpriteSaveStrip) {
+    CSprite* sprite = SpriteArg(args, 0);
+    const char* file = QZGS(args, 1);
+    if (!sprite || !file) return;
+    if (sprite->kind != SPRITE_KIND_BITMAP) {
+        Report("sprite_save_strip: not supported for vector sprites");
+        return;
+    }
+    const int32_t frames = sprite->frameCount;
+    if (frames < 1 || sprite->width < 1 || sprite->height < 1) return;
+    const int64_t stripWidth64 = static_cast<int64_t>(sprite->width) * frames;
+    if (stripWidth64 > 0x7FFFFFFF / sprite->height) return;
+    const int32_t stripWidth = static_cast<int32_t>(stripWidth64), height = sprite->height;
+    CBitmap32 strip(stripWidth, height, 0x000000);  // opaque black
+    for (int32_t i = 0; i < frames; ++i) {
+        const CBitmap32* frame = (sprite->bitmaps && i < sprite->bitmapCount) ? sprite->bitmaps[i] : nullptr;
+        if (!frame || !frame->IsValid()) {
+            Log("sprite_save_strip() failed - Missing bitmap data\n");
+            return;
+        }
+        const int32_t copyWidth = std::min(frame->GetWidth(), sprite->width);
+        const int32_t rows = std::min(frame->GetHeight(), height);
+        for (int32_t y = 0; y < rows; ++y)
+            memcpy(strip.GetPixels() + static_cast<size_t>(y) * stripWidth + static_cast<size_t>(i) * sprite->width,
+                   frame->GetPixels() + static_cast<size_t>(y) * frame->GetWidth(),
+                   static_cast<size_t>(copyWidth) * 4);
+    }
+    resource::WritePngFile(file, strip.GetPixels(), stripWidth, height);
+}
+
+// ---- Table edits ----
+
+RESOURCE_BUILTIN(F_SpriteDelete) {
+    int32_t index = QZGI32(args, 0);
+    if (!Sprite_Get(index)) {
+        Result_SetReal(result, -1.0);
+        return;
+    }
+    SetBool(result, Sprite_Delete(index));
+}
+
+RESOURCE_BUILTIN(F_SpriteDuplicate) {
+    int32_t index = QZGI32(args, 0);
+    CSprite* sprite = Sprite_Get(index);
+    if (!sprite) {
+        Result_SetReal(result, -1.0);
+        return;
+    }
+    if (sprite->kind == SPRITE_KIND_VECTOR) {
+        Report("sprite_duplicate: not supported for vector sprites");
+        return;
+    }
+    if (sprite->kind == SPRITE_KIND_SKELETON) {
+        Report("sprite_duplicate: not supported for skeleton based sprites");
+        return;
+    }
+    Result_SetReal(result, Sprite_Duplicate(index));
+}
+
+// The kind checks of assign and merge, in their order; false after a report.
+bool CheckPairKinds(const CSprite* destination, const CSprite* source, const char* name) {
+    char text[160];
+    auto report = [&](const char* what, const char* which, const char* kind) {
+        snprintf(text, sizeof text, "%s: not supported for %s - %s sprite is a %s sprite", name, what, which, kind);
+        Report(text);
+        return false;
+    };
+    if (destination->kind == SPRITE_KIND_VECTOR) return report("vector sprites", "destination", "vector");
+    if (source->kind == SPRITE_KIND_VECTOR) return report("vector sprites", "source", "vector");
+    if (destination->kind == SPRITE_KIND_SKELETON)
+        return report("skeleton based sprites", "destination", "skeleton");
+    if (source->kind == SPRITE_KIND_SKELETON) return report("skeleton based sprites", "source", "skeleton");
+    return true;
+}
+
+RESOURCE_BUILTIN(F_SpriteAssign) {
+    int32_t destinationIndex = QZGI32(args, 0), sourceIndex = QZGI32(args, 1);
+    CSprite* destination = Sprite_Get(destinationIndex);
+    CSprite* source = Sprite_Get(sourceIndex);
+    if (!destination || !source) {
+        Report("Cannot assign to or from non-existing sprite");
+        return;
+    }
+    if (!CheckPairKinds(destination, source, "sprite_assign")) return;
+    if (!Sprite_Assign(destinationIndex, sourceIndex)) Report("Error assigning a sprite.");
+}
+
+RESOURCE_BUILTIN(F_SpriteMerge) {
+    CSprite* destination = SpriteArg(args, 0);
+    CSprite* source = SpriteArg(args, 1);
+    if (!destination || !source) {
+        Report("Cannot merge to or from non-existing sprite");
+        return;
+    }
+    if (!CheckPairKinds(destination, source, "sprite_merge")) return;
+    destination->Merge(source);
+}
+
+// ---- Device textures ----
+
+// Every frame's texture made resident, or released.
+void EachFrameTexture(CSprite* sprite, bool prefetch) {
+    for (int32_t frame = 0; frame < sprite->frameCount; ++frame) {
+        int32_t slot = sprite->GetTextureRef(frame).PixelSlot();
+        if (prefetch)
+            resource::PrefetchSlot(slot);
+        else
+            resource::FlushSlot(slot);
+    }
+}
+
+void PrefetchOne(ScriptValue* result, ScriptValue* args, bool prefetch) {
+    const char* name = prefetch ? "sprite_prefetch" : "sprite_flush";
+    Result_SetReal(result, -1.0);
+    int32_t index = QZGI32(args, 0);
+    CSprite* sprite = Sprite_Get(index);
+    if (!sprite) {
+        Log("%s: Sprite id %d not found\n", name, index);
+        Result_SetReal(result, 0.0);
+        return;
+    }
+    if (sprite->kind != SPRITE_KIND_BITMAP) {
+        Log("%s: not supported for vector sprites (sprite id %d)\n", name, index);
+        return;
+    }
+    EachFrameTexture(sprite, prefetch);
+    Result_SetReal(result, 0.0);
+}
+
+bool PrefetchElement(int32_t index, const char* prefix, void* context) {
+    CSprite* sprite = Sprite_Get(index);
+    if (!sprite) {
+        Log("%s: Sprite id %d not found\n", prefix, index);
+        return true;
+    }
+    if (sprite->kind != SPRITE_KIND_BITMAP) {
+        Log("%s: not supported for vector sprites (sprite id %d)\n", prefix, index);
+        return false;
+    }
+    EachFrameTexture(sprite, *static_cast<bool*>(context));
+    return true;
+}
+
+RESOURCE_BUILTIN(F_SpritePrefetch) {
+    PrefetchOne(result, args, true);
+}
+RESOURCE_BUILTIN(F_SpriteFlush) {
+    PrefetchOne(result, args, false);
+}
+RESOURCE_BUILTIN(F_SpritePrefetchMulti) {
+    bool prefetch = true;
+    resource::WalkIndexArray(result, &args[0], "sprite_prefetch_multi", PrefetchElement, &prefetch);
+}
+RESOURCE_BUILTIN(F_SpriteFlushMulti) {
+    bool prefetch = false;
+    resource::WalkIndexArray(result, &args[0], "sprite_flush_multi", PrefetchElement, &prefetch);
+}
+}  // namespace
+
+void SpriteFunctions_Register(bool generation800) {
+    using resource::Add;
+    const bool cheap = true;
+    Add("sprite_name", F_SpriteGetName, 1, cheap);
+    Add("sprite_exists", F_SpriteExists, 1, cheap);
+    Add("sprite_get_name", F_SpriteGetName, 1, cheap);
+    Add("sprite_get_number", F_SpriteGetNumber, 1, cheap);
+    Add("sprite_get_width", F_SpriteGetWidth, 1, cheap);
+    Add("sprite_get_height", F_SpriteGetHeight, 1, cheap);
+    Add("sprite_get_transparent", F_SpriteGetTransparent, 1, cheap);
+    Add("sprite_get_smooth", F_SpriteGetSmooth, 1, cheap);
+    Add("sprite_get_preload", F_SpriteGetPreload, 1, cheap);
+    Add("sprite_get_xoffset", F_SpriteGetXOffset, 1, cheap);
+    Add("sprite_get_yoffset", F_SpriteGetYOffset, 1, cheap);
+    Add("sprite_get_bbox_mode", F_SpriteGetBBoxMode, 1, cheap);
+    Add("sprite_get_bbox_left", F_SpriteGetBBoxLeft, 1, cheap);
+    Add("sprite_get_bbox_right", F_SpriteGetBBoxRight, 1, cheap);
+    Add("sprite_get_bbox_top", F_SpriteGetBBoxTop, 1, cheap);
+    Add("sprite_get_bbox_bottom", F_SpriteGetBBoxBottom, 1, cheap);
+    Add("sprite_get_precise", F_SpriteGetPrecise, 1, cheap);
+    Add("sprite_collision_mask", F_SpriteCollisionMask, 9, cheap);
+    Add("sprite_set_cache_size", F_NoEffectZero, 2, cheap);
+    Add("sprite_set_cache_size_ext", F_NoEffectZero, 3, cheap);
+    Add("font_set_cache_size", F_NoEffectZero, 2, cheap);
+    Add("sprite_get_tpe", F_NoEffectZero, 2, cheap);
+    Add("sprite_set_offset", F_SpriteSetOffset, 3);
+    Add("sprite_set_bbox_mode", F_SpriteSetBBoxMode, 2);
+    Add("sprite_set_bbox", F_SpriteSetBBox, 5);
+    Add("sprite_set_precise", F_SpriteSetPrecise, 2);
+    Add("sprite_set_alpha_from_sprite", F_SpriteSetAlphaFromSprite, 2);
+    Add("sprite_add", F_SpriteAdd, generation800 ? 6 : 8);
+    Add("sprite_create_from_screen", F_SpriteCreateFromScreen, generation800 ? 8 : 10);
+    Add("sprite_add_from_screen", F_SpriteAddFromScreen, generation800 ? 7 : 5);
+    Add("sprite_create_from_surface", F_SpriteCreateFromSurface, generation800 ? 9 : 11);
+    Add("sprite_add_from_surface", F_SpriteAddFromSurface, generation800 ? 8 : 6);
+    Add("sprite_replace", F_SpriteReplace, generation800 ? 7 : 9);
+    if (generation800) {
+        Add("sprite_add_sprite", F_SpriteUnsupported, 1);
+        Add("sprite_replace_sprite", F_SpriteUnsupported, 2);
+        Add("sprite_save_strip", F_SpriteSaveStrip, 2);
+    } else {
+        Add("sprite_add_alpha", F_SpriteAddAlpha, 6);
+        Add("sprite_replace_alpha", F_SpriteReplaceAlpha, 7);
+    }
+    Add("sprite_delete", F_SpriteDelete, 1);
+    Add("sprite_duplicate", F_SpriteDuplicate, 1);
+    Add("sprite_assign", F_SpriteAssign, 2);
+    Add("sprite_merge", F_SpriteMerge, 2);
+    Add("sprite_save", F_SpriteSave, 3);
+    Add("sprite_prefetch", F_SpritePrefetch, 1);
+    Add("sprite_prefetch_multi", F_SpritePrefetchMulti, 1);
+    Add("sprite_flush", F_SpriteFlush, 1);
+    Add("sprite_flush_multi", F_SpriteFlushMulti, 1);
+}

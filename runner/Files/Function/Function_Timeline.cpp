@@ -1,0 +1,164 @@
+// The script built-ins (script_execute among them) and the timeline built-ins.
+#include "Files/Code/Code_Error.h"
+#include "Files/Function/Function_ResourceCommon.h"
+#include "Files/Object/Object_Instance.h"
+#include "Files/Runner/Runner_Error.h"
+#include "Files/Runner/Runner_StandIns.h"
+#include "Files/Script/Script_Class.h"
+#include "Files/Script/Script_Main.h"
+#include "Files/Script/TimeLine_Class.h"
+#include "Files/Script/TimeLine_Main.h"
+#include "Files/Script/TimeLine_Run.h"
+#include "Files/ScriptObject/ScriptObject.h"
+#include "Files/Variable/Variable_Builtin.h"
+#include "Platform/MemoryManager.h"
+
+namespace {
+using resource::Log;
+using resource::Report;
+using resource::SetBool;
+
+// script_execute hands a script at most this many arguments.
+constexpr int kMaxScriptArguments = 15;
+
+// ---- Scripts ----
+
+RESOURCE_BUILTIN(F_ScriptExists) {
+    SetBool(result, Script_Exists(QZGI32(args, 0)));
+}
+RESOURCE_BUILTIN(F_ScriptGetName) {
+    Result_SetString(result, Script_GetName(QZGI32(args, 0)));
+}
+RESOURCE_BUILTIN(F_ScriptGetText) {
+    CScript* script = Script_Get(QZGI32(args, 0));
+    if (!script) {
+        ScriptValue_SetString(result, nullptr);
+        return;
+    }
+    char* text = script->GetText();
+    Result_SetString(result, text);
+    MemoryManager::Free(text);
+}
+
+RESOURCE_BUILTIN(F_ScriptExecute) {
+    if (argc > 0 && ScriptObjectMode && args[0].Is(ValueKind::Object) && JS_IsCallable(&args[0])) {
+        JS_CallFunctionValue(self, result, &args[0], argc - 1, args + 1);
+        return;
+    }
+    const int32_t index = argc > 0 ? QZGI32(args, 0) : -1;
+    if (!Script_Exists(index)) {
+        Report("Trying to execute non-existing script.");
+        return;
+    }
+    // Counted copies of the arguments after the script index; the rest are dropped.
+    ScriptValue local[kMaxScriptArguments + 1];
+    ScriptValue* pointers[kMaxScriptArguments + 1];
+    for (int i = 0; i <= kMaxScriptArguments; ++i) {
+        ScriptValue_SetUndefined(&local[i]);
+        pointers[i] = &local[i];
+    }
+    int n = argc;
+    if (n > 1) {
+        if (n > kMaxScriptArguments + 1) n = kMaxScriptArguments + 1;
+        for (int i = 1; i < n; ++i)
+            ScriptValue_CopyInto(&local[i - 1], &args[i]);
+    }
+    const int count = n > 0 ? n - 1 : 0;
+
+    // argument_count and argument0 ... read the copies while the script runs.
+    const ScriptCallArguments saved = CurrentScriptArguments;
+    CurrentScriptArguments.count = count;
+    CurrentScriptArguments.values = pointers;
+    ScriptValue localResult;
+    ScriptValue_SetUndefined(&localResult);
+    Script_Perform(index, self, other, count, &localResult, local);
+    CurrentScriptArguments = saved;
+
+    if (ScriptErrorPending) {
+        const char* text = Error_GetLastErrorText();
+        Report(text ? text : "");
+    }
+    Result_SetCopy(result, &localResult);
+    ScriptValue_Release(&localResult);
+    for (ScriptValue& value : local)
+        ScriptValue_Release(&value);
+}
+
+// ---- Timelines ----
+
+CTimeLine* TimeLineArg(ScriptValue* args, int i) {
+    return TimeLine_Get(QZGI32(args, i));
+}
+
+RESOURCE_BUILTIN(F_TimelineExists) {
+    SetBool(result, TimeLine_Exists(QZGI32(args, 0)));
+}
+RESOURCE_BUILTIN(F_TimelineGetName) {
+    Result_SetString(result, TimeLine_GetName(QZGI32(args, 0)));
+}
+RESOURCE_BUILTIN(F_TimelineAdd) {
+    Result_SetReal(result, TimeLine_Add());
+}
+RESOURCE_BUILTIN(F_TimelineDelete) {
+    const int32_t index = QZGI32(args, 0);
+    if (!TimeLine_Exists(index)) {
+        Report("Trying to delete non-existing timeline.");
+        Result_SetReal(result, 0.0);
+        return;
+    }
+    SetBool(result, TimeLine_Delete(index));
+}
+RESOURCE_BUILTIN(F_TimelineMomentClear) {
+    if (CTimeLine* timeline = TimeLineArg(args, 0)) TimeLine_RemoveMoment(*timeline, QZGI32(args, 1));
+}
+RESOURCE_BUILTIN(F_TimelineClear) {
+    if (CTimeLine* timeline = TimeLineArg(args, 0)) timeline->Clear();
+}
+RESOURCE_BUILTIN(F_TimelineSize) {
+    CTimeLine* timeline = TimeLineArg(args, 0);
+    Result_SetReal(result, timeline ? timeline->GetMomentCount() : -1);
+}
+RESOURCE_BUILTIN(F_TimelineMaxMoment) {
+    CTimeLine* timeline = TimeLineArg(args, 0);
+    Result_SetReal(result,
+                   timeline ? TimeLine_GetMomentTime(*timeline, timeline->GetMomentCount() - 1) : -1);
+}
+RESOURCE_BUILTIN(F_TimelineMomentAdd) {
+    Log("timeline_moment_add :: deprecated function\n");
+}
+RESOURCE_BUILTIN(F_TimelineMomentAddScript) {
+    CTimeLine* timeline = TimeLineArg(args, 0);
+    if (!timeline) return;
+    const int32_t step = QZGI32(args, 1), script = QZGI32(args, 2);
+    if (TimeLine_FindMoment(*timeline, step) < 0)
+        TimeLine_AddMomentScript(*timeline, step, script);
+    else
+        TimeLine_SetMomentScript(*timeline, step, script);
+}
+}  // namespace
+
+void ScriptFunctions_Register() {
+    using resource::Add;
+    const bool cheap = true;
+    Add("script_name", F_ScriptGetName, 1, cheap);
+    Add("script_exists", F_ScriptExists, 1, cheap);
+    Add("script_get_name", F_ScriptGetName, 1, cheap);
+    Add("script_get_text", F_ScriptGetText, 1, cheap);
+    Add("script_execute", F_ScriptExecute, -1, cheap);
+}
+
+void TimelineFunctions_Register() {
+    using resource::Add;
+    const bool cheap = true;
+    Add("timeline_name", F_TimelineGetName, 1, cheap);
+    Add("timeline_exists", F_TimelineExists, 1, cheap);
+    Add("timeline_get_name", F_TimelineGetName, 1, cheap);
+    Add("timeline_add", F_TimelineAdd, 0);
+    Add("timeline_delete", F_TimelineDelete, 1);
+    Add("timeline_moment_clear", F_TimelineMomentClear, 2);
+    Add("timeline_clear", F_TimelineClear, 1);
+    Add("timeline_moment_add", F_TimelineMomentAdd, 3);
+    Add("timeline_moment_add_script", F_TimelineMomentAddScript, 3);
+    Add("timeline_size", F_TimelineSize, 1);
+    Add("timeline_max_moment", F_TimelineMaxMoment, 1);
+}
