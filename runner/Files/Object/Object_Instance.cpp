@@ -165,30 +165,33 @@ int32_t CInstance::GetImageNumber() const {
 }
 
 void CInstance::SetPosition(float nx, float ny) {
-    if (nx != x || ny != y) {
-        x = nx;
-        y = ny;
-    }
+    if (nx == x && ny == y) return;
+    x = nx;
+    y = ny;
     MarkGeometryDirty();
 }
 
 void CInstance::SetImageXScale(float scale) {
-    if (scale != image_xscale) image_xscale = scale;
+    if (scale == image_xscale) return;
+    image_xscale = scale;
     MarkGeometryDirty();
 }
 
 void CInstance::SetImageYScale(float scale) {
-    if (scale != image_yscale) image_yscale = scale;
+    if (scale == image_yscale) return;
+    image_yscale = scale;
     MarkGeometryDirty();
 }
 
 void CInstance::SetImageAngle(float angle) {
-    if (angle != image_angle) image_angle = angle;
+    if (angle == image_angle) return;
+    image_angle = angle;
     MarkGeometryDirty();
 }
 
 void CInstance::SetMaskIndex(int32_t mask) {
-    if (mask != mask_index) mask_index = mask;
+    if (mask == mask_index) return;
+    mask_index = mask;
     MarkGeometryDirty();
 }
 
