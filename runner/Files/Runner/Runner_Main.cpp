@@ -1,0 +1,559 @@
+#include "Files/Runner/Runner_Main.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <memory>
+
+#include <unistd.h>
+
+#include "Files/Background/Background_Class.h"
+#include "Files/Background/Background_Main.h"
+#include "Files/Base/Base_Common.h"
+#include "Files/Base/Base_Hash.h"
+#include "Files/Base/Thread.h"
+#include "Files/Code/Code_CodeObject.h"
+#include "Files/Code/Code_Console.h"
+#include "Files/Code/Code_Constant.h"
+#include "Files/Code/Code_Error.h"
+#include "Files/DataStructures/DS_Tables.h"
+#include "Files/Font/Font_Main.h"
+#include "Files/Function/Function_DataStructures.h"
+#include "Files/Function/Function_File.h"
+#include "Files/Function/Function_Input.h"
+#include "Files/Function/Function_Table.h"
+#include "Files/Graphics_API/VertexFormat.h"
+#include "Files/IO/IO_DialogBackend.h"
+#include "Files/IO/IO_FileTables.h"
+#include "Files/IO/IO_Folder.h"
+#include "Files/IO/IO_FrameTiming.h"
+#include "Files/IO/IO_Input.h"
+#include "Files/IO/IO_LoadSave.h"
+#include "Files/IO/IO_PlatformBackend.h"
+#include "Files/IO/IO_Process.h"
+#include "Files/IO/IO_Record.h"
+#include "Files/IO/IO_Window.h"
+#include "Files/Motion/Motion_Grid.h"
+#include "Files/Object/Object_Base.h"
+#include "Files/Object/Object_Event.h"
+#include "Files/Object/Object_Instance.h"
+#include "Files/Object/Object_Table.h"
+#include "Files/Path/Path_Main.h"
+#include "Files/Room/Room_Run.h"
+#include "Files/Room/Room_Services.h"
+#include "Files/Room/Room_Table.h"
+#include "Files/Run/Run_Main.h"
+#include "Files/Run/Run_Phases.h"
+#include "Files/Run/Run_Services.h"
+#include "Files/Run/Run_Timing.h"
+#include "Files/Runner/GameDataFile.h"
+#include "Files/Runner/Runner_CommandLine.h"
+#include "Files/Runner/Runner_Error.h"
+#include "Files/Runner/Runner_Load.h"
+#include "Files/Runner/Runner_StandIns.h"
+#include "Files/Script/Script_Main.h"
+#include "Files/Script/TimeLine_Main.h"
+#include "Files/Sprite/Sprite_ImageDecode.h"
+#include "Files/Variable/Variable.h"
+#include "Files/Variable/Variable_Builtin.h"
+#include "Host/Host_HeadlessPlatform.h"
+#include "Host/Host_SDLDialog.h"
+#include "Host/Host_SDLPlatform.h"
+#include "Host/Host_ScriptedDialog.h"
+#include "Platform/MemoryManager.h"
+
+std::vector<std::string> CommandLineArguments;
+bool RelaunchRequested = false;
+bool FirstRun = true;
+int64_t GameStartTime = 0;
+
+namespace {
+
+// ---- Host choice ----
+PlatformBackend* g_hostPlatform = nullptr;  // handed over by a harness, not owned
+DialogBackend* g_hostDialogs = nullptr;
+std::unique_ptr<PlatformBackend> g_ownPlatform;
+std::unique_ptr<DialogBackend> g_ownDialogs;
+
+// The window system and the dialogs: a harness's, else head-less ones with "-headless", else SDL.
+bool ChooseHost() {
+    if (g_hostPlatform || g_hostDialogs) {
+        Platform_Set(g_hostPlatform);
+        Dialog_Set(g_hostDialogs);
+        return true;
+    }
+    if (HeadlessMode) {
+        if (!dynamic_cast<HeadlessPlatform*>(g_ownPlatform.get())) {
+            g_ownPlatform = std::make_unique<HeadlessPlatform>();
+            g_ownDialogs = std::make_unique<ScriptedDialogs>();
+        }
+    } else if (!dynamic_cast<SDLPlatform*>(g_ownPlatform.get())) {
+        std::string error;
+        std::unique_ptr<SDLPlatform> sdl = SDLPlatform::Create(true, &error);
+        if (!sdl) {
+            fprintf(stderr, "Cannot start the window system: %s\n", error.c_str());
+            return false;
+        }
+        g_ownPlatform = std::move(sdl);
+        g_ownDialogs = std::make_unique<SDLDialogs>();
+    }
+    Platform_Set(g_ownPlatform.get());
+    Dialog_Set(g_ownDialogs.get());
+    return true;
+}
+
+// ---- Chained games ----
+struct ChainedGameRequest {
+    bool requested = false;
+    std::string game, exitGame, savePrefix;
+};
+ChainedGameRequest g_chained;
+std::string g_savePrefix;
+
+// ---- Head-less crash handling ----
+void CrashSignal(int) {
+    Headless_ExceptionExit();
+}
+void UncaughtException() {
+    Headless_ExceptionExit();
+}
+void InstallHeadlessHandlers() {
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+        struct sigaction action {};
+        action.sa_handler = CrashSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
+    std::set_terminate(UncaughtException);
+}
+
+// Ends the process from inside the run (a head-less run at its first room start, a game that
+// cannot be found): the consoles and the allocation log are flushed, and nothing is torn down
+// under the frames still running.
+void ExitProcess(int code) {
+    fflush(nullptr);
+    MemoryManager::FlushLog();
+    _exit(code);
+}
+
+// ---- What the areas ask of the start sequence ----
+void StopRunning() {
+    Running = false;
+}
+void EndGameDirect() {
+    PendingRoom = ROOM_END_GAME;
+}
+void RequestJoystickRescan() {
+    JoystickRescanRequested = true;
+}
+void PumpForProcessWait() {
+    PumpWindowMessages();
+}
+int FindScript(const char* name) {
+    return Script_FindByName(name);
+}
+const char* ObjectNameOrNull(int32_t index) {
+    return Object_Exists(index) ? Object_GetName(index) : nullptr;
+}
+const char* TimelineNameOrNull(int32_t index) {
+    return TimeLine_Exists(index) ? TimeLine_GetName(index) : nullptr;
+}
+const char* ChooseGameFile() {
+    static std::string chosen;
+    DialogBackend* dialogs = Dialog_Get();
+    FileDialogRequest request;
+    request.filters = {{"Game data", "*.win"}};
+    if (!dialogs || !dialogs->ChooseFile(request, &chosen)) return nullptr;
+    AllowedPath_Add(&AllowedPaths_Read, chosen.c_str(), false);
+    return chosen.c_str();
+}
+void SetDebugMode(bool on) {
+    RunConfig.debugMode = on;
+}
+void SetTrace(bool on) {
+    RunConfig.trace = on;
+}
+void SetGameSpeed(float fps) {
+    MasterTimingSource.SetFPS(fps);
+}
+int64_t DeltaTimeNow() {
+    return DeltaTime;
+}
+int32_t FramesPerSecond() {
+    return FrameTimes.fps;
+}
+float FramesPerSecondReal() {
+    return FpsReal;
+}
+double MasterFPS() {
+    return MasterTimingSource.GetFPS();
+}
+void SetMasterFPS(double fps) {
+    MasterTimingSource.SetFPS(fps);
+}
+int32_t AsyncLoad() {
+    return AsyncLoadMap;
+}
+bool BackgroundSize(int32_t index, int32_t* width, int32_t* height);
+
+// Hooks of every area that is built, installed once per run before anything of the game loads.
+void InstallAreas() {
+    WindowHooks window{};
+    window.quit = StopRunning;
+    window.gameEndDirect = EndGameDirect;
+    window.deviceChange = RequestJoystickRescan;
+    Window_SetHooks(window);
+    FrameTiming_SetClock(Timing_Now);
+    Timing_SetWaitHook(Timing_Wait);
+    Process_SetWaitPump(PumpForProcessWait);
+
+    ErrorReportHooks report = Error_GetReportHooks();
+    report.objectName = ObjectNameOrNull;
+    report.timelineName = TimelineNameOrNull;
+    Error_SetReportHooks(report);
+
+    Function_SetNameResolvers(FindScript, nullptr);
+    Asset_SetNameResolver(ASSET_OBJECT, Object_FindByName);
+    Asset_SetNameResolver(ASSET_BACKGROUND, Background_Find);
+    Asset_SetNameResolver(ASSET_PATH, Path_Find);
+    Asset_SetNameResolver(ASSET_FONT, Font_Find);
+    Asset_SetNameResolver(ASSET_TIMELINE, TimeLine_Find);
+    Asset_SetNameResolver(ASSET_SCRIPT, Script_FindByName);
+    Asset_SetNameResolver(ASSET_ROOM, Room_Find);
+
+    Image_InstallDecoders();
+    Path_InstallChunkReader();
+    Background_InstallChunkReader();
+    Font_InstallChunkReader();
+
+    GameDataServices data{};
+    data.initFunctions = InitWQLFunctions;
+    data.setGameSpeed = SetGameSpeed;
+    data.backgroundSize = BackgroundSize;
+    GameData_SetServices(data);
+
+    RunnerLoadServices load{};
+    load.chooseGameFile = ChooseGameFile;
+    load.readWindowsSection = Options_ReadWindowsSection;
+    load.setDebugMode = SetDebugMode;
+    load.setTrace = SetTrace;
+    load.audioDisabled = RunConfig.audioDisabled;
+    load.runStart = Run_Start;
+    load.exitProcess = ExitProcess;
+    load.backgroundInitTextures = Background_InitTextures;
+    load.fontInitTextures = Font_InitTextures;
+    RunnerLoad_SetServices(load);
+
+    World_Services().exitProcess = ExitProcess;
+
+    BuiltinVariableSources& sources = BuiltinVariable_Sources();
+    sources.timingNow = Timing_Now;
+    sources.deltaTime = DeltaTimeNow;
+    sources.fps = FramesPerSecond;
+    sources.fpsReal = FramesPerSecondReal;
+    sources.masterGetFPS = MasterFPS;
+    sources.masterSetFPS = SetMasterFPS;
+    sources.asyncLoad = AsyncLoad;
+    sources.backgroundSize = BackgroundSize;
+}
+
+// Takes back what InstallAreas installed (tests, before the next start).
+void UninstallAreas() {
+    Window_SetHooks(WindowHooks{});
+    FrameTiming_SetClock(nullptr);
+    Timing_SetWaitHook(nullptr);
+    Process_SetWaitPump(nullptr);
+    Error_SetReportHooks(ErrorReportHooks{});
+    Function_SetNameResolvers(nullptr, nullptr);
+    for (int kind = 0; kind < ASSET_KIND_COUNT; ++kind)
+        Asset_SetNameResolver(static_cast<AssetKind>(kind), nullptr);
+    for (const char* tag : {"PATH", "BGND", "FONT"})
+        GameData_SetChunkReader(tag, nullptr, nullptr);
+    GameData_SetServices(GameDataServices{});
+    RunnerLoad_SetServices(RunnerLoadServices{});
+    BuiltinVariable_Sources() = BuiltinVariableSources{};
+    World_Services().exitProcess = nullptr;
+}
+
+bool BackgroundSize(int32_t index, int32_t* width, int32_t* height) {
+    CBackground* background = Background_Get(index);
+    if (!background) return false;
+    *width = background->GetWidth();
+    *height = background->GetHeight();
+    return true;
+}
+
+// The command line as one text (the memory manager looks for "-memlog" in it).
+std::string JoinedCommandLine(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& w : words) {
+        if (!text.empty()) text += ' ';
+        text += w;
+    }
+    return text;
+}
+
+// "data.win" beside the executable, when it opens.
+void UseDataFileBesideExecutable() {
+    std::string path = GetExecutablePath();
+    size_t slash = path.find_last_of('/');
+    path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "data.win";
+    if (FILE* f = fopen(path.c_str(), "rb")) {
+        fclose(f);
+        MemoryManager::Free(GameFileName);
+        GameFileName = String_Duplicate(path.c_str());
+    }
+}
+
+void Log(const char* text) {
+    TraceConsole->Output("%s", text);
+}
+
+}  // namespace
+
+void Runner_SetHost(PlatformBackend* platform, DialogBackend* dialogs) {
+    g_hostPlatform = platform;
+    g_hostDialogs = dialogs;
+}
+
+void Run_InitGlobals() {
+    Variable_BuiltIn_ResetState();
+    Run_ResetState();
+    Phases_ResetState();
+    PendingRoom = ROOM_NONE;
+}
+
+bool Runner_InitSubsystems() {
+    if (!ChooseHost()) return false;
+    InstallAreas();
+    Timing_Init();
+    CRC32_BuildTable();
+    InitWindowsLibraries();
+    TempFolder_Init();
+    Code_Constant_RegisterBuiltins();
+    Run_InitGlobals();
+    Variable_BuiltIn_Init();
+    Path_Init();
+    PumpWindowMessages();
+    return true;
+}
+
+void InitWQLFunctions() {
+    Log("HighScore..");
+    Log("Game..");
+    Log("Math..");
+    Log("Graphic..");
+    Log("Action..");
+    Log("File..");
+    FileBuiltins_Register();
+    Log("Resource..");
+    Log("Interaction..");
+    Function_Input_Register(GameData_Header.major <= 1);
+    Log("3D..");
+    Log("Particle..");
+    Log("Misc..");
+    Log("DS..");
+    RegisterDataStructureFunctions();
+    Log("Sound..");
+    Log("Physics..");
+    Log("Gamepad..");
+    Log("Buffers..");
+    Log("Networking..");
+    Log("Shaders..");
+    RegisterVertexFormatBuiltins();
+    Log("Quexo..");
+    Log("Fini\n");
+}
+
+void Runner_StartSequence() {
+    TraceConsole->Output(
+        "\n***************************************\n*     Quexo Games Runner v%d.%d(%d)[r%d]    *\n"
+        "***************************************\t \n",
+        1, 0, 999, 32908);
+    Thread_InitMainThread();
+    RunnerLoadGame();
+    GameStartTime = static_cast<int64_t>(time(nullptr));
+    if (PendingRoom == ROOM_END_GAME) return;  // a chained game without data ends at once
+    Variable_InitWorkingDirectory(GameFileName);
+    LoadSave_SetWorkingDirectory(Variable_WorkingDirectory());
+
+    Log("Get Resolution\n");
+    if (!RunnerLoad_PrePass()) return;
+    if (GameData_Header.fileName) LoadSave_SetGameName(GameData_Header.fileName);
+
+    Log("Create Window\n");
+    Window_Options.flags = GameData_Header.infoFlags;
+    Window_Options.displayName = GameData_Header.displayName ? GameData_Header.displayName : "";
+    Window_Options.gameWidth = GameData_Header.windowWidth;
+    Window_Options.gameHeight = GameData_Header.windowHeight;
+    CreateMainWindow(GameData_Header.windowWidth, GameData_Header.windowHeight);
+
+    Log("Init Graphics\n");
+    if (!InitGraphics()) return;
+
+    Log("IO Init\n");
+    IO_SetRecordingOptions(RunConfig.recordInput, RunConfig.playbackInput, RunConfig.inputFile.c_str());
+    IO_Init();
+
+    Log("Process Messages\n");
+    PumpWindowMessages();
+    Log("Splash!\n");
+    Log("Start Frame\n");
+    if (auto start = Run_Services().startFrame) start();
+    Log("Part Create Textures\n");
+    if (auto create = Run_Services().particlesCreateTextures) create();
+    Log("Debug Init Remote Interface\n");
+    Log("VM Init\n");
+    Log("Create Score Form\n");
+    Log("Create Load Form\n");
+    Log("Create Error Form\n");
+    Log("Do The Work\n");
+    PrepareGame();
+}
+
+bool Runner_BeginRun() {
+    RelaunchRequested = false;
+    UseDataFileBesideExecutable();
+    CommandLine_Parse(CommandLineArguments);
+    if (HeadlessMode) InstallHeadlessHandlers();
+    if (GameFileName) {
+        std::string full = LoadSave_FullPath(GameFileName);
+        MemoryManager::Free(GameFileName);
+        GameFileName = String_Duplicate(full.c_str());
+    }
+    if (!Runner_InitSubsystems()) return false;
+    Runner_StartSequence();
+    Window_BringToFront();
+    return true;
+}
+
+void Runner_Frame() {
+    InputStateTables_CopyForTick();
+    Run_Tick();
+    PumpWindowMessages();
+}
+
+void Runner_EndRun() {
+    EndGame();
+    Runner_StopServices();
+    Window_PostQuit();
+    Runner_Shutdown();
+    Runner_PrepareChainedGame();
+    Runner_FreeRunState();
+    FirstRun = false;
+}
+
+int Runner_Main(int argc, char** argv) {
+    CommandLineArguments.assign(argv, argv + argc);
+    MemoryManager::Init(JoinedCommandLine(CommandLineArguments).c_str());
+    MemoryManager::SetThreadTracked(true);
+    File_ExpandAtPaths();
+    do {
+        if (!Runner_BeginRun()) return 1;
+        while (Running)
+            Runner_Frame();
+        Runner_EndRun();
+    } while (RelaunchRequested);
+    return 0;
+}
+
+void Runner_StopServices() {
+    IO_StopRecording();
+}
+
+void Runner_Shutdown() {
+    Code_Constant_Free();
+    Function_Clear();
+    Code_Main_Shutdown();
+    Code_Variable_Shutdown();
+    MotionGrid_DestroyAll();
+    RoomRun_Reset();
+    Room_Free();
+    InstanceIdMap.Free();
+    Run_FreeKeptInstances();
+    Event_FreeLists();
+    Object_FreeInstanceLists();
+    Object_FreeAll();
+    TempFolder_Free();
+    VertexFormat_FreeAll();
+    Background_Free();
+    Script_Free();
+    Variable_BuiltIn_Clear();
+    Font_Free();
+    FileTables_Shutdown();
+    TextFiles_CloseAll();
+    TimeLine_Free();
+    FreeGameData();
+    DataStructures_Reset();
+    Window_Destroy();
+    ZidPlus_Shutdown();
+}
+
+void Runner_RequestChainedGame(const char* game, const char* exitGame, const char* savePrefix) {
+    g_chained.requested = true;
+    g_chained.game = game ? game : "";
+    g_chained.exitGame = exitGame ? exitGame : "";
+    g_chained.savePrefix = savePrefix ? savePrefix : "";
+}
+
+bool Runner_ChainedGameRequested() {
+    return g_chained.requested;
+}
+
+const std::string& Runner_SavePrefix() {
+    return g_savePrefix;
+}
+
+void Runner_PrepareChainedGame() {
+    const std::string program = CommandLineArguments.empty() ? std::string() : CommandLineArguments[0];
+    if (g_chained.requested) {
+        // An argument vector, never a command text: a quote in a name cannot add options.
+        CommandLineArguments = {program, "-game", g_chained.game};
+        if (!g_chained.exitGame.empty()) {
+            CommandLineArguments.push_back("-exit");
+            CommandLineArguments.push_back(g_chained.exitGame);
+            printf("-game \"%s\" -exit \"%s\"\n", g_chained.game.c_str(), g_chained.exitGame.c_str());
+            ChainedGameRunning = true;
+        }
+        RelaunchRequested = true;
+        g_savePrefix = g_chained.savePrefix;
+        g_chained = ChainedGameRequest();
+    } else if (RunConfig.hasExitGame) {
+        Error_ResetReportState();
+        CommandLineArguments = {program, "-game", RunConfig.exitGameFile};
+        ChainedGameRunning = false;
+        RelaunchRequested = true;
+        RunConfig.exitGameFile.clear();
+        RunConfig.hasExitGame = false;
+        g_savePrefix.clear();
+    }
+}
+
+void Runner_FreeRunState() {
+    Variable_BuiltIn_ResetState();
+    MemoryManager::Free(GameFileName);
+    GameFileName = nullptr;
+    LoadSave_SetWorkingDirectory(nullptr);
+    LoadSave_Reset();
+    Variable_Global_Free();
+    // Whatever script objects are still alive go with the run.
+    for (int32_t i = ObjectTable_Capacity() - 1; i >= 0; --i)
+        if (QzObjectBase* object = ObjectTable_Get(i)) QzObjectBase_Free(object);
+}
+
+void Runner_ResetState() {
+    UninstallAreas();
+    g_hostPlatform = nullptr;
+    g_hostDialogs = nullptr;
+    Platform_Set(nullptr);
+    Dialog_Set(nullptr);
+    g_chained = ChainedGameRequest();
+    g_savePrefix.clear();
+    CommandLineArguments.clear();
+    RelaunchRequested = false;
+    FirstRun = true;
+    GameStartTime = 0;
+}

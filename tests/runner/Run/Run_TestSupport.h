@@ -1,0 +1,66 @@
+// Step-phase tests: a loaded test world (WorldTest) whose handlers write what they saw into one
+// log, with a fake sprite of 16 x 16 pixels and 4 frames at index 0, and the loop's state cleared
+// before and after.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Files/Base/Base_Common.h"
+#include "Files/IO/IO_Input.h"
+#include "Files/IO/IO_Window.h"
+#include "Files/Object/Object_Class.h"
+#include "Files/Run/Run_Main.h"
+#include "Files/Run/Run_Phases.h"
+#include "Files/Run/Run_Services.h"
+#include "Files/Run/Run_Timing.h"
+#include "runner/World/WorldTestSupport.h"
+
+class PhaseTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        Run_Services() = RunServices{};
+        Phases_ResetState();
+        Run_ResetState();
+        IO_ResetState();
+        World_Services().spriteShape = FakeSprite;
+        Log().clear();
+    }
+    void TearDown() override {
+        Run_Services() = RunServices{};
+        Phases_ResetState();
+        Run_ResetState();
+        IO_ResetState();
+        Timing_ResetState();
+        Timing_SetWaitHook(nullptr);
+        WorldTest::TearDown();
+    }
+
+    static std::vector<std::string>& Log() {
+        static std::vector<std::string> log;
+        return log;
+    }
+    // Handler `code` logs "<label> <self id>".
+    static void Record(int code, const std::string& label) {
+        world::Handlers()[code] = [label](CInstance* self, CInstance*) {
+            Log().push_back(label + " " + std::to_string(self->id));
+        };
+    }
+    static std::vector<std::string> TakeLog() {
+        std::vector<std::string> out;
+        out.swap(Log());
+        return out;
+    }
+
+    // Sprite 0: 16 x 16 with its origin at the top left, 4 frames.
+    static bool FakeSprite(int32_t sprite, SpriteShape* out) {
+        if (sprite != 0) return false;
+        out->width = out->height = 16;
+        out->xorigin = out->yorigin = 0;
+        out->left = out->top = 0;
+        out->right = out->bottom = 15;
+        out->frameCount = 4;
+        return true;
+    }
+};
