@@ -512,12 +512,12 @@ void GLDevice::ApplyRenderState(uint32_t state) {
             glDepthMask(v ? GL_TRUE : GL_FALSE);
             break;
         case GFX_RS_CULLMODE:
-            // The framebuffer's y runs down, so GL sees the device's clockwise triangles as
-            // counter-clockwise.
+            // With the upper-left origin GL takes the screen's clockwise triangles as its
+            // counter-clockwise (front) ones.
             if (v == GFX_CULL_CW || v == GFX_CULL_CCW) {
                 glEnable(GL_CULL_FACE);
                 glFrontFace(GL_CCW);
-                glCullFace(v == GFX_CULL_CW ? GL_FRONT : GL_BACK);
+                glCullFace(v == GFX_CULL_CW ? GL_BACK : GL_FRONT);
             } else {
                 glDisable(GL_CULL_FACE);
             }

@@ -119,6 +119,12 @@ GLVertexBufferObject::~GLVertexBufferObject() {
 
 namespace {
 
+// Texture updates bind on a unit no stage uses, so the stages' bindings stay.
+void BindForUpdate(GLuint name) {
+    glActiveTexture(GL_TEXTURE15);
+    glBindTexture(GL_TEXTURE_2D, name);
+}
+
 GLSurfaceObject* AsSurface(GfxSurface* s) {
     return static_cast<GLSurfaceObject*>(s);
 }
@@ -137,7 +143,7 @@ bool RectInside(const GfxRect& r, int32_t width, int32_t height) {
 // Sets up a texture name's storage for every level, filled from `levels` when given.
 void AllocateTextureStorage(GLuint name, const GLFormatInfo& info, int32_t width, int32_t height,
                             int32_t levels) {
-    glBindTexture(GL_TEXTURE_2D, name);
+    BindForUpdate(name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     for (int32_t i = 0; i < levels; ++i) {
@@ -159,7 +165,7 @@ void AllocateTextureStorage(GLuint name, const GLFormatInfo& info, int32_t width
 void UploadRect(GLuint name, int32_t level, const GLFormatInfo& info, const GfxRect& r, const uint8_t* shadow,
                 int32_t pitch, int32_t levelWidth, int32_t levelHeight, uint32_t format) {
     if (!name) return;
-    glBindTexture(GL_TEXTURE_2D, name);
+    BindForUpdate(name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (info.blockBytes) {
         // Decode whole blocks covering the rectangle into 32-bit pixels.
@@ -453,7 +459,7 @@ bool GLDevice::ReadSurface(GLSurfaceObject* s, const GfxRect& r, uint8_t* bits, 
 bool GLDevice::WriteSurface(GLSurfaceObject* s, const GfxRect& r, const uint8_t* bits, int32_t pitch) {
     GLuint name = s->TextureName();
     if (!name || s->info.depth || s->info.blockBytes) return false;
-    glBindTexture(GL_TEXTURE_2D, name);
+    BindForUpdate(name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / s->info.bytesPerPixel);
     glTexSubImage2D(GL_TEXTURE_2D, s->level, r.left, r.top, r.right - r.left, r.bottom - r.top,

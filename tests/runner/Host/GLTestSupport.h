@@ -10,6 +10,7 @@
 
 #include "Files/Graphics_API/GfxDevice.h"
 #include "Host/Host_GLDevice.h"
+#include "Platform/MemoryManager.h"
 
 #define GL_DEVICE_OR_SKIP(holder)                \
     std::string glError_;                        \
