@@ -296,6 +296,23 @@ CLiveRoom* Room_LiveCopy(int32_t index) {
     return (index >= 0 && index < static_cast<int32_t>(g_copies.size())) ? g_copies[index] : nullptr;
 }
 
+int32_t Room_LiveCopyCount() {
+    return static_cast<int32_t>(g_copies.size());
+}
+
+void Room_ReplaceLiveCopies(const std::vector<CLiveRoom*>& copies, int32_t current) {
+    bool currentIsCopy = false;
+    for (CLiveRoom* copy : g_copies)
+        if (copy == CurrentRoom) currentIsCopy = true;
+    if (!currentIsCopy) delete CurrentRoom;
+    Run_SetCurrentRoom(nullptr);
+    for (CLiveRoom* copy : g_copies)
+        delete copy;
+    g_copies = copies;
+    CurrentRoomIndex = current;
+    Run_SetCurrentRoom(Room_LiveCopy(current));
+}
+
 // ---- Deferred lists ----
 void ObjectChangeList_Add(CInstance* instance) {
     if (instance->onObjectChangeList) return;

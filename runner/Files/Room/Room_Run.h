@@ -76,6 +76,12 @@ extern int32_t CurrentRoomIndex;
 void Run_SetCurrentRoom(CLiveRoom* room);
 // The live copy of room `index` (a persistent room keeps one), or null.
 CLiveRoom* Room_LiveCopy(int32_t index);
+// The number of room-copy slots.
+int32_t Room_LiveCopyCount();
+// A loaded game replaces the room copies: every old copy (and a current room that is none of them)
+// is deleted with its instances; `copies` (null where a slot has no live room) become the copies,
+// and the copy at `current` the current room (none when that slot is empty or out of range).
+void Room_ReplaceLiveCopies(const std::vector<CLiveRoom*>& copies, int32_t current);
 // Instances marked for removal since the last removal pass.
 extern int32_t MarkedInstanceCount;
 
