@@ -669,4 +669,5 @@ void DeviceTexture_ResetGlobals() {
         t = nullptr;
     g_lastBound = nullptr;
     g_DeviceTextureOptions = {};
+    Texture_SetDeviceHooks({});
 }

@@ -1,0 +1,236 @@
+// Graphics start-up, the frame, clears and screen reads on the headless GL device.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Files/Graphics/Image_Capture.h"
+#include "Files/Graphics/Texture_Table.h"
+#include "Files/Graphics_API/Device_Display.h"
+#include "runner/Graphics_API/GraphicsFixture.h"
+#include "runner/Host/GLTestSupport.h"
+
+namespace {
+
+struct ScreenVertex {
+    float x, y, z, rhw;
+    uint32_t colour;
+    float u, v;
+};
+
+class GLFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GL_DEVICE_OR_SKIP(implementation_);
+        savedTrace_ = TraceConsole;
+        TraceConsole = &trace_;
+        ResetGraphicsGlobals();
+        GR_D3D_ResetGlobals();
+        Texture_FreeAll();
+        GR_D3D_SetImplementation(implementation_.get());
+        ASSERT_TRUE(GR_D3D_Init({nullptr, 32, 16, 0}));
+    }
+    void TearDown() override {
+        if (!implementation_) return;
+        GR_D3D_End();
+        GR_D3D_SetImplementation(nullptr);
+        ResetGraphicsGlobals();
+        Texture_FreeAll();
+        GR_D3D_ResetGlobals();
+        TraceConsole = savedTrace_;
+    }
+    // A quad over the pixel centres x0..x1-1, y0..y1-1 straight on the device, textured or not.
+    void Quad(int x0, int y0, int x1, int y1, uint32_t colour, float z = 0.0f, bool textured = false) {
+        GraphicsFlush();
+        GfxDevice* d = g_GfxDevice;
+        float l = x0 - 0.5f, t = y0 - 0.5f, r = x1 - 0.5f, b = y1 - 0.5f;
+        ScreenVertex v[4] = {{l, t, z, 1, colour, 0, 0},
+                             {r, t, z, 1, colour, 1, 0},
+                             {l, b, z, 1, colour, 0, 1},
+                             {r, b, z, 1, colour, 1, 1}};
+        d->SetFVF(GFX_FVF_XYZRHW | GFX_FVF_DIFFUSE | GFX_FVF_TEX1);
+        if (!textured) d->SetTexture(0, nullptr);
+        ASSERT_EQ(d->DrawPrimitiveUP(PRIM_TRIANGLESTRIP, 2, v, sizeof(ScreenVertex)), GFX_OK);
+    }
+    GfxSurface* BackBuffer() {
+        GfxSurface* s = nullptr;
+        g_GfxDevice->GetBackBuffer(&s);
+        s->Release();  // the device keeps it
+        return s;
+    }
+    GfxSurface* CurrentTarget() {
+        GfxSurface* s = nullptr;
+        g_GfxDevice->GetRenderTarget(0, &s);
+        if (s) s->Release();
+        return s;
+    }
+
+    std::unique_ptr<GfxDevice> implementation_;
+    CapturingConsole trace_;
+    tagIConsole* savedTrace_ = nullptr;
+};
+
+TEST_F(GLFrameTest, StartUpLogsTheDeviceTextsInOrderAndSetsTheScreen) {
+    const std::vector<std::string> expected = {
+        "Create D3D9 interface\n",
+        "Enumerate Adapters\n",
+        "Selected Resolution: 32x16\n",
+        "Prepare to create device\n",
+        "Creating D3D device - ARGB=32bit, D24S8, SwapEffect=Copy, Hardware vertex processing\n",
+        "Creating screen render target\n",
+        "Get Device Caps\n",
+        "Graphics initialisation end...\n",
+    };
+    auto at = trace_.lines.begin();
+    for (const std::string& line : expected) {
+        at = std::find(at, trace_.lines.end(), line);
+        ASSERT_NE(at, trace_.lines.end()) << "missing or out of order: " << line;
+    }
+    EXPECT_EQ(g_GfxDevice, implementation_.get());
+    int32_t w = 0, h = 0;
+    GR_D3D_GetScreenSize(&w, &h);
+    EXPECT_EQ(w, 32);
+    EXPECT_EQ(h, 16);
+    EXPECT_EQ(g_D3D.staticPool, GFX_POOL_MANAGED);
+    EXPECT_FALSE(g_D3D.manualVsync);
+    ASSERT_NE(g_D3D.blankTexture, nullptr);
+    EXPECT_EQ(g_D3D.blankTexture->Width(), 1);
+    EXPECT_LE(GR_Texture_MaxSize(), 8192);
+    EXPECT_TRUE(GR_D3D_ShadersSupported());
+}
+
+TEST_F(GLFrameTest, ScreenPixelAndClearFlags) {
+    ASSERT_TRUE(Start_Frame());
+    GR_D3D_Clear(0xFF0000FFu, 1.0f, 0, 1);  // pure red, script order
+    EXPECT_EQ(GR_Screen_GetPixel(3, 3), 0xFF0000FFu);
+
+    GR_D3D_Clear(0xFFFF0000u, 1.0f, 0, 0);  // nothing to clear
+    EXPECT_EQ(GR_Screen_GetPixel(3, 3), 0xFF0000FFu);
+
+    // Depth only: the colour stays and depth becomes 1.0 whatever the argument says, so a quad
+    // at depth 0.5 still passes a less-or-equal test.
+    GR_D3D_Clear(0xFFFF0000u, 0.0f, 0, 2);
+    EXPECT_EQ(GR_Screen_GetPixel(3, 3), 0xFF0000FFu);
+    g_GfxDevice->SetRenderState(GFX_RS_ZENABLE, 1);
+    g_GfxDevice->SetRenderState(GFX_RS_ZFUNC, GFX_CMP_LESSEQUAL);
+    Quad(2, 2, 5, 5, 0xFF00FF00u, 0.5f);
+    EXPECT_EQ(GR_Screen_GetPixel(3, 3), 0xFF00FF00u);
+    ASSERT_TRUE(End_Frame(false));
+
+    // Outside a scene a clear does nothing.
+    GR_D3D_Clear(0xFFFFFFFFu, 1.0f, 0, 1);
+    EXPECT_EQ(GR_Screen_GetPixel(3, 3), 0xFF00FF00u);
+}
+
+TEST_F(GLFrameTest, FrameEndClosesOneOpenSurfaceAndBindingResolvesIt) {
+    CTexture* surface = CTexture_Create(8, 8, 0, 4, TEXKIND_A8R8G8B8);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->Width(), 8);
+    ASSERT_TRUE(Start_Frame());
+    GR_D3D_Clear(0xFF000000u, 1.0f, 0, 1);
+    ASSERT_TRUE(PushRenderTarget());
+    ASSERT_TRUE(SetRenderTarget(0, surface));
+    GR_D3D_Clear(0xFF00FF00u, 1.0f, 0, 1);  // green, into the surface
+    EXPECT_EQ(GR_Screen_GetPixel(1, 1), 0xFF00FF00u);
+    ASSERT_TRUE(End_Frame(false));
+    EXPECT_EQ(GR_RenderTarget_Depth(), 0);
+    EXPECT_EQ(CurrentTarget(), BackBuffer());
+    EXPECT_TRUE(surface->flags & CTEXTURE_DIRTY);
+
+    // Two levels left open are abandoned: the frame still ends on the back buffer.
+    ASSERT_TRUE(Start_Frame());
+    PushRenderTarget();
+    SetRenderTarget(0, surface);
+    PushRenderTarget();
+    ASSERT_TRUE(End_Frame(false));
+    EXPECT_EQ(GR_RenderTarget_Depth(), 0);
+    EXPECT_EQ(CurrentTarget(), BackBuffer());
+
+    // The first bind copies what was drawn into the texture that drawing samples.
+    ASSERT_TRUE(Start_Frame());
+    SetD3DTexture(0, surface);
+    EXPECT_FALSE(surface->flags & CTEXTURE_DIRTY);
+    g_GfxDevice->SetTextureStageState(0, GFX_TSS_COLOROP, GFX_TOP_SELECTARG1);
+    g_GfxDevice->SetTextureStageState(0, GFX_TSS_ALPHAOP, GFX_TOP_SELECTARG1);
+    Quad(4, 4, 8, 8, 0xFFFFFFFFu, 0.0f, true);
+    EXPECT_EQ(GR_Screen_GetPixel(5, 5), 0xFF00FF00u);
+    EXPECT_EQ(GR_Screen_GetPixel(9, 9), 0xFF000000u);
+    End_Frame(false);
+    SetD3DTexture(0, nullptr);
+    CTexture_Free(surface);
+}
+
+TEST_F(GLFrameTest, ScreenReadsAreClippedToTheTarget) {
+    ASSERT_TRUE(Start_Frame());
+    GR_D3D_Clear(0xFF000000u, 1.0f, 0, 1);
+    Quad(0, 0, 1, 1, 0xFFFF0000u);
+    Quad(31, 0, 32, 1, 0xFF0000FFu);
+    int32_t w = 10, h = 10;
+    uint32_t* p = GR_D3D_ReadScreenPixels(32, 16, -5, -5, &w, &h);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(w, 10);
+    EXPECT_EQ(h, 10);
+    EXPECT_EQ(p[0], 0xFFFF0000u);
+    EXPECT_EQ(p[1], 0xFF000000u);
+    MM_FREE(p);
+    w = 10, h = 1;
+    p = GR_D3D_ReadScreenPixels(32, 16, 28, 0, &w, &h);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(w, 4);
+    EXPECT_EQ(p[3], 0xFF0000FFu);
+    MM_FREE(p);
+    w = 10, h = 10;
+    EXPECT_EQ(GR_D3D_ReadScreenPixels(32, 16, 40, 0, &w, &h), nullptr);
+    End_Frame(false);
+}
+
+TEST_F(GLFrameTest, TextureReadsWritesAndCopies) {
+    // A managed texture reads past its right edge as zeros.
+    const uint32_t four[16] = {0xFF000001u, 0xFF000002u, 0xFF000003u, 0xFF000004u};
+    CTexture* managed = CTexture_CreateFromPixels(four, 4, 4, nullptr);
+    ASSERT_NE(managed, nullptr);
+    uint32_t* p = GR_D3D_ReadTexturePixels(managed, 2, 0, 4, 1);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(std::vector<uint32_t>(p, p + 4), (std::vector<uint32_t>{0xFF000003u, 0xFF000004u, 0, 0}));
+    MM_FREE(p);
+
+    // Render targets go through a temporary target both ways.
+    CTexture* source = CTexture_Create(8, 1, 0, 4, TEXKIND_A8R8G8B8);
+    CTexture* destination = CTexture_Create(16, 1, 0, 4, TEXKIND_A8R8G8B8);
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(destination, nullptr);
+    uint32_t ramp[8], zeros[16] = {};
+    for (uint32_t i = 0; i < 8; ++i)
+        ramp[i] = 0xFF000000u | (i + 1);
+    GR_D3D_WriteTexturePixels(ramp, source, 0, 0, 8, 1);
+    GR_D3D_WriteTexturePixels(zeros, destination, 0, 0, 16, 1);
+    // sx = -3 and w = 10: seven columns, landing at dx + 3.
+    GR_D3D_CopyTextureRect(destination, 0, 0, source, -3, 0, 10, 1);
+    p = GR_D3D_ReadTexturePixels(destination, 0, 0, 16, 1);
+    ASSERT_NE(p, nullptr);
+    std::vector<uint32_t> row(p, p + 16), expected(16, 0);
+    for (int i = 0; i < 7; ++i)
+        expected[3 + i] = ramp[i];
+    EXPECT_EQ(row, expected);
+    MM_FREE(p);
+    CTexture_Free(managed);
+    CTexture_Free(source);
+    CTexture_Free(destination);
+}
+
+TEST_F(GLFrameTest, TextureSlotsGetDeviceTexturesAndTheirUpdates) {
+    int32_t slot = Texture_Create(2, 2, 0xFF112233u);
+    ASSERT_TRUE(Texture_Exists(slot));
+    CTexture* record = Texture_Device(slot);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->texture, nullptr);
+    Texture_Pixels(slot)[1] = 0xFF445566u;
+    ASSERT_TRUE(Texture_UpdateRegion(slot, 1, 0, 1, 1));
+    uint32_t* p = GR_D3D_ReadTexturePixels(record, 0, 0, 2, 1);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[0], 0xFF112233u);
+    EXPECT_EQ(p[1], 0xFF445566u);
+    MM_FREE(p);
+    Texture_Free(slot);
+}
+
+}  // namespace
