@@ -24,7 +24,9 @@
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Input.h"
+#include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/Graphics_API/Device_Display.h"
 #include "Files/Graphics_API/VertexFormat.h"
 #include "Files/IO/IO_DialogBackend.h"
 #include "Files/IO/IO_FileTables.h"
@@ -56,9 +58,13 @@
 #include "Files/Runner/Runner_StandIns.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Script/TimeLine_Main.h"
+#include "Files/Script/TimeLine_Run.h"
 #include "Files/Sprite/Sprite_ImageDecode.h"
+#include "Files/Sprite/Sprite_Main.h"
 #include "Files/Variable/Variable.h"
 #include "Files/Variable/Variable_Builtin.h"
+#include "Host/Host_GLContext.h"
+#include "Host/Host_GLDevice.h"
 #include "Host/Host_HeadlessPlatform.h"
 #include "Host/Host_SDLDialog.h"
 #include "Host/Host_SDLPlatform.h"
@@ -77,6 +83,8 @@ PlatformBackend* g_hostPlatform = nullptr;  // handed over by a harness, not own
 DialogBackend* g_hostDialogs = nullptr;
 std::unique_ptr<PlatformBackend> g_ownPlatform;
 std::unique_ptr<DialogBackend> g_ownDialogs;
+// The graphics device: OpenGL in the SDL window; none without a window (head-less).
+std::unique_ptr<GfxDevice> g_device;
 
 // The window system and the dialogs: a harness's, else head-less ones with "-headless", else SDL.
 bool ChooseHost() {
@@ -199,6 +207,43 @@ int32_t AsyncLoad() {
 }
 bool BackgroundSize(int32_t index, int32_t* width, int32_t* height);
 
+// Graphics start-up: an OpenGL device in the window. Without a window (head-less) there is no
+// device and nothing is drawn; a window without OpenGL fails the start.
+bool InitDevice(int32_t width, int32_t height, uint32_t infoFlags) {
+    GraphicsStartOptions options;
+    options.software = RunConfig.softwareVertexProcessing;
+    options.intel = RunConfig.adapterWorkaround;
+    options.manualVsync = RunConfig.alternateSync;
+    options.vertexBufferMethod = RunConfig.noVertexBuffer ? 2 : RunConfig.singleVertexBuffer ? 0 : 1;
+    g_GraphicsOptions = options;
+    PlatformBackend* platform = Platform_Get();
+    void* window = platform ? platform->NativeWindow() : nullptr;
+    if (!window) return true;
+    if (!g_device) {
+        std::string error;
+        std::unique_ptr<GLContext> context = GLContext_CreateForSDLWindow(window, &error);
+        if (!context) {
+            MessageConsole->Output("Failed to create the OpenGL context: %s\n", error.c_str());
+            return false;
+        }
+        g_device = GLDevice_Create(std::move(context));
+    }
+    GR_D3D_SetImplementation(g_device.get());
+    return GR_D3D_Init(GraphicsInitParams{window, width, height, infoFlags});
+}
+void StartFrame() {
+    Start_Frame();
+}
+void EndFrame(bool present) {
+    End_Frame(present);
+}
+void ResetDevice() {
+    GR_D3D_Reset();
+}
+int32_t RoomSpeed() {
+    return Run_CurrentSpeed;
+}
+
 // Hooks of every area that is built, installed once per run before anything of the game loads.
 void InstallAreas() {
     WindowHooks window{};
@@ -216,6 +261,7 @@ void InstallAreas() {
     Error_SetReportHooks(report);
 
     Function_SetNameResolvers(FindScript, nullptr);
+    Asset_SetNameResolver(ASSET_SPRITE, Sprite_Find);
     Asset_SetNameResolver(ASSET_OBJECT, Object_FindByName);
     Asset_SetNameResolver(ASSET_BACKGROUND, Background_Find);
     Asset_SetNameResolver(ASSET_PATH, Path_Find);
@@ -225,6 +271,7 @@ void InstallAreas() {
     Asset_SetNameResolver(ASSET_ROOM, Room_Find);
 
     Image_InstallDecoders();
+    Sprite_InstallServices();
     Path_InstallChunkReader();
     Background_InstallChunkReader();
     Font_InstallChunkReader();
@@ -243,11 +290,23 @@ void InstallAreas() {
     load.audioDisabled = RunConfig.audioDisabled;
     load.runStart = Run_Start;
     load.exitProcess = ExitProcess;
+    load.initDevice = InitDevice;
     load.backgroundInitTextures = Background_InitTextures;
+    load.spriteInitTextures = Sprite_InitTextures;
     load.fontInitTextures = Font_InitTextures;
     RunnerLoad_SetServices(load);
 
     World_Services().exitProcess = ExitProcess;
+
+    RunServices& run = Run_Services();
+    run.startFrame = StartFrame;
+    run.endFrame = EndFrame;
+    run.applyPendingWindowSize = GR_ApplyPendingWindowSize;
+    run.resetDevice = ResetDevice;
+    TimeLine_InstallRunServices();
+    GraphicsDeviceHooks device{};
+    device.roomSpeed = RoomSpeed;
+    GR_SetDeviceHooks(device);
 
     BuiltinVariableSources& sources = BuiltinVariable_Sources();
     sources.timingNow = Timing_Now;
@@ -270,12 +329,14 @@ void UninstallAreas() {
     Function_SetNameResolvers(nullptr, nullptr);
     for (int kind = 0; kind < ASSET_KIND_COUNT; ++kind)
         Asset_SetNameResolver(static_cast<AssetKind>(kind), nullptr);
-    for (const char* tag : {"PATH", "BGND", "FONT"})
+    for (const char* tag : {"SPRT", "PATH", "BGND", "FONT"})
         GameData_SetChunkReader(tag, nullptr, nullptr);
     GameData_SetServices(GameDataServices{});
     RunnerLoad_SetServices(RunnerLoadServices{});
     BuiltinVariable_Sources() = BuiltinVariableSources{};
     World_Services().exitProcess = nullptr;
+    Run_Services() = RunServices{};
+    GR_SetDeviceHooks(GraphicsDeviceHooks{});
 }
 
 bool BackgroundSize(int32_t index, int32_t* width, int32_t* height) {
@@ -350,6 +411,7 @@ void InitWQLFunctions() {
     Log("File..");
     FileBuiltins_Register();
     Log("Resource..");
+    ResourceFunctions_Register();
     Log("Interaction..");
     Function_Input_Register(GameData_Header.major <= 1);
     Log("3D..");
@@ -478,6 +540,7 @@ void Runner_Shutdown() {
     Object_FreeInstanceLists();
     Object_FreeAll();
     TempFolder_Free();
+    Sprite_Free();
     VertexFormat_FreeAll();
     Background_Free();
     Script_Free();
@@ -488,6 +551,9 @@ void Runner_Shutdown() {
     TimeLine_Free();
     FreeGameData();
     DataStructures_Reset();
+    GR_D3D_End();
+    GR_D3D_SetImplementation(nullptr);
+    g_device.reset();
     Window_Destroy();
     ZidPlus_Shutdown();
 }
