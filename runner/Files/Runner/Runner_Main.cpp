@@ -15,6 +15,7 @@
 #include "Files/Base/Base_Common.h"
 #include "Files/Base/Base_Hash.h"
 #include "Files/Base/Thread.h"
+#include "Files/Buffer/Buffer_Table.h"
 #include "Files/Code/Code_CodeObject.h"
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_Constant.h"
@@ -38,6 +39,7 @@
 #include "Files/IO/IO_Process.h"
 #include "Files/IO/IO_Record.h"
 #include "Files/IO/IO_Window.h"
+#include "Files/IO/IO_Zip.h"
 #include "Files/Motion/Motion_Grid.h"
 #include "Files/Object/Object_Base.h"
 #include "Files/Object/Object_Event.h"
@@ -49,6 +51,7 @@
 #include "Files/Room/Room_Table.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Run/Run_Phases.h"
+#include "Files/Run/Run_Save.h"
 #include "Files/Run/Run_Services.h"
 #include "Files/Run/Run_Timing.h"
 #include "Files/Runner/GameDataFile.h"
@@ -304,6 +307,8 @@ void InstallAreas() {
     run.applyPendingWindowSize = GR_ApplyPendingWindowSize;
     run.resetDevice = ResetDevice;
     TimeLine_InstallRunServices();
+    SaveGame_InstallRunServices();
+    Zip_InstallUnzipRoutine();
     GraphicsDeviceHooks device{};
     device.roomSpeed = RoomSpeed;
     GR_SetDeviceHooks(device);
@@ -337,6 +342,7 @@ void UninstallAreas() {
     World_Services().exitProcess = nullptr;
     Run_Services() = RunServices{};
     GR_SetDeviceHooks(GraphicsDeviceHooks{});
+    FileBuiltins_SetUnzipRoutine(nullptr);
 }
 
 bool BackgroundSize(int32_t index, int32_t* width, int32_t* height) {
@@ -405,6 +411,7 @@ bool Runner_InitSubsystems() {
 void InitWQLFunctions() {
     Log("HighScore..");
     Log("Game..");
+    SaveGameFunctions_Register();
     Log("Math..");
     Log("Graphic..");
     Log("Action..");
@@ -551,6 +558,8 @@ void Runner_Shutdown() {
     TimeLine_Free();
     FreeGameData();
     DataStructures_Reset();
+    SaveGame_Reset();
+    Buffer_DeleteAll();
     GR_D3D_End();
     GR_D3D_SetImplementation(nullptr);
     g_device.reset();
