@@ -3,16 +3,17 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <string>
 #include <vector>
 
 #include "Files/Code/Code_Console.h"
-#include "Files/IO/IO_FileHandle.h"
+#include "Files/IO/IO_LoadSave.h"
 
 namespace {
 
-void WriteToHandle(png_structp png, png_bytep data, png_size_t length) {
-    auto* handle = static_cast<FileHandle*>(png_get_io_ptr(png));
-    if (FileHandle_Write(data, 1, length, handle) != length) png_error(png, "write failed");
+void WriteToMemory(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
 }
 
 void FlushNothing(png_structp) {}
@@ -22,7 +23,8 @@ void Log(const char* text) {
 }
 
 // The libpng stages; each failure logs its line and ends the write.
-bool WriteStages(FileHandle* handle, const uint8_t* pixels, int32_t width, int32_t height, png_bytep* rows) {
+bool WriteStages(std::vector<uint8_t>* file, const uint8_t* pixels, int32_t width, int32_t height,
+                 png_bytep* rows) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) {
         Log("[write_png_file] png_create_write_struct failed\n");
@@ -37,7 +39,7 @@ bool WriteStages(FileHandle* handle, const uint8_t* pixels, int32_t width, int32
     const char* volatile stage = "[write_png_file] Error during init_io\n";
     bool ok = false;
     if (setjmp(png_jmpbuf(png)) == 0) {
-        png_set_write_fn(png, handle, WriteToHandle, FlushNothing);
+        png_set_write_fn(png, file, WriteToMemory, FlushNothing);
         stage = "[write_png_file] Error during writing header\n";
         png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                      PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
@@ -61,10 +63,12 @@ bool WriteStages(FileHandle* handle, const uint8_t* pixels, int32_t width, int32
 
 bool write_png_file(const char* name, const uint8_t* pixels, int32_t width, int32_t height) {
     if (!name || !pixels || width <= 0 || height <= 0) return false;
-    FileHandle* handle = FileHandle_Open(name, "wb");
-    if (!handle) return false;
+    // The image is made in memory and saved whole, so that a refused name or a failed save is
+    // reported rather than lost when the file closes.
+    std::string path;
+    if (!LoadSave_ResolveWrite(name, &path)) return false;
+    std::vector<uint8_t> file;
     std::vector<png_bytep> rows(static_cast<size_t>(height));
-    bool ok = WriteStages(handle, pixels, width, height, rows.data());
-    FileHandle_Close(handle);
-    return ok;
+    bool ok = WriteStages(&file, pixels, width, height, rows.data());
+    return ok && LoadSave_WriteSaveFile(name, file.data(), static_cast<int64_t>(file.size()));
 }
