@@ -2,13 +2,13 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <string>
+#include <vector>
 
 #include "Files/Code/Code_Console.h"
 #include "Files/Function/Function_ResourceCommon.h"
 #include "Files/Function/Function_Sound.h"
 #include "Files/Graphics/Texture_Table.h"
-#include "Files/IO/IO_LoadSave.h"
+#include "Files/Graphics/Image_PNG.h"
 #include "Files/Runner/GameDataFile.h"
 
 namespace {
@@ -71,9 +71,17 @@ void FlushSlot(int32_t slot) {
 }
 
 bool WritePngFile(const char* name, const uint32_t* pixels, int32_t width, int32_t height) {
-    std::string path;
-    if (!name || !pixels || !LoadSave_ResolveWrite(name, &path)) return false;
-    return g_graphics.writePng && g_graphics.writePng(path.c_str(), pixels, width, height);
+    if (!name || !pixels || width <= 0 || height <= 0) return false;
+    // Words 0xAARRGGBB to bytes red, green, blue, alpha.
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    for (size_t i = 0; i < rgba.size() / 4; ++i) {
+        const uint32_t p = pixels[i];
+        rgba[4 * i] = static_cast<uint8_t>(p >> 16);
+        rgba[4 * i + 1] = static_cast<uint8_t>(p >> 8);
+        rgba[4 * i + 2] = static_cast<uint8_t>(p);
+        rgba[4 * i + 3] = static_cast<uint8_t>(p >> 24);
+    }
+    return write_png_file(name, rgba.data(), width, height);
 }
 
 }  // namespace resource

@@ -2,9 +2,9 @@
 // scripts, timelines, objects and rooms by index, and look assets up by name. One registration
 // adds every family in its fixed order.
 //
-// What the built-ins need of the graphics layer (captures, PNG files, device textures, shaders)
-// comes through ResourceGraphicsServices, installed by that layer; an entry left null behaves as
-// if the device had nothing to give (a capture yields no bitmap, a PNG is not written).
+// What the built-ins need of the graphics layer (captures, device textures, shaders) comes through
+// ResourceGraphicsServices, installed by that layer; an entry left null behaves as if the device
+// had nothing to give (a capture yields no bitmap).
 #pragma once
 
 #include <cstdint>
@@ -22,9 +22,6 @@ struct ResourceGraphicsServices {
     // nothing can be captured. The caller deletes it.
     CBitmap32* (*screenToBitmap)(int32_t x, int32_t y, int32_t w, int32_t h) = nullptr;
     CBitmap32* (*surfaceToBitmap)(int32_t surface, int32_t x, int32_t y, int32_t w, int32_t h) = nullptr;
-    // Writes width × height words 0xAARRGGBB as a PNG file at a real path (already resolved in the
-    // save area); false when it could not.
-    bool (*writePng)(const char* path, const uint32_t* pixels, int32_t width, int32_t height) = nullptr;
     // Makes the device texture of a slot resident now, or releases it. Null prefetch: the texture
     // table's preload request; null flush: nothing.
     void (*prefetchTexture)(int32_t slot) = nullptr;

@@ -47,8 +47,8 @@ bool WalkIndexArray(ScriptValue* result, ScriptValue* array, const char* prefix,
 void PrefetchSlot(int32_t slot);
 void FlushSlot(int32_t slot);
 
-// Writes a bitmap's pixels as a PNG file named by a script: resolved in the save area first. False
-// (nothing written) when the name is refused or the graphics layer cannot write PNG files.
+// Writes width × height words 0xAARRGGBB as a PNG file named by a script, in the save area. False
+// (with a line on the trace console) when it could not.
 bool WritePngFile(const char* name, const uint32_t* pixels, int32_t width, int32_t height);
 
 }  // namespace resource
