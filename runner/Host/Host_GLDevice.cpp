@@ -153,6 +153,12 @@ std::unique_ptr<GfxDevice> GLDevice_CreateHeadless(std::string* error) {
     return GLDevice_Create(std::move(context));
 }
 
+std::unique_ptr<GfxDevice> GLDevice_CreateForWindow(void* sdlWindow, std::string* error) {
+    std::unique_ptr<GLContext> context = GLContext_CreateForSDLWindow(sdlWindow, error);
+    if (!context) return nullptr;
+    return GLDevice_Create(std::move(context));
+}
+
 GLDevice::GLDevice(std::unique_ptr<GLContext> context) : context_(std::move(context)) {}
 
 GLDevice::~GLDevice() {

@@ -25,3 +25,6 @@
 std::unique_ptr<GfxDevice> GLDevice_Create(std::unique_ptr<GLContext> context);
 // A device on a surfaceless EGL context; null with the reason when there is none.
 std::unique_ptr<GfxDevice> GLDevice_CreateHeadless(std::string* error);
+// A device drawing into an SDL window made for OpenGL (the SDL backend's NativeWindow()); null
+// with the reason when no context can be made.
+std::unique_ptr<GfxDevice> GLDevice_CreateForWindow(void* sdlWindow, std::string* error);

@@ -77,6 +77,7 @@ struct D3DDeviceState {
     int64_t presentTime = 0;
     int64_t lastVBlank = -1, previousVBlank = -1, drift = 0;
     void* window = nullptr;
+    bool windowShown = false;  // the first show of the window has happened
     std::vector<AdapterRecord> adapters;
     // Frame statistics.
     int64_t frameTicks = 0, lastTick = 0, tickFrequency = 1000000, ticksThisSecond = 0;

@@ -23,8 +23,6 @@ const GraphicsDeviceHooks& GR_GetDeviceHooks();
 
 namespace {
 
-bool g_windowShown = false;
-
 // Frame statistics at every scene end.
 void CountFrame() {
     int64_t now = Timing_Now();
@@ -69,13 +67,13 @@ void ManualSyncWait() {
 
 bool Window_ShowFirstTime() {
     PlatformBackend* platform = Platform_Get();
-    if (g_windowShown || !platform || !platform->HasWindow()) return false;
+    if (g_D3D.windowShown || !platform || !platform->HasWindow()) return false;
     int times = (Window_Options.flags & OPTION_BORDERLESS) ? 1 : 10;
     for (int i = 0; i < times; ++i) {
         platform->ShowWindow();
         PumpWindowMessages();
     }
-    g_windowShown = true;
+    g_D3D.windowShown = true;
     return true;
 }
 
