@@ -5,25 +5,30 @@
 //
 //   using namespace wq;
 //
-//   WQ_ENTRY(wql_Object_sidebar_Draw_0) {
-//       Scope s(__func__, self, other);                     // first: the trace frame, self, other
-//       s.Line(4);
+//   WQ_EVENT(wql_Object_sidebar_Draw_0) {                  // s: this entry's frame (Scope)
+//       s.Line(4);                                          // the line the error report shows
 //       Value funds = s.Self(iv::funds);                    // instance variable, a counted copy
 //       if (Gt(funds, 0)) {                                 // comparisons always take the epsilon
 //           s.Line(5);
 //           s.Call(fn::draw_text, {s.Self(bv::x) + 8, 40, "Funds: " + s.Call(fn::string, {funds})});
 //       }
 //       s.Line(7);
-//       for (With with(s, obj::test_u); with.Next();)       // self is each unit, other the sidebar
+//       for (With with(s, obj::test_u); with.Next();)       // s.self is each unit, s.other the sidebar
 //           s.Self(iv::hp) += 1;
 //       s.Line(9);
 //       Value px = s.Script(wql_Script_iso_x, {3, 4});      // the script links its own frame
 //       Of(obj::ingame_sys, iv::paused) = 1;                // another object's variable
+//       Global(gv::iam) = 2;                                // a global variable
 //       s.UserEvent(2);                                     // event_perform(ev_other, ev_user2)
 //   }
 //
+//   WQ_SCRIPT(wql_Script_iso_x) {                          // s: a ScriptScope
+//       s.Line(2);
+//       return s.Return(5888 + (s.Arg(0) - s.Arg(1)));
+//   }
+//
 // Pieces: Kit_Value.h (wq::Value), Kit_Compare.h (Eq, Lt, Gt ...), Kit_Variables.h (variables),
-// Kit_Scope.h (the frame, calls, arguments), Kit_With.h (with blocks), Kit_Entry.h (WQ_ENTRY).
+// Kit_Scope.h (the frame, calls, arguments), Kit_With.h (with blocks), Kit_Entry.h (WQ_EVENT, WQ_SCRIPT).
 //
 // One name for each thing. The game's documents were written piece by piece and call some runtime
 // operations by several names; this is the one each has here, so that a reader of any of them finds

@@ -32,11 +32,9 @@ private:
 };
 }  // namespace
 
-Value Scope::Call(Builtin f, std::initializer_list<CallArg> args) const {
+void Scope::CallWithMany(Builtin f, std::initializer_list<CallArg> args, Value& result) const {
     ArgPointers argv(args);
-    Value result;
     Function_CallByIndex(self, other, result.Raw(), argv.Count(), f.row->index, argv.Get());
-    return result;
 }
 
 Value Scope::Script(CompiledCodeRoutine entry, std::initializer_list<CallArg> args) const {

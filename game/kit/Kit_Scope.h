@@ -1,24 +1,23 @@
-// wq::Scope: the frame of one compiled event or script. Constructed first in the function, it
-// links a TraceFrame named after the entry point, holds the function's self and other (by
-// reference, so a `with` block that moves them is seen everywhere), and makes the calls:
+// wq::Scope: the frame of one compiled event or script. It links a TraceFrame named after the entry
+// point, holds self and other, and makes the calls. WQ_EVENT and WQ_SCRIPT (Kit_Entry.h) make it
+// before the body runs and hand it to the body as `s`:
 //
-//   WQ_ENTRY(wql_Object_sidebar_Draw_0) {
-//       wq::Scope s(__func__, self, other);
+//   WQ_EVENT(wql_Object_sidebar_Draw_0) {
 //       s.Line(12);
 //       wq::Value text = s.Call(fn::string, {s.Self(iv::funds)});
-//       s.Call(fn::draw_text, {x + 12, 40, "Funds: " + text});
+//       s.Call(fn::draw_text, {s.Self(bv::x) + 12, 40, "Funds: " + text});
 //       s.Line(13);
 //       wq::Value px = s.Script(wql_Script_iso_x, {gx, gy});
 //   }
 //
 // Arguments go in a braced list, so they are evaluated left to right. A Value argument is lent to
-// the callee as it stands (no count changes), a variable cell is copied first, a number or a
-// text becomes a new value that is released after the call. The result is a fresh Value; a result
-// nobody keeps is released at the end of the statement.
+// the callee as it stands (no count changes); a number, a text or a variable is made into a value
+// of its own, released when the statement ends. The result is a fresh Value; a result nobody keeps
+// is released at the end of the statement.
 //
 // The frame's line starts at 0; Line(n) sets it before the statement of line n, as the error
-// report's "called from - <entry> (line n)" shows. The frame leaves the chain when the Scope is
-// destroyed, which is after every local declared below it has been released.
+// report's "called from - <entry> (line n)" shows. The frame leaves the chain when the Scope ends,
+// after the body and every value it made.
 #pragma once
 
 #include <cstdint>
@@ -40,32 +39,37 @@ struct Builtin {
     CompiledBuiltinName* row;
 };
 
-// One argument of a call (see above). Written only as an element of a braced list.
+// One argument of a call (see above): a pointer to its value. A Value is lent as it stands; a
+// number, a text or a variable is first made into a value of its own, which C++ keeps (as the
+// temporary bound to `made`) until the call's whole statement has ended and then releases.
 class CallArg {
 public:
-    CallArg(const Value& v) : value_(*v.Raw()), owned_(false) {}
-    CallArg(const Cell& cell) : owned_(true) { ScriptValue_CopyInto(&value_, cell.Raw()); }
-    CallArg(const BuiltinCell& cell) : owned_(true) { cell.Get().MoveTo(&value_); }
-    CallArg(const TargetCell& cell) : owned_(true) { cell.Get().MoveTo(&value_); }
-    CallArg(double d) : owned_(false) { ScriptValue_MakeReal(&value_, d); }
-    CallArg(int n) : owned_(false) { ScriptValue_MakeReal(&value_, n); }
-    CallArg(const char* text) : owned_(true) { ScriptValue_MakeString(&value_, text); }
-    ~CallArg() {
-        if (owned_ && value_.NeedsRelease()) ScriptValue_Free(&value_);
+    CallArg(const Value& v) : value_(v.Raw()) {}
+    CallArg(double d, Value&& made = Value()) : value_(made.Raw()) { ScriptValue_MakeReal(value_, d); }
+    CallArg(int n, Value&& made = Value()) : value_(made.Raw()) { ScriptValue_MakeReal(value_, n); }
+    CallArg(const char* text, Value&& made = Value()) : value_(made.Raw()) {
+        ScriptValue_MakeString(value_, text);
     }
-    CallArg(const CallArg&) = delete;
-    CallArg& operator=(const CallArg&) = delete;
+    CallArg(const Cell& cell, Value&& made = Value()) : value_(made.Raw()) {
+        ScriptValue_CopyInto(value_, cell.Raw());
+    }
+    CallArg(const BuiltinCell& cell, Value&& made = Value()) : value_(made.Raw()) {
+        cell.Get().MoveTo(value_);
+    }
+    CallArg(const TargetCell& cell, Value&& made = Value()) : value_(made.Raw()) {
+        cell.Get().MoveTo(value_);
+    }
 
-    ScriptValue* Raw() const { return &value_; }
+    ScriptValue* Raw() const { return value_; }
 
 private:
-    mutable ScriptValue value_;
-    bool owned_;
+    // `made` starts undefined, holding nothing: it is filled without a release.
+    ScriptValue* value_;
 };
 
 class Scope {
 public:
-    Scope(const char* entryName, CInstance*& self, CInstance*& other) : self(self), other(other) {
+    Scope(const char* entryName, CInstance* self, CInstance* other) : self(self), other(other) {
         TraceFrame_Push(&frame_, entryName);
     }
     ~Scope() { TraceFrame_Pop(&frame_); }
@@ -77,7 +81,19 @@ public:
     int32_t CurrentLine() const { return frame_.line; }
 
     // Built-in `f` with self and other, through Function_CallByIndex.
-    Value Call(Builtin f, std::initializer_list<CallArg> args = {}) const;
+    Value Call(Builtin f, std::initializer_list<CallArg> args = {}) const {
+        Value result;  // one named result, built in the caller's place
+        if (args.size() <= kInlineArguments) {
+            ScriptValue* argv[kInlineArguments];
+            int argc = 0;
+            for (const CallArg& a : args)
+                argv[argc++] = a.Raw();
+            Function_CallByIndex(self, other, result.Raw(), argc, f.row->index, argv);
+        } else {
+            CallWithMany(f, args, result);
+        }
+        return result;
+    }
     // A compiled script: its entry links its own frame above this one.
     Value Script(CompiledCodeRoutine entry, std::initializer_list<CallArg> args = {}) const;
     // Runs self's user event n (Other event 10 + n) at once, through the built-in event_perform.
@@ -93,11 +109,15 @@ public:
         return Slot(other, var, index);
     }
 
-    // The function's own self and other; a `with` block moves both for its body.
-    CInstance*& self;
-    CInstance*& other;
+    // The instance the code runs for and the other instance of the event; a `with` block moves
+    // both for its body and puts them back after.
+    CInstance* self;
+    CInstance* other;
 
 private:
+    static constexpr size_t kInlineArguments = 16;
+    void CallWithMany(Builtin f, std::initializer_list<CallArg> args, Value& result) const;
+
     TraceFrame frame_;
 };
 
@@ -105,7 +125,7 @@ private:
 // result.
 class ScriptScope : public Scope {
 public:
-    ScriptScope(const char* entryName, CInstance*& self, CInstance*& other, ScriptValue* result, int argc,
+    ScriptScope(const char* entryName, CInstance* self, CInstance* other, ScriptValue* result, int argc,
                 ScriptValue** argv)
         : Scope(entryName, self, other), result_(result), argc_(argc < 0 ? 0 : argc), argv_(argv) {}
 

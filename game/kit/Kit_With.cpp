@@ -2,7 +2,7 @@
 
 namespace wq {
 
-With::With(const Scope& s, int32_t target) : self_(s.self), other_(s.other) {
+With::With(Scope& s, int32_t target) : self_(s.self), other_(s.other) {
     count_ = WithIterator_Begin(&iterator_, &self_, &other_, target);
 }
 

@@ -3,7 +3,7 @@
 // way out of the block (end, break, return).
 //
 //   for (wq::With with(s, obj::test_u); with.Next();) {
-//       s.Self(iv::hp) += 1;          // self is the unit
+//       s.Self(iv::hp) += 1;          // s.self is the unit, s.other the instance outside
 //   }
 //   for (wq::With with(s, unitId); with.Next();) { ... }   // one instance by id
 //
@@ -21,9 +21,9 @@ namespace wq {
 
 class With {
 public:
-    With(const Scope& s, int32_t target);
+    With(Scope& s, int32_t target);
     // An instance id or object index held by a value, truncated.
-    With(const Scope& s, const Value& target) : With(s, target.Int()) {}
+    With(Scope& s, const Value& target) : With(s, target.Int()) {}
     ~With();
     With(const With&) = delete;
     With& operator=(const With&) = delete;

@@ -28,58 +28,58 @@ namespace wq {
 // ---- Resource indices ----
 namespace obj {
 enum : int32_t {
-#define WQ_OBJECT(index, name, ...) name = index,
+#define RES_OBJECT(index, name, ...) name = index,
 #include "resources/Resources_Objects.def"
-#undef WQ_OBJECT
+#undef RES_OBJECT
 };
 }  // namespace obj
 namespace spr {
 enum : int32_t {
-#define WQ_SPRITE(index, name, ...) name = index,
+#define RES_SPRITE(index, name, ...) name = index,
 #include "resources/Resources_Sprites.def"
-#undef WQ_SPRITE
+#undef RES_SPRITE
 };
 }  // namespace spr
 namespace bg {
 enum : int32_t {
-#define WQ_BACKGROUND(index, name, ...) name = index,
+#define RES_BACKGROUND(index, name, ...) name = index,
 #include "resources/Resources_Backgrounds.def"
-#undef WQ_BACKGROUND
+#undef RES_BACKGROUND
 };
 }  // namespace bg
 namespace font {
 enum : int32_t {
-#define WQ_FONT(index, name, ...) name = index,
+#define RES_FONT(index, name, ...) name = index,
 #include "resources/Resources_Fonts.def"
-#undef WQ_FONT
+#undef RES_FONT
 };
 }  // namespace font
 namespace snd {
 enum : int32_t {
-#define WQ_SOUND(index, name, ...) name = index,
+#define RES_SOUND(index, name, ...) name = index,
 #include "resources/Resources_Sounds.def"
-#undef WQ_SOUND
+#undef RES_SOUND
 };
 }  // namespace snd
 namespace shd {
 enum : int32_t {
-#define WQ_SHADER(index, name, ...) name = index,
+#define RES_SHADER(index, name, ...) name = index,
 #include "resources/Resources_Shaders.def"
-#undef WQ_SHADER
+#undef RES_SHADER
 };
 }  // namespace shd
 namespace scr {
 enum : int32_t {
-#define WQ_SCRIPT(index, name) name = index,
+#define RES_SCRIPT(index, name) name = index,
 #include "resources/Resources_Scripts.def"
-#undef WQ_SCRIPT
+#undef RES_SCRIPT
 };
 }  // namespace scr
 namespace room {
 enum : int32_t {
-#define WQ_ROOM(index, name) name = index,
+#define RES_ROOM(index, name) name = index,
 #include "resources/Resources_Rooms.def"
-#undef WQ_ROOM
+#undef RES_ROOM
 };
 }  // namespace room
 
@@ -87,64 +87,64 @@ enum : int32_t {
 namespace fn {
 namespace row {
 enum : int32_t {
-#define WQ_BUILTIN(name) name,
+#define RES_BUILTIN(name) name,
 #include "resources/Resources_Builtins.def"
-#undef WQ_BUILTIN
+#undef RES_BUILTIN
     kCount
 };
 }  // namespace row
 // The compiled game's built-in name table (ended by a null name); indices filled at load.
 extern CompiledBuiltinName Table[row::kCount + 1];
-#define WQ_BUILTIN(name) inline constexpr Builtin name{&Table[row::name]};
+#define RES_BUILTIN(name) inline constexpr Builtin name{&Table[row::name]};
 #include "resources/Resources_Builtins.def"
-#undef WQ_BUILTIN
+#undef RES_BUILTIN
 }  // namespace fn
 
 namespace iv {
 namespace row {
 enum : int32_t {
-#define WQ_VARIABLE(name) name,
+#define RES_VARIABLE(name) name,
 #include "resources/Resources_InstanceVariables.def"
-#undef WQ_VARIABLE
+#undef RES_VARIABLE
     kCount
 };
 }  // namespace row
 // Instance variables: slot bound at load.
 extern SlotName Table[row::kCount];
-#define WQ_VARIABLE(name) inline constexpr InstanceVar name{&Table[row::name]};
+#define RES_VARIABLE(name) inline constexpr InstanceVar name{&Table[row::name]};
 #include "resources/Resources_InstanceVariables.def"
-#undef WQ_VARIABLE
+#undef RES_VARIABLE
 }  // namespace iv
 
 namespace gv {
 namespace row {
 enum : int32_t {
-#define WQ_VARIABLE(name) name,
+#define RES_VARIABLE(name) name,
 #include "resources/Resources_GlobalVariables.def"
-#undef WQ_VARIABLE
+#undef RES_VARIABLE
     kCount
 };
 }  // namespace row
 extern SlotName Table[row::kCount];
-#define WQ_VARIABLE(name) inline constexpr GlobalVar name{&Table[row::name]};
+#define RES_VARIABLE(name) inline constexpr GlobalVar name{&Table[row::name]};
 #include "resources/Resources_GlobalVariables.def"
-#undef WQ_VARIABLE
+#undef RES_VARIABLE
 }  // namespace gv
 
 namespace bv {
 namespace row {
 enum : int32_t {
-#define WQ_VARIABLE(name) name,
+#define RES_VARIABLE(name) name,
 #include "resources/Resources_BuiltinVariables.def"
-#undef WQ_VARIABLE
+#undef RES_VARIABLE
     kCount
 };
 }  // namespace row
 // The compiled game's variable-name table (ended by a null name); ids filled at load.
 extern CompiledVariableName Table[row::kCount + 1];
-#define WQ_VARIABLE(name) inline constexpr BuiltinVar name{&Table[row::name]};
+#define RES_VARIABLE(name) inline constexpr BuiltinVar name{&Table[row::name]};
 #include "resources/Resources_BuiltinVariables.def"
-#undef WQ_VARIABLE
+#undef RES_VARIABLE
 }  // namespace bv
 
 // ---- The table's rows ----
@@ -239,3 +239,10 @@ const char* EventTypeName(int32_t type);
 std::vector<std::string> NamedEntries();
 
 }  // namespace wq
+
+// Every script's compiled entry, for script-to-script calls: s.Script(wql_Script_iso_x, {gx, gy}).
+#define RES_SCRIPT(index, name)                                                              \
+    void wql_Script_##name(CInstance* self, CInstance* other, ScriptValue* result, int argc, \
+                           ScriptValue** argv);
+#include "resources/Resources_Scripts.def"
+#undef RES_SCRIPT

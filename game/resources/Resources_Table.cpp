@@ -6,41 +6,41 @@ namespace wq {
 
 namespace {
 const ObjectDef kObjects[] = {
-#define WQ_OBJECT(index, name, sprite, mask, visible, solid, depth, persistent, parent, events) \
+#define RES_OBJECT(index, name, sprite, mask, visible, solid, depth, persistent, parent, events) \
     {index, #name, sprite, mask, visible != 0, solid != 0, depth, persistent != 0, parent, events},
 #include "resources/Resources_Objects.def"
-#undef WQ_OBJECT
+#undef RES_OBJECT
 };
 const SpriteDef kSprites[] = {
-#define WQ_SPRITE(index, name, width, height, xorigin, yorigin, frames) \
+#define RES_SPRITE(index, name, width, height, xorigin, yorigin, frames) \
     {index, #name, width, height, xorigin, yorigin, frames},
 #include "resources/Resources_Sprites.def"
-#undef WQ_SPRITE
+#undef RES_SPRITE
 };
 const BackgroundDef kBackgrounds[] = {
-#define WQ_BACKGROUND(index, name) {index, #name},
+#define RES_BACKGROUND(index, name) {index, #name},
 #include "resources/Resources_Backgrounds.def"
-#undef WQ_BACKGROUND
+#undef RES_BACKGROUND
 };
 const FontDef kFonts[] = {
-#define WQ_FONT(index, name, typeface, size, bold) {index, #name, typeface, size, bold != 0},
+#define RES_FONT(index, name, typeface, size, bold) {index, #name, typeface, size, bold != 0},
 #include "resources/Resources_Fonts.def"
-#undef WQ_FONT
+#undef RES_FONT
 };
 const SoundDef kSounds[] = {
-#define WQ_SOUND(index, name) {index, #name},
+#define RES_SOUND(index, name) {index, #name},
 #include "resources/Resources_Sounds.def"
-#undef WQ_SOUND
+#undef RES_SOUND
 };
 const ShaderDef kShaders[] = {
-#define WQ_SHADER(index, name) {index, #name},
+#define RES_SHADER(index, name) {index, #name},
 #include "resources/Resources_Shaders.def"
-#undef WQ_SHADER
+#undef RES_SHADER
 };
 const ScriptDef kScripts[] = {
-#define WQ_SCRIPT(index, name) {index, #name},
+#define RES_SCRIPT(index, name) {index, #name},
 #include "resources/Resources_Scripts.def"
-#undef WQ_SCRIPT
+#undef RES_SCRIPT
 };
 
 const char* const kEventTypeNames[] = {"Create", "Destroy", "Alarm", "Step",     "Collision", "Keyboard",
@@ -51,31 +51,31 @@ constexpr int32_t kEventTypeCount = sizeof(kEventTypeNames) / sizeof(kEventTypeN
 // ---- Built-in and variable name tables ----
 namespace fn {
 CompiledBuiltinName Table[row::kCount + 1] = {
-#define WQ_BUILTIN(name) {#name, -1},
+#define RES_BUILTIN(name) {#name, -1},
 #include "resources/Resources_Builtins.def"
-#undef WQ_BUILTIN
+#undef RES_BUILTIN
     {nullptr, -1},
 };
 }  // namespace fn
 namespace iv {
 SlotName Table[row::kCount] = {
-#define WQ_VARIABLE(name) {#name, row::name},
+#define RES_VARIABLE(name) {#name, row::name},
 #include "resources/Resources_InstanceVariables.def"
-#undef WQ_VARIABLE
+#undef RES_VARIABLE
 };
 }  // namespace iv
 namespace gv {
 SlotName Table[row::kCount] = {
-#define WQ_VARIABLE(name) {#name, row::name},
+#define RES_VARIABLE(name) {#name, row::name},
 #include "resources/Resources_GlobalVariables.def"
-#undef WQ_VARIABLE
+#undef RES_VARIABLE
 };
 }  // namespace gv
 namespace bv {
 CompiledVariableName Table[row::kCount + 1] = {
-#define WQ_VARIABLE(name) {#name, -1},
+#define RES_VARIABLE(name) {#name, -1},
 #include "resources/Resources_BuiltinVariables.def"
-#undef WQ_VARIABLE
+#undef RES_VARIABLE
     {nullptr, -1},
 };
 }  // namespace bv

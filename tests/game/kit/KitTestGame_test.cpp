@@ -59,30 +59,24 @@ void Text(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     ScriptValue_MakeString(result, text ? text : "");
 }
 
-void wql_Script_tg_double(CInstance* self, CInstance* other, ScriptValue* result, int argc,
-                          ScriptValue** argv) {
-    ScriptScope s(__func__, self, other, result, argc, argv);
+WQ_SCRIPT_UNLISTED(wql_Script_tg_double) {
     s.Line(1);
     return s.Return(s.Arg(0) * 2);
 }
 
 // Its second argument is missing: the built-in that wants a text reports.
-void wql_Script_tg_fail(CInstance* self, CInstance* other, ScriptValue* result, int argc,
-                        ScriptValue** argv) {
-    ScriptScope s(__func__, self, other, result, argc, argv);
+WQ_SCRIPT_UNLISTED(wql_Script_tg_fail) {
     s.Line(2);
     s.Call(kText, {s.Arg(1)});
     s.Line(3);
 }
 
-void wql_Object_tg_unit_Create_0(CInstance* self, CInstance* other, ScriptValue*, int, ScriptValue**) {
-    Scope s(__func__, self, other);
+WQ_EVENT_UNLISTED(wql_Object_tg_unit_Create_0) {
     s.Line(1);
     s.Self(kHp) = 10;
 }
 
-void wql_Object_tg_controller_Create_0(CInstance* self, CInstance* other, ScriptValue*, int, ScriptValue**) {
-    Scope s(__func__, self, other);
+WQ_EVENT_UNLISTED(wql_Object_tg_controller_Create_0) {
     s.Line(3);
     Value name = Global(kName);
     s.Line(4);

@@ -77,26 +77,24 @@ TEST_F(KitVariablesTest, SlotsBindByNameAndNamesTheGameDataLacksGoPastItsSlots) 
 }
 
 TEST_F(KitVariablesTest, AWithBlockRestoresSelfAndOtherOnEveryWayOut) {
-    CInstance* self = &a;
-    CInstance* other = &b;
-    Scope s("wql_Object_kt_Step_0", self, other);
+    Scope s("wql_Object_kt_Step_0", &a, &b);
 
     auto visitOther = [&]() -> int {
         for (With with(s, -2); with.Next();) {  // other
-            EXPECT_EQ(self, &b);
-            EXPECT_EQ(other, &a);
+            EXPECT_EQ(s.self, &b);
+            EXPECT_EQ(s.other, &a);
             return 1;  // leaves the block from inside the body
         }
         return 0;
     };
     EXPECT_EQ(visitOther(), 1);
-    EXPECT_EQ(self, &a);
-    EXPECT_EQ(other, &b);
+    EXPECT_EQ(s.self, &a);
+    EXPECT_EQ(s.other, &b);
 
     int runs = 0;
     for (With with(s, -4); with.Next();)  // noone
         ++runs;
     EXPECT_EQ(runs, 0);
-    EXPECT_EQ(self, &a);
-    EXPECT_EQ(other, &b);
+    EXPECT_EQ(s.self, &a);
+    EXPECT_EQ(s.other, &b);
 }
