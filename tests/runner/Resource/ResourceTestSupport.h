@@ -8,9 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "Files/Background/Background_Main.h"
+#include "Files/Font/Font_Main.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/Function/Function_Sound.h"
+#include "Files/Graphics/Texture_Table.h"
+#include "Files/Path/Path_Main.h"
+#include "Files/Sprite/Sprite_Main.h"
 #include "runner/DataStructures/DsTestSupport.h"
 #include "runner/World/WorldTestSupport.h"
 
@@ -47,16 +53,32 @@ inline std::string Text(const char* name, std::initializer_list<Val> args) {
 
 }  // namespace restest
 
-// A world whose game is loaded by the test, with every resource built-in registered afterwards.
+// A world whose game is loaded by the test, with every resource built-in registered afterwards and
+// empty sprite, background, path and font tables beside it.
 class ResourceTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
+        Texture_FreeAll();
+        Sprite_Init();
+        Background_Init();
+        Path_Init();
+        Font_Init();
+        Sound_LegacyServices() = LegacySoundServices{};
+        Resource_GraphicsServices() = ResourceGraphicsServices{};
         restest::Reports().clear();
         Builtin_SetErrorReporter([](const char* text) { restest::Reports().push_back(text); });
     }
     void TearDown() override {
         Builtin_SetErrorReporter(nullptr);
+        Sound_LegacyServices() = LegacySoundServices{};
+        Resource_GraphicsServices() = ResourceGraphicsServices{};
+        RoomRun_Reset();  // instances go before the sprites they show
+        Sprite_Free();
+        Background_Free();
+        Path_Init();
+        Font_Free();
+        Texture_FreeAll();
         WorldTest::TearDown();
     }
     // Loads `game`, binds its scripts and registers the built-ins.
