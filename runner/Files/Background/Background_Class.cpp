@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Files/Background/Background_Bitmap32.h"
+#include "Files/Graphics/Graphics_Bitmap32.h"
 #include "Files/Code/Code_Console.h"
 #include "Files/Graphics/Draw_Interface.h"
 #include "Files/IO/IO_LoadSave.h"

@@ -1,9 +1,11 @@
-#include "Files/Background/Background_Bitmap32.h"
+#include "Files/Graphics/Graphics_Bitmap32.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "Files/Graphics/Image_Bitmap.h"
+#include "Files/Graphics/Image_Colour.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -16,15 +18,7 @@ uint32_t Alpha(uint32_t p) {
 }  // namespace
 
 uint32_t Bitmap32_MergeColour(uint32_t colour1, uint32_t colour2, double t) {
-    uint32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        double v = static_cast<double>((colour1 >> shift) & 0xFFu) * (1.0 - t) +
-                   static_cast<double>((colour2 >> shift) & 0xFFu) * t;
-        if (!(v > 0.0)) v = 0.0;
-        if (v > 255.0) v = 255.0;
-        out |= static_cast<uint32_t>(std::nearbyint(v)) << shift;
-    }
-    return out;
+    return Colour_Merge(colour1, colour2, t);
 }
 
 void CBitmap32::Allocate(int32_t w, int32_t h) {
@@ -34,10 +28,33 @@ void CBitmap32::Allocate(int32_t w, int32_t h) {
     pixels = static_cast<uint32_t*>(MM_ALLOC(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, false));
 }
 
+void CBitmap32::Release() {
+    MM_FREE(pixels);
+    pixels = nullptr;
+    valid = false;
+    width = height = 0;
+}
+
+void CBitmap32::FinishLoad(bool removeBackground, bool smooth) {
+    if (!removeBackground) return;
+    RemoveBackground();
+    if (smooth) Smooth();
+}
+
 CBitmap32::CBitmap32(const CBitmap32& other) {
     if (!other.valid) return;
     Allocate(other.width, other.height);
     memcpy(pixels, other.pixels, GetByteSize());
+}
+
+CBitmap32::CBitmap32(const CBitmap32& source, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (!source.valid || x < 0 || y < 0 || w < 1 || h < 1 || static_cast<int64_t>(x) + w > source.width ||
+        static_cast<int64_t>(y) + h > source.height)
+        return;
+    Allocate(w, h);
+    for (int32_t row = 0; row < h; ++row)
+        memcpy(pixels + static_cast<size_t>(row) * w,
+               source.pixels + static_cast<size_t>(y + row) * source.width + x, static_cast<size_t>(w) * 4);
 }
 
 CBitmap32::CBitmap32(int32_t w, int32_t h, uint32_t colour) {
@@ -52,10 +69,33 @@ CBitmap32::CBitmap32(const uint32_t* source, int32_t w, int32_t h, bool removeBa
     size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
     for (size_t i = 0; i < n; ++i)
         pixels[i] = keepAlpha ? source[i] : (source[i] | 0xFF000000u);
-    if (removeBackground) {
-        RemoveBackground();
-        if (smooth) Smooth();
+    FinishLoad(removeBackground, smooth);
+}
+
+CBitmap32::CBitmap32(IBitmap* bitmap, bool removeBackground, bool smooth, bool keepAlpha) {
+    if (!bitmap) return;
+    const int32_t format = bitmap->GetFormat(), w = bitmap->GetWidth(), h = bitmap->GetHeight();
+    const bool opaqueForm = !keepAlpha && (format == BITMAP_FORMAT_24BIT || format == BITMAP_FORMAT_32BIT);
+    const bool alphaForm = keepAlpha && format == BITMAP_FORMAT_32BIT;
+    if (!(opaqueForm || alphaForm) || w < 1 || h < 1) return;
+    uint8_t* rows = nullptr;
+    int32_t rowBytes = 0;
+    if (!bitmap->Lock(0, &rows, &rowBytes) || !rows || rowBytes < Bitmap_RowBytes(format, w)) return;
+    Allocate(w, h);
+    const int32_t bytesPerPixel = format == BITMAP_FORMAT_24BIT ? 3 : 4;
+    for (int32_t y = 0; y < h; ++y) {
+        const uint8_t* in = rows + static_cast<size_t>(y) * rowBytes;
+        uint32_t* out = pixels + static_cast<size_t>(y) * w;
+        if (alphaForm) {
+            memcpy(out, in, static_cast<size_t>(w) * 4);
+            continue;
+        }
+        for (int32_t x = 0; x < w; ++x, in += bytesPerPixel)
+            out[x] = 0xFF000000u | (static_cast<uint32_t>(in[2]) << 16) |
+                     (static_cast<uint32_t>(in[1]) << 8) | in[0];
     }
+    bitmap->Unlock(0);
+    FinishLoad(removeBackground, smooth);
 }
 
 CBitmap32::~CBitmap32() {
@@ -190,4 +230,74 @@ void CBitmap32::SetAlphaFromBitmap(const CBitmap32* other) {
             uint32_t a = std::min(Alpha(p), mean);
             p = (p & 0xFFFFFFu) | (a << 24);
         }
+}
+
+void CBitmap32::Assign(const CBitmap32& other) {
+    if (&other == this) return;
+    Release();
+    if (!other.valid) return;
+    Allocate(other.width, other.height);
+    memcpy(pixels, other.pixels, GetByteSize());
+}
+
+uint32_t* CBitmap32::GetData(int32_t* byteSize) const {
+    if (byteSize) *byteSize = static_cast<int32_t>(GetByteSize());
+    return pixels;
+}
+
+TBitmap* CBitmap32::ToTBitmap() const {
+    if (!valid) return nullptr;
+    TBitmap* out = CreateTBitmap();
+    out->SetFormat(BITMAP_FORMAT_32BIT);
+    out->SetWidth(width);
+    out->SetHeight(height);
+    uint8_t* rows = nullptr;
+    int32_t rowBytes = 0;
+    if (!out->Lock(0, &rows, &rowBytes) || !rows) {
+        delete out;
+        return nullptr;
+    }
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* o = rows + static_cast<size_t>(y) * rowBytes;
+        const uint32_t* in = pixels + static_cast<size_t>(y) * width;
+        for (int32_t x = 0; x < width; ++x, o += 4) {
+            o[0] = static_cast<uint8_t>(in[x] >> 16);  // red
+            o[1] = static_cast<uint8_t>(in[x] >> 8);   // green
+            o[2] = static_cast<uint8_t>(in[x]);        // blue
+            o[3] = static_cast<uint8_t>(in[x] >> 24);  // alpha
+        }
+    }
+    out->Unlock(0);
+    return out;
+}
+
+void CBitmap32::Resize(int32_t w, int32_t h) {
+    if (!valid || w < 1 || h < 1 || (w == width && h == height)) return;
+    auto* resized =
+        static_cast<uint32_t*>(MM_ALLOC(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, false));
+    for (int32_t y = 0; y < h; ++y) {
+        int32_t sy = static_cast<int32_t>(static_cast<int64_t>(y) * height / h);
+        for (int32_t x = 0; x < w; ++x) {
+            int32_t sx = static_cast<int32_t>(static_cast<int64_t>(x) * width / w);
+            resized[static_cast<size_t>(y) * w + x] = pixels[static_cast<size_t>(sy) * width + sx];
+        }
+    }
+    MM_FREE(pixels);
+    pixels = resized;
+    width = w;
+    height = h;
+}
+
+Bitmap32Bounds CBitmap32::GetOpaqueBounds() const {
+    Bitmap32Bounds r{width - 1, height - 1, 0, 0};
+    if (!valid) return r;
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            if (Alpha(pixels[static_cast<size_t>(y) * width + x]) == 0) continue;
+            r.left = std::min(r.left, x);
+            r.top = std::min(r.top, y);
+            r.right = std::max(r.right, x);
+            r.bottom = std::max(r.bottom, y);
+        }
+    return r;
 }

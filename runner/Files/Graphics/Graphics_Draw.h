@@ -1,0 +1,13 @@
+// The drawing the asset code asks for (DrawInterface, Draw_Interface.h), done by the graphics
+// layer: textured quads through the quad builders, user primitives and rectangles through the
+// primitives, sprite frames through the sprite table, and raw vertices through the batch.
+#pragma once
+
+class DrawInterface;
+
+// The graphics layer's implementation (one for the process).
+DrawInterface* GR_Draw_Interface();
+
+// Graphics start: installs that implementation for the asset code, builds the circle tables, and
+// gives the font table its built-in default font (the overlay font image with its glyph table).
+void Graphics2D_Install();
