@@ -963,6 +963,16 @@ GfxResult GLDevice::Draw(int32_t kind, int32_t primitiveCount, const uint8_t* ve
     return GFX_OK;
 }
 
+// The move after projection, in clip units per unit of w: half a pixel right and down, less one
+// 1/256 of a pixel. An edge through a pixel centre of the device model then lies just before
+// the GL centre, so left and top edges take their pixels and right and bottom edges do not, as
+// in the device model, whatever rule the GL rasteriser uses for edges through centres.
+void GLDevice::HalfPixel(float* x, float* y) const {
+    const float shift = 1.0f - 2.0f / 256.0f;  // twice (0.5 - 1/256) pixel
+    *x = shift / static_cast<float>(viewport_.width);
+    *y = -shift / static_cast<float>(viewport_.height);
+}
+
 void GLDevice::UploadFixedFunction(bool pretransformed, bool hasDiffuse) {
     const GLFixedFunctionProgram& p = ff_;
     glUniformMatrix4fv(p.world, 1, GL_FALSE, world_.m);
@@ -971,8 +981,9 @@ void GLDevice::UploadFixedFunction(bool pretransformed, bool hasDiffuse) {
     glUniform1i(p.pretransformed, pretransformed);
     glUniform4f(p.viewport, static_cast<float>(viewport_.x), static_cast<float>(viewport_.y),
                 static_cast<float>(viewport_.width), static_cast<float>(viewport_.height));
-    glUniform2f(p.halfPixel, 1.0f / static_cast<float>(viewport_.width),
-                -1.0f / static_cast<float>(viewport_.height));
+    float hx, hy;
+    HalfPixel(&hx, &hy);
+    glUniform2f(p.halfPixel, hx, hy);
     bool lighting = renderStates_[GFX_RS_LIGHTING] != 0 && !pretransformed;
     glUniform1i(p.lighting, lighting);
     glUniform1i(p.hasDiffuse, hasDiffuse);

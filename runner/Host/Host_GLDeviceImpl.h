@@ -243,6 +243,7 @@ private:
     bool CreateBackBuffer(const GfxPresentParams& p);
     void ReleaseBackBuffer();
     bool PrepareDraw(int32_t stride, const std::vector<GLAttribute>& attributes, GLintptr baseOffset);
+    void HalfPixel(float* x, float* y) const;
     void UploadFixedFunction(bool pretransformed, bool hasDiffuse);
     void UploadShaderConstants(GLShaderObject* shader);
     std::vector<GLAttribute> CurrentAttributes(int32_t* stride, bool* pretransformed, bool* hasDiffuse);

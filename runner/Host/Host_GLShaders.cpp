@@ -476,9 +476,11 @@ GfxResult GLDevice::SetShaderConstantB(GfxShaderStage, int32_t start, const int3
 }
 
 void GLDevice::UploadShaderConstants(GLShaderObject* s) {
-    if (s->halfPixelLocation >= 0)
-        glUniform2f(s->halfPixelLocation, 1.0f / static_cast<float>(viewport_.width),
-                    -1.0f / static_cast<float>(viewport_.height));
+    if (s->halfPixelLocation >= 0) {
+        float hx, hy;
+        HalfPixel(&hx, &hy);
+        glUniform2f(s->halfPixelLocation, hx, hy);
+    }
     if (!s->anyDirty) return;
     s->anyDirty = false;
     for (GLShaderConstantSlot& c : s->constants) {

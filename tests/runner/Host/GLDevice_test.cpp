@@ -2,6 +2,7 @@
 // coordinates, row 0 at the top), texture stage 0, fog, culling, locks and copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "Host/Host_GLDevice.h"
@@ -97,6 +98,39 @@ TEST_F(GLDeviceTest, TransformedQuadWithTheEngineHalfPixelProjectionIsExact) {
         for (int x = 0; x < 16; ++x) {
             bool inside = x >= 2 && x < 6 && y >= 1 && y < 4;
             EXPECT_EQ(px[y * 16 + x], inside ? 0xFF00FF00u : kBackground) << x << "," << y;
+        }
+}
+
+TEST_F(GLDeviceTest, EdgesThroughPixelCentresFollowTheTopLeftRule) {
+    // A quad over the whole clip space: its left and top edges run through the centres of
+    // column 0 and row 0, which it covers; its right and bottom edges run through the centres of
+    // the column and row past the target.
+    struct V {
+        float x, y, z;
+        uint32_t colour;
+    } v[4] = {{-1, -1, 0.5f, 0xFF00FF00u},
+              {-1, 1, 0.5f, 0xFF00FF00u},
+              {1, -1, 0.5f, 0xFF00FF00u},
+              {1, 1, 0.5f, 0xFF00FF00u}};
+    device_->SetRenderState(GFX_RS_CULLMODE, GFX_CULL_NONE);
+    device_->SetFVF(GFX_FVF_COLOURED);
+    ASSERT_EQ(device_->DrawPrimitiveUP(PRIM_TRIANGLESTRIP, 2, v, sizeof(V)), GFX_OK);
+    std::vector<uint32_t> px = BackBuffer();
+    EXPECT_EQ(std::count(px.begin(), px.end(), 0xFF00FF00u), 16 * 8);
+    // Pre-transformed: a quad from (2, 1) to (6, 4) through pixel centres covers columns 2..5 and
+    // rows 1..3.
+    device_->Clear(GFX_CLEAR_TARGET, kBackground, 1.0f, 0);
+    ColouredVertex q[4] = {{2, 1, 0, 1, 0xFFFF0000u},
+                           {6, 1, 0, 1, 0xFFFF0000u},
+                           {2, 4, 0, 1, 0xFFFF0000u},
+                           {6, 4, 0, 1, 0xFFFF0000u}};
+    device_->SetFVF(kColoured);
+    ASSERT_EQ(device_->DrawPrimitiveUP(PRIM_TRIANGLESTRIP, 2, q, sizeof(ColouredVertex)), GFX_OK);
+    px = BackBuffer();
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            bool inside = x >= 2 && x < 6 && y >= 1 && y < 4;
+            EXPECT_EQ(px[y * 16 + x], inside ? 0xFFFF0000u : kBackground) << x << "," << y;
         }
 }
 

@@ -121,6 +121,42 @@ TEST_F(GLFrameTest, ScreenPixelAndClearFlags) {
     EXPECT_EQ(GR_Screen_GetPixel(3, 3), 0xFF00FF00u);
 }
 
+TEST_F(GLFrameTest, ManualClearsDrawTheClearOverTheTarget) {
+    DisplayState.manualClear[0] = DisplayState.manualClear[1] = true;
+    ASSERT_TRUE(Start_Frame());
+    GR_D3D_Clear(0xFF00FF00u, 1.0f, 0, 1);
+    EXPECT_EQ(GR_Screen_GetPixel(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(GR_Screen_GetPixel(31, 15), 0xFF00FF00u);
+    EXPECT_TRUE(g_Transforms.halfPixelShift);
+    End_Frame(false);
+}
+
+TEST_F(GLFrameTest, ResetAppliesTheRequestedSizeAndKeepsManagedTextures) {
+    const uint32_t pixel = 0xFF336699u;
+    CTexture* managed = CTexture_CreateFromPixels(&pixel, 1, 1, nullptr);
+    ASSERT_NE(managed, nullptr);
+    DisplayState.requestedWidth = 48;
+    DisplayState.requestedHeight = 24;
+    ASSERT_TRUE(GR_D3D_Reset());
+    EXPECT_EQ(g_D3D.backBufferWidth, 48);
+    EXPECT_EQ(g_D3D.backBufferHeight, 24);
+    EXPECT_EQ(BackBuffer()->width, 48);
+    int32_t w = 0, h = 0;
+    GR_D3D_GetScreenSize(&w, &h);
+    EXPECT_EQ(w, 48);
+    EXPECT_EQ(h, 24);
+    EXPECT_EQ(DisplayState.requestedWidth, -1);
+    uint32_t* p = GR_D3D_ReadTexturePixels(managed, 0, 0, 1, 1);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[0], pixel);
+    MM_FREE(p);
+    ASSERT_TRUE(Start_Frame());
+    GR_D3D_Clear(0xFF0000FFu, 1.0f, 0, 1);
+    EXPECT_EQ(GR_Screen_GetPixel(47, 23), 0xFF0000FFu);
+    End_Frame(false);
+    CTexture_Free(managed);
+}
+
 TEST_F(GLFrameTest, FrameEndClosesOneOpenSurfaceAndBindingResolvesIt) {
     CTexture* surface = CTexture_Create(8, 8, 0, 4, TEXKIND_A8R8G8B8);
     ASSERT_NE(surface, nullptr);
