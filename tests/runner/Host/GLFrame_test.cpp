@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
+#include "Files/Graphics/Image_Bitmap.h"
 #include "Files/Graphics/Image_Capture.h"
 #include "Files/Graphics/Texture_Table.h"
 #include "Files/Graphics_API/Device_Display.h"
+#include "Host/Host_HeadlessPlatform.h"
 #include "runner/Graphics_API/GraphicsFixture.h"
 #include "runner/Host/GLTestSupport.h"
 
@@ -251,6 +253,42 @@ TEST_F(GLFrameTest, TextureReadsWritesAndCopies) {
     CTexture_Free(managed);
     CTexture_Free(source);
     CTexture_Free(destination);
+}
+
+TEST_F(GLFrameTest, ScreenSizeWindowShowAndScreenBitmaps) {
+    HeadlessPlatform platform;
+    platform.desktop = {40, 20, 60, 32};
+    platform.hasWindow = true;
+    platform.clientWidth = 32;
+    platform.clientHeight = 16;
+    Platform_Set(&platform);
+    // A width above the screen's is cut to it.
+    GR_D3D_SetScreenSize(100, 10);
+    int32_t w = 0, h = 0;
+    GR_D3D_GetScreenSize(&w, &h);
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 10);
+    GR_D3D_SetScreenSize(32, 16);
+
+    ASSERT_TRUE(Start_Frame());
+    GR_D3D_Clear(0xFF000000u, 1.0f, 0, 1);
+    Quad(2, 1, 4, 2, 0xFFFF8040u);  // device colour: red 0xFF, green 0x80, blue 0x40
+    End_Frame(true);
+    EXPECT_TRUE(platform.visible);
+    EXPECT_FALSE(Window_ShowFirstTime());  // shown once only
+
+    TBitmap* bitmap = GR_Screen_ToBitmap(1, 1, 4, 2);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->GetWidth(), 4);
+    EXPECT_EQ(bitmap->GetHeight(), 2);
+    EXPECT_EQ(bitmap->GetFormat(), BITMAP_FORMAT_32BIT);
+    uint32_t row[4];
+    memcpy(row, bitmap->Pixels(), 16);
+    EXPECT_EQ(std::vector<uint32_t>(row, row + 4),
+              (std::vector<uint32_t>{0xFF000000u, 0xFFFF8040u, 0xFFFF8040u, 0xFF000000u}));
+    delete bitmap;
+    EXPECT_EQ(GR_Screen_ToBitmap(40, 0, 4, 4), nullptr);  // nothing of the area is left
+    Platform_Set(nullptr);
 }
 
 TEST_F(GLFrameTest, TextureSlotsGetDeviceTexturesAndTheirUpdates) {
