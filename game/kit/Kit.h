@@ -28,7 +28,8 @@
 //   }
 //
 // Pieces: Kit_Value.h (wq::Value), Kit_Compare.h (Eq, Lt, Gt ...), Kit_Variables.h (variables),
-// Kit_Scope.h (the frame, calls, arguments), Kit_With.h (with blocks), Kit_Entry.h (WQ_EVENT, WQ_SCRIPT).
+// Kit_Scope.h (the frame, calls, arguments), Kit_With.h (with blocks), Kit_Entry.h (WQ_EVENT,
+// WQ_SCRIPT).
 //
 // One name for each thing. The game's documents were written piece by piece and call some runtime
 // operations by several names; this is the one each has here, so that a reader of any of them finds
@@ -62,6 +63,16 @@
 //   BuiltinNameEntry, BuiltinNameRef, BuiltinFunctionRef and BuiltinIndexSlot: wq::fn::Table, one
 //   constant per name (wq::fn::draw_text); a call is Scope::Call, through Function_CallByIndex.
 // - A user event performed at once (event_perform with ev_other and ev_user<n>): Scope::UserEvent.
+// - Linking a compiled function's frame on entry (previous = the head, head = the frame), storing
+//   the statement's line, and unlinking on exit (TraceFrame_Pop): WQ_EVENT and WQ_SCRIPT do the
+//   linking and unlinking, s.Line(n) stores the line.
+// - A script whose body the documents show carried inside its caller, with a frame of its own
+//   named after the script: here the caller calls the script's entry, s.Script(wql_Script_x, {...}),
+//   which links that same frame above the caller's and leaves the caller's line as it was.
+// - Reading another object's variable (Variable_GetSlotOnTarget, by object or instance id) and
+//   writing it (Variable_SetSlotOnTarget); the same for built-in variables (Variable_GetOnTarget,
+//   Variable_SetOnTarget): wq::Of(target, variable).
+// - The with iterator (WithIterator_Begin, WithIterator_Next, WithIterator_End): wq::With.
 #pragma once
 
 #include "kit/Kit_Compare.h"
