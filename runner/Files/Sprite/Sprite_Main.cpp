@@ -157,14 +157,11 @@ bool SPRT_Load(GameDataView& file, uint32_t offset, uint32_t length) {
     uint32_t* entries;
     uint64_t limit = static_cast<uint64_t>(offset) + length;
     if (!file.OffsetList(offset, limit, 60, "sprite", &count, &entries)) return false;
+    Sprite_Init();  // a table read again starts empty
     g_sprites.SetLength(count);
     g_names.SetLength(count);
     bool ok = true;
     for (int32_t i = 0; i < count && ok; ++i) {
-        MM_FREE(g_names[i]);
-        g_names[i] = nullptr;
-        delete g_sprites[i];
-        g_sprites[i] = nullptr;
         if (entries[i] == 0) continue;
         const char* name = nullptr;
         // OffsetList has checked that the record's first 60 bytes lie inside the file.
