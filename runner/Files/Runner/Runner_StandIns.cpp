@@ -4,7 +4,6 @@ bool ScriptObjectMode = false;
 bool Option_ShowErrors = true;
 bool Option_AbortOnAllErrors = false;
 bool Option_MarkUnsetVariables = false;
-int32_t PendingRoom = ROOM_NONE;
 double ComparisonEpsilon = 1e-10;
 EventContext CurrentEvent = {0, 0, 0, 0};
 

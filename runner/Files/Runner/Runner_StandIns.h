@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "Files/Run/Run_PendingRoom.h"  // PendingRoom, which the main loop owns
+
 // Game data (header info flags): script-object mode.
 extern bool ScriptObjectMode;
 
@@ -15,17 +17,6 @@ extern bool Option_MarkUnsetVariables;  // unset variables read as 12345678.9
 
 // The epsilon of value comparisons (math_set_epsilon), initially 1e-10.
 extern double ComparisonEpsilon;
-
-// The pending room change carried out after the current step: -1 none, -100 end the game,
-// -200 restart, -300 load a saved game, -400 end the run, or a room index.
-extern int32_t PendingRoom;
-enum : int32_t {
-    ROOM_NONE = -1,
-    ROOM_END_GAME = -100,
-    ROOM_RESTART = -200,
-    ROOM_LOAD_GAME = -300,
-    ROOM_ABORT = -400,
-};
 
 // The running event, saved and restored around every nested event. A timeline moment runs as
 // event type 100000 (number: the moment's time; object: the timeline); a shader compilation
@@ -40,5 +31,5 @@ extern EventContext CurrentEvent;
 constexpr int32_t EVENT_TYPE_TIMELINE = 100000;
 constexpr int32_t EVENT_TYPE_SHADER = -1;
 
-// Back to the defaults above (tests, restart of the start sequence).
+// Back to the defaults above, and no pending room (tests, restart of the start sequence).
 void StandIns_Reset();

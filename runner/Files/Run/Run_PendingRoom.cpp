@@ -1,0 +1,3 @@
+#include "Files/Run/Run_PendingRoom.h"
+
+int32_t PendingRoom = ROOM_NONE;
