@@ -39,7 +39,8 @@ struct Builtin {
     CompiledBuiltinName* row;
 };
 
-// One argument of a call (see above): a pointer to its value. A Value is lent as it stands; a
+// One argument of a call (see above), written only as an element of the call's braced list: a
+// pointer to its value. A Value is lent as it stands; a
 // number, a text or a variable is first made into a value of its own, which C++ keeps (as the
 // temporary bound to `made`) until the call's whole statement has ended and then releases.
 class CallArg {
@@ -59,6 +60,9 @@ public:
     CallArg(const TargetCell& cell, Value&& made = Value()) : value_(made.Raw()) {
         cell.Get().MoveTo(value_);
     }
+
+    CallArg(const CallArg&) = delete;
+    CallArg& operator=(const CallArg&) = delete;
 
     ScriptValue* Raw() const { return value_; }
 
