@@ -1,0 +1,4 @@
+// The camera_* and view_* built-ins.
+#pragma once
+
+void RegisterCameraBuiltins();
