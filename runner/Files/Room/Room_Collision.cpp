@@ -694,6 +694,17 @@ void HandleCollision() {
         HandleListMode();
 }
 
+bool Collision_InstanceBox(CInstance* instance, int32_t* left, int32_t* top, int32_t* right,
+                           int32_t* bottom) {
+    if (!instance) return false;
+    instance->EnsureBoundingBox();
+    *left = instance->bbox_left;
+    *top = instance->bbox_top;
+    *right = instance->bbox_right;
+    *bottom = instance->bbox_bottom;
+    return true;
+}
+
 void Collision_InstallServices() {
     WorldServices& w = World_Services();
     w.spriteShape = SpriteShapeLookup;
