@@ -22,11 +22,14 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/DataStructures/DS_Tables.h"
 #include "Files/Font/Font_Main.h"
+#include "Files/Function/Function_Collision.h"
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Input.h"
+#include "Files/Function/Function_Motion.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/Graphics/Graphics_Primitives.h"
 #include "Files/Graphics_API/Device_Display.h"
 #include "Files/Graphics_API/VertexFormat.h"
 #include "Files/IO/IO_DialogBackend.h"
@@ -46,6 +49,7 @@
 #include "Files/Object/Object_Instance.h"
 #include "Files/Object/Object_Table.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Room/Room_Collision.h"
 #include "Files/Room/Room_Run.h"
 #include "Files/Room/Room_Services.h"
 #include "Files/Room/Room_Table.h"
@@ -275,6 +279,7 @@ void InstallAreas() {
 
     Image_InstallDecoders();
     Sprite_InstallServices();
+    Collision_InstallServices();
     Path_InstallChunkReader();
     Background_InstallChunkReader();
     Font_InstallChunkReader();
@@ -339,7 +344,7 @@ void UninstallAreas() {
     GameData_SetServices(GameDataServices{});
     RunnerLoad_SetServices(RunnerLoadServices{});
     BuiltinVariable_Sources() = BuiltinVariableSources{};
-    World_Services().exitProcess = nullptr;
+    World_Services() = WorldServices{};
     Run_Services() = RunServices{};
     GR_SetDeviceHooks(GraphicsDeviceHooks{});
     FileBuiltins_SetUnzipRoutine(nullptr);
@@ -400,6 +405,7 @@ bool Runner_InitSubsystems() {
     CRC32_BuildTable();
     InitWindowsLibraries();
     TempFolder_Init();
+    GR_Draw_Init();
     Code_Constant_RegisterBuiltins();
     Run_InitGlobals();
     Variable_BuiltIn_Init();
@@ -411,6 +417,8 @@ bool Runner_InitSubsystems() {
 void InitWQLFunctions() {
     Log("HighScore..");
     Log("Game..");
+    MotionFunctions_Register();
+    CollisionFunctions_Register();
     SaveGameFunctions_Register();
     Log("Math..");
     Log("Graphic..");
