@@ -390,8 +390,9 @@ void GR_UpdateViews(int32_t surfaceWidth, int32_t surfaceHeight) {
         right = std::fmax(right, static_cast<float>(v.xport + v.wport));
         bottom = std::fmax(bottom, static_cast<float>(v.yport + v.hport));
     }
-    g_PortScaleX = static_cast<float>(surfaceWidth) / (right - left);
-    g_PortScaleY = static_cast<float>(surfaceHeight) / (bottom - top);
+    // Ports of no extent (or no visible view) would give an infinite scale: the scale stays.
+    if (right > left) g_PortScaleX = static_cast<float>(surfaceWidth) / (right - left);
+    if (bottom > top) g_PortScaleY = static_cast<float>(surfaceHeight) / (bottom - top);
 }
 
 void GR_View_ResetGlobals() {

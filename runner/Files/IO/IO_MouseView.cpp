@@ -1,6 +1,7 @@
 #include "Files/IO/IO_MouseView.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_View.h"
@@ -13,8 +14,16 @@ namespace {
 ViewPortMapping s_ports[VIEWPORT_ENTRIES];
 int32_t s_count = 0;
 
+// Truncation toward zero that stays defined before the first frame (zero sizes give NaN or
+// infinities): NaN reads 0, the rest is clamped to the int32 range.
+int32_t Trunc(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return INT32_MAX;
+    if (v <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
 // Nearest integer, halves to even.
-int32_t Nearest(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+int32_t Nearest(double v) { return Trunc(std::nearbyint(v)); }
 
 // Window point relative to the letterbox, in application-surface pixels.
 void WindowToPortSpace(int32_t x, int32_t y, int32_t* px, int32_t* py) {
@@ -24,8 +33,8 @@ void WindowToPortSpace(int32_t x, int32_t y, int32_t* px, int32_t* py) {
     Display_GetLetterbox(&left, &top, &right, &bottom);
     float fx = static_cast<float>(sw) / static_cast<float>(Window_GetClientWidth() - 2 * left) / g_PortScaleX;
     float fy = static_cast<float>(sh) / static_cast<float>(Window_GetClientHeight() - 2 * top) / g_PortScaleY;
-    *px = static_cast<int32_t>(static_cast<double>(fx) * x);
-    *py = static_cast<int32_t>(static_cast<double>(fy) * y);
+    *px = Trunc(static_cast<double>(fx) * x);
+    *py = Trunc(static_cast<double>(fy) * y);
 }
 
 bool Qualifies(int32_t i) {
@@ -68,15 +77,15 @@ bool Mouse_WindowToView(int32_t index, int32_t x, int32_t y, int32_t* roomX, int
     if (!e.active || e.portWidth == 0 || e.portHeight == 0) return false;
     int32_t px, py;
     WindowToPortSpace(x, y, &px, &py);
-    px -= static_cast<int32_t>(e.portX);
-    py -= static_cast<int32_t>(e.portY);
+    px -= Trunc(e.portX);
+    py -= Trunc(e.portY);
     if (GR_IsCameraMode()) {
         CCamera* camera = g_CM.GetCamera(e.cameraId);
         if (!camera) return false;
         const float* m = camera->invViewProjection.m;
         float nx = px / e.portWidth * 2 - 1, ny = py / e.portHeight * 2 - 1;
-        *roomX = static_cast<int32_t>(m[0] * nx + m[4] * ny + m[12]);
-        *roomY = static_cast<int32_t>(m[1] * nx + m[5] * ny + m[13]);
+        *roomX = Trunc(m[0] * nx + m[4] * ny + m[12]);
+        *roomY = Trunc(m[1] * nx + m[5] * ny + m[13]);
         return true;
     }
     double dx = static_cast<double>(px) * e.viewWidth / e.portWidth;
@@ -106,8 +115,8 @@ void Mouse_RoomToWindow(int32_t index, float rx, float ry, int32_t* x, int32_t* 
         double cx = rx * m[0] + ry * m[4] + m[12];
         double cy = rx * m[1] + ry * m[5] + m[13];
         double cw = rx * m[3] + ry * m[7] + m[15];
-        *x = static_cast<int32_t>((cx / cw * 0.5 + 0.5) * e.portWidth + e.portX);
-        *y = static_cast<int32_t>((cy / cw * 0.5 + 0.5) * e.portHeight + e.portY);
+        *x = Trunc((cx / cw * 0.5 + 0.5) * e.portWidth + e.portX);
+        *y = Trunc((cy / cw * 0.5 + 0.5) * e.portHeight + e.portY);
         return;
     }
     double cx = (static_cast<double>(rx) - e.viewX) * e.portWidth / e.viewWidth;
@@ -137,8 +146,8 @@ void Mouse_WindowToRoom(int32_t x, int32_t y, int32_t* roomX, int32_t* roomY) {
             fx = static_cast<double>(CurrentRoom->width) / (Window_GetClientWidth() - 2 * left);
             fy = static_cast<double>(CurrentRoom->height) / (Window_GetClientHeight() - 2 * top);
         }
-        *roomX = static_cast<int32_t>(x * fx);
-        *roomY = static_cast<int32_t>(y * fy);
+        *roomX = Trunc(x * fx);
+        *roomY = Trunc(y * fy);
         return;
     }
     for (int32_t i = ROOM_VIEW_SLOTS - 1; i >= 0; --i) {
