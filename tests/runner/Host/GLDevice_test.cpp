@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Files/Graphics/Image_DDS.h"
 #include "Host/Host_GLDevice.h"
 #include "runner/Host/GLTestSupport.h"
 
@@ -195,6 +196,33 @@ TEST_F(GLDeviceTest, TextureRowsAndStageOperations) {
             EXPECT_EQ(px[centres[i][1] * 16 + centres[i][0]], c.expected[i]) << i;
         EXPECT_EQ(px[4], kBackground);
     }
+    device_->SetTexture(0, nullptr);
+    texture->Release();
+}
+
+TEST_F(GLDeviceTest, BlockCompressedTexturesLockInBlocksAndDrawDecoded) {
+    GfxTexture* texture = nullptr;
+    ASSERT_EQ(device_->CreateTexture(8, 4, 1, 0, GFX_FMT_DXT5, GFX_POOL_MANAGED, &texture), GFX_OK);
+    std::vector<uint32_t> pixels(8 * 4);
+    for (int i = 0; i < 32; ++i)
+        pixels[i] = (i % 8) < 4 ? 0xFFFF0000u : 0xFF0000FFu;
+    std::vector<uint8_t> blocks = DXT5_Encode(pixels.data(), 8, 4);
+    GfxLockedRect locked;
+    ASSERT_EQ(device_->LockRect(texture, 0, nullptr, 0, &locked), GFX_OK);
+    EXPECT_EQ(locked.pitch, 32);  // two 16-byte blocks a row of blocks
+    memcpy(locked.bits, blocks.data(), blocks.size());
+    ASSERT_EQ(device_->UnlockRect(texture, 0), GFX_OK);
+    device_->SetTexture(0, texture);
+    device_->SetRenderState(GFX_RS_CULLMODE, GFX_CULL_NONE);
+    TexturedVertex v[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFFu, 0, 0},
+                           {7.5f, -0.5f, 0, 1, 0xFFFFFFFFu, 1, 0},
+                           {-0.5f, 3.5f, 0, 1, 0xFFFFFFFFu, 0, 1},
+                           {7.5f, 3.5f, 0, 1, 0xFFFFFFFFu, 1, 1}};
+    device_->SetFVF(kTextured);
+    ASSERT_EQ(device_->DrawPrimitiveUP(PRIM_TRIANGLESTRIP, 2, v, sizeof(TexturedVertex)), GFX_OK);
+    std::vector<uint32_t> px = BackBuffer();
+    EXPECT_EQ(px[0], 0xFFFF0000u);
+    EXPECT_EQ(px[3 * 16 + 7], 0xFF0000FFu);
     device_->SetTexture(0, nullptr);
     texture->Release();
 }
