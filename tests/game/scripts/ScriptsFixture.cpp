@@ -1,0 +1,239 @@
+#include "game/scripts/ScriptsFixture.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_Trace.h"
+#include "Files/Function/Function_Table.h"
+#include "Files/Runner/Runner_Error.h"
+#include "Files/Runner/Runner_StandIns.h"
+
+using wq::Value;
+
+namespace scripts_test {
+
+std::vector<Recorded>& Log() {
+    static std::vector<Recorded> log;
+    return log;
+}
+
+std::vector<std::string> CallsOf(const std::string& builtin) {
+    std::vector<std::string> calls;
+    for (const Recorded& r : Log())
+        if (r.call.compare(0, builtin.size() + 1, builtin + " ") == 0 || r.call == builtin)
+            calls.push_back(r.call.size() > builtin.size() ? r.call.substr(builtin.size() + 1) : "");
+    return calls;
+}
+
+namespace {
+
+std::string Number(double d) {
+    char text[64];
+    if (d == std::floor(d) && std::fabs(d) < 1e15)
+        std::snprintf(text, sizeof text, "%.0f", d);
+    else
+        std::snprintf(text, sizeof text, "%.2f", d);
+    return text;
+}
+
+std::string TextOf(ScriptValue* v) {
+    if (v->Is(ValueKind::String)) return ScriptValue_GetText(v) ? ScriptValue_GetText(v) : "";
+    if (v->Is(ValueKind::Real)) return Number(v->real);
+    return ScriptValue_TextForm(v);
+}
+
+void Record(const std::string& call) {
+    std::string chain;
+    for (TraceFrame* f = TraceFrameHead; f; f = f->previous)
+        chain += (chain.empty() ? "" : "<") + std::string(f->name);
+    Log().push_back({call, chain, TraceFrameHead ? TraceFrameHead->line : -1});
+}
+
+// Records its name and arguments; returns nothing.
+template <const char* Name>
+void Recorder(ScriptValue*, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    std::string call = Name;
+    for (int i = 0; i < argc; ++i)
+        call += " " + TextOf(&args[i]);
+    Record(call);
+}
+constexpr char kShowMessage[] = "show_message";
+constexpr char kGameEnd[] = "game_end";
+constexpr char kDebug[] = "show_debug_message";
+constexpr char kColour[] = "draw_set_colour";
+constexpr char kAlpha[] = "draw_set_alpha";
+constexpr char kText[] = "draw_text";
+constexpr char kTextExt[] = "draw_text_ext";
+
+template <ValueKind Kind>
+void IsKind(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    ScriptValue_MakeReal(result, args[0].Is(Kind) ? 1 : 0);
+}
+
+ScriptArray* ArrayOf(ScriptValue* v) {
+    return v->Is(ValueKind::Array) ? v->arr : nullptr;
+}
+ScriptValue* Element(ScriptValue* v, int32_t row, int32_t column) {
+    ScriptArray* a = ArrayOf(v);
+    if (!a || row < 0 || row >= a->rowCount || column < 0 || column >= a->rows[row].length) return nullptr;
+    return &a->rows[row].items[column];
+}
+
+void String(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    ScriptValue_MakeString(result, TextOf(&args[0]).c_str());
+}
+void Floor(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    ScriptValue_MakeReal(result, std::floor(ScriptValue_ToReal(&args[0])));
+}
+void Height(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    ScriptArray* a = ArrayOf(&args[0]);
+    ScriptValue_MakeReal(result, a ? a->rowCount : 0);
+}
+void RowLength(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    ScriptArray* a = ArrayOf(&args[0]);
+    int32_t row = argc > 1 ? ScriptValue_ToInt32(&args[1]) : 0;
+    ScriptValue_MakeReal(result, a && row >= 0 && row < a->rowCount ? a->rows[row].length : 0);
+}
+// Outside the array: the runtime's fatal error text; inside: a copy.
+void ArrayGet(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    if (!ArrayOf(&args[0])) return;
+    int32_t row = 0, column = 0;
+    ArrayIndex_Split(ScriptValue_ToInt32(&args[1]), &row, &column);
+    if (ScriptValue* e = Element(&args[0], row, column))
+        ScriptValue_CopyInto(result, e);
+    else
+        Record("array_get out of range " + std::to_string(row) + "," + std::to_string(column));
+}
+void ArrayGet2D(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    ScriptValue* e = Element(&args[0], ScriptValue_ToInt32(&args[1]), ScriptValue_ToInt32(&args[2]));
+    if (e)
+        ScriptValue_CopyInto(result, e);
+    else
+        ScriptValue_MakeReal(result, 0);
+}
+void StringLength(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    ScriptValue_MakeReal(result, static_cast<double>(TextOf(&args[0]).size()));
+}
+void StringCharAt(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    std::string text = TextOf(&args[0]);
+    int32_t i = ScriptValue_ToInt32(&args[1]);
+    ScriptValue_MakeString(result, i >= 1 && i <= static_cast<int32_t>(text.size()) ? text.substr(i - 1, 1).c_str() : "");
+}
+void StringCount(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    std::string sub = TextOf(&args[0]), text = TextOf(&args[1]);
+    int count = 0;
+    for (size_t at = 0; !sub.empty() && (at = text.find(sub, at)) != std::string::npos; ++at)
+        ++count;
+    ScriptValue_MakeReal(result, count);
+}
+
+void Register() {
+    Function_Add("is_array", IsKind<ValueKind::Array>, 1, 0);
+    Function_Add("is_bool", IsKind<ValueKind::Bool>, 1, 0);
+    Function_Add("is_int32", IsKind<ValueKind::Int32>, 1, 0);
+    Function_Add("is_int64", IsKind<ValueKind::Int64>, 1, 0);
+    Function_Add("is_matrix", IsKind<ValueKind::Matrix>, 1, 0);
+    Function_Add("is_ptr", IsKind<ValueKind::Pointer>, 1, 0);
+    Function_Add("is_real", IsKind<ValueKind::Real>, 1, 0);
+    Function_Add("is_string", IsKind<ValueKind::String>, 1, 0);
+    Function_Add("is_undefined", IsKind<ValueKind::Undefined>, 1, 0);
+    Function_Add("is_vec3", IsKind<ValueKind::Vec3>, 1, 0);
+    Function_Add("is_vec4", IsKind<ValueKind::Vec4>, 1, 0);
+    Function_Add("string", String, 1, 0);
+    Function_Add("floor", Floor, 1, 0);
+    Function_Add("array_height_2d", Height, 1, 0);
+    Function_Add("array_length_1d", RowLength, 1, 0);
+    Function_Add("array_length_2d", RowLength, 2, 0);
+    Function_Add("array_get", ArrayGet, 2, 0);
+    Function_Add("array_get_2D", ArrayGet2D, 3, 0);
+    Function_Add("string_length", StringLength, 1, 0);
+    Function_Add("string_char_at", StringCharAt, 2, 0);
+    Function_Add("string_count", StringCount, 2, 0);
+    Function_Add("show_message", Recorder<kShowMessage>, 1, 0);
+    Function_Add("game_end", Recorder<kGameEnd>, 0, 0);
+    Function_Add("show_debug_message", Recorder<kDebug>, 1, 0);
+    Function_Add("draw_set_colour", Recorder<kColour>, 1, 0);
+    Function_Add("draw_set_alpha", Recorder<kAlpha>, 1, 0);
+    Function_Add("draw_text", Recorder<kText>, 3, 0);
+    Function_Add("draw_text_ext", Recorder<kTextExt>, 5, 0);
+    Function_ResolveCompiledNames(wq::fn::Table);
+}
+
+void AppendShown(std::string& out, ScriptValue* v) {
+    if (ScriptArray* a = ArrayOf(v)) {
+        bool nested = a->rowCount != 1;
+        if (nested) out += "[";
+        for (int32_t r = 0; r < a->rowCount; ++r) {
+            out += (r ? ", [" : "[");
+            for (int32_t c = 0; c < a->rows[r].length; ++c) {
+                if (c) out += ", ";
+                AppendShown(out, &a->rows[r].items[c]);
+            }
+            out += "]";
+        }
+        if (nested) out += "]";
+        return;
+    }
+    if (v->Is(ValueKind::Undefined)) {
+        out += "undefined";
+        return;
+    }
+    out += TextOf(v);
+}
+
+}  // namespace
+
+void ScriptsTest::SetUp() {
+    Function_Clear();
+    Register();
+    Log().clear();
+    Error_SetHandlers({[](const char* m, bool) { Record(std::string("error ") + m); }, [](int) {}, nullptr});
+}
+
+void ScriptsTest::TearDown() {
+    EXPECT_EQ(TraceFrameHead, nullptr);
+    Error_SetHandlers({});
+    Error_ResetState();
+    Function_Clear();
+    for (CompiledBuiltinName* n = wq::fn::Table; n->name; ++n)
+        n->index = -1;
+}
+
+Value ScriptsTest::Run(CompiledCodeRoutine entry, std::initializer_list<Value> args) {
+    std::vector<ScriptValue*> argv;
+    for (const Value& a : args)
+        argv.push_back(a.Raw());
+    Value result;
+    entry(nullptr, nullptr, result.Raw(), static_cast<int>(argv.size()), argv.data());
+    return result;
+}
+
+Value ScriptsTest::Row(std::initializer_list<Value> items) {
+    Value row = 0;
+    int32_t i = 0;
+    for (const Value& v : items)
+        row.Set(i++, v);
+    return row;
+}
+
+Value ScriptsTest::Rows(std::initializer_list<std::initializer_list<Value>> rows) {
+    Value array = 0;
+    int32_t r = 0;
+    for (const auto& row : rows) {
+        int32_t c = 0;
+        for (const Value& v : row)
+            array.Set(r, c++, v);
+        ++r;
+    }
+    return array;
+}
+
+std::string ScriptsTest::Show(const Value& v) {
+    std::string out;
+    AppendShown(out, v.Raw());
+    return out;
+}
+
+}  // namespace scripts_test
