@@ -144,6 +144,7 @@ int64_t Run_Tick() {
             case ROOM_RESTART:
                 EndGame();
                 if (s.gamepadReset) s.gamepadReset();
+                StepCounter = 0;
                 StartFirstRoom();
                 srand(2101988);
                 break;
@@ -315,6 +316,7 @@ void Run_EnterMainLoop() {
 void Run_Start() {
     if (!Running) {
         Running = true;
+        StepCounter = 0;
         StartFirstRoom();
     }
     Running = true;

@@ -145,8 +145,13 @@ TEST_F(TickTest, RestartReseedsAndEntersTheFirstRoom) {
     game.rooms = {MakeRoom("first", {{0, 0, 0, 100001}}), MakeRoom("second")};
     game.header.roomOrder = {0, 1};
     Record(0, "create");
-    world::Handlers()[1] = [](CInstance*, CInstance*) { PendingRoom = ROOM_RESTART; };
+    int steps = 0;
+    world::Handlers()[1] = [&](CInstance*, CInstance*) {
+        if (++steps == 2) PendingRoom = ROOM_RESTART;
+    };
     Begin();
+    Run_Tick();
+    EXPECT_EQ(StepCounter, 1);
     EXPECT_EQ(TakeLog(), Lines{"create 100001"});
     srand(2101988);
     const int expected = rand();
@@ -156,6 +161,7 @@ TEST_F(TickTest, RestartReseedsAndEntersTheFirstRoom) {
     EXPECT_EQ(CurrentRoomIndex, 0);
     EXPECT_EQ(TakeLog(), Lines{"create 100001"});
     EXPECT_TRUE(Running);
+    EXPECT_EQ(StepCounter, 0) << "the restarted game counts its steps from 0";
 }
 
 TEST_F(TickTest, EndingTheGameStopsTheLoop) {

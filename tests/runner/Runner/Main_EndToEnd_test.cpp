@@ -260,6 +260,11 @@ TEST_F(EndToEnd, AChainedGameRestartsTheOuterLoopWithItsFileAsOneWord) {
     EXPECT_FALSE(HeadlessMode);
     EXPECT_STREQ(GameFileName, next.c_str());
     EXPECT_EQ(Count(Events(), "mover create"), 2);
+    // The quit message the first run posted at its end does not stop the second.
+    EXPECT_TRUE(Running);
+    Runner_Frame();
+    EXPECT_TRUE(Running);
+    EXPECT_EQ(Count(Events(), "mover step"), 2);
     Runner_EndRun();
     EXPECT_FALSE(RelaunchRequested);
 }
