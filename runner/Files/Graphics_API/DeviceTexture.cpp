@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "Files/Code/Code_Console.h"
+#include "Files/Graphics/Image_DDS.h"
 #include "Files/Graphics/Image_Decode.h"
 #include "Files/Graphics/Texture_Table.h"
 #include "Files/Graphics_API/Device_Display.h"
 #include "Files/Graphics_API/VertexBatcher.h"
 #include "Files/IO/IO_FrameTiming.h"
+#include "Files/Sprite/Sprite_PNG.h"
 #include "Platform/MemoryManager.h"
 
 DeviceTextureOptions g_DeviceTextureOptions;
@@ -154,6 +157,23 @@ void ForgetReferences(CTexture* r) {
     for (CTexture*& t : g_bound)
         if (t == r) t = nullptr;
     if (r->texture == g_lastBound) g_lastBound = nullptr;
+}
+
+// A DXT5 texture of the pixels (edges repeated to whole blocks), filled by a lock.
+void CreateCompressed(CTexture* r, const uint32_t* pixels, int32_t w, int32_t h) {
+    GfxDevice* device = GR_Device();
+    if (Gfx_Failed(device->CreateTexture(w, h, 1, 0, GFX_FMT_DXT5, g_D3D.staticPool, &r->texture))) return;
+    int32_t pw = (w + 3) & ~3, ph = (h + 3) & ~3;
+    std::vector<uint32_t> padded(static_cast<size_t>(pw) * ph);
+    for (int32_t y = 0; y < ph; ++y)
+        for (int32_t x = 0; x < pw; ++x)
+            padded[static_cast<size_t>(y) * pw + x] =
+                pixels[static_cast<size_t>(std::min(y, h - 1)) * w + std::min(x, w - 1)];
+    std::vector<uint8_t> blocks = DXT5_Encode(padded.data(), pw, ph);
+    GfxLockedRect locked;
+    if (Gfx_Failed(device->LockRect(r->texture, 0, nullptr, 0, &locked))) return;
+    CopyRows(locked, blocks.data(), (pw / 4) * 16, ph / 4, (pw / 4) * 16);
+    device->UnlockRect(r->texture, 0);
 }
 
 }  // namespace
@@ -338,20 +358,33 @@ void SetupD3DTexture(CTexture* r) {
             return;
         SendPixels(r, 0, source, width, height, pitch);
     } else if (r->imageData) {
-        // An image file: decoded now, at the record's size divided by the global scale.
+        // An image file: decoded now; shrunk by the global scale, or compressed to DXT5 with
+        // -compresstextures (which keeps the file's size).
         int32_t w = 0, h = 0;
         uint32_t* pixels =
             Image_DecodeFile(r->imageData, static_cast<size_t>(std::max(0, r->imageSize)), &w, &h);
         if (!pixels) return;
-        GfxResult result = device->CreateTexture(w, h, 1, 0, GFX_FMT_A8R8G8B8, g_D3D.staticPool, &r->texture);
-        if (!Gfx_Failed(result)) {
-            int32_t savedKind = r->kind;
-            r->kind = TEXKIND_A8R8G8B8;
-            r->flags = (r->flags & ~(CTEXTURE_DEFAULT_POOL | CTEXTURE_MANAGED_POOL)) |
-                       (g_D3D.staticPool == GFX_POOL_DEFAULT ? CTEXTURE_DEFAULT_POOL : CTEXTURE_MANAGED_POOL);
-            SendPixels(r, 0, reinterpret_cast<const uint8_t*>(pixels), w, h, w * 4);
-            r->kind = savedKind;
+        if (g_DeviceTextureOptions.compressTextures) {
+            CreateCompressed(r, pixels, w, h);
+        } else {
+            for (int32_t scale = static_cast<int32_t>(g_DeviceTextureOptions.textureGlobalScale);
+                 scale > 1 && (w > 1 || h > 1); scale >>= 1) {
+                int32_t nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+                Bitmap_ShrinkBox(nw, nh, pixels, w, h, pixels);
+                w = nw;
+                h = nh;
+            }
+            GfxResult result =
+                device->CreateTexture(w, h, 1, 0, GFX_FMT_A8R8G8B8, g_D3D.staticPool, &r->texture);
+            if (!Gfx_Failed(result)) {
+                int32_t savedKind = r->kind;
+                r->kind = TEXKIND_A8R8G8B8;
+                SendPixels(r, 0, reinterpret_cast<const uint8_t*>(pixels), w, h, w * 4);
+                r->kind = savedKind;
+            }
         }
+        r->flags = (r->flags & ~(CTEXTURE_DEFAULT_POOL | CTEXTURE_MANAGED_POOL)) |
+                   (g_D3D.staticPool == GFX_POOL_DEFAULT ? CTEXTURE_DEFAULT_POOL : CTEXTURE_MANAGED_POOL);
         MM_FREE(pixels);
     }
     if (r->texture && !r->renderSurface) device->GetSurfaceLevel(r->texture, 0, &r->renderSurface);

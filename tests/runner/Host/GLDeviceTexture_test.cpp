@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "Files/Graphics/Image_Builtin.h"
 #include "Files/Graphics_API/Device_Display.h"
 #include "runner/Graphics_API/GraphicsFixture.h"
 
@@ -137,6 +138,39 @@ TEST_F(DeviceTextureTest, OnDemandTexturesAreMadeAtFirstBindAndAgainAfterAFlush)
     ASSERT_NE(t->texture, nullptr);
     EXPECT_EQ(Texel(t->texture, 2, 0), 0x0C090A0Bu);
     SetD3DTexture(0, nullptr);
+    CTexture_Free(t);
+}
+
+TEST_F(DeviceTextureTest, ImageFilesFollowTheScaleAndCompressionOptions) {
+    size_t size = 0;
+    const uint8_t* table = BuiltinImages_Table(&size);
+    auto* dds = const_cast<uint8_t*>(table + 256);  // image 0: a 64 x 64 DDS file
+    struct Case {
+        bool compress;
+        float scale;
+        int32_t width;
+        uint32_t format;
+    } cases[] = {
+        {false, 1, 64, GFX_FMT_A8R8G8B8}, {false, 4, 16, GFX_FMT_A8R8G8B8}, {true, 4, 64, GFX_FMT_DXT5}};
+    for (const Case& c : cases) {
+        g_DeviceTextureOptions.compressTextures = c.compress;
+        g_DeviceTextureOptions.textureGlobalScale = c.scale;
+        TextureImageInfo info;
+        CTexture* t = CTexture_CreateFromData(dds, 4224, &info, 0);
+        ASSERT_NE(t, nullptr);
+        ASSERT_NE(t->texture, nullptr);
+        EXPECT_EQ(info.width, 64);
+        EXPECT_EQ(info.fileFormat, 4);
+        EXPECT_EQ(t->texture->width, c.width);
+        EXPECT_EQ(t->texture->format, c.format);
+        CTexture_Free(t);
+    }
+    // Data that is no image still gives a record, without a texture.
+    uint8_t junk[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    TextureImageInfo info;
+    CTexture* t = CTexture_CreateFromData(junk, 8, &info, 0);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->texture, nullptr);
     CTexture_Free(t);
 }
 
