@@ -19,6 +19,11 @@ std::vector<Recorded>& Log() {
     return log;
 }
 
+std::vector<std::string>& FramesSeen() {
+    static std::vector<std::string> frames;
+    return frames;
+}
+
 std::vector<std::string> CallsOf(const std::string& builtin) {
     std::vector<std::string> calls;
     for (const Recorded& r : Log())
@@ -129,35 +134,45 @@ void StringCount(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* 
     ScriptValue_MakeReal(result, count);
 }
 
+// Every stand-in notes the trace chain that called it.
+template <BuiltinRoutine Routine>
+void Seen(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args) {
+    std::string chain;
+    for (TraceFrame* f = TraceFrameHead; f; f = f->previous)
+        chain += "<" + std::string(f->name);
+    FramesSeen().push_back(chain + "<");
+    Routine(result, self, other, argc, args);
+}
+
 void Register() {
-    Function_Add("is_array", IsKind<ValueKind::Array>, 1, 0);
-    Function_Add("is_bool", IsKind<ValueKind::Bool>, 1, 0);
-    Function_Add("is_int32", IsKind<ValueKind::Int32>, 1, 0);
-    Function_Add("is_int64", IsKind<ValueKind::Int64>, 1, 0);
-    Function_Add("is_matrix", IsKind<ValueKind::Matrix>, 1, 0);
-    Function_Add("is_ptr", IsKind<ValueKind::Pointer>, 1, 0);
-    Function_Add("is_real", IsKind<ValueKind::Real>, 1, 0);
-    Function_Add("is_string", IsKind<ValueKind::String>, 1, 0);
-    Function_Add("is_undefined", IsKind<ValueKind::Undefined>, 1, 0);
-    Function_Add("is_vec3", IsKind<ValueKind::Vec3>, 1, 0);
-    Function_Add("is_vec4", IsKind<ValueKind::Vec4>, 1, 0);
-    Function_Add("string", String, 1, 0);
-    Function_Add("floor", Floor, 1, 0);
-    Function_Add("array_height_2d", Height, 1, 0);
-    Function_Add("array_length_1d", RowLength, 1, 0);
-    Function_Add("array_length_2d", RowLength, 2, 0);
-    Function_Add("array_get", ArrayGet, 2, 0);
-    Function_Add("array_get_2D", ArrayGet2D, 3, 0);
-    Function_Add("string_length", StringLength, 1, 0);
-    Function_Add("string_char_at", StringCharAt, 2, 0);
-    Function_Add("string_count", StringCount, 2, 0);
-    Function_Add("show_message", Recorder<kShowMessage>, 1, 0);
-    Function_Add("game_end", Recorder<kGameEnd>, 0, 0);
-    Function_Add("show_debug_message", Recorder<kDebug>, 1, 0);
-    Function_Add("draw_set_colour", Recorder<kColour>, 1, 0);
-    Function_Add("draw_set_alpha", Recorder<kAlpha>, 1, 0);
-    Function_Add("draw_text", Recorder<kText>, 3, 0);
-    Function_Add("draw_text_ext", Recorder<kTextExt>, 5, 0);
+    Function_Add("is_array", Seen<IsKind<ValueKind::Array>>, 1, 0);
+    Function_Add("is_bool", Seen<IsKind<ValueKind::Bool>>, 1, 0);
+    Function_Add("is_int32", Seen<IsKind<ValueKind::Int32>>, 1, 0);
+    Function_Add("is_int64", Seen<IsKind<ValueKind::Int64>>, 1, 0);
+    Function_Add("is_matrix", Seen<IsKind<ValueKind::Matrix>>, 1, 0);
+    Function_Add("is_ptr", Seen<IsKind<ValueKind::Pointer>>, 1, 0);
+    Function_Add("is_real", Seen<IsKind<ValueKind::Real>>, 1, 0);
+    Function_Add("is_string", Seen<IsKind<ValueKind::String>>, 1, 0);
+    Function_Add("is_undefined", Seen<IsKind<ValueKind::Undefined>>, 1, 0);
+    Function_Add("is_vec3", Seen<IsKind<ValueKind::Vec3>>, 1, 0);
+    Function_Add("is_vec4", Seen<IsKind<ValueKind::Vec4>>, 1, 0);
+    Function_Add("string", Seen<String>, 1, 0);
+    Function_Add("floor", Seen<Floor>, 1, 0);
+    Function_Add("array_height_2d", Seen<Height>, 1, 0);
+    Function_Add("array_length_1d", Seen<RowLength>, 1, 0);
+    Function_Add("array_length_2d", Seen<RowLength>, 2, 0);
+    Function_Add("array_get", Seen<ArrayGet>, 2, 0);
+    Function_Add("array_get_2D", Seen<ArrayGet2D>, 3, 0);
+    Function_Add("string_length", Seen<StringLength>, 1, 0);
+    Function_Add("string_char_at", Seen<StringCharAt>, 2, 0);
+    Function_Add("string_count", Seen<StringCount>, 2, 0);
+    Function_Add("show_message", Seen<Recorder<kShowMessage>>, 1, 0);
+    Function_Add("game_end", Seen<Recorder<kGameEnd>>, 0, 0);
+    Function_Add("show_debug_message", Seen<Recorder<kDebug>>, 1, 0);
+    Function_Add("draw_set_colour", Seen<Recorder<kColour>>, 1, 0);
+    Function_Add("draw_set_alpha", Seen<Recorder<kAlpha>>, 1, 0);
+    Function_Add("draw_text", Seen<Recorder<kText>>, 3, 0);
+    Function_Add("draw_text_ext", Seen<Recorder<kTextExt>>, 5, 0);
     Function_ResolveCompiledNames(wq::fn::Table);
 }
 
@@ -189,6 +204,7 @@ void ScriptsTest::SetUp() {
     Function_Clear();
     Register();
     Log().clear();
+    FramesSeen().clear();
     Error_SetHandlers({[](const char* m, bool) { Record(std::string("error ") + m); }, [](int) {}, nullptr});
 }
 

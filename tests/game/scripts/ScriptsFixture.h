@@ -21,6 +21,8 @@ struct Recorded {
     int32_t line;       // the newest frame's line
 };
 std::vector<Recorded>& Log();
+// The trace chain at each built-in call, in order, as "<newest<...<oldest<".
+std::vector<std::string>& FramesSeen();
 // The recorded calls of one built-in, without its name.
 std::vector<std::string> CallsOf(const std::string& builtin);
 

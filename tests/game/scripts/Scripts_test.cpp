@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -245,5 +246,87 @@ TEST_F(Scripts, NewArraysAreIndependentOfTheirSources) {
     EXPECT_EQ(Show(source), "[1, 7]");
     EXPECT_EQ(Show(appended), "[1, 2, 3]");
     EXPECT_EQ(Show(copy), "[9, 2]");
+}
+}  // namespace
+
+namespace {
+// Each script's frame carries its own entry name: the built-ins it calls see it as the newest
+// frame, and a runtime error inside it reports it.
+TEST_F(Scripts, EveryScriptLinksItsOwnFrame) {
+    struct Case {
+        CompiledCodeRoutine script;
+        const char* name;
+        std::vector<Value> args;
+    };
+    const Value row = Row({1, 2});
+    const Case cases[] = {
+        {wql_Script_assert, "wql_Script_assert", {0}},
+        {wql_Script_log, "wql_Script_log", {1}},
+        {wql_Script_type_of, "wql_Script_type_of", {1}},
+        {wql_Script_real_within, "wql_Script_real_within", {1, 0, 2}},
+        {wql_Script_real_within_exlusive, "wql_Script_real_within_exlusive", {1, 0, 2}},
+        {wql_Script_real_is_integer, "wql_Script_real_is_integer", {1}},
+        {wql_Script_real_is_natural, "wql_Script_real_is_natural", {1}},
+        {wql_Script_string_text, "wql_Script_string_text", {1}},
+        {wql_Script_string_join, "wql_Script_string_join", {row, ","}},
+        {wql_Script_array_init, "wql_Script_array_init", {1}},
+        {wql_Script_array_length, "wql_Script_array_length", {row}},
+        {wql_Script_array_height, "wql_Script_array_height", {row}},
+        {wql_Script_array_insert, "wql_Script_array_insert", {row, 0, 5}},
+        {wql_Script_array_string, "wql_Script_array_string", {"ab"}},
+        {wql_Script_array_copy, "wql_Script_array_copy", {row}},
+        {wql_Script_array_at, "wql_Script_array_at", {row, 1}},
+        {wql_Script_array_equal, "wql_Script_array_equal", {row, row}},
+        {wql_Script_array_find, "wql_Script_array_find", {row, 2}},
+        {wql_Script_array_count, "wql_Script_array_count", {row, 2}},
+        {wql_Script_array_exists, "wql_Script_array_exists", {row, 2}},
+        {wql_Script_array_create, "wql_Script_array_create", {1}},
+        {wql_Script_array_slice, "wql_Script_array_slice", {row, 0, 1}},
+        {wql_Script_array_sub, "wql_Script_array_sub", {row, 0}},
+        {wql_Script_array_reverse, "wql_Script_array_reverse", {row}},
+        {wql_Script_array_append, "wql_Script_array_append", {row, 3}},
+        {wql_Script_array_split, "wql_Script_array_split", {"a,b", ","}},
+        {wql_Script_array_expand, "wql_Script_array_expand", {row}},
+        {wql_Script_grid_iso_x, "wql_Script_grid_iso_x", {0, 0}},
+        {wql_Script_grid_iso_y, "wql_Script_grid_iso_y", {0, 0}},
+        {wql_Script_draw_text_glow, "wql_Script_draw_text_glow", {0, 0, 0, "t"}},
+        {wql_Script_draw_text_glow_ext, "wql_Script_draw_text_glow_ext", {0, 0, 100, 0, "t"}},
+        {wql_Script_draw_text_glow_2_ext, "wql_Script_draw_text_glow_2_ext", {0, 0, 100, 0, 0, "t"}},
+    };
+    for (const Case& c : cases) {
+        scripts_test::FramesSeen().clear();
+        std::vector<ScriptValue*> argv;
+        for (const Value& a : c.args)
+            argv.push_back(a.Raw());
+        Value result;
+        c.script(nullptr, nullptr, result.Raw(), static_cast<int>(argv.size()), argv.data());
+        bool linked = false;
+        for (const std::string& chain : scripts_test::FramesSeen())
+            linked = linked || chain.find(std::string("<") + c.name + "<") != std::string::npos;
+        EXPECT_TRUE(linked) << c.name;
+        EXPECT_EQ(FindRegisteredEntry(c.name), c.script) << c.name;
+    }
+    EXPECT_TRUE(CallsOf("show_message") == std::vector<std::string>{"Assertion failed!"});
+
+    // Scripts of plain arithmetic: a runtime error inside reports their frame and line.
+    struct Arithmetic {
+        CompiledCodeRoutine script;
+        const char* frame;
+    };
+    const Arithmetic arithmetic[] = {
+        {wql_Script_iso_x, "wql_Script_iso_x (line 2)"},
+        {wql_Script_iso_y, "wql_Script_iso_y (line 2)"},
+        {wql_Script_grid_iso_x_noround, "wql_Script_grid_iso_x_noround (line 4)"},
+        {wql_Script_grid_iso_y_noround, "wql_Script_grid_iso_y_noround (line 4)"},
+    };
+    for (const Arithmetic& a : arithmetic) {
+        Log().clear();
+        Run(a.script, {Row({1}), "x"});
+        std::string errors;
+        for (const scripts_test::Recorded& r : Log())
+            errors += r.call + "\n" + r.frame + "\n";
+        EXPECT_NE(errors.find(std::string(a.frame).substr(0, std::string(a.frame).find(' '))), std::string::npos)
+            << errors;
+    }
 }
 }  // namespace
