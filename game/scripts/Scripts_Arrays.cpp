@@ -216,7 +216,8 @@ WQ_SCRIPT(wql_Script_array_equal) {
     for (int32_t i = 0; i < height; ++i) {
         int32_t n = s.Call(fn::array_length_2d, {a, i}).Int();
         for (int32_t j = 0; j < n; ++j)
-            if (Ne(s.Call(fn::array_get_2D, {a, i, j}), s.Call(fn::array_get_2D, {b, i, j}))) return s.Return(0);
+            if (Ne(s.Call(fn::array_get_2D, {a, i, j}), s.Call(fn::array_get_2D, {b, i, j})))
+                return s.Return(0);
     }
     s.Line(12);
     return s.Return(1);
@@ -234,7 +235,8 @@ WQ_SCRIPT(wql_Script_array_find) {
     if (s.ArgCount() == 3) {
         s.Line(5);
         nth = s.Arg(2);
-        Check(s, IsNatural(s, nth) && Gt(nth, 0), "array_find(...): `nth` must be natural number greater than 0.");
+        Check(s, IsNatural(s, nth) && Gt(nth, 0),
+              "array_find(...): `nth` must be natural number greater than 0.");
     }
     s.Line(7);
     int32_t n = s.Call(fn::array_length_1d, {array}).Int();
@@ -302,14 +304,17 @@ WQ_SCRIPT(wql_Script_array_slice) {
     s.Line(3);
     Value length = s.Script(wql_Script_array_length, {array});
     s.Line(4);
-    Check(s, IsNatural(s, from) && IsNatural(s, to), "array_slice(...): `from` and `to` must be natural numbers.");
+    Check(s, IsNatural(s, from) && IsNatural(s, to),
+          "array_slice(...): `from` and `to` must be natural numbers.");
     s.Line(5);
-    Check(s, Le(from, to),
-          Text(s, {"array_slice(...): `from`/`to` missmatch. `from` must be less than or equal `to`. `from`: ", from,
-                   ", `to`: ", to, "."}));
+    Check(
+        s, Le(from, to),
+        Text(s, {"array_slice(...): `from`/`to` missmatch. `from` must be less than or equal `to`. `from`: ",
+                 from, ", `to`: ", to, "."}));
     s.Line(6);
     Check(s, Ge(from, 0) && Le(to, length),
-          Text(s, {"array_slice(...): Out of bounds: [", from, " .. ", to, "], `array` is [0 .. ", length, "]."}));
+          Text(s, {"array_slice(...): Out of bounds: [", from, " .. ", to, "], `array` is [0 .. ", length,
+                   "]."}));
     s.Line(7);
     if (Eq(from, to)) return s.Return(0);
     s.Line(8);

@@ -51,10 +51,10 @@ WQ_SCRIPT(wql_Script_type_of) {
         const char* name;
     };
     static const KindName kKinds[] = {
-        {fn::is_array, "array"},   {fn::is_bool, "bool"}, {fn::is_int32, "int32"},
-        {fn::is_int64, "int64"},   {fn::is_matrix, "matrix"}, {fn::is_ptr, "ptr"},
-        {fn::is_real, "real"},     {fn::is_string, "string"}, {fn::is_undefined, "undefined"},
-        {fn::is_vec3, "vec3"},     {fn::is_vec4, "vec4"},
+        {fn::is_array, "array"}, {fn::is_bool, "bool"},     {fn::is_int32, "int32"},
+        {fn::is_int64, "int64"}, {fn::is_matrix, "matrix"}, {fn::is_ptr, "ptr"},
+        {fn::is_real, "real"},   {fn::is_string, "string"}, {fn::is_undefined, "undefined"},
+        {fn::is_vec3, "vec3"},   {fn::is_vec4, "vec4"},
     };
     s.Line(2);
     Value value = s.Arg(0);
@@ -72,8 +72,10 @@ static const EntryRegistration wql_Script_noop_registration{"wql_Script_noop", w
 
 namespace {
 // The check both range scripts share; its message names neither.
-void CheckRangeArguments(const ScriptScope& s, const Value& number, const Value& minimum, const Value& maximum) {
-    bool reals = Holds(s, fn::is_real, number) && Holds(s, fn::is_real, minimum) && Holds(s, fn::is_real, maximum);
+void CheckRangeArguments(const ScriptScope& s, const Value& number, const Value& minimum,
+                         const Value& maximum) {
+    bool reals =
+        Holds(s, fn::is_real, number) && Holds(s, fn::is_real, minimum) && Holds(s, fn::is_real, maximum);
     Check(s, reals, "`number`, `minimum`, and `maximum` must be numbers.");
 }
 }  // namespace

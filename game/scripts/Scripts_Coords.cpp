@@ -71,9 +71,9 @@ WQ_SCRIPT(wql_Script_ds_cords_ongrid) {
 }
 
 // The mouse relative to the grid origin held by grid_handle (0 when there is none).
-#define WQ_MOUSE_SCRIPT(name, mouse, offset)                                              \
-    WQ_SCRIPT(name) {                                                                     \
-        s.Line(2);                                                                        \
+#define WQ_MOUSE_SCRIPT(name, mouse, offset)                                                     \
+    WQ_SCRIPT(name) {                                                                            \
+        s.Line(2);                                                                               \
         return s.Return(Value(s.Self(bv::mouse)) - Of(obj::grid_handle, iv::offset).Get() + 16); \
     }
 WQ_MOUSE_SCRIPT(wql_Script_m_x, mouse_x, offset_x)

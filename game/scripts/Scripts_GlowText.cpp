@@ -41,7 +41,8 @@ void WrappedHalo(ScriptScope& s, const Value& x, const Value& y, const Value& wi
     s.Call(fn::draw_set_alpha, {0.2});
     for (int k = 0; k < 4; ++k) {
         s.Line(4 + k);
-        s.Call(fn::draw_text_ext, {Shift(x, kHalo[k][0]), Shift(y, kHalo[k][1]), s.Call(fn::string, {text}), 16, width});
+        s.Call(fn::draw_text_ext,
+               {Shift(x, kHalo[k][0]), Shift(y, kHalo[k][1]), s.Call(fn::string, {text}), 16, width});
     }
 }
 }  // namespace
@@ -103,7 +104,8 @@ WQ_SCRIPT(wql_Script_draw_text_glow_edit) {
             s.Line(19);
             Value c = s.Call(fn::string_char_at, {text, i});
             Value centre = s.Call(fn::string_width, {before}) + s.Call(fn::string_width, {c}) / 2;
-            if (Gt(centre, Of(obj::obj_console, iv::str_left)) && Lt(centre, Of(obj::obj_console, iv::str_right)))
+            if (Gt(centre, Of(obj::obj_console, iv::str_left)) &&
+                Lt(centre, Of(obj::obj_console, iv::str_right)))
                 Of(obj::obj_console, iv::edit_string) = Of(obj::obj_console, iv::edit_string).Get() + c;
             before = before + c;
         }

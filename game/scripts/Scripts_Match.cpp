@@ -82,7 +82,8 @@ void ForFootprint(ScriptScope& s, Builtin cellRoutine) {
         for (Value i = 0; Le(i, w); i++) {
             for (Value j = 0; Le(j, h); j++) {
                 s.Line(6);
-                s.Call(cellRoutine, {Of(obj::grid_handle, iv::grid), s.Self(bv::x) / 32 - i, s.Self(bv::y) / 32 - j});
+                s.Call(cellRoutine,
+                       {Of(obj::grid_handle, iv::grid), s.Self(bv::x) / 32 - i, s.Self(bv::y) / 32 - j});
             }
         }
     }
@@ -123,21 +124,29 @@ struct CopiedVar {
 }  // namespace
 
 WQ_SCRIPT(wql_Script_deactivate_lag) {
-    static const CopiedVar kAfterImage[] = {
-        {iv::turret_image, iv::turret_image}, {iv::t_current_angle, iv::real_turret_rot},
-        {iv::turret_offset_z, iv::turret_offset_z}, {iv::u_id, iv::u_id}};
-    static const CopiedVar kAfterHeight[] = {
-        {iv::side, iv::side},           {iv::dis_x, iv::dis_x},
-        {iv::dis_y, iv::dis_y},         {iv::isx, iv::isx},
-        {iv::isy, iv::isy},             {iv::str, iv::str},
-        {iv::c_w, iv::c_w},             {iv::c_h, iv::c_h},
-        {iv::selected, iv::selected},   {iv::vehicle, iv::vehicle},
-        {iv::canstealth, iv::canstealth}, {iv::pu_stealth, iv::pu_stealth}};
-    static const CopiedVar kAfterVisible[] = {
-        {iv::tar_x, iv::tar_x},                 {iv::tar_y, iv::tar_y},
-        {iv::fogged, iv::fogged},               {iv::my_bound_x1, iv::my_bound_x1},
-        {iv::my_bound_x2, iv::my_bound_x2},     {iv::my_bound_y1, iv::my_bound_y1},
-        {iv::my_bound_y2, iv::my_bound_y2}};
+    static const CopiedVar kAfterImage[] = {{iv::turret_image, iv::turret_image},
+                                            {iv::t_current_angle, iv::real_turret_rot},
+                                            {iv::turret_offset_z, iv::turret_offset_z},
+                                            {iv::u_id, iv::u_id}};
+    static const CopiedVar kAfterHeight[] = {{iv::side, iv::side},
+                                             {iv::dis_x, iv::dis_x},
+                                             {iv::dis_y, iv::dis_y},
+                                             {iv::isx, iv::isx},
+                                             {iv::isy, iv::isy},
+                                             {iv::str, iv::str},
+                                             {iv::c_w, iv::c_w},
+                                             {iv::c_h, iv::c_h},
+                                             {iv::selected, iv::selected},
+                                             {iv::vehicle, iv::vehicle},
+                                             {iv::canstealth, iv::canstealth},
+                                             {iv::pu_stealth, iv::pu_stealth}};
+    static const CopiedVar kAfterVisible[] = {{iv::tar_x, iv::tar_x},
+                                              {iv::tar_y, iv::tar_y},
+                                              {iv::fogged, iv::fogged},
+                                              {iv::my_bound_x1, iv::my_bound_x1},
+                                              {iv::my_bound_x2, iv::my_bound_x2},
+                                              {iv::my_bound_y1, iv::my_bound_y1},
+                                              {iv::my_bound_y2, iv::my_bound_y2}};
     s.Line(2);
     for (With unit(s, obj::test_u); unit.Next();) {
         s.Line(4);
@@ -194,8 +203,8 @@ WQ_SCRIPT(wql_Script_reactivate_lag) {
 // Adds a line at the top of the console; a colour outside the standard named colours shows white.
 WQ_SCRIPT(wql_Script_console_print) {
     static const int32_t kNamedColours[] = {
-        16776960, 0,        16711680, 4210752, 16711935, 8421504,  32768,   65280,    12632256, 128,
-        8388608,  32896,    4235519,  8388736, 255,      12632256, 8421376, 16777215, 65535};
+        16776960, 0,     16711680, 4210752, 16711935, 8421504,  32768,   65280,    12632256, 128,
+        8388608,  32896, 4235519,  8388736, 255,      12632256, 8421376, 16777215, 65535};
     s.Line(2);
     Value colour = s.Arg(0), text = s.Arg(1);
     Value named = s.Call(fn::ds_list_create);

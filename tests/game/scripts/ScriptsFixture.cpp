@@ -6,6 +6,8 @@
 
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Trace.h"
+#include "Files/DataStructures/DS_Tables.h"
+#include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/Runner/Runner_Error.h"
 #include "Files/Runner/Runner_StandIns.h"
@@ -124,7 +126,8 @@ void StringLength(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*
 void StringCharAt(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     std::string text = TextOf(&args[0]);
     int32_t i = ScriptValue_ToInt32(&args[1]);
-    ScriptValue_MakeString(result, i >= 1 && i <= static_cast<int32_t>(text.size()) ? text.substr(i - 1, 1).c_str() : "");
+    ScriptValue_MakeString(
+        result, i >= 1 && i <= static_cast<int32_t>(text.size()) ? text.substr(i - 1, 1).c_str() : "");
 }
 void StringCount(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     std::string sub = TextOf(&args[0]), text = TextOf(&args[1]);
@@ -145,6 +148,7 @@ void Seen(ScriptValue* result, CInstance* self, CInstance* other, int argc, Scri
 }
 
 void Register() {
+    RegisterDataStructureFunctions();
     Function_Add("is_array", Seen<IsKind<ValueKind::Array>>, 1, 0);
     Function_Add("is_bool", Seen<IsKind<ValueKind::Bool>>, 1, 0);
     Function_Add("is_int32", Seen<IsKind<ValueKind::Int32>>, 1, 0);
@@ -213,6 +217,7 @@ void ScriptsTest::TearDown() {
     Error_SetHandlers({});
     Error_ResetState();
     Function_Clear();
+    DataStructures_Reset();
     for (CompiledBuiltinName* n = wq::fn::Table; n->name; ++n)
         n->index = -1;
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "Files/DataStructures/DS_List.h"
+#include "Files/DataStructures/DS_Tables.h"
 #include "game/scripts/ScriptsFixture.h"
 
 using namespace wq;
@@ -16,9 +18,9 @@ class Scripts : public scripts_test::ScriptsTest {};
 
 TEST_F(Scripts, CoordinatesConvertBothWays) {
     struct Case {
-        double x, y;           // room point
-        double gx, gy;         // grid_iso_x, grid_iso_y
-        double ux, uy;         // the noround forms
+        double x, y;    // room point
+        double gx, gy;  // grid_iso_x, grid_iso_y
+        double ux, uy;  // the noround forms
     };
     const Case cases[] = {
         {5888, -1968, 16, 16, 2, 2},
@@ -61,9 +63,10 @@ TEST_F(Scripts, GlowTextDrawsFiveTextsHaloFirst) {
         lines.push_back(r.line);
         EXPECT_EQ(r.frame, "wql_Script_draw_text_glow");
     }
-    EXPECT_EQ(calls, (std::vector<std::string>{"draw_set_colour 255", "draw_set_alpha 0.20", "draw_text 98 48 12.50",
-                                               "draw_text 102 48 12.50", "draw_text 98 52 12.50",
-                                               "draw_text 102 52 12.50", "draw_set_alpha 1", "draw_text 100 50 12.50"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"draw_set_colour 255", "draw_set_alpha 0.20",
+                                               "draw_text 98 48 12.50", "draw_text 102 48 12.50",
+                                               "draw_text 98 52 12.50", "draw_text 102 52 12.50",
+                                               "draw_set_alpha 1", "draw_text 100 50 12.50"}));
     EXPECT_EQ(lines, (std::vector<int32_t>{4, 6, 8, 9, 10, 11, 13, 15}));
 }
 
@@ -71,8 +74,9 @@ TEST_F(Scripts, TwoColourGlowEndsInTheTextColour) {
     Run(wql_Script_draw_text_glow_2_ext, {10, 20, 300, 0, 65535, "hi"});
     EXPECT_EQ(CallsOf("draw_set_colour"), (std::vector<std::string>{"0", "65535"}));
     EXPECT_EQ(CallsOf("draw_set_alpha"), (std::vector<std::string>{"0.20", "1"}));
-    EXPECT_EQ(CallsOf("draw_text_ext"), (std::vector<std::string>{"8 18 hi 16 300", "12 18 hi 16 300", "8 22 hi 16 300",
-                                                                  "12 22 hi 16 300", "10 20 hi 16 300"}));
+    EXPECT_EQ(CallsOf("draw_text_ext"),
+              (std::vector<std::string>{"8 18 hi 16 300", "12 18 hi 16 300", "8 22 hi 16 300",
+                                        "12 22 hi 16 300", "10 20 hi 16 300"}));
     EXPECT_EQ(Log().back().call, "draw_text_ext 10 20 hi 16 300");
 }
 
@@ -116,19 +120,23 @@ TEST_F(Scripts, AssertionsShowTheirBoxesAndTheCallerRunsOn) {
 
     Log().clear();
     Value row = Run(wql_Script_array_init, {2.5});
-    EXPECT_EQ(CallsOf("show_message"), (std::vector<std::string>{"ASSERTION ERROR: array_init(...): `length` must be natural number."}));
+    EXPECT_EQ(
+        CallsOf("show_message"),
+        (std::vector<std::string>{"ASSERTION ERROR: array_init(...): `length` must be natural number."}));
     EXPECT_EQ(Show(row), "[0, 0]");
 
     Log().clear();
     Value none = Run(wql_Script_array_init, {1, 2, 3});
     EXPECT_EQ(CallsOf("show_message"),
-              (std::vector<std::string>{"ASSERTION ERROR: array_init(...): Incorrect argument count. Expected: 1 or 2, got 3."}));
+              (std::vector<std::string>{
+                  "ASSERTION ERROR: array_init(...): Incorrect argument count. Expected: 1 or 2, got 3."}));
     EXPECT_TRUE(none.Is(ValueKind::Undefined));
 
     Log().clear();
     Run(wql_Script_array_slice, {Row({"a", "b", "c", "d"}), 3, 5});
     ASSERT_FALSE(CallsOf("show_message").empty());
-    EXPECT_EQ(CallsOf("show_message")[0], "ASSERTION ERROR: array_slice(...): Out of bounds: [3 .. 5], `array` is [0 .. 4].");
+    EXPECT_EQ(CallsOf("show_message")[0],
+              "ASSERTION ERROR: array_slice(...): Out of bounds: [3 .. 5], `array` is [0 .. 4].");
 }
 
 TEST_F(Scripts, NumberChecks) {
@@ -139,18 +147,12 @@ TEST_F(Scripts, NumberChecks) {
     };
     const double eps = 1e-10;
     const Case cases[] = {
-        {wql_Script_real_within, {5, 5, 10}, 1},
-        {wql_Script_real_within_exlusive, {5, 5, 10}, 0},
-        {wql_Script_real_within, {10, 5, 10}, 1},
-        {wql_Script_real_within_exlusive, {10, 5, 10}, 0},
-        {wql_Script_real_within, {5, 10, 0}, 0},
-        {wql_Script_real_is_integer, {-3}, 1},
-        {wql_Script_real_is_integer, {2.5}, 0},
-        {wql_Script_real_is_integer, {3 + eps / 10}, 1},
-        {wql_Script_real_is_integer, {3 - eps / 10}, 0},
-        {wql_Script_real_is_natural, {0}, 1},
-        {wql_Script_real_is_natural, {-1}, 0},
-        {wql_Script_real_is_natural, {-eps / 10}, 1},
+        {wql_Script_real_within, {5, 5, 10}, 1},         {wql_Script_real_within_exlusive, {5, 5, 10}, 0},
+        {wql_Script_real_within, {10, 5, 10}, 1},        {wql_Script_real_within_exlusive, {10, 5, 10}, 0},
+        {wql_Script_real_within, {5, 10, 0}, 0},         {wql_Script_real_is_integer, {-3}, 1},
+        {wql_Script_real_is_integer, {2.5}, 0},          {wql_Script_real_is_integer, {3 + eps / 10}, 1},
+        {wql_Script_real_is_integer, {3 - eps / 10}, 0}, {wql_Script_real_is_natural, {0}, 1},
+        {wql_Script_real_is_natural, {-1}, 0},           {wql_Script_real_is_natural, {-eps / 10}, 1},
     };
     for (const Case& c : cases) {
         std::vector<ScriptValue*> argv;
@@ -162,7 +164,8 @@ TEST_F(Scripts, NumberChecks) {
     }
     EXPECT_TRUE(CallsOf("show_message").empty());
     Run(wql_Script_real_is_integer, {Value::Int32(3)});
-    EXPECT_EQ(CallsOf("show_message"), (std::vector<std::string>{"ASSERTION ERROR: real_is_integer(...): `number` must be number."}));
+    EXPECT_EQ(CallsOf("show_message"),
+              (std::vector<std::string>{"ASSERTION ERROR: real_is_integer(...): `number` must be number."}));
 }
 
 TEST_F(Scripts, TextCompositionAndNames) {
@@ -325,8 +328,74 @@ TEST_F(Scripts, EveryScriptLinksItsOwnFrame) {
         std::string errors;
         for (const scripts_test::Recorded& r : Log())
             errors += r.call + "\n" + r.frame + "\n";
-        EXPECT_NE(errors.find(std::string(a.frame).substr(0, std::string(a.frame).find(' '))), std::string::npos)
+        EXPECT_NE(errors.find(std::string(a.frame).substr(0, std::string(a.frame).find(' '))),
+                  std::string::npos)
             << errors;
+    }
+}
+}  // namespace
+
+namespace {
+TEST_F(Scripts, BoundariesAndEasing) {
+    struct Case {
+        CompiledCodeRoutine script;
+        std::vector<Value> args;
+        double expected;
+    };
+    const Case cases[] = {
+        {wql_Script_scr_boundary, {10, 10, 10, 0, 20, 10}, 1},
+        {wql_Script_scr_boundary_in, {10, 10, 10, 0, 20, 10}, 0},
+        {wql_Script_scr_boundary_in, {15, 5, 10, 0, 20, 10}, 1},
+        {wql_Script_scr_boundary, {5, 5, 10, 0, 20, 10}, 0},
+        {wql_Script_scr_boundary, {15, 11, 10, 0, 20, 10}, 0},
+        {wql_Script_scr_boundary, {15, 5, 20, 0, 10, 10}, 0},
+        {wql_Script_scr_inc, {0, 100, 4, 1}, 25},
+        {wql_Script_scr_inc, {99.5, 100, 4, 1}, 100},
+        {wql_Script_scr_inc, {101, 100, 4, 1}, 100},
+        {wql_Script_scr_inc, {50, 0, 2, 0}, 25},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptValue*> argv;
+        for (const Value& a : c.args)
+            argv.push_back(a.Raw());
+        Value result;
+        c.script(nullptr, nullptr, result.Raw(), static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(result.Real(), c.expected) << Show(c.args[0]) << ", " << Show(c.args[1]);
+    }
+}
+
+TEST_F(Scripts, ListSwap) {
+    auto make = [](std::initializer_list<Value> items) {
+        CDS_List* list = new CDS_List();
+        for (const Value& v : items)
+            list->Add(v.Raw());
+        return DsList_Register(list);
+    };
+    auto items = [](int32_t id) {
+        std::vector<std::string> out;
+        CDS_List* list = DsList_Get(id);
+        for (int32_t i = 0; i < list->Size(); ++i)
+            out.push_back(Show(Value::CopyOf(list->GetItem(i))));
+        return out;
+    };
+    struct Case {
+        std::initializer_list<Value> before;
+        double first, second;
+        std::vector<std::string> after;
+        size_t boxes;
+    };
+    const Case cases[] = {
+        {{"a", "b", "c"}, 0, 2, {"c", "b", "a"}, 0},
+        {{"a", "b", "c"}, 1, 1, {"a", "b", "c"}, 0},
+        {{"a", "b"}, 0, 5, {"undefined", "b"}, 0},
+        {{"a", "b", "c"}, 1.5, 0, {"b", "a", "c"}, 1},
+    };
+    for (const Case& c : cases) {
+        Log().clear();
+        int32_t id = make(c.before);
+        Run(wql_Script_ds_list_swap, {id, c.first, c.second});
+        EXPECT_EQ(items(id), c.after);
+        EXPECT_EQ(CallsOf("show_message").size(), c.boxes);
     }
 }
 }  // namespace
