@@ -91,6 +91,9 @@ ScriptValue* Element(ScriptValue* v, int32_t row, int32_t column) {
 void String(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     ScriptValue_MakeString(result, TextOf(&args[0]).c_str());
 }
+void Real(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    ScriptValue_MakeReal(result, ScriptValue_ToReal(&args[0]));
+}
 void Floor(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     ScriptValue_MakeReal(result, std::floor(ScriptValue_ToReal(&args[0])));
 }
@@ -161,6 +164,7 @@ void Register() {
     Function_Add("is_vec3", Seen<IsKind<ValueKind::Vec3>>, 1, 0);
     Function_Add("is_vec4", Seen<IsKind<ValueKind::Vec4>>, 1, 0);
     Function_Add("string", Seen<String>, 1, 0);
+    Function_Add("real", Seen<Real>, 1, 0);
     Function_Add("floor", Seen<Floor>, 1, 0);
     Function_Add("array_height_2d", Seen<Height>, 1, 0);
     Function_Add("array_length_1d", Seen<RowLength>, 1, 0);

@@ -1,0 +1,142 @@
+// The library scripts that read and write other objects: a small game with the game's object
+// indices, a controller (ingame_sys) and the console (obj_console), run through the runtime.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Files/Code/Code_CodeObject.h"
+#include "Files/Code/Code_Error.h"
+#include "Files/DataStructures/DS_List.h"
+#include "Files/DataStructures/DS_Tables.h"
+#include "Files/Function/Function_Table.h"
+#include "Files/Object/Object_Event.h"
+#include "Files/Object/Object_Instance.h"
+#include "Files/Object/Object_Table.h"
+#include "Files/Room/Room_Run.h"
+#include "Files/Room/Room_Table.h"
+#include "Files/Runner/GameDataFile.h"
+#include "Files/Runner/Runner_Error.h"
+#include "Files/Runner/Runner_Load.h"
+#include "Files/Runner/Runner_StandIns.h"
+#include "Files/Script/Script_Main.h"
+#include "Files/Variable/Variable.h"
+#include "Files/Variable/Variable_Builtin.h"
+#include "GameDataWriter.h"
+#include "game/scripts/ScriptsFixture.h"
+
+using namespace wq;
+
+namespace {
+
+void BindSlots(QzObjectBase*) {
+    BindInstanceSlots(iv::Table);
+    BindGlobalSlots(gv::Table);
+}
+
+class ScriptsMatch : public scripts_test::ScriptsTest {
+protected:
+    void SetUp() override {
+        Clean();
+        Variable_BuiltIn_Init();
+        ScriptsTest::SetUp();
+        info.codeTable = nullptr;
+        info.codeCount = 0;
+        info.builtinNames = fn::Table;
+        info.variableNames = bv::Table;
+        info.traceHead = &TraceFrameHead;
+        info.initGlobals = BindSlots;
+        RunnerLoad_SetCompiledGame(&info);
+        Option_ShowErrors = false;
+
+        namespace gd = gamedata;
+        gd::GameData g;
+        g.header.format = 15;
+        // Every object of the game up to obj_console, at its own index.
+        for (const ObjectDef& o : Objects()) {
+            if (o.index > obj::obj_console) break;
+            gd::Object object;
+            object.name = o.name;
+            g.objects.push_back(object);
+        }
+        gd::Room room;
+        room.name = "scripts_room";
+        room.instances = {{0, 0, obj::ingame_sys}, {0, 0, obj::obj_console}, {0, 0, obj::grid_handle}};
+        g.rooms = {room};
+        std::string error;
+        data = gd::Write(g, &error);
+        ASSERT_TRUE(error.empty()) << error;
+        ASSERT_TRUE(GameData_PrePass(data.data(), static_cast<uint32_t>(data.size())) &&
+                    GameData_ProcessChunks(data.data(), static_cast<uint32_t>(data.size())));
+        StartRoom(0, true);
+    }
+    void TearDown() override {
+        ScriptsTest::TearDown();
+        Clean();
+    }
+    static void Clean() {
+        RoomRun_Reset();
+        Event_FreeLists();
+        Object_FreeInstanceLists();
+        Object_FreeAll();
+        Room_Free();
+        Script_Free();
+        Code_FreeAll();
+        GameData_Forget();
+        RunnerLoad_SetCompiledGame(nullptr);
+        Variable_Global_Free();
+        Code_Variable_Free();
+        Variable_BuiltIn_Clear();
+        Error_ResetReportState();
+        Error_ResetState();
+        StandIns_Reset();
+    }
+    static std::vector<std::string> Items(const Value& id) {
+        std::vector<std::string> out;
+        CDS_List* list = DsList_Get(id.Int());
+        for (int32_t i = 0; list && i < list->Size(); ++i)
+            out.push_back(Show(Value::CopyOf(list->GetItem(i))));
+        return out;
+    }
+
+    CompiledGameInfo info;
+    std::vector<uint8_t> data;
+};
+
+TEST_F(ScriptsMatch, ConsoleLinesGoFirstInBothLists) {
+    Value colours = static_cast<double>(DsList_Register(new CDS_List()));
+    Value texts = static_cast<double>(DsList_Register(new CDS_List()));
+    Of(obj::obj_console, iv::colour_string) = colours;
+    Of(obj::obj_console, iv::print_string) = texts;
+    Run(wql_Script_console_print, {32768, "x"});
+    Run(wql_Script_console_print, {12345, "y"});
+    Run(wql_Script_console_print, {"255", "z"});
+    Run(wql_Script_console_print, {0, 7});
+    EXPECT_EQ(Items(colours), (std::vector<std::string>{"0", "16777215", "16777215", "32768"}));
+    EXPECT_EQ(Items(texts), (std::vector<std::string>{"7", "z", "y", "x"}));
+    // The temporary list of named colours is gone each time.
+    int32_t count = 0;
+    CDS_List** lists = DsList_GetAll(&count);
+    int32_t live = 0;
+    for (int32_t i = 0; i < count; ++i)
+        live += lists[i] != nullptr;
+    EXPECT_EQ(live, 2);
+}
+
+TEST_F(ScriptsMatch, AllianceReadsTheControllersArray) {
+    Value ally = 0;
+    ally.Set(2, 3, 7);
+    Of(obj::ingame_sys, iv::ally) = ally;
+    EXPECT_EQ(Run(wql_Script_scr_ally, {2.9, 3.2}).Real(), 7);
+    EXPECT_EQ(Run(wql_Script_scr_ally, {-1, 0}).Real(), 0);
+}
+
+TEST_F(ScriptsMatch, MouseScriptsAgree) {
+    Of(obj::grid_handle, iv::offset_x) = 100;
+    Of(obj::grid_handle, iv::offset_y) = -50;
+    EXPECT_EQ(Run(wql_Script_m_x, {}).Real(), Run(wql_Script_mouse_iso_x, {}).Real());
+    EXPECT_EQ(Run(wql_Script_m_y, {}).Real() - Run(wql_Script_mouse_iso_y, {}).Real(), 0);
+    EXPECT_EQ(Run(wql_Script_m_y, {}).Real() - Run(wql_Script_m_x, {}).Real(),
+              150 + Value(Slot(nullptr, bv::mouse_y)).Real() - Value(Slot(nullptr, bv::mouse_x)).Real());
+}
+}  // namespace
