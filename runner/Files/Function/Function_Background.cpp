@@ -75,7 +75,8 @@ RESOURCE_BUILTIN(F_BackgroundCreateGradient) {
     const int32_t index = Background_CreateEmpty();
     if (CBackground* background = Background_Get(index))
         background->CreateGradient(QZGI32(args, 0), QZGI32(args, 1), static_cast<uint32_t>(QZGI32(args, 2)),
-                                   static_cast<uint32_t>(QZGI32(args, 3)), QZGI32(args, 4), PreloadArg(argc, args, 5));
+                                   static_cast<uint32_t>(QZGI32(args, 3)), QZGI32(args, 4),
+                                   PreloadArg(argc, args, 5));
     Result_SetReal(result, index);
 }
 
@@ -83,7 +84,8 @@ RESOURCE_BUILTIN(F_BackgroundCreateFromScreen) {
     const int32_t index = Background_CreateEmpty();
     Result_SetReal(result, index);
     auto capture = Resource_GraphicsServices().screenToBitmap;
-    BitmapPtr bitmap(capture ? capture(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3)) : nullptr);
+    BitmapPtr bitmap(capture ? capture(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3))
+                             : nullptr);
     CBackground* background = Background_Get(index);
     if (!bitmap || !bitmap->IsValid() || !background) return;
     const bool removeBackground = IntFlag(args, 4), smooth = IntFlag(args, 5);
@@ -99,18 +101,20 @@ RESOURCE_BUILTIN(F_BackgroundCreateFromSurface) {
     const int32_t index = Background_CreateEmpty();
     Result_SetReal(result, index);
     auto capture = Resource_GraphicsServices().surfaceToBitmap;
-    BitmapPtr bitmap(capture ? capture(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3),
-                                       QZGI32(args, 4))
-                             : nullptr);
+    BitmapPtr bitmap(
+        capture ? capture(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3), QZGI32(args, 4))
+                : nullptr);
     CBackground* background = Background_Get(index);
     if (!bitmap || !bitmap->IsValid() || !background) return;
     const bool removeBackground = QZGB(args, 5);
-    background->CreateFromPixels(bitmap->GetPixels(), bitmap->GetWidth(), bitmap->GetHeight(), removeBackground,
-                                 QZGB(args, 6), PreloadArg(argc, args, 7), !removeBackground);
+    background->CreateFromPixels(bitmap->GetPixels(), bitmap->GetWidth(), bitmap->GetHeight(),
+                                 removeBackground, QZGB(args, 6), PreloadArg(argc, args, 7),
+                                 !removeBackground);
 }
 
 RESOURCE_BUILTIN(F_BackgroundAdd) {
-    Result_SetReal(result, Background_Add(QZGS(args, 0), QZGB(args, 1), QZGB(args, 2), PreloadArg(argc, args, 3)));
+    Result_SetReal(result,
+                   Background_Add(QZGS(args, 0), QZGB(args, 1), QZGB(args, 2), PreloadArg(argc, args, 3)));
 }
 
 RESOURCE_BUILTIN(F_BackgroundAddAlpha) {
@@ -124,8 +128,8 @@ RESOURCE_BUILTIN(F_BackgroundReplace) {
         Result_SetReal(result, 0.0);
         return;
     }
-    SetBool(result,
-            Background_Replace(index, QZGS(args, 1), QZGB(args, 2), QZGB(args, 3), PreloadArg(argc, args, 4)));
+    SetBool(result, Background_Replace(index, QZGS(args, 1), QZGB(args, 2), QZGB(args, 3),
+                                       PreloadArg(argc, args, 4)));
 }
 
 RESOURCE_BUILTIN(F_BackgroundReplaceAlpha) {
@@ -243,8 +247,8 @@ RESOURCE_BUILTIN(F_FontGetLast) {
 }
 
 RESOURCE_BUILTIN(F_FontAdd) {
-    Result_SetReal(result, Font_Add(QZGS(args, 0), QZGI32(args, 1), QZGB(args, 2), QZGB(args, 3), QZGI32(args, 4),
-                                    QZGI32(args, 5)));
+    Result_SetReal(result, Font_Add(QZGS(args, 0), QZGI32(args, 1), QZGB(args, 2), QZGB(args, 3),
+                                    QZGI32(args, 4), QZGI32(args, 5)));
 }
 
 RESOURCE_BUILTIN(F_FontAddSprite) {

@@ -121,12 +121,14 @@ RESOURCE_BUILTIN(F_PathAddPoint) {
     EditPath(args, [](CPath* p, ScriptValue* a) { p->AddPoint(QZGF(a, 1), QZGF(a, 2), QZGF(a, 3)); });
 }
 RESOURCE_BUILTIN(F_PathInsertPoint) {
-    EditPath(args,
-             [](CPath* p, ScriptValue* a) { p->InsertPoint(QZGI32(a, 1), QZGF(a, 2), QZGF(a, 3), QZGF(a, 4)); });
+    EditPath(args, [](CPath* p, ScriptValue* a) {
+        p->InsertPoint(QZGI32(a, 1), QZGF(a, 2), QZGF(a, 3), QZGF(a, 4));
+    });
 }
 RESOURCE_BUILTIN(F_PathChangePoint) {
-    EditPath(args,
-             [](CPath* p, ScriptValue* a) { p->ChangePoint(QZGI32(a, 1), QZGF(a, 2), QZGF(a, 3), QZGF(a, 4)); });
+    EditPath(args, [](CPath* p, ScriptValue* a) {
+        p->ChangePoint(QZGI32(a, 1), QZGF(a, 2), QZGF(a, 3), QZGF(a, 4));
+    });
 }
 RESOURCE_BUILTIN(F_PathDeletePoint) {
     EditPath(args, [](CPath* p, ScriptValue* a) { p->DeletePoint(QZGI32(a, 1)); });

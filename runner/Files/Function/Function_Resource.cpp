@@ -7,8 +7,8 @@
 #include "Files/Code/Code_Console.h"
 #include "Files/Function/Function_ResourceCommon.h"
 #include "Files/Function/Function_Sound.h"
-#include "Files/Graphics/Texture_Table.h"
 #include "Files/Graphics/Image_PNG.h"
+#include "Files/Graphics/Texture_Table.h"
 #include "Files/Runner/GameDataFile.h"
 
 namespace {

@@ -11,9 +11,10 @@
 
 class CInstance;
 
-#define RESOURCE_BUILTIN(name)                                                                  \
-    void name([[maybe_unused]] ScriptValue* result, [[maybe_unused]] CInstance* self,             \
-              [[maybe_unused]] CInstance* other, [[maybe_unused]] int argc, [[maybe_unused]] ScriptValue* args)
+#define RESOURCE_BUILTIN(name)                                                        \
+    void name([[maybe_unused]] ScriptValue* result, [[maybe_unused]] CInstance* self, \
+              [[maybe_unused]] CInstance* other, [[maybe_unused]] int argc,           \
+              [[maybe_unused]] ScriptValue* args)
 
 namespace resource {
 

@@ -163,7 +163,9 @@ RESOURCE_BUILTIN(F_SpriteSetPrecise) {
         sprite->SetPrecise(precise);
         RefreshSpriteUsers(index);
     } else {
-        Report("sprite_set_precise: can't set precise collision on vector sprite with no collision masks generated");
+        Report(
+            "sprite_set_precise: can't set precise collision on vector sprite with no collision masks "
+            "generated");
     }
 }
 
@@ -193,8 +195,8 @@ RESOURCE_BUILTIN(F_SpriteAdd) {
         index = Sprite_Add(QZGS(args, 0), QZGI32(args, 1), false, IntFlag(args, 2), IntFlag(args, 3), false,
                            QZGI32(args, 4), QZGI32(args, 5));
     } else {
-        index = Sprite_Add(QZGS(args, 0), QZGI32(args, 1), IntFlag(args, 2), IntFlag(args, 3), IntFlag(args, 4),
-                           IntFlag(args, 5), QZGI32(args, 6), QZGI32(args, 7));
+        index = Sprite_Add(QZGS(args, 0), QZGI32(args, 1), IntFlag(args, 2), IntFlag(args, 3),
+                           IntFlag(args, 4), IntFlag(args, 5), QZGI32(args, 6), QZGI32(args, 7));
     }
     Result_SetReal(result, index);
 }
@@ -244,8 +246,8 @@ RESOURCE_BUILTIN(F_SpriteCreateFromScreen) {
     if (!bitmap || !sprite) return;
     if (argc == 8) {
         const bool removeBackground = IntFlag(args, 4);
-        sprite->CreateFromBitmap(bitmap.get(), true, removeBackground, IntFlag(args, 5), true, QZGI32(args, 6),
-                                 QZGI32(args, 7), !removeBackground);
+        sprite->CreateFromBitmap(bitmap.get(), true, removeBackground, IntFlag(args, 5), true,
+                                 QZGI32(args, 6), QZGI32(args, 7), !removeBackground);
     } else {
         sprite->CreateFromBitmap(bitmap.get(), IntFlag(args, 4), IntFlag(args, 5), IntFlag(args, 6),
                                  IntFlag(args, 7), QZGI32(args, 8), QZGI32(args, 9), false);
@@ -264,8 +266,8 @@ RESOURCE_BUILTIN(F_SpriteCreateFromSurface) {
                                  IntFlag(args, 8), QZGI32(args, 9), QZGI32(args, 10), true);
     } else {
         const bool removeBackground = IntFlag(args, 5);
-        sprite->CreateFromBitmap(bitmap.get(), true, removeBackground, IntFlag(args, 6), false, QZGI32(args, 7),
-                                 QZGI32(args, 8), !removeBackground);
+        sprite->CreateFromBitmap(bitmap.get(), true, removeBackground, IntFlag(args, 6), false,
+                                 QZGI32(args, 7), QZGI32(args, 8), !removeBackground);
     }
 }
 
@@ -279,7 +281,8 @@ RESOURCE_BUILTIN(F_SpriteAddFromScreen) {
     BitmapPtr bitmap = CaptureScreen(QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3), QZGI32(args, 4));
     if (!bitmap) return;
     const bool removeBackground = OptionalIntFlag(argc, args, 5);
-    sprite->AddFrameFromBitmap(bitmap.get(), removeBackground, OptionalIntFlag(argc, args, 6), !removeBackground);
+    sprite->AddFrameFromBitmap(bitmap.get(), removeBackground, OptionalIntFlag(argc, args, 6),
+                               !removeBackground);
 }
 
 RESOURCE_BUILTIN(F_SpriteAddFromSurface) {
@@ -293,7 +296,8 @@ RESOURCE_BUILTIN(F_SpriteAddFromSurface) {
         CaptureSurface(QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3), QZGI32(args, 4), QZGI32(args, 5));
     if (!bitmap) return;
     const bool removeBackground = OptionalIntFlag(argc, args, 6);
-    sprite->AddFrameFromBitmap(bitmap.get(), removeBackground, OptionalIntFlag(argc, args, 7), !removeBackground);
+    sprite->AddFrameFromBitmap(bitmap.get(), removeBackground, OptionalIntFlag(argc, args, 7),
+                               !removeBackground);
 }
 
 // ---- Files ----
@@ -336,7 +340,8 @@ RESOURCE_BUILTIN(F_SpriteSaveStrip) {
         const int32_t copyWidth = std::min(frame->GetWidth(), sprite->width);
         const int32_t rows = std::min(frame->GetHeight(), height);
         for (int32_t y = 0; y < rows; ++y)
-            memcpy(strip.GetPixels() + static_cast<size_t>(y) * stripWidth + static_cast<size_t>(i) * sprite->width,
+            memcpy(strip.GetPixels() + static_cast<size_t>(y) * stripWidth +
+                       static_cast<size_t>(i) * sprite->width,
                    frame->GetPixels() + static_cast<size_t>(y) * frame->GetWidth(),
                    static_cast<size_t>(copyWidth) * 4);
     }
@@ -376,7 +381,8 @@ RESOURCE_BUILTIN(F_SpriteDuplicate) {
 bool CheckPairKinds(const CSprite* destination, const CSprite* source, const char* name) {
     char text[160];
     auto report = [&](const char* what, const char* which, const char* kind) {
-        snprintf(text, sizeof text, "%s: not supported for %s - %s sprite is a %s sprite", name, what, which, kind);
+        snprintf(text, sizeof text, "%s: not supported for %s - %s sprite is a %s sprite", name, what, which,
+                 kind);
         Report(text);
         return false;
     };

@@ -120,8 +120,7 @@ RESOURCE_BUILTIN(F_TimelineSize) {
 }
 RESOURCE_BUILTIN(F_TimelineMaxMoment) {
     CTimeLine* timeline = TimeLineArg(args, 0);
-    Result_SetReal(result,
-                   timeline ? TimeLine_GetMomentTime(*timeline, timeline->GetMomentCount() - 1) : -1);
+    Result_SetReal(result, timeline ? TimeLine_GetMomentTime(*timeline, timeline->GetMomentCount() - 1) : -1);
 }
 RESOURCE_BUILTIN(F_TimelineMomentAdd) {
     Log("timeline_moment_add :: deprecated function\n");

@@ -86,10 +86,11 @@ int32_t Zip_Unzip(const char* archivePath, const char* folder, char* names, int3
         const char* name = zip_get_name(archive.get(), index, 0);
         if (!name) continue;
         if (names && i < count && stride > 0)
-            snprintf(names + static_cast<size_t>(i) * static_cast<size_t>(stride), static_cast<size_t>(stride),
-                     "%s/%s", folder, name);
+            snprintf(names + static_cast<size_t>(i) * static_cast<size_t>(stride),
+                     static_cast<size_t>(stride), "%s/%s", folder, name);
         if (!Zip_IsSafeEntryName(name)) {
-            TraceConsole->Output("UNZIP: refusing entry \"%s\": its name leaves the destination folder\n", name);
+            TraceConsole->Output("UNZIP: refusing entry \"%s\": its name leaves the destination folder\n",
+                                 name);
             continue;
         }
         zip_stat_t stat;

@@ -104,14 +104,15 @@ void WriteInstanceRecord(SaveWriter& w, CInstance* i) {
     w.Flag(i->deactivated);
     w.S32(i->object_index);
     w.S32(i->sprite_index);
-    for (float f : {i->image_index, i->image_speed, i->image_xscale, i->image_yscale, i->image_angle, i->image_alpha})
+    for (float f :
+         {i->image_index, i->image_speed, i->image_xscale, i->image_yscale, i->image_angle, i->image_alpha})
         w.F32(f);
     w.U32(static_cast<uint32_t>(i->image_blend));
     w.S32(i->mask_index);
     w.F32(i->depth);
     w.Flag(i->preciseCollision);
-    for (float f : {i->x, i->y, i->xstart, i->ystart, i->xprevious, i->yprevious, i->direction, i->speed, i->friction,
-                    i->gravity_direction, i->gravity, i->hspeed, i->vspeed})
+    for (float f : {i->x, i->y, i->xstart, i->ystart, i->xprevious, i->yprevious, i->direction, i->speed,
+                    i->friction, i->gravity_direction, i->gravity, i->hspeed, i->vspeed})
         w.F32(f);
     for (int32_t n : {i->bbox_left, i->bbox_right, i->bbox_top, i->bbox_bottom})
         w.S32(n);
@@ -122,7 +123,8 @@ void WriteInstanceRecord(SaveWriter& w, CInstance* i) {
         w.S32(a);
     w.Flag(i->marked);
     w.S32(i->path_index);
-    for (float f : {i->path_position, i->path_positionprevious, i->path_speed, i->path_scale, i->path_orientation})
+    for (float f :
+         {i->path_position, i->path_positionprevious, i->path_speed, i->path_scale, i->path_orientation})
         w.F32(f);
     w.S32(i->path_endaction);
     w.F32(i->pathXStart);
@@ -160,7 +162,8 @@ int32_t CountList(const RoomInstanceList& list) {
 }
 
 void WriteRoom(SaveWriter& w, CLiveRoom* room) {
-    if (room->physicsWorld) Error_ReportScriptError("ERROR: game_save unavailable for rooms using physics", true);
+    if (room->physicsWorld)
+        Error_ReportScriptError("ERROR: game_save unavailable for rooms using physics", true);
     w.Text(room->caption);
     w.S32(room->width);
     w.S32(room->height);
@@ -296,7 +299,9 @@ struct StagedGame {
 class SaveReader {
 public:
     explicit SaveReader(IBuffer* buffer)
-        : data(buffer->data), size(buffer->data ? buffer->size : 0), position(buffer->position),
+        : data(buffer->data),
+          size(buffer->data ? buffer->size : 0),
+          position(buffer->position),
           alignment(buffer->alignment) {}
 
     bool S16(int16_t* out) { return Raw(out, 2, "a number"); }
@@ -325,7 +330,8 @@ public:
     bool Count(int32_t* out, int32_t bytesEach, const char* what) {
         if (!S32(out)) return false;
         const int32_t rest = size - position;
-        if (*out < 0 || *out > rest / bytesEach) return Fail("the save claims %d %s at byte %d", *out, what, position);
+        if (*out < 0 || *out > rest / bytesEach)
+            return Fail("the save claims %d %s at byte %d", *out, what, position);
         return true;
     }
     // A value as ScriptValue_WriteToBuffer writes it, into a fresh (undefined) target.
@@ -386,7 +392,8 @@ private:
     }
     bool Raw(void* out, int32_t bytes, const char* what) {
         Align();
-        if (position < 0 || position > size - bytes) return Fail("the save ends before %s at byte %d", what, position);
+        if (position < 0 || position > size - bytes)
+            return Fail("the save ends before %s at byte %d", what, position);
         memcpy(out, data + position, static_cast<size_t>(bytes));
         position += bytes;
         return true;
@@ -460,8 +467,8 @@ bool ReadFloats(SaveReader& r, float* out, int n) {
 
 bool ReadInstance(SaveReader& r, StagedInstance& s) {
     if (!(r.S32(&s.id) && r.Flag(&s.deactivated) && r.S32(&s.objectIndex) && r.S32(&s.spriteIndex) &&
-          ReadFloats(r, s.image, 6) && r.U32(&s.blend) && r.S32(&s.mask) && r.F32(&s.depth) && r.Flag(&s.precise) &&
-          ReadFloats(r, s.motion, 13)))
+          ReadFloats(r, s.image, 6) && r.U32(&s.blend) && r.S32(&s.mask) && r.F32(&s.depth) &&
+          r.Flag(&s.precise) && ReadFloats(r, s.motion, 13)))
         return false;
     for (int32_t& n : s.bbox)
         if (!r.S32(&n)) return false;
@@ -490,21 +497,22 @@ bool ReadInstance(SaveReader& r, StagedInstance& s) {
 
 bool ReadRoom(SaveReader& r, StagedRoom& room) {
     if (!(r.Text(&room.caption) && r.S32(&room.width) && r.S32(&room.height) && r.S32(&room.speed) &&
-          r.Flag(&room.persistent) && r.U32(&room.colour) && r.Flag(&room.showColour) && r.Text(&room.codeName)))
+          r.Flag(&room.persistent) && r.U32(&room.colour) && r.Flag(&room.showColour) &&
+          r.Text(&room.codeName)))
         return false;
     for (RoomBackground& b : room.backgrounds) {
         if (!(r.Flag(&b.visible) && r.Flag(&b.foreground) && r.S32(&b.index) && r.F32(&b.x) && r.F32(&b.y) &&
-              r.Flag(&b.htiled) && r.Flag(&b.vtiled) && r.F32(&b.hspeed) && r.F32(&b.vspeed) && r.F32(&b.xscale) &&
-              r.F32(&b.yscale) && r.S32(&b.blend) && r.F32(&b.alpha)))
+              r.Flag(&b.htiled) && r.Flag(&b.vtiled) && r.F32(&b.hspeed) && r.F32(&b.vspeed) &&
+              r.F32(&b.xscale) && r.F32(&b.yscale) && r.S32(&b.blend) && r.F32(&b.alpha)))
             return false;
     }
     if (!r.Flag(&room.enableViews)) return false;
     for (RoomView& v : room.views) {
         int32_t area[4] = {};
-        if (!(r.Flag(&v.enabled) && r.S32(&area[0]) && r.S32(&area[1]) && r.S32(&area[2]) && r.S32(&area[3]) &&
-              r.S32(&v.xport) && r.S32(&v.yport) && r.S32(&v.wport) && r.S32(&v.hport) && r.F32(&v.angle) &&
-              r.S32(&v.hborder) && r.S32(&v.vborder) && r.S32(&v.hspeed) && r.S32(&v.vspeed) && r.S32(&v.object) &&
-              r.S32(&v.surfaceId)))
+        if (!(r.Flag(&v.enabled) && r.S32(&area[0]) && r.S32(&area[1]) && r.S32(&area[2]) &&
+              r.S32(&area[3]) && r.S32(&v.xport) && r.S32(&v.yport) && r.S32(&v.wport) && r.S32(&v.hport) &&
+              r.F32(&v.angle) && r.S32(&v.hborder) && r.S32(&v.vborder) && r.S32(&v.hspeed) &&
+              r.S32(&v.vspeed) && r.S32(&v.object) && r.S32(&v.surfaceId)))
             return false;
         v.xview = static_cast<float>(area[0]);
         v.yview = static_cast<float>(area[1]);
@@ -548,7 +556,8 @@ bool ReadRooms(SaveReader& r, StagedGame& g) {
 bool ReadVirtualKeys(SaveReader& r) {
     int32_t marker = 0, count = 0;
     if (!r.S32(&marker)) return false;
-    if (marker != SAVE_FORMAT_VERSION) return r.Fail("the virtual-key section does not start with %d", SAVE_FORMAT_VERSION);
+    if (marker != SAVE_FORMAT_VERSION)
+        return r.Fail("the virtual-key section does not start with %d", SAVE_FORMAT_VERSION);
     if (!r.Count(&count, kVirtualKeyRecordBytes, "virtual keys")) return false;
     // This platform has no virtual keys: the records are read past.
     for (int32_t k = 0; k < count; ++k) {
@@ -612,7 +621,8 @@ void ApplyGlobals(StagedGame& g) {
 }
 
 CInstance* MakeInstance(StagedInstance& s, bool registerInstances) {
-    auto* i = new CInstance(s.motion[0], s.motion[1], s.id, s.objectIndex, registerInstances && !s.deactivated);
+    auto* i =
+        new CInstance(s.motion[0], s.motion[1], s.id, s.objectIndex, registerInstances && !s.deactivated);
     i->deactivated = s.deactivated;
     i->sprite_index = s.spriteIndex;
     i->image_index = s.image[0];
@@ -626,8 +636,8 @@ CInstance* MakeInstance(StagedInstance& s, bool registerInstances) {
     i->depth = s.depth;
     i->sortDepth = s.depth;
     i->preciseCollision = s.precise;
-    float* motion[13] = {&i->x,         &i->y,         &i->xstart,   &i->ystart, &i->xprevious,
-                         &i->yprevious, &i->direction, &i->speed,    &i->friction, &i->gravity_direction,
+    float* motion[13] = {&i->x,         &i->y,         &i->xstart, &i->ystart,   &i->xprevious,
+                         &i->yprevious, &i->direction, &i->speed,  &i->friction, &i->gravity_direction,
                          &i->gravity,   &i->hspeed,    &i->vspeed};
     for (int k = 0; k < 13; ++k)
         *motion[k] = s.motion[k];
@@ -663,7 +673,8 @@ CInstance* MakeInstance(StagedInstance& s, bool registerInstances) {
         for (NamedValue& named : s.names) {
             const int32_t id = Code_Variable_FindOld(named.name.c_str());
             if (id < 0) {
-                TraceConsole->Output("WARNING: Load game failed to find variable \"%s\"\n", named.name.c_str());
+                TraceConsole->Output("WARNING: Load game failed to find variable \"%s\"\n",
+                                     named.name.c_str());
                 continue;
             }
             i->names->SetById(id, ARRAY_INDEX_WHOLE, &named.value.v);
@@ -733,7 +744,8 @@ void ApplyRooms(StagedGame& g) {
     std::vector<CLiveRoom*> copies(g.rooms.size(), nullptr);
     for (size_t slot = 0; slot < g.rooms.size(); ++slot)
         if (g.rooms[slot])
-            copies[slot] = MakeRoom(static_cast<int32_t>(slot), *g.rooms[slot], static_cast<int32_t>(slot) == g.room);
+            copies[slot] =
+                MakeRoom(static_cast<int32_t>(slot), *g.rooms[slot], static_cast<int32_t>(slot) == g.room);
     Room_ReplaceLiveCopies(copies, g.room);
     if (g_services.fitScreenToRoom) g_services.fitScreenToRoom();
     if (CLiveRoom* room = CurrentRoom)
@@ -765,9 +777,10 @@ void DeleteFileBuffer() {
 // Built-ins
 // ======================================================================================
 
-#define SAVE_BUILTIN(name)                                                                              \
-    void name([[maybe_unused]] ScriptValue* result, [[maybe_unused]] CInstance* self,                   \
-              [[maybe_unused]] CInstance* other, [[maybe_unused]] int argc, [[maybe_unused]] ScriptValue* args)
+#define SAVE_BUILTIN(name)                                                            \
+    void name([[maybe_unused]] ScriptValue* result, [[maybe_unused]] CInstance* self, \
+              [[maybe_unused]] CInstance* other, [[maybe_unused]] int argc,           \
+              [[maybe_unused]] ScriptValue* args)
 
 SAVE_BUILTIN(F_GameSave) {
     SaveGame(QZGS(args, 0));

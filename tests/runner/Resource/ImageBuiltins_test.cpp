@@ -71,7 +71,8 @@ protected:
     static int32_t PixelSprite(int frames, uint32_t colour = 0xFFFF0000u) {
         const int32_t index = Sprite_CreateEmpty();
         std::vector<uint32_t> pixels(static_cast<size_t>(4 * frames * 2), colour);
-        Sprite_Get(index)->LoadFromPixels(pixels.data(), 4 * frames, 2, frames, true, false, false, 0, 0, true);
+        Sprite_Get(index)->LoadFromPixels(pixels.data(), 4 * frames, 2, frames, true, false, false, 0, 0,
+                                          true);
         return index;
     }
     void PutFile(const std::string& name, const std::string& bytes) {
@@ -113,14 +114,15 @@ TEST_F(ImageBuiltins, SpriteFilesCapturesAndFlags) {
     Call("sprite_assign", {skeleton, vector});
     Call("sprite_merge", {hero, skeleton});
     Call("sprite_set_precise", {vector, 1});
-    EXPECT_EQ(TakeReports(),
-              (std::vector<std::string>{
-                  "sprite_duplicate: not supported for vector sprites",
-                  "sprite_duplicate: not supported for skeleton based sprites",
-                  "sprite_assign: not supported for vector sprites - source sprite is a vector sprite",
-                  "sprite_merge: not supported for skeleton based sprites - source sprite is a skeleton sprite",
-                  "sprite_set_precise: can't set precise collision on vector sprite with no collision masks "
-                  "generated"}));
+    EXPECT_EQ(
+        TakeReports(),
+        (std::vector<std::string>{
+            "sprite_duplicate: not supported for vector sprites",
+            "sprite_duplicate: not supported for skeleton based sprites",
+            "sprite_assign: not supported for vector sprites - source sprite is a vector sprite",
+            "sprite_merge: not supported for skeleton based sprites - source sprite is a skeleton sprite",
+            "sprite_set_precise: can't set precise collision on vector sprite with no collision masks "
+            "generated"}));
     const double copy = Num("sprite_duplicate", {hero});
     EXPECT_EQ(Num("sprite_get_width", {copy}), 4);
 
@@ -144,7 +146,8 @@ TEST_F(ImageBuiltins, SpriteFilesCapturesAndFlags) {
         std::ifstream in(top / "save" / file, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         int32_t w = 0, h = 0;
-        ASSERT_TRUE(ReadPNG_GetSize(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &w, &h, false))
+        ASSERT_TRUE(
+            ReadPNG_GetSize(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &w, &h, false))
             << file;
         EXPECT_EQ(w, width) << file;
         EXPECT_EQ(h, 2) << file;

@@ -55,11 +55,16 @@ TEST_F(ResourceRegistration, TheNewerListInItsOrder) {
     // The families follow one another; object_get_depth and object_set_depth sit after the
     // visibility getter.
     const std::pair<const char*, const char*> adjacent[] = {
-        {"sprite_flush_multi", "background_name"}, {"background_flush_multi", "sound_name"},
-        {"audio_delete", "font_name"},             {"font_delete", "script_name"},
-        {"script_execute", "path_name"},           {"path_shift", "timeline_name"},
-        {"timeline_max_moment", "object_name"},    {"object_get_visible", "object_get_depth"},
-        {"object_set_depth", "object_get_persistent"}, {"object_event_add", "room_name"},
+        {"sprite_flush_multi", "background_name"},
+        {"background_flush_multi", "sound_name"},
+        {"audio_delete", "font_name"},
+        {"font_delete", "script_name"},
+        {"script_execute", "path_name"},
+        {"path_shift", "timeline_name"},
+        {"timeline_max_moment", "object_name"},
+        {"object_get_visible", "object_get_depth"},
+        {"object_set_depth", "object_get_persistent"},
+        {"object_event_add", "room_name"},
         {"room_tile_clear", "asset_get_index"},
     };
     for (const auto& [first, next] : adjacent) {
@@ -114,9 +119,15 @@ TEST_F(ResourceRegistration, TheOlderListAndVersionTwoGames) {
     std::vector<Row> old = Register(700, false);
     EXPECT_EQ(old.size(), 194u) << "two *_alpha rows each in place of three and two 800 rows";
     const Row expected[] = {
-        {"sprite_add", 8, 1},         {"sprite_create_from_screen", 10, 1}, {"sprite_add_from_screen", 5, 1},
-        {"sprite_replace", 9, 1},     {"sprite_add_alpha", 6, 1},           {"sprite_replace_alpha", 7, 1},
-        {"background_add", 4, 1},     {"background_create_colour", 4, 1},   {"background_add_alpha", 2, 1},
+        {"sprite_add", 8, 1},
+        {"sprite_create_from_screen", 10, 1},
+        {"sprite_add_from_screen", 5, 1},
+        {"sprite_replace", 9, 1},
+        {"sprite_add_alpha", 6, 1},
+        {"sprite_replace_alpha", 7, 1},
+        {"background_add", 4, 1},
+        {"background_create_colour", 4, 1},
+        {"background_add_alpha", 2, 1},
         {"background_replace_alpha", 3, 1},
     };
     for (const Row& e : expected) {

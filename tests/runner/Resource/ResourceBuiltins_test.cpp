@@ -30,8 +30,8 @@ Val NullText() {
 // Same kind, and the same number or text (a null text only equals a null text).
 ::testing::AssertionResult SameValue(const Val& got, const Val& want) {
     if (got.kind() != want.kind())
-        return ::testing::AssertionFailure() << "kind " << static_cast<int>(got.kind()) << ", expected "
-                                             << static_cast<int>(want.kind());
+        return ::testing::AssertionFailure()
+               << "kind " << static_cast<int>(got.kind()) << ", expected " << static_cast<int>(want.kind());
     if (got.kind() == ValueKind::Real && got.real() != want.real())
         return ::testing::AssertionFailure() << got.real() << ", expected " << want.real();
     if (got.kind() == ValueKind::String) {
@@ -80,27 +80,48 @@ TEST_F(ResourceBuiltins, MissingResourcesAnswerTheirNeutralValues) {
     };
     const Val undefinedText("<undefined>");
     const Case cases[] = {
-        {"sprite_exists", {99}, 0},          {"sprite_get_name", {99}, undefinedText},
-        {"sprite_get_number", {99}, -1},     {"sprite_get_precise", {-1}, -1},
-        {"sprite_get_bbox_mode", {99}, -1},  {"sprite_delete", {99}, -1},
-        {"sprite_duplicate", {99}, -1},      {"background_get_width", {0}, -1},
-        {"background_get_smooth", {0}, -1},  {"background_name", {0}, undefinedText},
-        {"font_get_size", {0}, 0},           {"font_get_first", {0}, -1},
-        {"font_get_last", {0}, -1},          {"font_get_bold", {0}, 0},
-        {"font_get_fontname", {0}, NullText()}, {"path_get_length", {99}, -1},
-        {"path_get_closed", {99}, 0},        {"path_get_point_x", {99, 0}, -1},
-        {"path_get_time", {99, 0.5}, -1},    {"script_exists", {99}, 0},
-        {"script_get_name", {99}, undefinedText}, {"script_get_text", {99}, NullText()},
-        {"timeline_size", {99}, -1},         {"timeline_max_moment", {99}, -1},
-        {"object_get_sprite", {99}, -1},     {"object_get_parent", {99}, -1},
-        {"object_get_solid", {99}, 0},       {"object_get_physics", {99}, 0},
-        {"object_get_name", {99}, undefinedText}, {"object_is_ancestor", {99, 0}, 0},
-        {"room_exists", {99}, 0},            {"room_get_name", {99}, undefinedText},
-        {"room_duplicate", {99}, -1},        {"room_instance_add", {99, 1, 2, 0}, -1},
-        {"sound_exists", {0}, 0},            {"sound_get_name", {0}, undefinedText},
-        {"sound_get_kind", {0}, -1},         {"sound_get_preload", {0}, 0},
-        {"sound_add", {"snd.wav", 0, 1}, -1}, {"sound_replace", {0, "snd.wav", 0, 1}, 0},
-        {"asset_get_type", {"nothing"}, -1}, {"asset_get_index", {"nothing"}, -1},
+        {"sprite_exists", {99}, 0},
+        {"sprite_get_name", {99}, undefinedText},
+        {"sprite_get_number", {99}, -1},
+        {"sprite_get_precise", {-1}, -1},
+        {"sprite_get_bbox_mode", {99}, -1},
+        {"sprite_delete", {99}, -1},
+        {"sprite_duplicate", {99}, -1},
+        {"background_get_width", {0}, -1},
+        {"background_get_smooth", {0}, -1},
+        {"background_name", {0}, undefinedText},
+        {"font_get_size", {0}, 0},
+        {"font_get_first", {0}, -1},
+        {"font_get_last", {0}, -1},
+        {"font_get_bold", {0}, 0},
+        {"font_get_fontname", {0}, NullText()},
+        {"path_get_length", {99}, -1},
+        {"path_get_closed", {99}, 0},
+        {"path_get_point_x", {99, 0}, -1},
+        {"path_get_time", {99, 0.5}, -1},
+        {"script_exists", {99}, 0},
+        {"script_get_name", {99}, undefinedText},
+        {"script_get_text", {99}, NullText()},
+        {"timeline_size", {99}, -1},
+        {"timeline_max_moment", {99}, -1},
+        {"object_get_sprite", {99}, -1},
+        {"object_get_parent", {99}, -1},
+        {"object_get_solid", {99}, 0},
+        {"object_get_physics", {99}, 0},
+        {"object_get_name", {99}, undefinedText},
+        {"object_is_ancestor", {99, 0}, 0},
+        {"room_exists", {99}, 0},
+        {"room_get_name", {99}, undefinedText},
+        {"room_duplicate", {99}, -1},
+        {"room_instance_add", {99, 1, 2, 0}, -1},
+        {"sound_exists", {0}, 0},
+        {"sound_get_name", {0}, undefinedText},
+        {"sound_get_kind", {0}, -1},
+        {"sound_get_preload", {0}, 0},
+        {"sound_add", {"snd.wav", 0, 1}, -1},
+        {"sound_replace", {0, "snd.wav", 0, 1}, 0},
+        {"asset_get_type", {"nothing"}, -1},
+        {"asset_get_index", {"nothing"}, -1},
     };
     for (const Case& c : cases) {
         int id = -1;
@@ -136,7 +157,10 @@ TEST_F(ResourceBuiltins, MissingResourcesReportTheirTexts) {
         {"font_add_sprite_ext", {7, "ab", 1, 0}, {"Trying to create font from non-existing sprite."}, -1},
         {"path_duplicate", {9}, {"Trying to duplicate non-existing path."}, 0},
         {"path_delete", {9}, {"Trying to delete non-existing path."}, 0},
-        {"path_append", {9, 0}, {"Appending to non-existing path.", "Appending a non-existing path."}, untouched},
+        {"path_append",
+         {9, 0},
+         {"Appending to non-existing path.", "Appending a non-existing path."},
+         untouched},
         {"path_append", {0, 9}, {}, untouched},
         {"timeline_delete", {9}, {"Trying to delete non-existing timeline."}, 0},
         {"object_delete", {99}, {"Trying to delete non-existing object."}, 0},
@@ -298,7 +322,9 @@ TEST_F(ResourceBuiltins, AssetTypesFollowTheirSearchOrder) {
     LegacySoundServices& sound = Sound_LegacyServices();
     sound.soundFind = [](const char* name) { return strcmp(name, "snd_boom") == 0 ? 0 : -1; };
     sound.audioFind = [](const char* name) { return strcmp(name, "mus_theme") == 0 ? 3 : -1; };
-    Resource_GraphicsServices().findShader = [](const char* name) { return strcmp(name, "sh_glow") == 0 ? 0 : -1; };
+    Resource_GraphicsServices().findShader = [](const char* name) {
+        return strcmp(name, "sh_glow") == 0 ? 0 : -1;
+    };
     Asset_SetNameResolver(ASSET_SPRITE, Sprite_Find);
     Asset_SetNameResolver(ASSET_OBJECT, Object_FindByName);
     Ready();
@@ -361,7 +387,8 @@ TEST_F(ResourceBuiltins, LegacySoundsGoThroughTheAudioEngine) {
         return true;
     };
     sound.soundAdd = [](const char* file, int32_t kind, bool preload) {
-        calls.push_back(std::string("add ") + file + " " + std::to_string(kind) + (preload ? " preload" : ""));
+        calls.push_back(std::string("add ") + file + " " + std::to_string(kind) +
+                        (preload ? " preload" : ""));
         return 5;
     };
     Ready();

@@ -117,8 +117,9 @@ protected:
         std::ostringstream s;
         s << "score " << Score << " lives " << Lives << " health " << Health << " steps " << StepCounter
           << " caption " << (CaptionLives && CaptionLives->text ? CaptionLives->text : "-") << " room "
-          << CurrentRoomIndex << " " << static_cast<const void*>(CurrentRoom) << " copies " << Room_LiveCopyCount()
-          << " last id " << Room_LastInstanceId << " tile id " << Room_LastTileId << "\n";
+          << CurrentRoomIndex << " " << static_cast<const void*>(CurrentRoom) << " copies "
+          << Room_LiveCopyCount() << " last id " << Room_LastInstanceId << " tile id " << Room_LastTileId
+          << "\n";
         for (int32_t i = 0; i < Code_Variable_GlobalCount(); ++i)
             s << "global " << i << " " << ScriptValue_TextForm(GlobalObject->GetSlot(i)) << "\n";
         for (int32_t r = 0; r < Room_LiveCopyCount(); ++r) {
@@ -126,8 +127,8 @@ protected:
             if (!room) continue;
             for (CInstance* i = room->activeList.head; i; i = i->depthNext) {
                 s << "room " << r << " " << static_cast<const void*>(i) << " id " << i->id << " object "
-                  << i->object_index << " at " << i->x << "," << i->y << " alarm3 " << i->alarm[3] << " mapped "
-                  << (Instance_FindById(i->id) == i);
+                  << i->object_index << " at " << i->x << "," << i->y << " alarm3 " << i->alarm[3]
+                  << " mapped " << (Instance_FindById(i->id) == i);
                 for (int32_t k = 0; k < 3; ++k) {
                     ScriptValue* v = i->FindSlot(k);
                     s << " [" << (v ? ScriptValue_TextForm(v) : std::string("none")) << "]";
@@ -374,7 +375,8 @@ TEST_F(SaveLoad, ASlotCountMismatchWarnsAndKeepsTheStoredValues) {
     trace.out.clear();
     ASSERT_TRUE(QueueLoad(buffer));
     ASSERT_TRUE(ExecuteQueuedLoad());
-    EXPECT_NE(trace.out.find("WARNING! game_load variable mismatch - unpredictable results!"), std::string::npos);
+    EXPECT_NE(trace.out.find("WARNING! game_load variable mismatch - unpredictable results!"),
+              std::string::npos);
     CInstance* a = Instance_FindById(100001);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(ScriptValue_TextForm(a->GetSlot(2)), "slot text") << "stored under its slot number";
@@ -387,7 +389,8 @@ TEST_F(SaveLoad, APhysicsRoomReportsWhenSaved) {
     CurrentRoom->physicsWorld = nullptr;
     const char* last = Error_GetLastErrorText();
     ASSERT_NE(last, nullptr);
-    EXPECT_NE(std::string(last).find("ERROR: game_save unavailable for rooms using physics"), std::string::npos);
+    EXPECT_NE(std::string(last).find("ERROR: game_save unavailable for rooms using physics"),
+              std::string::npos);
     TakeReport();
 }
 

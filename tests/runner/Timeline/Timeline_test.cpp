@@ -52,8 +52,12 @@ protected:
                             CurrentEvent.event_object});
             if (onMoment) onMoment(self);
         };
-        Handlers()[kScriptA] = [this](CInstance* self, CInstance*) { scripts.push_back("a " + std::to_string(self->id)); };
-        Handlers()[kScriptB] = [this](CInstance* self, CInstance*) { scripts.push_back("b " + std::to_string(self->id)); };
+        Handlers()[kScriptA] = [this](CInstance* self, CInstance*) {
+            scripts.push_back("a " + std::to_string(self->id));
+        };
+        Handlers()[kScriptB] = [this](CInstance* self, CInstance*) {
+            scripts.push_back("b " + std::to_string(self->id));
+        };
     }
 
     // Starts the game; the first instance plays timeline 0 from `position` at `speed`.
@@ -94,9 +98,9 @@ TEST_F(Timelines, ForwardMomentsRunInOrderAndLoop) {
     CurrentEvent = EventContext{3, 0, 0, 0};
     Passes(12);
     EXPECT_EQ(runs, (std::vector<Performed>{{1, 100001, EVENT_TYPE_TIMELINE, 0, 0},
-                                      {6, 100001, EVENT_TYPE_TIMELINE, 5, 0},
-                                      {11, 100001, EVENT_TYPE_TIMELINE, 10, 0},
-                                      {12, 100001, EVENT_TYPE_TIMELINE, 0, 0}}))
+                                            {6, 100001, EVENT_TYPE_TIMELINE, 5, 0},
+                                            {11, 100001, EVENT_TYPE_TIMELINE, 10, 0},
+                                            {12, 100001, EVENT_TYPE_TIMELINE, 0, 0}}))
         << "the wrap to 0 after the pass from 10 to 11 plays moment 0 in the very next pass";
     EXPECT_EQ(player->timeline_position, 1.0f);
     EXPECT_EQ(player->timelinePositionPrevious, 0.0f);

@@ -91,7 +91,8 @@ TEST_F(Unzip, NamesThatLeaveTheDestinationAreRefused) {
 }
 
 TEST_F(Unzip, EntryAndTotalSizesAreCapped) {
-    WriteArchive(bundle / "big.zip", {{"a", "12345"}, {"huge", std::string(20, 'h')}, {"b", "678"}, {"c", "abcde"}});
+    WriteArchive(bundle / "big.zip",
+                 {{"a", "12345"}, {"huge", std::string(20, 'h')}, {"b", "678"}, {"c", "abcde"}});
     Zip_SetLimits(10, 9);
     EXPECT_EQ(Zip_Unzip((bundle / "big.zip").c_str(), (save / "o").c_str(), nullptr, 0, 0), 4);
     EXPECT_EQ(Get(save / "o" / "a"), "12345");
