@@ -80,11 +80,11 @@ WQ_SCRIPT(wql_Script_array_init) {
         s.Line(9);
         Check(s, IsNatural(s, length), "array_init(...): `length` must be natural number.");
         s.Line(10);
+        // Row i, column length - 1 of each row; a row without elements has nothing to write.
         Value result = 0;
-        for (Value i = 0; Lt(i, height); i++) {
-            int32_t index = (i * ARRAY_ROW_STRIDE + (length - 1)).Int();
-            if (index >= 0) result.Set(index, 0);
-        }
+        Value column = length - 1;
+        for (Value i = 0; Lt(i, height) && Ge(column, 0); i++)
+            result.Set((i * ARRAY_ROW_STRIDE + column).Int(), 0);
         return s.Return(result);
     }
 }

@@ -195,6 +195,7 @@ TEST_F(Scripts, ArrayResults) {
         {wql_Script_array_init, {3}, "[0, 0, 0]"},
         {wql_Script_array_init, {2, 3}, "[[0, 0, 0], [0, 0, 0]]"},
         {wql_Script_array_init, {0, 5}, "0"},
+        {wql_Script_array_init, {2, 0}, "0"},
         {wql_Script_array_insert, {Row({1, 2, 3}), 1, 9}, "[1, 9, 2, 3]"},
         {wql_Script_array_insert, {Row({1, 2, 3}), 3, 9}, "[1, 2, 3, 9]"},
         {wql_Script_array_string, {"abc"}, "[a, b, c]"},
