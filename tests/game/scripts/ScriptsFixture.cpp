@@ -73,6 +73,9 @@ constexpr char kColour[] = "draw_set_colour";
 constexpr char kAlpha[] = "draw_set_alpha";
 constexpr char kText[] = "draw_text";
 constexpr char kTextExt[] = "draw_text_ext";
+constexpr char kAddCell[] = "mp_grid_add_cell";
+constexpr char kClearCell[] = "mp_grid_clear_cell";
+constexpr char kColourRgb[] = "make_colour_rgb";
 
 template <ValueKind Kind>
 void IsKind(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -181,6 +184,9 @@ void Register() {
     Function_Add("draw_set_alpha", Seen<Recorder<kAlpha>>, 1, 0);
     Function_Add("draw_text", Seen<Recorder<kText>>, 3, 0);
     Function_Add("draw_text_ext", Seen<Recorder<kTextExt>>, 5, 0);
+    Function_Add("mp_grid_add_cell", Seen<Recorder<kAddCell>>, 3, 0);
+    Function_Add("mp_grid_clear_cell", Seen<Recorder<kClearCell>>, 3, 0);
+    Function_Add("make_colour_rgb", Seen<Recorder<kColourRgb>>, 3, 0);
     Function_ResolveCompiledNames(wq::fn::Table);
 }
 

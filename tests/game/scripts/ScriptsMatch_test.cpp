@@ -26,8 +26,24 @@
 #include "game/scripts/ScriptsFixture.h"
 
 using namespace wq;
+using scripts_test::CallsOf;
 
 namespace {
+
+// The grid read: records the cell asked for and answers 200.
+void GridGet(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    scripts_test::Log().push_back({"ds_grid_get " + std::to_string(ScriptValue_ToInt32(&args[0])) + " " +
+                                       std::to_string(ScriptValue_ToInt32(&args[1])) + " " +
+                                       std::to_string(ScriptValue_ToInt32(&args[2])),
+                                   "", 0});
+    ScriptValue_MakeReal(result, 200);
+}
+
+CInstance* FirstOf(int32_t object) {
+    for (CInstance* i = CurrentRoom->activeList.head; i; i = i->depthNext)
+        if (i->object_index == object) return i;
+    return nullptr;
+}
 
 void BindSlots(QzObjectBase*) {
     BindInstanceSlots(iv::Table);
@@ -69,6 +85,7 @@ protected:
         ASSERT_TRUE(GameData_PrePass(data.data(), static_cast<uint32_t>(data.size())) &&
                     GameData_ProcessChunks(data.data(), static_cast<uint32_t>(data.size())));
         StartRoom(0, true);
+        Function_Replace("ds_grid_get", GridGet);
     }
     void TearDown() override {
         ScriptsTest::TearDown();
@@ -138,5 +155,37 @@ TEST_F(ScriptsMatch, MouseScriptsAgree) {
     EXPECT_EQ(Run(wql_Script_m_y, {}).Real() - Run(wql_Script_mouse_iso_y, {}).Real(), 0);
     EXPECT_EQ(Run(wql_Script_m_y, {}).Real() - Run(wql_Script_m_x, {}).Real(),
               150 + Value(Slot(nullptr, bv::mouse_y)).Real() - Value(Slot(nullptr, bv::mouse_x)).Real());
+}
+TEST_F(ScriptsMatch, MapCellsFootprintsAndLight) {
+    Of(obj::ingame_sys, iv::ds_grid) = 3;
+    EXPECT_EQ(Run(wql_Script_ds_cords, {6000, 100}).Real(), 200);
+    EXPECT_EQ(Run(wql_Script_ds_cords, {5950, -1990}).Real(), 200);
+    EXPECT_EQ(Run(wql_Script_ds_cords_ongrid, {-16, 40}).Real(), 200);
+    EXPECT_EQ(CallsOf("ds_grid_get"), (std::vector<std::string>{"3 66 62", "3 0 -1", "3 0 1"}));
+
+    // The footprint block ends at the instance's own cell.
+    CInstance* handle = FirstOf(obj::grid_handle);
+    ASSERT_NE(handle, nullptr);
+    Of(obj::grid_handle, bv::x) = 320;
+    Of(obj::grid_handle, bv::y) = 96;
+    Of(obj::grid_handle, iv::c_w) = 2;
+    Of(obj::grid_handle, iv::c_h) = 3;
+    Of(obj::grid_handle, iv::grid) = 5;
+    Run(wql_Script_scr_addmp, {obj::grid_handle});
+    EXPECT_EQ(CallsOf("mp_grid_add_cell"),
+              (std::vector<std::string>{"5 10 3", "5 10 2", "5 10 1", "5 9 3", "5 9 2", "5 9 1"}));
+    EXPECT_TRUE(CallsOf("mp_grid_clear_cell").empty());
+
+    // Light at (100.7, 40): cell (3, 1); 200 + base + 64, capped at 255.
+    scripts_test::Log().clear();
+    Of(obj::grid_handle, bv::x) = 100.7;
+    Of(obj::grid_handle, bv::y) = 40;
+    Of(obj::obj_console, iv::base_rgb_red) = 0;
+    Of(obj::obj_console, iv::base_rgb_green) = -100;
+    Of(obj::obj_console, iv::base_rgb_blue) = -300;
+    Value result;
+    wql_Script_scr_rgb(handle, nullptr, result.Raw(), 0, nullptr);
+    EXPECT_EQ(CallsOf("ds_grid_get"), (std::vector<std::string>{"0 3 1", "0 3 1", "0 3 1"}));
+    EXPECT_EQ(CallsOf("make_colour_rgb"), (std::vector<std::string>{"255 164 -36"}));
 }
 }  // namespace
