@@ -21,6 +21,11 @@ std::vector<Recorded>& Log() {
     return log;
 }
 
+MouseState& Mouse() {
+    static MouseState mouse;
+    return mouse;
+}
+
 std::vector<std::string>& FramesSeen() {
     static std::vector<std::string> frames;
     return frames;
@@ -153,6 +158,21 @@ void Seen(ScriptValue* result, CInstance* self, CInstance* other, int argc, Scri
     Routine(result, self, other, argc, args);
 }
 
+void StringWidth(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    ScriptValue_MakeReal(result, 10.0 * TextOf(&args[0]).size());
+}
+void StringHeight(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
+    ScriptValue_MakeReal(result, 16);
+}
+void MousePressed(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
+    ScriptValue_MakeReal(result, Mouse().pressed ? 1 : 0);
+}
+void MouseHeld(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
+    ScriptValue_MakeReal(result, Mouse().held ? 1 : 0);
+}
+constexpr char kHalign[] = "draw_set_halign";
+constexpr char kValign[] = "draw_set_valign";
+
 void Register() {
     RegisterDataStructureFunctions();
     Function_Add("is_array", Seen<IsKind<ValueKind::Array>>, 1, 0);
@@ -187,6 +207,12 @@ void Register() {
     Function_Add("mp_grid_add_cell", Seen<Recorder<kAddCell>>, 3, 0);
     Function_Add("mp_grid_clear_cell", Seen<Recorder<kClearCell>>, 3, 0);
     Function_Add("make_colour_rgb", Seen<Recorder<kColourRgb>>, 3, 0);
+    Function_Add("string_width", Seen<StringWidth>, 1, 0);
+    Function_Add("string_height", Seen<StringHeight>, 1, 0);
+    Function_Add("mouse_check_button_pressed", Seen<MousePressed>, 1, 0);
+    Function_Add("mouse_check_button", Seen<MouseHeld>, 1, 0);
+    Function_Add("draw_set_halign", Seen<Recorder<kHalign>>, 1, 0);
+    Function_Add("draw_set_valign", Seen<Recorder<kValign>>, 1, 0);
     Function_ResolveCompiledNames(wq::fn::Table);
 }
 
@@ -219,6 +245,7 @@ void ScriptsTest::SetUp() {
     Register();
     Log().clear();
     FramesSeen().clear();
+    Mouse() = MouseState();
     Error_SetHandlers({[](const char* m, bool) { Record(std::string("error ") + m); }, [](int) {}, nullptr});
 }
 

@@ -21,6 +21,14 @@ struct Recorded {
     int32_t line;       // the newest frame's line
 };
 std::vector<Recorded>& Log();
+// What the mouse stand-ins answer: the left button pressed this step, held, and the position
+// (room coordinates) that the mouse_x and mouse_y variables read when a test hooks them up.
+struct MouseState {
+    bool pressed = false;
+    bool held = false;
+    int x = 0, y = 0;
+};
+MouseState& Mouse();
 // The trace chain at each built-in call, in order, as "<newest<...<oldest<".
 std::vector<std::string>& FramesSeen();
 // The recorded calls of one built-in, without its name.

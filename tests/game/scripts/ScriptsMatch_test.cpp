@@ -88,6 +88,8 @@ protected:
         Function_Replace("ds_grid_get", GridGet);
     }
     void TearDown() override {
+        BuiltinVariable_Sources().mouseX = nullptr;
+        BuiltinVariable_Sources().mouseY = nullptr;
         ScriptsTest::TearDown();
         Clean();
     }
@@ -187,5 +189,32 @@ TEST_F(ScriptsMatch, MapCellsFootprintsAndLight) {
     wql_Script_scr_rgb(handle, nullptr, result.Raw(), 0, nullptr);
     EXPECT_EQ(CallsOf("ds_grid_get"), (std::vector<std::string>{"0 3 1", "0 3 1", "0 3 1"}));
     EXPECT_EQ(CallsOf("make_colour_rgb"), (std::vector<std::string>{"255 164 -36"}));
+}
+TEST_F(ScriptsMatch, SelectingGlowTextWithTheMouse) {
+    BuiltinVariable_Sources().mouseX = [](int) { return scripts_test::Mouse().x; };
+    BuiltinVariable_Sources().mouseY = [](int) { return scripts_test::Mouse().y; };
+    scripts_test::MouseState& mouse = scripts_test::Mouse();
+    // "abcd" centred on (100, 50): 40 wide from x 80, character centres at offsets 5, 15, 25, 35.
+    auto draw = [&](bool pressed, bool held, int x) {
+        mouse.pressed = pressed;
+        mouse.held = held;
+        mouse.x = x;
+        mouse.y = 52;
+        Run(wql_Script_draw_text_glow_edit, {100, 50, 255, "abcd"});
+        return std::string(Of(obj::obj_console, iv::edit_string).Get().Text());
+    };
+    EXPECT_EQ(draw(true, true, 85), "");  // press and release on one point
+    EXPECT_EQ(Of(obj::obj_console, iv::str_left).Real(), 5);
+    EXPECT_EQ(draw(false, true, 112), "bc");
+    EXPECT_EQ(draw(false, false, 150), "bc");  // released: the selection stays
+    EXPECT_EQ(draw(true, true, 115), "");
+    EXPECT_EQ(draw(false, true, 90), "");  // right to left selects nothing
+    EXPECT_EQ(draw(true, true, 10), "");   // outside: -1, -1, ""
+    EXPECT_EQ(Of(obj::obj_console, iv::str_left).Real(), -1);
+    EXPECT_EQ(Of(obj::obj_console, iv::str_right).Real(), -1);
+    EXPECT_EQ(draw(false, true, 100), "ab");
+    EXPECT_EQ(CallsOf("draw_set_halign").back(), "1");
+    EXPECT_EQ(CallsOf("draw_set_valign").back(), "1");
+    EXPECT_EQ(CallsOf("draw_text").back(), "100 50 abcd");
 }
 }  // namespace
