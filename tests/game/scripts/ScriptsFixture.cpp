@@ -8,7 +8,9 @@
 #include "Files/Code/Code_Trace.h"
 #include "Files/DataStructures/DS_Tables.h"
 #include "Files/Function/Function_DataStructures.h"
+#include "Files/Function/Function_Instance.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/Object/Object_Instance.h"
 #include "Files/Runner/Runner_Error.h"
 #include "Files/Runner/Runner_StandIns.h"
 
@@ -171,6 +173,20 @@ void MouseHeld(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
     ScriptValue_MakeReal(result, Mouse().held ? 1 : 0);
 }
 constexpr char kHalign[] = "draw_set_halign";
+constexpr char kDeactivate[] = "instance_deactivate_object";
+constexpr char kActivate[] = "instance_activate_object";
+constexpr char kPause[] = "audio_pause_sound";
+constexpr char kResume[] = "audio_resume_sound";
+void InstanceCreate(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    CInstance* made =
+        Instance_Create(ScriptValue_ToInt32(&args[2]), static_cast<float>(ScriptValue_ToReal(&args[0])),
+                        static_cast<float>(ScriptValue_ToReal(&args[1])));
+    ScriptValue_MakeReal(result, made ? made->id : -4);
+}
+void InstanceDestroy(ScriptValue*, CInstance* self, CInstance*, int, ScriptValue*) {
+    Record("instance_destroy");
+    if (self) Instance_Destroy(self);
+}
 constexpr char kValign[] = "draw_set_valign";
 
 void Register() {
@@ -213,6 +229,12 @@ void Register() {
     Function_Add("mouse_check_button", Seen<MouseHeld>, 1, 0);
     Function_Add("draw_set_halign", Seen<Recorder<kHalign>>, 1, 0);
     Function_Add("draw_set_valign", Seen<Recorder<kValign>>, 1, 0);
+    Function_Add("instance_create", Seen<InstanceCreate>, 3, 0);
+    Function_Add("instance_destroy", Seen<InstanceDestroy>, 0, 0);
+    Function_Add("instance_deactivate_object", Seen<Recorder<kDeactivate>>, 1, 0);
+    Function_Add("instance_activate_object", Seen<Recorder<kActivate>>, 1, 0);
+    Function_Add("audio_pause_sound", Seen<Recorder<kPause>>, 1, 0);
+    Function_Add("audio_resume_sound", Seen<Recorder<kResume>>, 1, 0);
     Function_ResolveCompiledNames(wq::fn::Table);
 }
 

@@ -77,7 +77,9 @@ protected:
         }
         gd::Room room;
         room.name = "scripts_room";
-        room.instances = {{0, 0, obj::ingame_sys}, {0, 0, obj::obj_console}, {0, 0, obj::grid_handle}};
+        room.instances = {{0, 0, obj::ingame_sys}, {0, 0, obj::obj_console}, {0, 0, obj::grid_handle},
+                          {64, 96, obj::test_u},   {320, 32, obj::test_u},   {0, 0, obj::obj_proj},
+                          {0, 0, obj::obj_proj}};
         g.rooms = {room};
         std::string error;
         data = gd::Write(g, &error);
@@ -216,5 +218,47 @@ TEST_F(ScriptsMatch, SelectingGlowTextWithTheMouse) {
     EXPECT_EQ(CallsOf("draw_set_halign").back(), "1");
     EXPECT_EQ(CallsOf("draw_set_valign").back(), "1");
     EXPECT_EQ(CallsOf("draw_text").back(), "100 50 abcd");
+}
+TEST_F(ScriptsMatch, PauseLeavesStillCopiesAndThawsAgain) {
+    // Two units, one with a sound; two projectiles, one with a looping sound.
+    std::vector<CInstance*> units;
+    for (CInstance* i = CurrentRoom->activeList.head; i; i = i->depthNext)
+        if (i->object_index == obj::test_u) units.push_back(i);
+    ASSERT_EQ(units.size(), 2u);
+    for (size_t k = 0; k < units.size(); ++k) {
+        Slot(units[k], iv::height) = 30;
+        Slot(units[k], iv::floatbob) = 4.0 + k;
+        Slot(units[k], iv::real_turret_rot) = 90.0 + k;
+        Slot(units[k], iv::my_snd) = k == 0 ? 7 : 0;
+        Slot(units[k], iv::side) = 3;
+    }
+    Of(obj::obj_proj, iv::snd_loop) = 0;
+    Of(FirstOf(obj::obj_proj)->id, iv::snd_loop) = 12;
+    Of(obj::obj_console, iv::g_outline) = 1;
+
+    Run(wql_Script_deactivate_lag, {});
+    for (size_t k = 0; k < units.size(); ++k) {
+        CInstance* copy = nullptr;
+        int32_t id = Slot(units[k], iv::inst_fake).Int();
+        for (CInstance* i = CurrentRoom->activeList.head; i; i = i->depthNext)
+            if (i->id == id) copy = i;
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->object_index, obj::test_f);
+        EXPECT_EQ(Value(Slot(copy, bv::x)).Real(), Value(Slot(units[k], bv::x)).Real());
+        EXPECT_EQ(Slot(copy, iv::height).Real(), 30 - (4.0 + k));
+        EXPECT_EQ(Slot(copy, iv::t_current_angle).Real(), 90.0 + k);
+        EXPECT_EQ(Slot(copy, iv::side).Real(), 3);
+    }
+    EXPECT_EQ(CallsOf("audio_pause_sound"), (std::vector<std::string>{"7", "12"}));
+    EXPECT_EQ(CallsOf("instance_deactivate_object"),
+              (std::vector<std::string>{std::to_string(obj::test_u), std::to_string(obj::obj_proj)}));
+
+    Run(wql_Script_reactivate_lag, {});
+    EXPECT_EQ(CallsOf("instance_destroy").size(), 2u);
+    EXPECT_EQ(CallsOf("instance_activate_object"),
+              (std::vector<std::string>{std::to_string(obj::test_u), std::to_string(obj::obj_proj)}));
+    EXPECT_EQ(CallsOf("audio_resume_sound"), (std::vector<std::string>{"7", "12"}));
+    for (CInstance* unit : units)
+        EXPECT_EQ(Slot(unit, iv::outline_me).Real(), 1);
 }
 }  // namespace
