@@ -30,6 +30,9 @@ SurfaceTable g_table;
 int32_t g_application = SURFACE_NO_APPLICATION;
 int32_t g_applicationWidth = 0;
 int32_t g_applicationHeight = 0;
+bool g_resizeRequested = false;
+int32_t g_requestedWidth = 0;
+int32_t g_requestedHeight = 0;
 int32_t g_bound[4] = {-1, -1, -1, -1};
 int32_t g_viewStack[SURFACE_VIEW_STACK_WORDS];
 int32_t g_viewWords = 0;
@@ -348,7 +351,22 @@ void GR_Surface_GetApplicationSize(int32_t* width, int32_t* height) {
     if (height) *height = g_applicationHeight;
 }
 
+void GR_Surface_RequestApplicationResize(int32_t width, int32_t height) {
+    g_requestedWidth = width;
+    g_requestedHeight = height;
+    g_resizeRequested = true;
+}
+
+bool GR_Surface_TakeApplicationResize(int32_t* width, int32_t* height) {
+    if (!g_resizeRequested) return false;
+    g_resizeRequested = false;
+    if (width) *width = g_requestedWidth;
+    if (height) *height = g_requestedHeight;
+    return true;
+}
+
 void GR_Surface_ResetGlobals() {
+    g_resizeRequested = false;
     GR_Surface_ForgetAll();
     g_table.nextId = 0;
     g_applicationWidth = g_applicationHeight = 0;

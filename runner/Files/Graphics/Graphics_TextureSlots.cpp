@@ -234,6 +234,12 @@ void GR_Texture_SyncScales(int32_t slot) {
     s->vScale = 1.0f / static_cast<float>(s->device->Height());
 }
 
+void GR_Texture_FlushAll() {
+    if (!g_DeviceTextureOptions.onDemand) return;
+    for (CTexture* r = CTexture_First(); r; r = r->next)
+        FreeD3DTexture(r);
+}
+
 void GR_Texture_FreeAll() {
     Texture_FreeAll();
     GR_Surface_ForgetAll();

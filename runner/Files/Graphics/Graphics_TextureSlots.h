@@ -46,6 +46,9 @@ void GR_Texture_SetPriority(int32_t slot, int32_t priority);
 // After the device layer attached or replaced a slot's texture: the scales follow the device
 // texture's size (1 / its width and height). Nothing without a device texture.
 void GR_Texture_SyncScales(int32_t slot);
+// draw_texture_flush: every device texture made on demand gives its device objects back (they are
+// made again at their next use). Nothing when textures are not made on demand.
+void GR_Texture_FlushAll();
 // Frees every slot and its texture, then forgets every surface record (their textures are gone).
 void GR_Texture_FreeAll();
 // The texture global scale (texture_global_scale): a power of two, 1 by default; texture pages

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "Files/Code/Code_Value.h"
+#include "Files/Function/Function_Draw.h"
+#include "Files/Function/Function_Table.h"
 
 #include "Files/Graphics/Graphics_Primitives.h"
 #include "Files/Graphics/Graphics_Surface.h"
@@ -79,3 +84,36 @@ protected:
         return Texture_CreateFromPixels(width, height, pixels.data());
     }
 };
+
+// A drawing built-in called by name as compiled code calls it; the drawing built-ins are the only
+// ones registered meanwhile. Arguments are reals, or strings when given as text.
+struct BuiltinArg {
+    BuiltinArg(double v) : real(v) {}
+    BuiltinArg(int v) : real(v) {}
+    BuiltinArg(const char* t) : text(t) {}
+    double real = 0;
+    const char* text = nullptr;
+};
+
+inline ScriptValue CallDrawBuiltin(const char* name, std::vector<BuiltinArg> args) {
+    Function_Clear();
+    Function_Draw_Register();
+    int id = -1;
+    ScriptValue result;
+    ScriptValue_SetUndefined(&result);
+    EXPECT_TRUE(Function_Find(name, &id)) << name;
+    std::vector<ScriptValue> values(args.size());
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i].text)
+            ScriptValue_MakeString(&values[i], args[i].text);
+        else
+            ScriptValue_MakeReal(&values[i], args[i].real);
+    }
+    if (id >= 0)
+        Function_CallByIndexArray(nullptr, nullptr, &result, static_cast<int>(values.size()), id,
+                                  values.data());
+    for (ScriptValue& v : values)
+        ScriptValue_Release(&v);
+    Function_Clear();
+    return result;
+}

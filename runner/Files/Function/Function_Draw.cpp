@@ -1,0 +1,761 @@
+#include "Files/Function/Function_Draw.h"
+
+#include <cstring>
+#include <utility>
+
+#include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_Value.h"
+#include "Files/Function/Function_Arguments.h"
+#include "Files/Function/Function_Frame.h"
+#include "Files/Function/Function_Table.h"
+#include "Files/Graphics/Graphics_Primitives.h"
+#include "Files/Graphics/Graphics_Surface.h"
+#include "Files/Graphics/Graphics_Text.h"
+#include "Files/Graphics/Graphics_TextureSlots.h"
+#include "Files/Graphics/Image_Capture.h"
+#include "Files/Graphics/Image_Colour.h"
+#include "Files/Graphics/Image_PNG.h"
+#include "Files/Graphics/Texture_Table.h"
+#include "Files/Graphics_API/DeviceTexture.h"
+#include "Files/Path/Path_Class.h"
+#include "Files/Path/Path_Main.h"
+#include "Files/Room/Room_Run.h"
+#include "Files/Runner/GameDataFile.h"
+#include "Platform/MemoryManager.h"
+
+namespace {
+
+#define BUILTIN(name)                                                                          \
+    void name([[maybe_unused]] ScriptValue* result, CInstance* /*self*/, CInstance* /*other*/, \
+              [[maybe_unused]] int argc, [[maybe_unused]] ScriptValue* args)
+
+// A built-in reached with fewer arguments than it was registered with does nothing.
+#define NEED_ARGS(n) \
+    if (argc < (n)) return
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr const char* kNoSurface = "Trying to use non-existing surface.";
+
+float F(ScriptValue* args, int i) {
+    return QZGF(args, i);
+}
+int32_t I(ScriptValue* args, int i) {
+    return QZGI32(args, i);
+}
+uint32_t Colour(ScriptValue* args, int i) {
+    return static_cast<uint32_t>(QZGI32(args, i));
+}
+bool B(ScriptValue* args, int i) {
+    return QZGB(args, i);
+}
+// Two members take their outline flag as a number: an outline whenever it is above 0.
+bool Positive(ScriptValue* args, int i) {
+    return QZGF(args, i) > 0.0f;
+}
+// A texture value: a slot index or a texture-page handle.
+int32_t Texture(ScriptValue* args, int i) {
+    return static_cast<int32_t>(QZGPointer(args, i));
+}
+
+void Real(ScriptValue* result, double v) {
+    Result_SetReal(result, v);
+}
+
+// The text form of any value in a new memory-manager buffer (1,024 bytes to start with), which
+// the text layout may rewrite; the caller frees it.
+char* DrawText(ScriptValue* value) {
+    size_t capacity = 1024;
+    char* buffer = static_cast<char*>(MM_ALLOC(capacity, false));
+    buffer[0] = 0;
+    char* cursor = buffer;
+    ScriptValue_AppendText(&cursor, &buffer, &capacity, value);
+    return buffer;
+}
+
+// ---- Draw state ----
+
+BUILTIN(F_DrawSetColour) {
+    NEED_ARGS(1);
+    GR_Draw_SetColour(I(args, 0));
+}
+BUILTIN(F_DrawSetAlpha) {
+    NEED_ARGS(1);
+    GR_Draw_SetAlpha(F(args, 0));
+}
+BUILTIN(F_DrawGetColour) {
+    Real(result, GR_Draw_GetColour() & 0xFFFFFFu);
+}
+BUILTIN(F_DrawGetAlpha) {
+    Real(result, GR_Draw_GetAlpha());
+}
+BUILTIN(F_DrawClear) {
+    NEED_ARGS(1);
+    GR_Draw_ClearAlpha(I(args, 0), 1.0f);
+}
+BUILTIN(F_DrawClearAlpha) {
+    NEED_ARGS(2);
+    GR_Draw_ClearAlpha(I(args, 0), F(args, 1));
+}
+
+// ---- Shapes ----
+
+BUILTIN(F_DrawPoint) {
+    NEED_ARGS(2);
+    GR_Draw_Point(F(args, 0), F(args, 1));
+}
+BUILTIN(F_DrawLine) {
+    NEED_ARGS(4);
+    GR_Draw_Line(F(args, 0), F(args, 1), F(args, 2), F(args, 3));
+}
+BUILTIN(F_DrawLineWidth) {
+    NEED_ARGS(5);
+    GR_Draw_LineWidth(F(args, 0), F(args, 1), F(args, 2), F(args, 3), F(args, 4));
+}
+BUILTIN(F_DrawRectangle) {
+    NEED_ARGS(5);
+    GR_Draw_Rectangle(F(args, 0), F(args, 1), F(args, 2), F(args, 3), B(args, 4));
+}
+BUILTIN(F_DrawRoundRect) {
+    NEED_ARGS(5);
+    GR_Draw_RoundRect(F(args, 0), F(args, 1), F(args, 2), F(args, 3), 10.0f, 10.0f, B(args, 4));
+}
+BUILTIN(F_DrawRoundRectExt) {
+    NEED_ARGS(7);
+    GR_Draw_RoundRect(F(args, 0), F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5),
+                      Positive(args, 6));
+}
+BUILTIN(F_DrawTriangle) {
+    NEED_ARGS(7);
+    GR_Draw_Triangle(F(args, 0), F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5),
+                     Positive(args, 6));
+}
+BUILTIN(F_DrawCircle) {
+    NEED_ARGS(4);
+    GR_Draw_Circle(F(args, 0), F(args, 1), F(args, 2), B(args, 3));
+}
+BUILTIN(F_DrawEllipse) {
+    NEED_ARGS(5);
+    GR_Draw_Ellipse(F(args, 0), F(args, 1), F(args, 2), F(args, 3), B(args, 4));
+}
+BUILTIN(F_DrawArrow) {
+    NEED_ARGS(5);
+    GR_Draw_Arrow(F(args, 0), F(args, 1), F(args, 2), F(args, 3), F(args, 4));
+}
+BUILTIN(F_DrawButton) {
+    NEED_ARGS(5);
+    GR_Draw_Button(F(args, 0), F(args, 1), F(args, 2), F(args, 3), B(args, 4));
+}
+BUILTIN(F_DrawPath) {
+    NEED_ARGS(4);
+    CPath* path = Path_Get(I(args, 0));
+    if (!path) {
+        Builtin_ReportError("Trying to drawn non-existing path.");
+        return;
+    }
+    path->Draw(F(args, 1), F(args, 2), B(args, 3));
+}
+BUILTIN(F_DrawPointColour) {
+    NEED_ARGS(3);
+    GR_Draw_PointColour(F(args, 0), F(args, 1), I(args, 2));
+}
+BUILTIN(F_DrawLineColour) {
+    NEED_ARGS(6);
+    GR_Draw_LineColour(F(args, 0), F(args, 1), F(args, 2), F(args, 3), I(args, 4), I(args, 5));
+}
+BUILTIN(F_DrawLineWidthColour) {
+    NEED_ARGS(7);
+    GR_Draw_LineWidthColour(F(args, 0), F(args, 1), F(args, 2), F(args, 3), F(args, 4), I(args, 5),
+                            I(args, 6));
+}
+BUILTIN(F_DrawRectangleColour) {
+    NEED_ARGS(9);
+    GR_Draw_RectangleColour(F(args, 0), F(args, 1), F(args, 2), F(args, 3), I(args, 4), I(args, 5),
+                            I(args, 6), I(args, 7), B(args, 8));
+}
+BUILTIN(F_DrawRoundRectColour) {
+    NEED_ARGS(7);
+    GR_Draw_RoundRectColour(F(args, 0), F(args, 1), F(args, 2), F(args, 3), 10.0f, 10.0f, I(args, 4),
+                            I(args, 5), B(args, 6));
+}
+BUILTIN(F_DrawRoundRectColourExt) {
+    NEED_ARGS(9);
+    GR_Draw_RoundRectColour(F(args, 0), F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5),
+                            I(args, 6), I(args, 7), B(args, 8));
+}
+BUILTIN(F_DrawTriangleColour) {
+    NEED_ARGS(10);
+    GR_Draw_TriangleColour(F(args, 0), F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5), I(args, 6),
+                           I(args, 7), I(args, 8), B(args, 9));
+}
+BUILTIN(F_DrawCircleColour) {
+    NEED_ARGS(6);
+    GR_Draw_CircleColour(F(args, 0), F(args, 1), F(args, 2), I(args, 3), I(args, 4), B(args, 5));
+}
+BUILTIN(F_DrawEllipseColour) {
+    NEED_ARGS(7);
+    GR_Draw_EllipseColour(F(args, 0), F(args, 1), F(args, 2), F(args, 3), I(args, 4), I(args, 5), B(args, 6));
+}
+BUILTIN(F_DrawHealthbar) {
+    NEED_ARGS(11);
+    uint32_t minColour = Colour(args, 5), maxColour = Colour(args, 7);
+    int32_t middle = static_cast<int32_t>(Colour_Merge(minColour, maxColour, 0.5));
+    GR_Draw_Healthbar(F(args, 0), F(args, 1), F(args, 2), F(args, 3), F(args, 4), I(args, 5),
+                      static_cast<int32_t>(minColour), middle, static_cast<int32_t>(maxColour), I(args, 8),
+                      B(args, 9), B(args, 10));
+}
+
+// ---- Circle precision and user primitives ----
+
+BUILTIN(F_DrawSetCirclePrecision) {
+    NEED_ARGS(1);
+    GR_Draw_SetCirclePrecision(I(args, 0));
+}
+BUILTIN(F_DrawPrimitiveBegin) {
+    NEED_ARGS(1);
+    GR_Draw_PrimitiveBegin(I(args, 0), -1);
+}
+BUILTIN(F_DrawPrimitiveBeginTexture) {
+    NEED_ARGS(2);
+    GR_Draw_PrimitiveBegin(I(args, 0), Texture(args, 1));
+}
+BUILTIN(F_DrawVertex) {
+    NEED_ARGS(2);
+    GR_Draw_Vertex(F(args, 0), F(args, 1));
+}
+BUILTIN(F_DrawVertexColour) {
+    NEED_ARGS(4);
+    GR_Draw_VertexColour(F(args, 0), F(args, 1), I(args, 2), F(args, 3));
+}
+BUILTIN(F_DrawVertexTexture) {
+    NEED_ARGS(4);
+    GR_Draw_VertexTexture(F(args, 0), F(args, 1), F(args, 2), F(args, 3));
+}
+BUILTIN(F_DrawVertexTextureColour) {
+    NEED_ARGS(6);
+    GR_Draw_VertexTextureColour(F(args, 0), F(args, 1), F(args, 2), F(args, 3), I(args, 4), F(args, 5));
+}
+BUILTIN(F_DrawPrimitiveEnd) {
+    GR_Draw_PrimitiveEnd();
+}
+
+// ---- Text ----
+
+BUILTIN(F_DrawSetFont) {
+    NEED_ARGS(1);
+    GR_Text_SetFont(I(args, 0));
+}
+BUILTIN(F_DrawSetHAlign) {
+    NEED_ARGS(1);
+    GR_Text_SetHAlign(I(args, 0));
+}
+BUILTIN(F_DrawSetVAlign) {
+    NEED_ARGS(1);
+    GR_Text_SetVAlign(I(args, 0));
+}
+
+// Measures a copy of a string argument (null text: 0).
+template <typename Measure>
+void MeasureString(ScriptValue* result, ScriptValue* args, Measure measure) {
+    char* copy = String_Duplicate(QZGS(args, 0));
+    Real(result, copy ? measure(copy) : 0);
+    MM_FREE(copy);
+}
+
+BUILTIN(F_StringWidth) {
+    NEED_ARGS(1);
+    MeasureString(result, args, [](char* t) { return GR_Text_Width(t, -1, -1); });
+}
+BUILTIN(F_StringHeight) {
+    NEED_ARGS(1);
+    MeasureString(result, args, [](char* t) { return GR_Text_Height(t, -1, -1); });
+}
+BUILTIN(F_StringWidthExt) {
+    NEED_ARGS(3);
+    int32_t separation = I(args, 1), width = I(args, 2);
+    MeasureString(result, args, [=](char* t) { return GR_Text_Width(t, separation, width); });
+}
+BUILTIN(F_StringHeightExt) {
+    NEED_ARGS(3);
+    int32_t separation = I(args, 1), width = I(args, 2);
+    MeasureString(result, args, [=](char* t) { return GR_Text_Height(t, separation, width); });
+}
+
+BUILTIN(F_DrawText) {
+    NEED_ARGS(3);
+    float x = F(args, 0), y = F(args, 1);
+    char* text = DrawText(&args[2]);
+    GR_Text_Draw(x, y, text, -1, -1);
+    MM_FREE(text);
+}
+BUILTIN(F_DrawTextExt) {
+    NEED_ARGS(5);
+    float x = F(args, 0), y = F(args, 1);
+    char* text = DrawText(&args[2]);
+    GR_Text_Draw(x, y, text, I(args, 3), I(args, 4));
+    MM_FREE(text);
+}
+BUILTIN(F_DrawTextTransformed) {
+    NEED_ARGS(6);
+    float x = F(args, 0), y = F(args, 1);
+    char* text = DrawText(&args[2]);
+    GR_Text_DrawTransformed(x, y, text, -1, -1, F(args, 3), F(args, 4), F(args, 5));
+    MM_FREE(text);
+}
+BUILTIN(F_DrawTextExtTransformed) {
+    NEED_ARGS(8);
+    float x = F(args, 0), y = F(args, 1);
+    char* text = DrawText(&args[2]);
+    GR_Text_DrawTransformed(x, y, text, I(args, 3), I(args, 4), F(args, 5), F(args, 6), F(args, 7));
+    MM_FREE(text);
+}
+BUILTIN(F_DrawTextColour) {
+    NEED_ARGS(8);
+    float x = F(args, 0), y = F(args, 1);
+    char* text = DrawText(&args[2]);
+    GR_Text_DrawColour(x, y, text, -1, -1, Colour(args, 3), Colour(args, 4), Colour(args, 5), Colour(args, 6),
+                       F(args, 7));
+    MM_FREE(text);
+}
+BUILTIN(F_DrawTextTransformedColour) {
+    NEED_ARGS(11);
+    float x = F(args, 0), y = F(args, 1);
+    char* text = DrawText(&args[2]);
+    GR_Text_DrawTransformedColour(x, y, text, -1, -1, F(args, 3), F(args, 4), F(args, 5), Colour(args, 6),
+                                  Colour(args, 7), Colour(args, 8), Colour(args, 9), F(args, 10));
+    MM_FREE(text);
+}
+BUILTIN(F_DrawTextExtColour) {
+    NEED_ARGS(10);
+    float x = F(args, 0), y = F(args, 1);
+    char* text = DrawText(&args[2]);
+    GR_Text_DrawColour(x, y, text, I(args, 3), I(args, 4), Colour(args, 5), Colour(args, 6), Colour(args, 7),
+                       Colour(args, 8), F(args, 9));
+    MM_FREE(text);
+}
+BUILTIN(F_DrawTextExtTransformedColour) {
+    NEED_ARGS(13);
+    float x = F(args, 0), y = F(args, 1);
+    char* text = DrawText(&args[2]);
+    GR_Text_DrawTransformedColour(x, y, text, I(args, 3), I(args, 4), F(args, 5), F(args, 6), F(args, 7),
+                                  Colour(args, 8), Colour(args, 9), Colour(args, 10), Colour(args, 11),
+                                  F(args, 12));
+    MM_FREE(text);
+}
+
+// ---- Texture slots ----
+
+// A one-row array of the values.
+void RealArray(ScriptValue* result, const double* values, int n) {
+    Result_SetUndefined(result);
+    for (int i = 0; i < n; ++i) {
+        ScriptValue v;
+        ScriptValue_MakeReal(&v, values[i]);
+        ScriptValue_SetIndexed(result, &v, i);
+    }
+}
+
+BUILTIN(F_TextureExists) {
+    NEED_ARGS(1);
+    int32_t t = Texture(args, 0);
+    Real(result, t >= 0 && t < TEXTURE_SLOT_LIMIT && Texture_Exists(t) ? 1.0 : 0.0);
+}
+BUILTIN(F_TextureGetWidth) {
+    NEED_ARGS(1);
+    Real(result, GR_Texture_GetUVWidth(Texture(args, 0)));
+}
+BUILTIN(F_TextureGetHeight) {
+    NEED_ARGS(1);
+    Real(result, GR_Texture_GetUVHeight(Texture(args, 0)));
+}
+BUILTIN(F_TexturePreload) {
+    NEED_ARGS(1);
+    Texture_Preload(Texture(args, 0));
+}
+BUILTIN(F_TextureSetPriority) {
+    NEED_ARGS(2);
+    GR_Texture_SetPriority(Texture(args, 0), I(args, 1));
+}
+BUILTIN(F_TextureGetUVs) {
+    NEED_ARGS(1);
+    double uvs[8] = {0, 0, 1, 1, 0, 0, 1, 1};
+    TextureRef ref = TextureRef::FromHandle(Texture(args, 0));
+    const TextureSlot* page = ref.IsEntry() ? Texture_Get(ref.entry->page) : nullptr;
+    if (page) {
+        const TexturePageEntry& e = *ref.entry;
+        // The page's size is its device texture's when it has one.
+        int32_t w = page->device ? page->device->Width() : page->width;
+        int32_t h = page->device ? page->device->Height() : page->height;
+        float sx = 1.0f / static_cast<float>(w), sy = 1.0f / static_cast<float>(h);
+        uvs[0] = e.x * sx;
+        uvs[1] = e.y * sy;
+        uvs[2] = (e.x + e.cropWidth) * sx;
+        uvs[3] = (e.y + e.cropHeight) * sy;
+        uvs[4] = e.cropX;
+        uvs[5] = e.cropY;
+        uvs[6] = e.frameWidth ? static_cast<double>(e.width) / e.frameWidth : 0.0;
+        uvs[7] = e.frameHeight ? static_cast<double>(e.height) / e.frameHeight : 0.0;
+    }
+    RealArray(result, uvs, 8);
+}
+BUILTIN(F_TextureGlobalScale) {
+    NEED_ARGS(1);
+    int32_t scale = I(args, 0);
+    if (scale <= 0 || (scale & (scale - 1)) != 0) {
+        Error_Fatal("texture global scale needs to be a positive power of 2 integer (i.e. 1, 2, 4, 8....)");
+        return;
+    }
+    GR_Texture_SetGlobalScale(scale);
+    g_DeviceTextureOptions.textureGlobalScale = static_cast<float>(scale);
+}
+BUILTIN(F_ShaderEnableCornerId) {
+    NEED_ARGS(1);
+    GR_Texture_SetCornerIds(B(args, 0));
+}
+BUILTIN(F_DrawTextureFlush) {
+    GR_Texture_FlushAll();
+}
+
+// ---- Surfaces ----
+
+CTexture* SurfaceTexture(int32_t id) {
+    return Texture_Device(GR_Surface_GetTexture(id));
+}
+
+BUILTIN(F_SurfaceCreate) {
+    NEED_ARGS(2);
+    Real(result, GR_Surface_Create(I(args, 0), I(args, 1), -1));
+}
+BUILTIN(F_SurfaceCreateSpecial) {
+    NEED_ARGS(3);
+    Real(result, GR_Surface_CreateSpecial(I(args, 0), I(args, 1), -1, I(args, 2)));
+}
+BUILTIN(F_SurfaceCreateExt) {
+    Real(result, -1);
+    Builtin_ReportError("surface_create_ext() not supported");
+}
+BUILTIN(F_SurfaceResize) {
+    NEED_ARGS(3);
+    int32_t id = I(args, 0), w = I(args, 1), h = I(args, 2);
+    if (w < 0 || h <= 0 || w > 8192 || h > 8192) {
+        Builtin_ReportError("Invalid surface dimensions");
+        return;
+    }
+    if (id == GR_Surface_GetApplicationSurface()) {
+        GR_Surface_RequestApplicationResize(w, h);
+        Real(result, 1);
+        return;
+    }
+    if (!GR_Surface_Exists(id)) {
+        Builtin_ReportError("Surface does not exist");
+        return;
+    }
+    if (GR_Surface_Resize(id, w, h)) Real(result, 1);
+}
+BUILTIN(F_SurfaceExists) {
+    NEED_ARGS(1);
+    Real(result, GR_Surface_Exists(I(args, 0)) ? 1 : 0);
+}
+BUILTIN(F_SurfaceFree) {
+    NEED_ARGS(1);
+    GR_Surface_Free(I(args, 0), false);
+}
+BUILTIN(F_SurfaceGetWidth) {
+    NEED_ARGS(1);
+    Real(result, GR_Surface_GetWidth(I(args, 0)));
+}
+BUILTIN(F_SurfaceGetHeight) {
+    NEED_ARGS(1);
+    Real(result, GR_Surface_GetHeight(I(args, 0)));
+}
+BUILTIN(F_SurfaceGetTexture) {
+    NEED_ARGS(1);
+    int32_t slot = GR_Surface_GetTexture(I(args, 0));
+    if (slot < 0) {
+        Real(result, -1);
+        return;
+    }
+    Result_SetUndefined(result);
+    ScriptValue_MakePointer(result, reinterpret_cast<void*>(static_cast<intptr_t>(slot)));
+}
+BUILTIN(F_SurfaceSetTarget) {
+    NEED_ARGS(1);
+    Real(result, GR_Surface_SetTarget(0, I(args, 0)) ? 1 : 0);
+}
+BUILTIN(F_SurfaceSetTargetExt) {
+    NEED_ARGS(2);
+    Real(result, GR_Surface_SetTarget(I(args, 0), I(args, 1)) ? 1 : 0);
+}
+BUILTIN(F_SurfaceResetTarget) {
+    Real(result, GR_Surface_ResetTarget() ? 1 : 0);
+}
+
+// Every drawing member reports an unknown surface.
+bool SurfaceOrReport(int32_t id) {
+    if (GR_Surface_Exists(id)) return true;
+    Builtin_ReportError(kNoSurface);
+    return false;
+}
+
+BUILTIN(F_DrawSurface) {
+    NEED_ARGS(3);
+    int32_t id = I(args, 0);
+    if (SurfaceOrReport(id)) GR_Surface_Draw(id, F(args, 1), F(args, 2));
+}
+BUILTIN(F_DrawSurfaceExt) {
+    NEED_ARGS(8);
+    int32_t id = I(args, 0);
+    if (SurfaceOrReport(id))
+        GR_Surface_DrawExt(id, F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5), Colour(args, 6),
+                           F(args, 7));
+}
+BUILTIN(F_DrawSurfacePart) {
+    NEED_ARGS(7);
+    GR_Surface_DrawPart(I(args, 0), F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6),
+                        1.0f, 1.0f, kWhite, GR_Draw_GetAlpha());
+}
+BUILTIN(F_DrawSurfacePartExt) {
+    NEED_ARGS(11);
+    GR_Surface_DrawPart(I(args, 0), F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6),
+                        F(args, 7), F(args, 8), Colour(args, 9), F(args, 10));
+}
+BUILTIN(F_DrawSurfaceGeneral) {
+    NEED_ARGS(15);
+    int32_t id = I(args, 0);
+    if (SurfaceOrReport(id))
+        GR_Surface_DrawGeneral(id, F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6),
+                               F(args, 7), F(args, 8), F(args, 9), Colour(args, 10), Colour(args, 11),
+                               Colour(args, 12), Colour(args, 13), F(args, 14));
+}
+BUILTIN(F_DrawSurfaceStretched) {
+    NEED_ARGS(5);
+    int32_t id = I(args, 0);
+    if (SurfaceOrReport(id))
+        GR_Surface_DrawStretched(id, F(args, 1), F(args, 2), F(args, 3), F(args, 4), kWhite,
+                                 GR_Draw_GetAlpha());
+}
+BUILTIN(F_DrawSurfaceStretchedExt) {
+    NEED_ARGS(7);
+    int32_t id = I(args, 0);
+    if (SurfaceOrReport(id))
+        GR_Surface_DrawStretched(id, F(args, 1), F(args, 2), F(args, 3), F(args, 4), Colour(args, 5),
+                                 F(args, 6));
+}
+
+// Tiles over the running room (nothing without one).
+void DrawSurfaceTiled(int32_t id, float x, float y, float xScale, float yScale, uint32_t colour,
+                      float alpha) {
+    if (!SurfaceOrReport(id) || !CurrentRoom) return;
+    GR_Surface_DrawTiled(id, x, y, xScale, yScale, true, true, 0.0f, 0.0f,
+                         static_cast<float>(CurrentRoom->width), static_cast<float>(CurrentRoom->height),
+                         colour, alpha);
+}
+BUILTIN(F_DrawSurfaceTiled) {
+    NEED_ARGS(3);
+    DrawSurfaceTiled(I(args, 0), F(args, 1), F(args, 2), 1.0f, 1.0f, kWhite, GR_Draw_GetAlpha());
+}
+BUILTIN(F_DrawSurfaceTiledExt) {
+    NEED_ARGS(7);
+    DrawSurfaceTiled(I(args, 0), F(args, 1), F(args, 2), F(args, 3), F(args, 4), Colour(args, 5), F(args, 6));
+}
+
+// Writes the rectangle of the surface as a PNG file (its alpha kept).
+void SaveSurface(int32_t id, const char* name, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (!GR_Surface_Exists(id)) {
+        Builtin_ReportError(kNoSurface);
+        return;
+    }
+    CTexture* texture = SurfaceTexture(id);
+    uint32_t* pixels = texture && name ? GR_D3D_ReadTexturePixels(texture, x, y, w, h) : nullptr;
+    if (!pixels) return;
+    auto* bytes = reinterpret_cast<uint8_t*>(pixels);
+    for (size_t i = 0; i < static_cast<size_t>(w) * static_cast<size_t>(h); ++i)
+        std::swap(bytes[4 * i], bytes[4 * i + 2]);
+    write_png_file(name, bytes, w, h);
+    MM_FREE(pixels);
+}
+BUILTIN(F_SurfaceSave) {
+    NEED_ARGS(2);
+    int32_t id = I(args, 0);
+    SaveSurface(id, QZGS(args, 1), 0, 0, GR_Surface_GetWidth(id), GR_Surface_GetHeight(id));
+}
+BUILTIN(F_SurfaceSavePart) {
+    NEED_ARGS(6);
+    SaveSurface(I(args, 0), QZGS(args, 1), I(args, 2), I(args, 3), I(args, 4), I(args, 5));
+}
+
+// The pixel as 0xAABBGGRR; 0 when it cannot be read.
+bool SurfacePixel(int32_t id, int32_t x, int32_t y, uint32_t* out) {
+    if (!GR_Surface_Exists(id)) {
+        Builtin_ReportError(kNoSurface);
+        return false;
+    }
+    *out = 0;
+    CTexture* texture = SurfaceTexture(id);
+    if (uint32_t* p = texture ? GR_D3D_ReadTexturePixels(texture, x, y, 1, 1) : nullptr) {
+        uint32_t argb = p[0];
+        *out = (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
+        MM_FREE(p);
+    }
+    return true;
+}
+BUILTIN(F_SurfaceGetPixelExt) {
+    NEED_ARGS(3);
+    uint32_t pixel;
+    if (SurfacePixel(I(args, 0), I(args, 1), I(args, 2), &pixel)) Real(result, pixel);
+}
+BUILTIN(F_SurfaceGetPixel) {
+    NEED_ARGS(3);
+    uint32_t pixel;
+    if (SurfacePixel(I(args, 0), I(args, 1), I(args, 2), &pixel)) Real(result, pixel & 0xFFFFFFu);
+}
+
+void CopySurface(int32_t destination, int32_t x, int32_t y, int32_t source, int32_t sx, int32_t sy, int32_t w,
+                 int32_t h) {
+    if (!GR_Surface_Exists(destination) || !GR_Surface_Exists(source)) {
+        Builtin_ReportError(kNoSurface);
+        return;
+    }
+    CTexture* to = SurfaceTexture(destination);
+    CTexture* from = SurfaceTexture(source);
+    if (to && from) GR_D3D_CopyTextureRect(to, x, y, from, sx, sy, w, h);
+}
+BUILTIN(F_SurfaceCopy) {
+    NEED_ARGS(4);
+    int32_t source = I(args, 3);
+    CopySurface(I(args, 0), I(args, 1), I(args, 2), source, 0, 0, GR_Surface_GetWidth(source),
+                GR_Surface_GetHeight(source));
+}
+BUILTIN(F_SurfaceCopyPart) {
+    NEED_ARGS(8);
+    CopySurface(I(args, 0), I(args, 1), I(args, 2), I(args, 3), I(args, 4), I(args, 5), I(args, 6),
+                I(args, 7));
+}
+
+void Add(const char* name, BuiltinRoutine routine, int count, int flag) {
+    Function_Add(name, routine, count, flag);
+}
+
+// Both spellings of a colour built-in.
+void AddColour(const char* color, const char* colour, BuiltinRoutine routine, int count, int flag) {
+    Add(color, routine, count, flag);
+    Add(colour, routine, count, flag);
+}
+
+}  // namespace
+
+void draw_set_font_direct(int32_t font) {
+    GR_Text_SetFont(font);
+}
+
+void draw_set_halign_direct(int32_t align) {
+    GR_Text_SetHAlign(align);
+}
+
+void draw_set_valign_direct(int32_t align) {
+    GR_Text_SetVAlign(align);
+}
+
+bool surface_set_target_direct(int32_t id) {
+    return GR_Surface_SetTarget(0, id);
+}
+
+void Function_Draw_Register() {
+    // Draw state.
+    AddColour("draw_set_color", "draw_set_colour", F_DrawSetColour, 1, 0);
+    Add("draw_set_alpha", F_DrawSetAlpha, 1, 0);
+    AddColour("draw_get_color", "draw_get_colour", F_DrawGetColour, 0, 0);
+    Add("draw_get_alpha", F_DrawGetAlpha, 0, 0);
+    Add("draw_clear", F_DrawClear, 1, 0);
+    Add("draw_clear_alpha", F_DrawClearAlpha, 2, 0);
+
+    // Shapes.
+    Add("draw_point", F_DrawPoint, 2, 0);
+    Add("draw_line", F_DrawLine, 4, 0);
+    Add("draw_line_width", F_DrawLineWidth, 5, 0);
+    Add("draw_rectangle", F_DrawRectangle, 5, 0);
+    Add("draw_roundrect", F_DrawRoundRect, 5, 0);
+    Add("draw_roundrect_ext", F_DrawRoundRectExt, 7, 0);
+    Add("draw_triangle", F_DrawTriangle, 7, 0);
+    Add("draw_circle", F_DrawCircle, 4, 0);
+    Add("draw_ellipse", F_DrawEllipse, 5, 0);
+    Add("draw_arrow", F_DrawArrow, 5, 0);
+    Add("draw_button", F_DrawButton, 5, 0);
+    Add("draw_path", F_DrawPath, 4, 0);
+    AddColour("draw_point_color", "draw_point_colour", F_DrawPointColour, 3, 1);
+    AddColour("draw_line_color", "draw_line_colour", F_DrawLineColour, 6, 1);
+    AddColour("draw_line_width_color", "draw_line_width_colour", F_DrawLineWidthColour, 7, 1);
+    AddColour("draw_rectangle_color", "draw_rectangle_colour", F_DrawRectangleColour, 9, 1);
+    AddColour("draw_roundrect_color", "draw_roundrect_colour", F_DrawRoundRectColour, 7, 1);
+    AddColour("draw_roundrect_color_ext", "draw_roundrect_colour_ext", F_DrawRoundRectColourExt, 9, 1);
+    AddColour("draw_triangle_color", "draw_triangle_colour", F_DrawTriangleColour, 10, 1);
+    AddColour("draw_circle_color", "draw_circle_colour", F_DrawCircleColour, 6, 1);
+    AddColour("draw_ellipse_color", "draw_ellipse_colour", F_DrawEllipseColour, 7, 1);
+    Add("draw_healthbar", F_DrawHealthbar, 11, 0);
+    Add("draw_set_circle_precision", F_DrawSetCirclePrecision, 1, 1);
+    Add("draw_primitive_begin", F_DrawPrimitiveBegin, 1, 1);
+    Add("draw_primitive_begin_texture", F_DrawPrimitiveBeginTexture, 2, 1);
+    Add("draw_vertex", F_DrawVertex, 2, 1);
+    AddColour("draw_vertex_color", "draw_vertex_colour", F_DrawVertexColour, 4, 1);
+    Add("draw_vertex_texture", F_DrawVertexTexture, 4, 1);
+    AddColour("draw_vertex_texture_color", "draw_vertex_texture_colour", F_DrawVertexTextureColour, 6, 1);
+    Add("draw_primitive_end", F_DrawPrimitiveEnd, 0, 1);
+
+    // Text.
+    Add("draw_set_font", F_DrawSetFont, 1, 0);
+    Add("draw_set_halign", F_DrawSetHAlign, 1, 0);
+    Add("draw_set_valign", F_DrawSetVAlign, 1, 0);
+    Add("string_width", F_StringWidth, 1, 0);
+    Add("string_height", F_StringHeight, 1, 0);
+    Add("string_width_ext", F_StringWidthExt, 3, 0);
+    Add("string_height_ext", F_StringHeightExt, 3, 0);
+    Add("draw_text", F_DrawText, 3, 0);
+    Add("draw_text_ext", F_DrawTextExt, 5, 0);
+    Add("draw_text_transformed", F_DrawTextTransformed, 6, 1);
+    Add("draw_text_ext_transformed", F_DrawTextExtTransformed, 8, 1);
+    AddColour("draw_text_color", "draw_text_colour", F_DrawTextColour, 8, 1);
+    AddColour("draw_text_transformed_color", "draw_text_transformed_colour", F_DrawTextTransformedColour, 11,
+              1);
+    AddColour("draw_text_ext_color", "draw_text_ext_colour", F_DrawTextExtColour, 10, 1);
+    AddColour("draw_text_ext_transformed_color", "draw_text_ext_transformed_colour",
+              F_DrawTextExtTransformedColour, 13, 1);
+
+    // Texture slots.
+    Add("texture_get_uvs", F_TextureGetUVs, 1, 1);
+    Add("texture_exists", F_TextureExists, 1, 1);
+    Add("texture_get_width", F_TextureGetWidth, 1, 1);
+    Add("texture_get_height", F_TextureGetHeight, 1, 1);
+    Add("texture_preload", F_TexturePreload, 1, 1);
+    Add("texture_set_priority", F_TextureSetPriority, 2, 1);
+    Add("texture_global_scale", F_TextureGlobalScale, 1, 1);
+    Add("shader_enable_corner_id", F_ShaderEnableCornerId, 1, 1);
+    Add("draw_texture_flush", F_DrawTextureFlush, 0, 1);
+
+    // Surfaces.
+    Add("surface_create", F_SurfaceCreate, 2, 1);
+    Add("surface_create_special", F_SurfaceCreateSpecial, 3, 1);
+    Add("surface_create_ext", F_SurfaceCreateExt, 3, 1);
+    Add("surface_resize", F_SurfaceResize, 3, 1);
+    Add("surface_exists", F_SurfaceExists, 1, 1);
+    Add("surface_free", F_SurfaceFree, 1, 1);
+    Add("surface_get_width", F_SurfaceGetWidth, 1, 1);
+    Add("surface_get_height", F_SurfaceGetHeight, 1, 1);
+    Add("surface_get_texture", F_SurfaceGetTexture, 1, 1);
+    Add("surface_set_target", F_SurfaceSetTarget, 1, 1);
+    Add("surface_set_target_ext", F_SurfaceSetTargetExt, 2, 1);
+    Add("surface_reset_target", F_SurfaceResetTarget, 0, 1);
+    Add("draw_surface", F_DrawSurface, 3, 1);
+    Add("draw_surface_ext", F_DrawSurfaceExt, 8, 1);
+    Add("draw_surface_part", F_DrawSurfacePart, 7, 1);
+    Add("draw_surface_part_ext", F_DrawSurfacePartExt, 11, 1);
+    Add("draw_surface_general", F_DrawSurfaceGeneral, 15, 1);
+    Add("draw_surface_stretched", F_DrawSurfaceStretched, 5, 1);
+    Add("draw_surface_stretched_ext", F_DrawSurfaceStretchedExt, 7, 1);
+    Add("draw_surface_tiled", F_DrawSurfaceTiled, 3, 1);
+    Add("draw_surface_tiled_ext", F_DrawSurfaceTiledExt, 7, 1);
+    Add("surface_save", F_SurfaceSave, 2, 1);
+    Add("surface_save_part", F_SurfaceSavePart, 6, 1);
+    Add("surface_getpixel", F_SurfaceGetPixel, 3, 1);
+    Add("surface_getpixel_ext", F_SurfaceGetPixelExt, 3, 1);
+    Add("surface_copy", F_SurfaceCopy, 4, 1);
+    Add("surface_copy_part", F_SurfaceCopyPart, 8, 1);
+}
