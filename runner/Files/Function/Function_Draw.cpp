@@ -8,6 +8,7 @@
 #include "Files/Function/Function_Arguments.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_Primitives.h"
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_Text.h"
@@ -441,7 +442,10 @@ BUILTIN(F_SurfaceResize) {
         return;
     }
     if (id == GR_Surface_GetApplicationSurface()) {
-        GR_Surface_RequestApplicationResize(w, h);
+        // The frame makes the application surface again at its start.
+        g_Frame.pendingWidth = w;
+        g_Frame.pendingHeight = h;
+        g_Frame.pendingResize = true;
         Real(result, 1);
         return;
     }

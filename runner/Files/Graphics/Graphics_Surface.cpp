@@ -3,8 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_Primitives.h"
 #include "Files/Graphics/Graphics_TextureSlots.h"
+#include "Files/Graphics/Graphics_View.h"
 #include "Files/Graphics/Image_Bitmap.h"
 #include "Files/Graphics/Image_Capture.h"
 #include "Files/Graphics/Texture_Table.h"
@@ -30,9 +32,6 @@ SurfaceTable g_table;
 int32_t g_application = SURFACE_NO_APPLICATION;
 int32_t g_applicationWidth = 0;
 int32_t g_applicationHeight = 0;
-bool g_resizeRequested = false;
-int32_t g_requestedWidth = 0;
-int32_t g_requestedHeight = 0;
 int32_t g_bound[4] = {-1, -1, -1, -1};
 int32_t g_viewStack[SURFACE_VIEW_STACK_WORDS];
 int32_t g_viewWords = 0;
@@ -59,9 +58,8 @@ void DeleteRecord(int32_t id) {
 
 // The viewport and the 2-D view over (x, y, w, h): through the default camera in camera mode.
 void SetView(float x, float y, float w, float h, float angle) {
-    const GR_ViewServices& view = GR_GetViewServices();
-    if (view.cameraMode && view.cameraMode() && view.setCameraView)
-        view.setCameraView(x, y, w, h, angle);
+    if (GR_IsCameraMode())
+        GR_Camera_SetView(x, y, w, h, angle);
     else
         GR_SetView2D(x, y, w, h, angle);
 }
@@ -225,9 +223,8 @@ bool GR_Surface_ResetTarget() {
     const float x = static_cast<float>(w[4]), y = static_cast<float>(w[5]);
     const float width = static_cast<float>(w[6]), height = static_cast<float>(w[7]);
     const float angle = BitsFloat(w[8]);
-    const GR_ViewServices& view = GR_GetViewServices();
-    if (view.guiDrawing && view.guiDrawing() && view.beginGUI) {
-        view.beginGUI();
+    if (g_Frame.guiDrawing) {
+        GR_BeginGUI();
     } else {
         GR_SetViewport(w[0], w[1], w[2], w[3]);
         SetView(x, y, width, height, angle);
@@ -351,22 +348,7 @@ void GR_Surface_GetApplicationSize(int32_t* width, int32_t* height) {
     if (height) *height = g_applicationHeight;
 }
 
-void GR_Surface_RequestApplicationResize(int32_t width, int32_t height) {
-    g_requestedWidth = width;
-    g_requestedHeight = height;
-    g_resizeRequested = true;
-}
-
-bool GR_Surface_TakeApplicationResize(int32_t* width, int32_t* height) {
-    if (!g_resizeRequested) return false;
-    g_resizeRequested = false;
-    if (width) *width = g_requestedWidth;
-    if (height) *height = g_requestedHeight;
-    return true;
-}
-
 void GR_Surface_ResetGlobals() {
-    g_resizeRequested = false;
     GR_Surface_ForgetAll();
     g_table.nextId = 0;
     g_applicationWidth = g_applicationHeight = 0;

@@ -85,10 +85,5 @@ int32_t GR_Surface_GetApplicationSurface();
 void GR_Surface_SetApplicationSurface(int32_t id);
 void GR_Surface_GetApplicationSize(int32_t* width, int32_t* height);
 
-// surface_resize of the application surface: the size is kept and the frame drawing makes the
-// surface again at the start of the next frame (it takes the request with the second call).
-void GR_Surface_RequestApplicationResize(int32_t width, int32_t height);
-bool GR_Surface_TakeApplicationResize(int32_t* width, int32_t* height);
-
 // Back to a fresh process (tests, restart): no records, ids from 0, nothing bound, empty stack.
 void GR_Surface_ResetGlobals();

@@ -7,6 +7,7 @@
 #include "Files/Graphics/Graphics_Bitmap32.h"
 #include "Files/Graphics/Graphics_Primitives.h"
 #include "Files/Graphics/Graphics_Surface.h"
+#include "Files/Graphics/Graphics_View.h"
 #include "Files/Graphics/Texture_Table.h"
 #include "Files/Graphics/Transforms.h"
 #include "Files/Graphics_API/DeviceTexture.h"
@@ -21,7 +22,6 @@ namespace {
 
 bool g_cornerIds = false;
 int32_t g_globalScale = 1;
-GR_ViewServices g_view = {};
 
 // One quad's corners in the order TL, TR, BR, BL.
 struct Quad {
@@ -472,7 +472,10 @@ bool GR_Texture_DrawEntryTiled(const TexturePageEntry* e, float xOrigin, float y
     Slot page;
     if (!EntryPage(e, &page)) return false;
     const Slot* s = &page;
-    if (g_view.non2DCameraActive && g_view.non2DCameraActive()) tileHorizontally = tileVertically = false;
+    if (GR_IsCameraMode()) {
+        const CCamera* camera = g_CM.GetActiveCamera();
+        if (camera && !camera->Is2D()) tileHorizontally = tileVertically = false;
+    }
     if (!tileHorizontally && !tileVertically)
         return GR_Texture_DrawEntryExt(e, xOrigin, yOrigin, x, y, xScale, yScale, 0.0f, colour, alpha);
 
@@ -531,18 +534,7 @@ bool GR_Texture_DrawEntryTiled(const TexturePageEntry* e, float xOrigin, float y
     return true;
 }
 
-// ---- Services ----
-
-void GR_SetViewServices(const GR_ViewServices& services) {
-    g_view = services;
-}
-
-const GR_ViewServices& GR_GetViewServices() {
-    return g_view;
-}
-
 void GR_TextureSlots_ResetGlobals() {
     g_cornerIds = false;
     g_globalScale = 1;
-    g_view = GR_ViewServices{};
 }

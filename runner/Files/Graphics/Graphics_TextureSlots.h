@@ -107,19 +107,5 @@ bool GR_Texture_DrawEntryTiled(const TexturePageEntry* entry, float xOrigin, flo
                                float areaLeft, float areaTop, float areaWidth, float areaHeight,
                                uint32_t colour, float alpha);
 
-// ---- What the camera and frame layers tell the 2-D drawing ----
-
-// Any entry may be null (legacy views, no camera, no GUI pass).
-struct GR_ViewServices {
-    bool (*cameraMode)();         // the game data selects cameras
-    bool (*non2DCameraActive)();  // camera mode with an active camera that is not 2-D
-    // The 2-D view over a rectangle through the default camera (camera mode).
-    void (*setCameraView)(float x, float y, float width, float height, float angle);
-    bool (*guiDrawing)();  // the GUI events are running
-    void (*beginGUI)();    // sets the GUI view up again
-};
-void GR_SetViewServices(const GR_ViewServices& services);
-const GR_ViewServices& GR_GetViewServices();
-
-// Back to a fresh process (tests, restart): corner ids off, scale 1, no view services.
+// Back to a fresh process (tests, restart): corner ids off, scale 1.
 void GR_TextureSlots_ResetGlobals();

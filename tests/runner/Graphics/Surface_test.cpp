@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "Files/Graphics/Graphics_Frame.h"
+#include "Files/Graphics/Graphics_View.h"
 #include "Files/Graphics/Image_Bitmap.h"
 #include "runner/Graphics/SlotsFixture.h"
 #include "runner/Graphics/Texture_TestSupport.h"
@@ -22,12 +24,6 @@ protected:
         return Texture_Device(GR_Surface_GetTexture(id))->renderSurface;
     }
 };
-
-struct CameraCall {
-    int calls = 0;
-    float rect[5] = {};
-};
-CameraCall g_camera;
 
 }  // namespace
 
@@ -101,22 +97,17 @@ TEST_F(SurfaceTest, SetAndResetSaveTheViewAroundTheTarget) {
     EXPECT_EQ(g_Transforms.viewport[2], 320);
     EXPECT_FALSE(GR_Surface_ResetTarget());  // nothing set
 
-    // In camera mode the view goes through the camera.
-    GR_ViewServices view{};
-    view.cameraMode = [] { return true; };
-    view.setCameraView = [](float x, float y, float w, float h, float angle) {
-        ++g_camera.calls;
-        const float r[5] = {x, y, w, h, angle};
-        memcpy(g_camera.rect, r, sizeof r);
-    };
-    GR_SetViewServices(view);
-    g_camera = CameraCall{};
+    // In camera mode the view goes through the default camera.
+    GR_SetCameraMode(true);
+    CCamera* camera = g_CM.CreateCamera();
+    g_DefaultCameraID = camera->GetID();
     ASSERT_TRUE(GR_Surface_SetTarget(0, s));
-    EXPECT_EQ(g_camera.calls, 1);
-    EXPECT_FLOAT_EQ(g_camera.rect[2], 64);
+    EXPECT_FLOAT_EQ(camera->GetViewWidth(), 64);
+    EXPECT_FLOAT_EQ(camera->GetViewHeight(), 32);
     ASSERT_TRUE(GR_Surface_ResetTarget());
-    EXPECT_EQ(g_camera.calls, 2);
-    EXPECT_FLOAT_EQ(g_camera.rect[0], 10);
+    EXPECT_FLOAT_EQ(camera->GetViewX(), 10);
+    EXPECT_FLOAT_EQ(camera->GetViewWidth(), 320);
+    GR_View_ResetGlobals();
 }
 
 TEST_F(SurfaceTest, OtherIndicesSaveNoViewAndTheNinthNestedSetFails) {
@@ -211,10 +202,10 @@ TEST_F(SurfaceTest, SurfaceBuiltinsCheckTheirArguments) {
     }
     // The application surface only takes the request; the frame makes it again.
     EXPECT_EQ(CallDrawBuiltin("surface_resize", {double(app), 50, 40}).real, 1.0);
-    int32_t w = 0, h = 0;
-    ASSERT_TRUE(GR_Surface_TakeApplicationResize(&w, &h));
-    EXPECT_EQ(w, 50);
+    EXPECT_TRUE(g_Frame.pendingResize);
+    EXPECT_EQ(g_Frame.pendingWidth, 50);
     EXPECT_EQ(GR_Surface_GetWidth(app), 16);
+    GR_Frame_ResetGlobals();
 
     BuiltinErrors().clear();
     EXPECT_EQ(CallDrawBuiltin("surface_create_ext", {8, 8, 0}).real, -1.0);
