@@ -154,6 +154,58 @@ void Get(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* arg
     Result_SetReal(result, values[Field]);
 }
 
+// ---- Matrices as arrays of one row of 16 reals ----
+
+template <bool Projection>
+void SetMat(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    const char* name = Projection ? "camera_set_proj_mat" : "camera_set_view_mat";
+    Result_SetReal(result, -1);
+    if (argc != 2) {
+        Message(std::string(name) + "() - wrong number of arguments");
+        return;
+    }
+    if (args[0].Kind() != ValueKind::Real || args[1].Kind() != ValueKind::Array) {
+        Message(std::string(name) + "() - parameter wrong type");
+        return;
+    }
+    CCamera* c = g_CM.GetCamera(QZGI32(args, 0));
+    if (!c) return;
+    const ScriptArray* array = args[1].arr;
+    if (!array) {
+        Builtin_ReportError((std::string(name) + "() - array invalid (has it been created properly?)").c_str());
+        return;
+    }
+    if (array->rowCount < 1 || !array->rows || array->rows[0].length != 16) {
+        Builtin_ReportError((std::string(name) + "() - must be 16 entries in array").c_str());
+        return;
+    }
+    float m[16];
+    for (int i = 0; i < 16; ++i) {
+        const ScriptValue& v = array->rows[0].items[i];
+        m[i] = v.Kind() == ValueKind::Real ? static_cast<float>(v.real) : 0.0f;
+    }
+    if (Projection)
+        c->SetProjMat(m);
+    else
+        c->SetViewMat(m);
+}
+
+template <bool Projection>
+void GetMat(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    const char* name = Projection ? "camera_get_proj_mat" : "camera_get_view_mat";
+    std::string wrong = std::string(name) + "() - parameter has wrong type";
+    CCamera* c = Camera(name, result, argc, args, 1, wrong.c_str());
+    if (!c) return;
+    const Matrix4& m = Projection ? c->projection : c->view;
+    Result_SetUndefined(result);
+    result->kindWord = static_cast<uint32_t>(ValueKind::Array);
+    result->arr = ScriptArray_Create(result);
+    ScriptArray_SetRowCount(result->arr, 1);
+    ScriptArrayRow_SetLength(&result->arr->rows[0], 16);
+    for (int i = 0; i < 16; ++i)
+        Result_SetReal(&result->arr->rows[0].items[i], m.m[i]);
+}
+
 // ---- Views of the running room ----
 
 RoomView* ViewArg(ScriptValue* args) {
@@ -204,6 +256,8 @@ void RegisterCameraBuiltins() {
     Function_Add("camera_get_active", F_CameraGetActive, 0, 1);
     Function_Add("camera_get_default", F_CameraGetDefault, 0, 1);
     Function_Add("camera_set_default", F_CameraSetDefault, 1, 1);
+    Function_Add("camera_set_view_mat", SetMat<false>, 2, 1);
+    Function_Add("camera_set_proj_mat", SetMat<true>, 2, 1);
     Function_Add("camera_set_update_script", SetScript<0>, 2, 1);
     Function_Add("camera_set_begin_script", SetScript<1>, 2, 1);
     Function_Add("camera_set_end_script", SetScript<2>, 2, 1);
@@ -213,9 +267,12 @@ void RegisterCameraBuiltins() {
     Function_Add("camera_set_view_border", SetPair<3>, 3, 1);
     Function_Add("camera_set_view_angle", F_CameraSetViewAngle, 2, 1);
     Function_Add("camera_set_view_target", SetScript<3>, 2, 1);
+    Function_Add("camera_get_view_mat", GetMat<false>, 1, 1);
+    Function_Add("camera_get_proj_mat", GetMat<true>, 1, 1);
     Function_Add("camera_get_update_script", Get<0>, 1, 1);
     Function_Add("camera_get_begin_script", Get<1>, 1, 1);
     Function_Add("camera_get_end_script", Get<2>, 1, 1);
+    Function_Add("camera_get_view_target", Get<3>, 1, 1);
     Function_Add("camera_get_view_x", Get<4>, 1, 1);
     Function_Add("camera_get_view_y", Get<5>, 1, 1);
     Function_Add("camera_get_view_width", Get<6>, 1, 1);
@@ -225,7 +282,6 @@ void RegisterCameraBuiltins() {
     Function_Add("camera_get_view_border_x", Get<10>, 1, 1);
     Function_Add("camera_get_view_border_y", Get<11>, 1, 1);
     Function_Add("camera_get_view_angle", Get<12>, 1, 1);
-    Function_Add("camera_get_view_target", Get<3>, 1, 1);
     Function_Add("view_get_camera", ViewGet<6>, 1, 1);
     Function_Add("view_get_visible", ViewGet<0>, 1, 1);
     Function_Add("view_get_xport", ViewGet<1>, 1, 1);

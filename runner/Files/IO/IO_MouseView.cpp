@@ -31,8 +31,8 @@ void WindowToPortSpace(int32_t x, int32_t y, int32_t* px, int32_t* py) {
     GR_Frame_GetApplicationSize(&sw, &sh);
     int left = 0, top = 0, right = 0, bottom = 0;
     Display_GetLetterbox(&left, &top, &right, &bottom);
-    float fx = static_cast<float>(sw) / static_cast<float>(Window_GetClientWidth() - 2 * left) / g_PortScaleX;
-    float fy = static_cast<float>(sh) / static_cast<float>(Window_GetClientHeight() - 2 * top) / g_PortScaleY;
+    float fx = static_cast<float>(sw) / static_cast<float>(DisplayState.clientWidth - 2 * left) / g_PortScaleX;
+    float fy = static_cast<float>(sh) / static_cast<float>(DisplayState.clientHeight - 2 * top) / g_PortScaleY;
     *px = Trunc(static_cast<double>(fx) * x);
     *py = Trunc(static_cast<double>(fy) * y);
 }
@@ -143,8 +143,8 @@ void Mouse_WindowToRoom(int32_t x, int32_t y, int32_t* roomX, int32_t* roomY) {
     if (lowest < 0) {
         double fx = 1, fy = 1;
         if (CurrentRoom) {
-            fx = static_cast<double>(CurrentRoom->width) / (Window_GetClientWidth() - 2 * left);
-            fy = static_cast<double>(CurrentRoom->height) / (Window_GetClientHeight() - 2 * top);
+            fx = static_cast<double>(CurrentRoom->width) / (DisplayState.clientWidth - 2 * left);
+            fy = static_cast<double>(CurrentRoom->height) / (DisplayState.clientHeight - 2 * top);
         }
         *roomX = Trunc(x * fx);
         *roomY = Trunc(y * fy);
