@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cmath>
 #include <vector>
@@ -23,6 +24,36 @@ protected:
     }
     int32_t page = -1;
 };
+
+// A PNG file in memory of w x h RGBA pixels, pixel i = (i, 2i, 3i, 255).
+std::vector<uint8_t> EncodePNG(int w, int h) {
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* o = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+            o->insert(o->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<size_t>(w) * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int i = y * w + x;
+            png_byte px[4] = {static_cast<png_byte>(i), static_cast<png_byte>(2 * i),
+                              static_cast<png_byte>(3 * i), 255};
+            std::copy(px, px + 4, row.begin() + 4 * x);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
 
 void ExpectCorner(const SeenVertex& v, float x, float y) {
     EXPECT_NEAR(v.x, x, 1e-4f);
@@ -58,6 +89,26 @@ TEST_F(SlotsTest, FreedSlotsAreReusedLowestFirstAndUVShareFollowsTheDeviceTextur
     CBitmap32 invalid;
     EXPECT_EQ(GR_Texture_CreateFromBitmap(&invalid), -1);
     EXPECT_EQ(GR_Texture_CreateFromBitmap(nullptr), -1);
+}
+
+TEST_F(SlotsTest, TexturePagesComeFromImageFilesShrunkByTheGlobalScale) {
+    std::vector<uint8_t> png = EncodePNG(4, 2);
+    int32_t page = GR_Texture_CreateFromImageFile(png.data(), static_cast<uint32_t>(png.size()), 0);
+    ASSERT_GE(page, 0);
+    EXPECT_EQ(Texture_GetWidth(page), 4);
+    EXPECT_EQ(Texture_Pixels(page)[5], 0xFF050A0Fu);  // red 5, green 10, blue 15
+    // Image data that is not raw pixels is read as a file at its own size.
+    int32_t same = GR_Texture_CreateFromData(99, 99, png.data(), static_cast<int64_t>(png.size()));
+    EXPECT_EQ(Texture_GetHeight(same), 2);
+
+    GR_Texture_SetGlobalScale(2);
+    int32_t half = GR_Texture_CreateFromImageFile(png.data(), static_cast<uint32_t>(png.size()), 0);
+    EXPECT_EQ(Texture_GetWidth(half), 2);
+    EXPECT_EQ(Texture_GetHeight(half), 1);
+    GR_Texture_SetGlobalScale(1);
+
+    const uint8_t junk[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(GR_Texture_CreateFromImageFile(junk, sizeof junk, 0), -1);
 }
 
 TEST_F(SlotsTest, EntryDrawPlacesTheCroppedImageWithCornerIds) {
