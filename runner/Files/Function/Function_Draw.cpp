@@ -198,7 +198,7 @@ BUILTIN(F_DrawEllipseColour) {
 }
 BUILTIN(F_DrawHealthbar) {
     NEED_ARGS(11);
-    uint32_t minColour = Colour(args, 5), maxColour = Colour(args, 7);
+    uint32_t minColour = Colour(args, 6), maxColour = Colour(args, 7);
     int32_t middle = static_cast<int32_t>(Colour_Merge(minColour, maxColour, 0.5));
     GR_Draw_Healthbar(F(args, 0), F(args, 1), F(args, 2), F(args, 3), F(args, 4), I(args, 5),
                       static_cast<int32_t>(minColour), middle, static_cast<int32_t>(maxColour), I(args, 8),

@@ -247,3 +247,23 @@ TEST_F(PrimitivesTest, UserPrimitivesSubmitWholePrimitivesOnly) {
     }
     PendingRoom = savedPending;
 }
+
+TEST_F(PrimitivesTest, ShapeBuiltinsReadTheirOutlineFlags) {
+    // 0.3 is no bool (not above 0.5) but is a positive number: a filled rectangle, an outlined
+    // triangle.
+    CallDrawBuiltin("draw_rectangle", {0, 0, 10, 10, 0.3});
+    CallDrawBuiltin("draw_triangle", {0, 0, 10, 0, 0, 10, 0.3});
+    GraphicsFlush();
+    ASSERT_EQ(device.draws.size(), 2u);
+    EXPECT_EQ(device.draws[0].kind, PRIM_TRIANGLELIST);
+    EXPECT_EQ(device.draws[1].kind, PRIM_LINESTRIP);
+
+    // The health bar's middle colour is the merge of the low and high colours.
+    device.draws.clear();
+    CallDrawBuiltin("draw_healthbar", {0, 0, 10, 10, 50, 0, 0x0000FF, 0xFF0000, 0, 0, 0});
+    std::vector<SeenVertex> v = AllDrawn();
+    ASSERT_EQ(v.size(), 5u);
+    EXPECT_EQ(v[0].colour, 0xFF800080u);
+    CallDrawBuiltin("draw_set_circle_precision", {70});
+    EXPECT_EQ(GR_Draw_GetCirclePrecision(), 64);
+}
