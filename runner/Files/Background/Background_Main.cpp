@@ -250,10 +250,7 @@ void Background_SetHttpGet(HttpGetFunction get) {
 int32_t Background_HttpLoaded(const HttpRequestResult& result, void* userData, int32_t* mapIndex) {
     auto* pending = static_cast<BackgroundPendingLoad*>(userData);
     int32_t index = pending ? pending->index : -1;
-    int32_t map = DsMap_CreateFromPairs({{"filename", 0.0, result.url ? result.url : ""},
-                                         {"id", static_cast<double>(index), nullptr},
-                                         {"http_status", static_cast<double>(result.httpStatus), nullptr},
-                                         {"status", result.received <= 0 ? -1.0 : 0.0, nullptr}});
+    int32_t map = HttpImage_MakeAsyncMap(result, index);
     if (mapIndex) *mapIndex = map;
     CBackground* background = Background_Get(index);
     if (result.httpStatus != 200 || result.received <= 0 || !result.data || !background)

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "Files/IO/IO_HttpRequest.h"
+
 class CBackground;
 class GameDataView;
 
@@ -53,18 +55,6 @@ struct BackgroundPendingLoad {
     int32_t index;
     int32_t flags;
 };
-// What a finished request hands its process routine.
-struct HttpRequestResult {
-    const char* url;
-    int32_t httpStatus;   // 200 for success
-    const uint8_t* data;  // the bytes received
-    int64_t received;     // 0 or less: nothing arrived
-};
-using HttpProcessRoutine = int32_t (*)(const HttpRequestResult& result, void* userData, int32_t* mapIndex);
-using HttpCleanupRoutine = void (*)(void* userData);
-// Starts a GET whose routines the asynchronous phase runs on the main thread when it finishes.
-using HttpGetFunction = bool (*)(const char* url, HttpProcessRoutine process, HttpCleanupRoutine cleanup,
-                                 void* userData);
 // Installed by the HTTP layer; without it an address gets its empty background and nothing is
 // fetched (a warning is logged).
 void Background_SetHttpGet(HttpGetFunction get);

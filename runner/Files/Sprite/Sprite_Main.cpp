@@ -337,10 +337,7 @@ void Sprite_SetHttpGet(HttpGetFunction get) {
 int32_t Sprite_HttpLoaded(const HttpRequestResult& result, void* userData, int32_t* mapIndex) {
     auto* pending = static_cast<SpritePendingLoad*>(userData);
     int32_t index = pending ? pending->index : -1;
-    int32_t map = DsMap_CreateFromPairs({{"filename", 0.0, result.url ? result.url : ""},
-                                         {"id", static_cast<double>(index), nullptr},
-                                         {"http_status", static_cast<double>(result.httpStatus), nullptr},
-                                         {"status", result.received <= 0 ? -1.0 : 0.0, nullptr}});
+    int32_t map = HttpImage_MakeAsyncMap(result, index);
     if (mapIndex) *mapIndex = map;
     CSprite* sprite = Sprite_Get(index);
     if (!pending || result.httpStatus != 200 || result.received <= 0 || !result.data || !sprite)

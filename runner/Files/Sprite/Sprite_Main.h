@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "Files/Background/Background_Main.h"  // HttpRequestResult, HttpGetFunction
+#include "Files/IO/IO_HttpRequest.h"
 
 class CSprite;
 class GameDataView;
