@@ -29,6 +29,9 @@
 #include "Files/Function/Function_Motion.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/Function/Function_View.h"
+#include "Files/Graphics/Graphics_Frame.h"
+#include "Files/Graphics/Graphics_View.h"
 #include "Files/Graphics/Graphics_Primitives.h"
 #include "Files/Graphics_API/Device_Display.h"
 #include "Files/Graphics_API/VertexFormat.h"
@@ -313,6 +316,7 @@ void InstallAreas() {
     run.resetDevice = ResetDevice;
     TimeLine_InstallRunServices();
     SaveGame_InstallRunServices();
+    GR_Frame_Install();
     Zip_InstallUnzipRoutine();
     GraphicsDeviceHooks device{};
     device.roomSpeed = RoomSpeed;
@@ -429,6 +433,7 @@ void InitWQLFunctions() {
     ResourceFunctions_Register();
     Log("Interaction..");
     Function_Input_Register(GameData_Header.major <= 1);
+    RegisterCameraBuiltins();
     Log("3D..");
     Log("Particle..");
     Log("Misc..");
@@ -459,6 +464,9 @@ void Runner_StartSequence() {
 
     Log("Get Resolution\n");
     if (!RunnerLoad_PrePass()) return;
+    GR_SetCameraMode(GameData_Header.major > 1);
+    g_CM.Clear();
+    g_DefaultCameraID = g_CM.CreateCamera()->GetID();
     if (GameData_Header.fileName) LoadSave_SetGameName(GameData_Header.fileName);
 
     Log("Create Window\n");
