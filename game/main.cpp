@@ -1,10 +1,11 @@
 // isofront: the runtime with the compiled game. The game data comes from a file named with -game
 // or a data.win beside the executable.
 //
-// Until the game's own code exists (its code table is still empty), the executable runs the small
-// demo of demo.gamedata.txt instead: a controller that reports the room it entered and then
-// once a second, and balls that bounce inside the room, all printing to the trace console.
-#include <cstdio>
+// Until the game can be played, "-demo" runs the small demo of demo.gamedata.txt with its own code
+// table instead of the game's: a controller that reports the room it entered and then once a
+// second, and balls that bounce inside the room, all printing to the trace console.
+#include <cstring>
+#include <vector>
 
 #include "Files/Code/Code_Console.h"
 #include "Files/Function/Function_Instance.h"
@@ -78,7 +79,16 @@ CompiledGameInfo* DemoGame() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CompiledGameInfo* game = wq::CompiledGame_Info();
-    RunnerLoad_SetCompiledGame(game->codeCount > 0 ? game : DemoGame());
-    return Runner_Main(argc, argv);
+    // "-demo" is the executable's own word; the runtime never sees it.
+    std::vector<char*> words;
+    bool demo = false;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && strcmp(argv[i], "-demo") == 0)
+            demo = true;
+        else
+            words.push_back(argv[i]);
+    }
+    words.push_back(nullptr);
+    RunnerLoad_SetCompiledGame(demo ? DemoGame() : wq::CompiledGame_Info());
+    return Runner_Main(static_cast<int>(words.size()) - 1, words.data());
 }
