@@ -93,6 +93,32 @@ TEST_F(RoomDraw, ParticlesOfEqualDepthComeAfterTheInstanceAndBeforeTheTile) {
     EXPECT_EQ(TakeLog(), (Lines{"draw 100001", "particles 5", "tile 10", "particles -20"}));
 }
 
+TEST_F(RoomDraw, TheOwedDisplayClearComesBeforePreDrawOrElseBeforePostDraw) {
+    for (bool withPreDraw : {true, false}) {
+        std::vector<gamedata::Event> events = {{EVENT_DRAW, 0, {0}}, {EVENT_DRAW, 77, {1}}};
+        if (withPreDraw) events.push_back({EVENT_DRAW, 76, {2}});
+        game.objects = {MakeObject("o", -1, events)};
+        gamedata::Room room = MakeRoom("rm", {{0, 0, 0, 100001}});
+        room.showColour = false;  // the room itself clears nothing
+        game.rooms = {room};
+        Lines seen;
+        auto clears = [&] { return device.CallsOf(GfxOp::Clear).size(); };
+        world::Handlers()[0] = [&](CInstance*, CInstance*) { seen.push_back("draw " + std::to_string(clears())); };
+        world::Handlers()[1] = [&](CInstance*, CInstance*) { seen.push_back("post " + std::to_string(clears())); };
+        world::Handlers()[2] = [&](CInstance*, CInstance*) { seen.push_back("pre " + std::to_string(clears())); };
+        StartGame();
+        g_D3D.sceneDepth = 1;
+        device.ClearLog();
+        DrawRoom();
+        if (withPreDraw)
+            EXPECT_EQ(seen, (Lines{"pre 1", "draw 1", "post 1"}));
+        else
+            EXPECT_EQ(seen, (Lines{"draw 0", "post 1"}));
+        g_D3D.sceneDepth = 0;
+        RoomRun_Reset();
+    }
+}
+
 TEST_F(RoomDraw, ViewsOffDrawsTheRoomOnceOverTheWholeRoomAndRunsTheGuiLayer) {
     gamedata::Object o = MakeObject("o", -1, {{EVENT_DRAW, 0, {0}}, {EVENT_DRAW, 64, {1}}});
     game.objects = {o};
