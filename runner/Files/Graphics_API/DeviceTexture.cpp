@@ -654,7 +654,11 @@ void SlotCreated(int32_t slot) {
     if (!s || s->device || !s->pixels) return;
     if (!GR_Device() && !g_DeviceTextureOptions.onDemand) return;  // made when the device starts
     CTexture* r = CTexture_CreateFromPixels(s->pixels, s->width, s->height, nullptr);
-    if (r) Texture_AttachDevice(slot, r);
+    if (!r) return;
+    Texture_AttachDevice(slot, r);
+    // The device texture may be padded to a power of two: texture coordinates follow its size.
+    s->uScale = 1.0f / static_cast<float>(r->Width());
+    s->vScale = 1.0f / static_cast<float>(r->Height());
 }
 
 void SlotUpdated(int32_t slot, int32_t x, int32_t y, int32_t w, int32_t h) {

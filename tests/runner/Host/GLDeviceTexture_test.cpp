@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Files/Graphics/Image_Builtin.h"
+#include "Files/Graphics/Texture_Table.h"
 #include "Files/Graphics_API/Device_Display.h"
 #include "runner/Graphics_API/GraphicsFixture.h"
 
@@ -186,6 +187,19 @@ TEST_F(DeviceTextureTest, UploadsCopyIntoTheBlockAndTheTexture) {
     EXPECT_EQ(Texel(t->texture, 3, 3), 0x77u);
     EXPECT_TRUE(CTexture_UploadRect(t, 9, 9, 2, 2));  // nothing left: still true
     CTexture_Free(t);
+}
+
+TEST_F(DeviceTextureTest, TableSlotsTakeTheirTextureCoordinatesFromThePaddedDeviceTexture) {
+    DeviceTexture_InstallTableHooks();
+    int32_t slot = Texture_Create(100, 60, 0xFFFFFFFFu);
+    ASSERT_GE(slot, 0);
+    TextureSlot* s = Texture_Get(slot);
+    ASSERT_NE(s->device, nullptr);
+    EXPECT_EQ(s->device->Width(), 128);
+    EXPECT_FLOAT_EQ(100 * s->uScale, 0.78125f);
+    EXPECT_FLOAT_EQ(s->vScale, 1.0f / 64);
+    Texture_Free(slot);
+    Texture_SetDeviceHooks({});
 }
 
 }  // namespace
