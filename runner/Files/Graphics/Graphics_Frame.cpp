@@ -32,18 +32,20 @@ void SetView(float x, float y, float w, float h) {
         GR_SetView2D(x, y, w, h, 0.0f);
 }
 
-const int32_t* VisibleArea() { return g_Transforms.visibleArea; }
+const int32_t* VisibleArea() {
+    return g_Transforms.visibleArea;
+}
 
 void PrepareApplicationSurface() {
     int32_t bw = g_D3D.backBufferWidth, bh = g_D3D.backBufferHeight;
     if (g_Frame.appSurfaceEnabled) {
-        if (!g_Frame.appSurfaceInUse || g_Frame.appSurfaceDefaultWidth < 0) {
-            if (g_Frame.appSurfaceDefaultWidth < 0) {
-                g_Frame.appSurfaceDefaultWidth = bw;
-                g_Frame.appSurfaceDefaultHeight = bh;
-            }
-            g_Frame.appSurfaceWidth = g_Frame.appSurfaceDefaultWidth;
-            g_Frame.appSurfaceHeight = g_Frame.appSurfaceDefaultHeight;
+        // Switched back on: the size it had when switched off. The first frame takes the
+        // default size, or the back buffer's when none was recorded.
+        bool hasDefault = g_Frame.appSurfaceDefaultWidth > 0 && g_Frame.appSurfaceDefaultHeight > 0;
+        if ((!g_Frame.appSurfaceInUse && hasDefault) || g_Frame.appSurfaceWidth <= 0 ||
+            g_Frame.appSurfaceHeight <= 0) {
+            g_Frame.appSurfaceWidth = hasDefault ? g_Frame.appSurfaceDefaultWidth : bw;
+            g_Frame.appSurfaceHeight = hasDefault ? g_Frame.appSurfaceDefaultHeight : bh;
         }
         int32_t id = GR_Surface_GetApplicationSurface();
         if (id < 0 || !GR_Surface_Exists(id)) {
@@ -130,7 +132,9 @@ bool LetterboxSource(int* width, int* height) {
     return g_Frame.appSurfaceInUse && g_D3D.keepAspect;
 }
 
-int32_t ViewCurrent() { return g_Frame.currentView; }
+int32_t ViewCurrent() {
+    return g_Frame.currentView;
+}
 }  // namespace
 
 void GR_Frame_GetApplicationSize(int32_t* width, int32_t* height) {
@@ -209,8 +213,8 @@ void DrawRoom() {
     g_Frame.currentView = 0;
 }
 
-void GR_AspectRect(float sw, float sh, float w, float h, bool keepAspect, float* left, float* top, float* right,
-                   float* bottom) {
+void GR_AspectRect(float sw, float sh, float w, float h, bool keepAspect, float* left, float* top,
+                   float* right, float* bottom) {
     *left = 0;
     *top = 0;
     *right = w;
@@ -228,16 +232,17 @@ void GR_AspectRect(float sw, float sh, float w, float h, bool keepAspect, float*
     }
 }
 
-void GR_DrawApplicationSurface(int32_t id, float x, float y, float w, float h, bool keepAspect, bool rawStates) {
+void GR_DrawApplicationSurface(int32_t id, float x, float y, float w, float h, bool keepAspect,
+                               bool rawStates) {
     GraphicsFlush();
     int32_t app = GR_Surface_GetApplicationSurface();
     if (GR_Surface_GetTexture(app) < 0) return;
     float sw = static_cast<float>(GR_Surface_GetWidth(id)), sh = static_cast<float>(GR_Surface_GetHeight(id));
     GfxDevice* device = GR_Device();
     if (rawStates && device) {
-        static const GfxRenderState kStates[] = {GFX_RS_CULLMODE,       GFX_RS_ZENABLE,       GFX_RS_LIGHTING,
-                                                 GFX_RS_FOGENABLE,      GFX_RS_ALPHABLENDENABLE,
-                                                 GFX_RS_ALPHATESTENABLE, GFX_RS_STENCILENABLE};
+        static const GfxRenderState kStates[] = {
+            GFX_RS_CULLMODE,         GFX_RS_ZENABLE,         GFX_RS_LIGHTING,     GFX_RS_FOGENABLE,
+            GFX_RS_ALPHABLENDENABLE, GFX_RS_ALPHATESTENABLE, GFX_RS_STENCILENABLE};
         for (GfxRenderState s : kStates)
             device->SetRenderState(s, 0);
     }
@@ -337,4 +342,6 @@ void GR_Frame_Install() {
     MouseView_Install();
 }
 
-void GR_Frame_ResetGlobals() { g_Frame = FrameState{}; }
+void GR_Frame_ResetGlobals() {
+    g_Frame = FrameState{};
+}

@@ -19,6 +19,22 @@
 class RoomDrawTest : public PhaseTest {
 public:
     using PhaseTest::Log;
+    // Every drawing, view, frame and mouse-mapping global back to its start.
+    static void ResetAll() {
+        GR_Surface_ResetGlobals();
+        GR_Draw_ResetGlobals();
+        GR_TextureSlots_ResetGlobals();
+        Texture_FreeAll();
+        Texture_SetDeviceHooks({});
+        GR_D3D_ResetGlobals();
+        ResetGraphicsGlobals();
+        GR_View_ResetGlobals();
+        GR_Frame_ResetGlobals();
+        ViewPorts_ClearAll();
+        Display_ResetState();
+        Display_SetLetterboxSource(nullptr);
+        Draw_Set(nullptr);
+    }
 
 protected:
     void SetUp() override {
@@ -44,21 +60,5 @@ protected:
         g_GfxDevice = nullptr;
         PhaseTest::TearDown();
     }
-    static void ResetAll() {
-        GR_Surface_ResetGlobals();
-        GR_Draw_ResetGlobals();
-        GR_TextureSlots_ResetGlobals();
-        Texture_FreeAll();
-        Texture_SetDeviceHooks({});
-        GR_D3D_ResetGlobals();
-        ResetGraphicsGlobals();
-        GR_View_ResetGlobals();
-        GR_Frame_ResetGlobals();
-        ViewPorts_ClearAll();
-        Display_ResetState();
-        Display_SetLetterboxSource(nullptr);
-        Draw_Set(nullptr);
-    }
-
     RecordingDevice device;
 };
