@@ -18,7 +18,9 @@ bool AllReal(int argc, ScriptValue* args) {
     return true;
 }
 
-void Message(const std::string& text) { Error_ShowMessage(text.c_str(), false); }
+void Message(const std::string& text) {
+    Error_ShowMessage(text.c_str(), false);
+}
 
 // Checks the count and that every argument is a real; shows the function's message otherwise.
 bool Check(const char* name, int argc, ScriptValue* args, int wanted, const char* wrongType = nullptr) {
@@ -103,8 +105,8 @@ void F_CameraSetDefault(ScriptValue* result, CInstance*, CInstance*, int argc, S
 // Setters of two or three arguments: the camera, then the values.
 template <int Field>
 void SetScript(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    static const char* kNames[] = {"camera_set_update_script", "camera_set_begin_script", "camera_set_end_script",
-                                   "camera_set_view_target"};
+    static const char* kNames[] = {"camera_set_update_script", "camera_set_begin_script",
+                                   "camera_set_end_script", "camera_set_view_target"};
     CCamera* c = Camera(kNames[Field], result, argc, args, 2);
     if (!c) return;
     int32_t v = QZGI32(args, 1);
@@ -123,10 +125,18 @@ void SetPair(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue*
     if (!c) return;
     float a = QZGF(args, 1), b = QZGF(args, 2);
     switch (Field) {
-        case 0: c->viewX = a, c->viewY = b, c->viewDirty = true; break;
-        case 1: c->viewWidth = a, c->viewHeight = b, c->viewDirty = true; break;
-        case 2: c->speedX = a, c->speedY = b; break;
-        default: c->borderX = a, c->borderY = b; break;
+        case 0:
+            c->viewX = a, c->viewY = b, c->viewDirty = true;
+            break;
+        case 1:
+            c->viewWidth = a, c->viewHeight = b, c->viewDirty = true;
+            break;
+        case 2:
+            c->speedX = a, c->speedY = b;
+            break;
+        default:
+            c->borderX = a, c->borderY = b;
+            break;
     }
 }
 
@@ -140,17 +150,27 @@ void F_CameraSetViewAngle(ScriptValue* result, CInstance*, CInstance*, int argc,
 
 template <int Field>
 void Get(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    static const char* kNames[] = {"camera_get_update_script", "camera_get_begin_script", "camera_get_end_script",
-                                   "camera_get_view_target",   "camera_get_view_x",       "camera_get_view_y",
-                                   "camera_get_view_width",    "camera_get_view_height",  "camera_get_view_speed_x",
-                                   "camera_get_view_speed_y",  "camera_get_view_border_x", "camera_get_view_border_y",
-                                   "camera_get_view_angle"};
+    static const char* kNames[] = {
+        "camera_get_update_script", "camera_get_begin_script",  "camera_get_end_script",
+        "camera_get_view_target",   "camera_get_view_x",        "camera_get_view_y",
+        "camera_get_view_width",    "camera_get_view_height",   "camera_get_view_speed_x",
+        "camera_get_view_speed_y",  "camera_get_view_border_x", "camera_get_view_border_y",
+        "camera_get_view_angle"};
     CCamera* c = Camera(kNames[Field], result, argc, args, 1);
     if (!c) return;
-    const double values[] = {static_cast<double>(c->updateScript), static_cast<double>(c->beginScript),
-                             static_cast<double>(c->endScript),    static_cast<double>(c->target),
-                             c->viewX,  c->viewY,  c->viewWidth, c->viewHeight, c->speedX, c->speedY,
-                             c->borderX, c->borderY, c->angle};
+    const double values[] = {static_cast<double>(c->updateScript),
+                             static_cast<double>(c->beginScript),
+                             static_cast<double>(c->endScript),
+                             static_cast<double>(c->target),
+                             c->viewX,
+                             c->viewY,
+                             c->viewWidth,
+                             c->viewHeight,
+                             c->speedX,
+                             c->speedY,
+                             c->borderX,
+                             c->borderY,
+                             c->angle};
     Result_SetReal(result, values[Field]);
 }
 
@@ -172,7 +192,8 @@ void SetMat(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* 
     if (!c) return;
     const ScriptArray* array = args[1].arr;
     if (!array) {
-        Builtin_ReportError((std::string(name) + "() - array invalid (has it been created properly?)").c_str());
+        Builtin_ReportError(
+            (std::string(name) + "() - array invalid (has it been created properly?)").c_str());
         return;
     }
     if (array->rowCount < 1 || !array->rows || array->rows[0].length != 16) {
@@ -217,12 +238,18 @@ RoomView* ViewArg(ScriptValue* args) {
 
 int32_t* IntField(RoomView* v, int field) {
     switch (field) {
-        case 1: return &v->xport;
-        case 2: return &v->yport;
-        case 3: return &v->wport;
-        case 4: return &v->hport;
-        case 5: return &v->surfaceId;
-        default: return &v->cameraId;
+        case 1:
+            return &v->xport;
+        case 2:
+            return &v->yport;
+        case 3:
+            return &v->wport;
+        case 4:
+            return &v->hport;
+        case 5:
+            return &v->surfaceId;
+        default:
+            return &v->cameraId;
     }
 }
 

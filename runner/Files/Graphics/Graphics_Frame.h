@@ -38,9 +38,10 @@ void GR_SetGUITransform();
 void GR_ComputeGUITransform(Matrix4* view, Matrix4* inverse, float* xScale, float* yScale, float* xOffset,
                             float* yOffset);
 // The destination of an aspect-kept blit of an sw x sh image into (0, 0, w, h).
-void GR_AspectRect(float sw, float sh, float w, float h, bool keepAspect, float* left, float* top, float* right,
-                   float* bottom);
-void GR_DrawApplicationSurface(int32_t id, float x, float y, float w, float h, bool keepAspect, bool rawStates);
+void GR_AspectRect(float sw, float sh, float w, float h, bool keepAspect, float* left, float* top,
+                   float* right, float* bottom);
+void GR_DrawApplicationSurface(int32_t id, float x, float y, float w, float h, bool keepAspect,
+                               bool rawStates);
 // The application-surface size of this frame (the back buffer's while the surface is off).
 void GR_Frame_GetApplicationSize(int32_t* width, int32_t* height);
 

@@ -11,9 +11,9 @@
 #include "Files/Graphics_API/GPUState.h"
 #include "Files/Graphics_API/VertexBatcher.h"
 #include "Files/IO/IO_Display.h"
+#include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Instance.h"
-#include "Files/Object/Object_Class.h"
 #include "Files/Room/Room_Run.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
@@ -42,8 +42,12 @@ void DrawBackgrounds(const CLiveRoom* room, bool foreground) {
     }
 }
 
-float ParticleStart() { return s_particles.maxDepth ? s_particles.maxDepth() : -1e9f; }
-float ParticleNext(float p) { return s_particles.nextDepth ? s_particles.nextDepth(p) : -1e9f; }
+float ParticleStart() {
+    return s_particles.maxDepth ? s_particles.maxDepth() : -1e9f;
+}
+float ParticleNext(float p) {
+    return s_particles.nextDepth ? s_particles.nextDepth(p) : -1e9f;
+}
 void ParticleDraw(float p) {
     if (s_particles.drawAt) s_particles.drawAt(p);
 }
@@ -114,9 +118,13 @@ void DrawInstances(CLiveRoom* room) {
 }
 }  // namespace
 
-void GR_Room_SetParticleHooks(const RoomParticleHooks& hooks) { s_particles = hooks; }
+void GR_Room_SetParticleHooks(const RoomParticleHooks& hooks) {
+    s_particles = hooks;
+}
 
-bool GR_InstanceDrawable(const CInstance* instance) { return instance->visible && instance->IsActive(); }
+bool GR_InstanceDrawable(const CInstance* instance) {
+    return instance->visible && instance->IsActive();
+}
 
 void GR_DrawInstance(CInstance* instance) {
     if (Object_HasEvent(instance->object_index, EVENT_DRAW, DRAW_EVENT_NORMAL)) {
@@ -128,7 +136,8 @@ void GR_DrawInstance(CInstance* instance) {
     g_DrawingInstance = instance;
     if (instance->image_xscale == 1.0f && instance->image_yscale == 1.0f && instance->image_angle == 0.0f &&
         instance->image_blend == 0xFFFFFF && instance->image_alpha == 1.0f)
-        SpriteDrawSimple(sprite, static_cast<int32_t>(std::floor(instance->image_index)), instance->x, instance->y);
+        SpriteDrawSimple(sprite, static_cast<int32_t>(std::floor(instance->image_index)), instance->x,
+                         instance->y);
     else
         SpriteDraw(sprite, static_cast<int32_t>(instance->image_index), instance->x, instance->y,
                    instance->image_xscale, instance->image_yscale, instance->image_angle,
@@ -145,8 +154,8 @@ void GR_DrawRoomTile(const RoomTile& t) {
         std::max(t.y, y2) >= a[1])
         Background_Get(t.background)
             ->DrawPart(static_cast<float>(t.left), static_cast<float>(t.top), static_cast<float>(t.width),
-                       static_cast<float>(t.height), t.x, t.y, t.xscale, t.yscale, static_cast<uint32_t>(t.blend),
-                       t.alpha);
+                       static_cast<float>(t.height), t.x, t.y, t.xscale, t.yscale,
+                       static_cast<uint32_t>(t.blend), t.alpha);
 }
 
 bool DrawEventPassWithClear(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t type,

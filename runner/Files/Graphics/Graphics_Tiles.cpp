@@ -44,8 +44,8 @@ void DrawTrimmed(const CBackground* b, const TileSetUVs& uvs, uint32_t n, uint32
     float hw = tw * 0.5f, hh = th * 0.5f;
     float dx = rotate ? hh + hh * ys : hw - hw * xs;
     float dy = rotate ? hw - hw * xs : hh - hh * ys;
-    b->DrawGeneral(left, top, tw * s, th * t, X + dx, Y + dy, xs / s, ys / t, rotate ? -90.0f : 0.0f, 0xFFFFFF,
-                   0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1.0f);
+    b->DrawGeneral(left, top, tw * s, th * t, X + dx, Y + dy, xs / s, ys / t, rotate ? -90.0f : 0.0f,
+                   0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1.0f);
 }
 }  // namespace
 
@@ -55,7 +55,8 @@ bool TileSet_GetUVs(const CBackground* b, TileSetUVs* out) {
     float bx = static_cast<float>(b->tileBorderX), by = static_cast<float>(b->tileBorderY);
     TextureRef ref = b->GetTextureRef();
     if (!ref.IsEntry()) {
-        if (ref.slot < 0 || !Texture_Exists(ref.slot) || b->GetWidth() <= 0 || b->GetHeight() <= 0) return false;
+        if (ref.slot < 0 || !Texture_Exists(ref.slot) || b->GetWidth() <= 0 || b->GetHeight() <= 0)
+            return false;
         float w = static_cast<float>(b->GetWidth()), h = static_cast<float>(b->GetHeight());
         out->texture = ref;
         out->slot = ref.slot;
@@ -73,7 +74,8 @@ bool TileSet_GetUVs(const CBackground* b, TileSetUVs* out) {
     if (!page || e->frameWidth == 0 || e->frameHeight == 0) return false;
     out->texture = ref;
     out->slot = e->page;
-    float s = static_cast<float>(e->width) / e->frameWidth, t = static_cast<float>(e->height) / e->frameHeight;
+    float s = static_cast<float>(e->width) / e->frameWidth,
+          t = static_cast<float>(e->height) / e->frameHeight;
     out->pageScaleX = s;
     out->pageScaleY = t;
     if (Trimmed(e)) return true;
@@ -131,8 +133,8 @@ void GR_DrawTile(const int32_t* area, int32_t tileSet, uint32_t data, int32_t fr
     WriteQuad(v, x, y, x + b->tileWidth, y + b->tileHeight, depth, uv);
 }
 
-void GR_DrawTilemap(const int32_t* area, const TileLayerOffset* layer, const TilemapElement& e, float x, float y,
-                    float depth) {
+void GR_DrawTilemap(const int32_t* area, const TileLayerOffset* layer, const TilemapElement& e, float x,
+                    float y, float depth) {
     s_lastVisited = 0;
     if (!area || !Background_Exists(e.tileSet)) return;
     const CBackground* b = Background_Get(e.tileSet);
@@ -158,8 +160,7 @@ void GR_DrawTilemap(const int32_t* area, const TileLayerOffset* layer, const Til
         for (int32_t row = 0; row < e.height; ++row)
             for (int32_t col = 0; col < e.width; ++col) {
                 uint32_t data = e.cells[static_cast<size_t>(row) * e.width + col] & mask;
-                if (uint32_t n = tileOf(data))
-                    DrawTrimmed(b, uvs, n, data, ox + col * tw, oy + row * th);
+                if (uint32_t n = tileOf(data)) DrawTrimmed(b, uvs, n, data, ox + col * tw, oy + row * th);
             }
         return;
     }
@@ -197,4 +198,6 @@ void GR_DrawTilemap(const int32_t* area, const TileLayerOffset* layer, const Til
         }
 }
 
-int64_t GR_Tilemap_LastVisited() { return s_lastVisited; }
+int64_t GR_Tilemap_LastVisited() {
+    return s_lastVisited;
+}

@@ -21,10 +21,10 @@ extern uint32_t g_TileGlobalMask;  // tilemap_set_global_mask
 
 struct TileSetUVs {
     TextureRef texture;
-    int32_t slot = -1;  // texture slot holding the pixels
-    float u0 = 0, v0 = 0;             // origin of tile 0
-    float uSize = 0, vSize = 0;       // one tile
-    float uStride = 0, vStride = 0;   // from one tile to the next
+    int32_t slot = -1;               // texture slot holding the pixels
+    float u0 = 0, v0 = 0;            // origin of tile 0
+    float uSize = 0, vSize = 0;      // one tile
+    float uStride = 0, vStride = 0;  // from one tile to the next
     float pageScaleX = 1, pageScaleY = 1;
     bool direct = false;
 };
@@ -33,7 +33,8 @@ bool TileSet_GetUVs(const CBackground* tileSet, TileSetUVs* out);
 
 // The four corner texture coordinates of tile image `n` under the data word's mirror, flip and
 // rotate bits: top-left, top-right, bottom-left, bottom-right as (u, v) pairs.
-void Tile_CornerUVs(const CBackground* tileSet, const TileSetUVs& uvs, uint32_t n, uint32_t data, float out[8]);
+void Tile_CornerUVs(const CBackground* tileSet, const TileSetUVs& uvs, uint32_t n, uint32_t data,
+                    float out[8]);
 
 // What a tilemap element holds (the layer's offset is passed beside it).
 struct TilemapElement {
@@ -49,7 +50,8 @@ struct TileLayerOffset {
 };
 
 // Visible areas are (left, top, right, bottom).
-void GR_DrawTile(const int32_t* area, int32_t tileSet, uint32_t data, int32_t frame, float x, float y, float depth);
+void GR_DrawTile(const int32_t* area, int32_t tileSet, uint32_t data, int32_t frame, float x, float y,
+                 float depth);
 // With a layer, the element's own position plus the layer offset and the current drawing depth.
 void GR_DrawTilemap(const int32_t* area, const TileLayerOffset* layer, const TilemapElement& element, float x,
                     float y, float depth);

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "Files/Code/Code_Value.h"
-#include "Files/IO/IO_MouseView.h"
 #include "Files/Graphics/Transforms.h"
+#include "Files/IO/IO_MouseView.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Run.h"
@@ -61,23 +61,32 @@ float FollowAxis(float pos, float size, float border, float speed, float target,
         next = pos;
     float n = static_cast<float>(next);
     if (n < 0) n = 0;
-    if (static_cast<double>(size) + n > roomSize) n = static_cast<float>(static_cast<double>(roomSize) - size);
+    if (static_cast<double>(size) + n > roomSize)
+        n = static_cast<float>(static_cast<double>(roomSize) - size);
     if (speed >= 0) {
-        if (pos > n && static_cast<double>(pos) - n > speed) n = static_cast<float>(static_cast<double>(pos) - speed);
-        if (pos < n && static_cast<double>(n) - pos > speed) n = static_cast<float>(static_cast<double>(pos) + speed);
+        if (pos > n && static_cast<double>(pos) - n > speed)
+            n = static_cast<float>(static_cast<double>(pos) - speed);
+        if (pos<n&& static_cast<double>(n) - pos> speed)
+            n = static_cast<float>(static_cast<double>(pos) + speed);
     }
     return n;
 }
 }  // namespace
 
-void GR_SetCameraMode(bool on) { s_cameraMode = on; }
-bool GR_IsCameraMode() { return s_cameraMode; }
+void GR_SetCameraMode(bool on) {
+    s_cameraMode = on;
+}
+bool GR_IsCameraMode() {
+    return s_cameraMode;
+}
 
 // ---- CCamera ----
 
 CCamera::CCamera() = default;
 
-void CCamera::GetViewProjMat(float* out) const { std::memcpy(out, viewProjection.m, sizeof viewProjection.m); }
+void CCamera::GetViewProjMat(float* out) const {
+    std::memcpy(out, viewProjection.m, sizeof viewProjection.m);
+}
 void CCamera::GetInvViewProjMat(float* out) const {
     std::memcpy(out, invViewProjection.m, sizeof invViewProjection.m);
 }
@@ -345,10 +354,10 @@ void GR_FollowRoomView(RoomView* v, const CLiveRoom* room) {
     if (!instance) return;
     if (instance->bboxDirty) instance->Compute_BoundingBox(true);
     float ix = std::floor(instance->x), iy = std::floor(instance->y);
-    v->xview = FollowAxis(v->xview, v->wview, static_cast<float>(v->hborder), static_cast<float>(v->hspeed), ix,
-                          static_cast<float>(room->width));
-    v->yview = FollowAxis(v->yview, v->hview, static_cast<float>(v->vborder), static_cast<float>(v->vspeed), iy,
-                          static_cast<float>(room->height));
+    v->xview = FollowAxis(v->xview, v->wview, static_cast<float>(v->hborder), static_cast<float>(v->hspeed),
+                          ix, static_cast<float>(room->width));
+    v->yview = FollowAxis(v->yview, v->hview, static_cast<float>(v->vborder), static_cast<float>(v->vspeed),
+                          iy, static_cast<float>(room->height));
 }
 
 void GR_UpdateViews(int32_t surfaceWidth, int32_t surfaceHeight) {
@@ -383,8 +392,9 @@ void GR_UpdateViews(int32_t surfaceWidth, int32_t surfaceHeight) {
                 va = camera->angle;
             }
         }
-        ViewPorts_Set(i, static_cast<float>(v.xport), static_cast<float>(v.yport), static_cast<float>(v.wport),
-                      static_cast<float>(v.hport), vx, vy, vw, vh, va, v.surfaceId, v.cameraId);
+        ViewPorts_Set(i, static_cast<float>(v.xport), static_cast<float>(v.yport),
+                      static_cast<float>(v.wport), static_cast<float>(v.hport), vx, vy, vw, vh, va,
+                      v.surfaceId, v.cameraId);
         left = std::fmin(left, static_cast<float>(v.xport));
         top = std::fmin(top, static_cast<float>(v.yport));
         right = std::fmax(right, static_cast<float>(v.xport + v.wport));

@@ -23,7 +23,9 @@ int32_t Trunc(double v) {
     return static_cast<int32_t>(v);
 }
 // Nearest integer, halves to even.
-int32_t Nearest(double v) { return Trunc(std::nearbyint(v)); }
+int32_t Nearest(double v) {
+    return Trunc(std::nearbyint(v));
+}
 
 // Window point relative to the letterbox, in application-surface pixels.
 void WindowToPortSpace(int32_t x, int32_t y, int32_t* px, int32_t* py) {
@@ -31,8 +33,10 @@ void WindowToPortSpace(int32_t x, int32_t y, int32_t* px, int32_t* py) {
     GR_Frame_GetApplicationSize(&sw, &sh);
     int left = 0, top = 0, right = 0, bottom = 0;
     Display_GetLetterbox(&left, &top, &right, &bottom);
-    float fx = static_cast<float>(sw) / static_cast<float>(DisplayState.clientWidth - 2 * left) / g_PortScaleX;
-    float fy = static_cast<float>(sh) / static_cast<float>(DisplayState.clientHeight - 2 * top) / g_PortScaleY;
+    float fx =
+        static_cast<float>(sw) / static_cast<float>(DisplayState.clientWidth - 2 * left) / g_PortScaleX;
+    float fy =
+        static_cast<float>(sh) / static_cast<float>(DisplayState.clientHeight - 2 * top) / g_PortScaleY;
     *px = Trunc(static_cast<double>(fx) * x);
     *py = Trunc(static_cast<double>(fy) * y);
 }
@@ -50,8 +54,8 @@ void ViewPorts_Set(int32_t index, float portX, float portY, float portWidth, flo
     if (index < 0 || index >= VIEWPORT_ENTRIES) return;
     ViewPortMapping& e = s_ports[index];
     if (!e.active) ++s_count;
-    e = ViewPortMapping{1, viewX, viewY, viewWidth, viewHeight, portX, portY, portWidth, portHeight,
-                        angle, surfaceId, cameraId};
+    e = ViewPortMapping{1,     viewX,     viewY,      viewWidth, viewHeight, portX,
+                        portY, portWidth, portHeight, angle,     surfaceId,  cameraId};
 }
 
 void ViewPorts_Clear(int32_t index) {
@@ -66,7 +70,9 @@ void ViewPorts_ClearAll() {
     s_count = 0;
 }
 
-int32_t ViewPorts_Count() { return s_count; }
+int32_t ViewPorts_Count() {
+    return s_count;
+}
 const ViewPortMapping* ViewPorts_Get(int32_t index) {
     return index < 0 || index >= VIEWPORT_ENTRIES ? nullptr : &s_ports[index];
 }
@@ -158,7 +164,8 @@ void Mouse_WindowToRoom(int32_t x, int32_t y, int32_t* roomX, int32_t* roomY) {
         if (GR_IsCameraMode()) {
             int32_t px, py;
             WindowToPortSpace(x, y, &px, &py);
-            inside = px >= e.portX && px < e.portX + e.portWidth && py >= e.portY && py < e.portY + e.portHeight;
+            inside =
+                px >= e.portX && px < e.portX + e.portWidth && py >= e.portY && py < e.portY + e.portHeight;
         } else {
             inside = *roomX >= e.viewX && *roomX < e.viewX + e.viewWidth && *roomY >= e.viewY &&
                      *roomY < e.viewY + e.viewHeight;
@@ -210,8 +217,12 @@ int Mouse_ViewY(int32_t view) {
     return y;
 }
 
-int Mouse_WindowX() { return IO_GetRawMouseX(0); }
-int Mouse_WindowY() { return IO_GetRawMouseY(0); }
+int Mouse_WindowX() {
+    return IO_GetRawMouseX(0);
+}
+int Mouse_WindowY() {
+    return IO_GetRawMouseY(0);
+}
 
 void MouseView_Install() {
     BuiltinVariable_Sources().mouseX = IO_GetMouseX;

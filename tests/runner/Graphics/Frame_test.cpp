@@ -12,10 +12,10 @@ TEST(FrameAspect, LetterboxAndPillarboxAsTable) {
         float left, top, right, bottom;
     };
     const Case cases[] = {
-        {640, 480, 1280, 720, true, 160, 0, 1120, 720},   // 4:3 in 16:9: pillarboxed, centred
-        {1280, 720, 640, 480, true, 0, 60, 640, 420},     // 16:9 in 4:3: letterboxed
-        {640, 480, 1280, 960, true, 0, 0, 1280, 960},     // same shape: whole target
-        {640, 480, 1280, 720, false, 0, 0, 1280, 720},    // aspect not kept: stretched
+        {640, 480, 1280, 720, true, 160, 0, 1120, 720},  // 4:3 in 16:9: pillarboxed, centred
+        {1280, 720, 640, 480, true, 0, 60, 640, 420},    // 16:9 in 4:3: letterboxed
+        {640, 480, 1280, 960, true, 0, 0, 1280, 960},    // same shape: whole target
+        {640, 480, 1280, 720, false, 0, 0, 1280, 720},   // aspect not kept: stretched
     };
     for (const Case& c : cases) {
         float l, t, r, b;

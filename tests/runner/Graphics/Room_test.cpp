@@ -20,8 +20,9 @@ using Lines = std::vector<std::string>;
 // Logs every legacy tile drawn (a background part) into the phase log.
 class TileLoggingDraw : public RecordingDraw {
 public:
-    bool TextureDrawPart(TextureRef texture, float left, float top, float width, float height, float x, float y,
-                         float xscale, float yscale, float angle, uint32_t colour, float alpha) override {
+    bool TextureDrawPart(TextureRef texture, float left, float top, float width, float height, float x,
+                         float y, float xscale, float yscale, float angle, uint32_t colour,
+                         float alpha) override {
         RoomDrawTest::Log().push_back("tile " + std::to_string(static_cast<int>(x)));
         return RecordingDraw::TextureDrawPart(texture, left, top, width, height, x, y, xscale, yscale, angle,
                                               colour, alpha);
@@ -61,9 +62,9 @@ TEST_F(RoomDraw, LegacyMergeDrawsAnInstanceBeforeATileOfEqualDepthAndSkipsInvisi
     TileLoggingDraw draw;
     Draw_Set(&draw);
     int32_t bg = MakeBackground();
-    CurrentRoom->AddTile(Tile(bg, 10, 5));   // same depth as the instance
-    CurrentRoom->AddTile(Tile(bg, 20, 50));  // deeper: first
-    CurrentRoom->AddTile(Tile(bg, 30, -9));  // shallower: last
+    CurrentRoom->AddTile(Tile(bg, 10, 5));    // same depth as the instance
+    CurrentRoom->AddTile(Tile(bg, 20, 50));   // deeper: first
+    CurrentRoom->AddTile(Tile(bg, 30, -9));   // shallower: last
     CurrentRoom->AddTile(Tile(bg, 900, -9));  // outside the visible area: culled
     CurrentRoom->SortTiles();
     TakeLog();
@@ -85,7 +86,9 @@ TEST_F(RoomDraw, ParticlesOfEqualDepthComeAfterTheInstanceAndBeforeTheTile) {
     RoomParticleHooks hooks;
     hooks.maxDepth = [] { return 5.0f; };
     hooks.nextDepth = [](float d) { return d > 0 ? -20.0f : -1e9f; };
-    hooks.drawAt = [](float d) { RoomDrawTest::Log().push_back("particles " + std::to_string(static_cast<int>(d))); };
+    hooks.drawAt = [](float d) {
+        RoomDrawTest::Log().push_back("particles " + std::to_string(static_cast<int>(d)));
+    };
     GR_Room_SetParticleHooks(hooks);
     TakeLog();
     DrawTheRoom(0, 0, 640, 480);
@@ -103,9 +106,15 @@ TEST_F(RoomDraw, TheOwedDisplayClearComesBeforePreDrawOrElseBeforePostDraw) {
         game.rooms = {room};
         Lines seen;
         auto clears = [&] { return device.CallsOf(GfxOp::Clear).size(); };
-        world::Handlers()[0] = [&](CInstance*, CInstance*) { seen.push_back("draw " + std::to_string(clears())); };
-        world::Handlers()[1] = [&](CInstance*, CInstance*) { seen.push_back("post " + std::to_string(clears())); };
-        world::Handlers()[2] = [&](CInstance*, CInstance*) { seen.push_back("pre " + std::to_string(clears())); };
+        world::Handlers()[0] = [&](CInstance*, CInstance*) {
+            seen.push_back("draw " + std::to_string(clears()));
+        };
+        world::Handlers()[1] = [&](CInstance*, CInstance*) {
+            seen.push_back("post " + std::to_string(clears()));
+        };
+        world::Handlers()[2] = [&](CInstance*, CInstance*) {
+            seen.push_back("pre " + std::to_string(clears()));
+        };
         StartGame();
         g_D3D.sceneDepth = 1;
         device.ClearLog();

@@ -25,7 +25,7 @@ TEST(ViewCameras, ManagerIdsActiveCameraAndDestroy) {
     EXPECT_EQ(g_CM.DestroyCamera(1), 1);
     EXPECT_EQ(g_CM.GetActiveCamera(), nullptr);
     EXPECT_EQ(g_CM.DestroyCamera(1), -1);
-    EXPECT_EQ(g_CM.GetCamera(2), c);  // order kept after the gap closes
+    EXPECT_EQ(g_CM.GetCamera(2), c);             // order kept after the gap closes
     EXPECT_EQ(g_CM.CreateCamera()->GetID(), 3);  // ids are never reused
     GR_View_ResetGlobals();
 }
