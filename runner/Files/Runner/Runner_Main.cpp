@@ -31,11 +31,12 @@
 #include "Files/Function/Function_Table.h"
 #include "Files/Function/Function_View.h"
 #include "Files/Graphics/Graphics_Frame.h"
-#include "Files/Graphics/Graphics_View.h"
 #include "Files/Graphics/Graphics_Primitives.h"
+#include "Files/Graphics/Graphics_View.h"
 #include "Files/Graphics_API/Device_Display.h"
 #include "Files/Graphics_API/VertexFormat.h"
 #include "Files/IO/IO_DialogBackend.h"
+#include "Files/IO/IO_Display.h"
 #include "Files/IO/IO_FileTables.h"
 #include "Files/IO/IO_Folder.h"
 #include "Files/IO/IO_FrameTiming.h"
@@ -350,6 +351,7 @@ void UninstallAreas() {
     BuiltinVariable_Sources() = BuiltinVariableSources{};
     World_Services() = WorldServices{};
     Run_Services() = RunServices{};
+    Display_SetLetterboxSource(nullptr);
     GR_SetDeviceHooks(GraphicsDeviceHooks{});
     FileBuiltins_SetUnzipRoutine(nullptr);
 }
@@ -414,6 +416,7 @@ bool Runner_InitSubsystems() {
     Run_InitGlobals();
     Variable_BuiltIn_Init();
     Path_Init();
+    RegisterCameraBuiltins();
     PumpWindowMessages();
     return true;
 }
@@ -433,7 +436,6 @@ void InitWQLFunctions() {
     ResourceFunctions_Register();
     Log("Interaction..");
     Function_Input_Register(GameData_Header.major <= 1);
-    RegisterCameraBuiltins();
     Log("3D..");
     Log("Particle..");
     Log("Misc..");
