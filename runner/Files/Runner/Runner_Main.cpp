@@ -150,9 +150,10 @@ void InstallHeadlessHandlers() {
 }
 
 // Ends the process from inside the run (a head-less run at its first room start, a game that
-// cannot be found): the consoles and the allocation log are flushed, and nothing is torn down
-// under the frames still running.
+// cannot be found): the consoles and the allocation log are flushed and the private temporary
+// folder goes; nothing else is torn down under the frames still running.
 void ExitProcess(int code) {
+    TempFolder_Free();
     fflush(nullptr);
     MemoryManager::FlushLog();
     _exit(code);
