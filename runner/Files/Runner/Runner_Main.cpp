@@ -41,7 +41,14 @@
 #include "Files/IO/IO_Folder.h"
 #include "Files/IO/IO_FrameTiming.h"
 #include "Files/IO/IO_Input.h"
+#include "Files/Function/Function_Draw.h"
+#include "Files/Graphics/Graphics_Draw.h"
+#include "Files/Graphics/Graphics_Surface.h"
+#include "Files/Graphics/Graphics_Text.h"
+#include "Files/Graphics/Graphics_TextureSlots.h"
+#include "Files/Graphics/Image_Builtin.h"
 #include "Files/IO/IO_LoadSave.h"
+#include "Files/Object/Object_Collision.h"
 #include "Files/IO/IO_PlatformBackend.h"
 #include "Files/IO/IO_Process.h"
 #include "Files/IO/IO_Record.h"
@@ -241,7 +248,10 @@ bool InitDevice(int32_t width, int32_t height, uint32_t infoFlags) {
         g_device = GLDevice_Create(std::move(context));
     }
     GR_D3D_SetImplementation(g_device.get());
-    return GR_D3D_Init(GraphicsInitParams{window, width, height, infoFlags});
+    if (!GR_D3D_Init(GraphicsInitParams{window, width, height, infoFlags})) return false;
+    // Sprites, backgrounds, paths and fonts draw through the 2-D layer from now on.
+    Graphics2D_Install();
+    return true;
 }
 void StartFrame() {
     Start_Frame();
@@ -293,7 +303,13 @@ void InstallAreas() {
     data.initFunctions = InitWQLFunctions;
     data.setGameSpeed = SetGameSpeed;
     data.backgroundSize = BackgroundSize;
+    data.createTexture = GR_Texture_CreateFromImageFile;
     GameData_SetServices(data);
+
+    MotionGridServices grid{};
+    grid.boundingBox = Collision_InstanceBox;
+    grid.collidesRectangle = Instance_CollisionRectangle;
+    MotionGrid_SetServices(grid);
 
     RunnerLoadServices load{};
     load.chooseGameFile = ChooseGameFile;
@@ -322,6 +338,7 @@ void InstallAreas() {
     Zip_InstallUnzipRoutine();
     GraphicsDeviceHooks device{};
     device.roomSpeed = RoomSpeed;
+    device.surfaceFreeAll = GR_Surface_FreeAll;
     GR_SetDeviceHooks(device);
 
     BuiltinVariableSources& sources = BuiltinVariable_Sources();
@@ -355,6 +372,7 @@ void UninstallAreas() {
     Display_SetLetterboxSource(nullptr);
     GR_SetDeviceHooks(GraphicsDeviceHooks{});
     FileBuiltins_SetUnzipRoutine(nullptr);
+    MotionGrid_SetServices(MotionGridServices{});
 }
 
 bool BackgroundSize(int32_t index, int32_t* width, int32_t* height) {
@@ -411,6 +429,7 @@ bool Runner_InitSubsystems() {
     Timing_Init();
     CRC32_BuildTable();
     InitWindowsLibraries();
+    BuiltinImages_Register(BuiltinImages_Table(nullptr));
     TempFolder_Init();
     GR_Draw_Init();
     Code_Constant_RegisterBuiltins();
@@ -430,6 +449,7 @@ void InitWQLFunctions() {
     SaveGameFunctions_Register();
     Log("Math..");
     Log("Graphic..");
+    Function_Draw_Register();
     Log("Action..");
     Log("File..");
     FileBuiltins_Register();
@@ -526,6 +546,7 @@ void Runner_Frame() {
 
 void Runner_EndRun() {
     EndGame();
+    GR_Text_Reset();
     Runner_StopServices();
     Window_PostQuit();
     Runner_Shutdown();
@@ -579,6 +600,8 @@ void Runner_Shutdown() {
     DataStructures_Reset();
     SaveGame_Reset();
     Buffer_DeleteAll();
+    GR_Text_Shutdown();
+    GR_Texture_FreeAll();
     GR_D3D_End();
     GR_D3D_SetImplementation(nullptr);
     g_device.reset();
