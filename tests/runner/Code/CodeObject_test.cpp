@@ -30,7 +30,7 @@ bool RunBytecode(CCode*, CInstance*, CInstance*, ScriptValue* result, int) {
     return true;
 }
 void LoadEntry(CCode* code, int32_t index) {
-    code->name = index == 0 ? "gml_first" : "gml_second";
+    code->name = index == 0 ? "wql_first" : "wql_second";
     code->code = reinterpret_cast<VMBuffer*>(&g_bytecodeRuns);  // any non-null buffer
 }
 
@@ -95,7 +95,7 @@ TEST_F(CodeObjects, BytecodeGoesToTheInterpreterAndOldExecRunsNothing) {
     Code_SetSource(source);
     Code_SetBytecodeRunner(RunBytecode);
     CCode* code = Code_Get(Code_Add(1, 0));
-    EXPECT_STREQ(code->name, "gml_second");
+    EXPECT_STREQ(code->name, "wql_second");
     ScriptValue result;
     ScriptValue_SetUndefined(&result);
     Code_Execute(nullptr, nullptr, code, &result, 0);

@@ -400,7 +400,7 @@ TEST_F(GameDataTest, BytecodeNamesArePatchedWithTheirIds) {
     g.writeCode = true;
     std::vector<uint8_t> bytecode(32, 0);
     bytecode[4 + 3] = 0xA0;  // top bits of the first operand word survive
-    g.code = {{"gml_Script_scr", bytecode, 0, 0}};
+    g.code = {{"wql_Script_scr", bytecode, 0, 0}};
     g.globalVariables = 1;
     g.instanceVariables = 4;
     g.variables = {{"hp", -1, 3, {{0, 0}, {0, 16}}}};
@@ -409,7 +409,7 @@ TEST_F(GameDataTest, BytecodeNamesArePatchedWithTheirIds) {
     EXPECT_TRUE(GameData_HasBytecode());
     GameDataCodeEntry entry;
     ASSERT_TRUE(GameData_GetCodeEntry(0, &entry));
-    EXPECT_STREQ(entry.name, "gml_Script_scr");
+    EXPECT_STREQ(entry.name, "wql_Script_scr");
     EXPECT_EQ(entry.length, 32u);
     auto word = [&](uint32_t at) {
         uint32_t v;
@@ -424,7 +424,7 @@ TEST_F(GameDataTest, BytecodeNamesArePatchedWithTheirIds) {
     EXPECT_EQ(word(28), static_cast<uint32_t>(id));
     // A script's code object names its entry.
     ASSERT_TRUE(Script_Prepare());
-    EXPECT_STREQ(Script_Get(0)->GetCode()->name, "gml_Script_scr");
+    EXPECT_STREQ(Script_Get(0)->GetCode()->name, "wql_Script_scr");
 
     // An occurrence chain that leaves the code is refused.
     uint32_t vari = FindChunk(data, "VARI");

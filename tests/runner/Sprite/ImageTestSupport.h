@@ -34,7 +34,7 @@ inline void PngWrite(png_structp png, png_bytep data, png_size_t length) {
 }
 inline void PngFlush(png_structp) {}
 
-inline std::string EncodePng(const PngSpec& spec) {
+inline std::string EncodePng(const PngSpec& image) {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -43,18 +43,18 @@ inline std::string EncodePng(const PngSpec& spec) {
         return std::string();
     }
     png_set_write_fn(png, &out, PngWrite, PngFlush);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, image.width, image.height, image.bitDepth, image.colourType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, const_cast<png_colorp>(spec.palette.data()),
-                     static_cast<int>(spec.palette.size()));
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, const_cast<png_bytep>(spec.paletteAlpha.data()),
-                     static_cast<int>(spec.paletteAlpha.size()), nullptr);
+    if (!image.palette.empty())
+        png_set_PLTE(png, info, const_cast<png_colorp>(image.palette.data()),
+                     static_cast<int>(image.palette.size()));
+    if (!image.paletteAlpha.empty())
+        png_set_tRNS(png, info, const_cast<png_bytep>(image.paletteAlpha.data()),
+                     static_cast<int>(image.paletteAlpha.size()), nullptr);
     png_write_info(png, info);
-    size_t rowBytes = spec.rows.size() / spec.height;
-    for (int y = 0; y < spec.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(spec.rows.data() + y * rowBytes));
+    size_t rowBytes = image.rows.size() / image.height;
+    for (int y = 0; y < image.height; ++y)
+        png_write_row(png, const_cast<png_bytep>(image.rows.data() + y * rowBytes));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return out;
@@ -62,16 +62,16 @@ inline std::string EncodePng(const PngSpec& spec) {
 
 // An 8-bit RGBA PNG of 0xAARRGGBB pixels.
 inline std::string PngFromPixels(int w, int h, const std::vector<uint32_t>& pixels) {
-    PngSpec spec;
-    spec.width = w;
-    spec.height = h;
+    PngSpec image;
+    image.width = w;
+    image.height = h;
     for (uint32_t p : pixels) {
-        spec.rows.push_back((p >> 16) & 0xFF);
-        spec.rows.push_back((p >> 8) & 0xFF);
-        spec.rows.push_back(p & 0xFF);
-        spec.rows.push_back(p >> 24);
+        image.rows.push_back((p >> 16) & 0xFF);
+        image.rows.push_back((p >> 8) & 0xFF);
+        image.rows.push_back(p & 0xFF);
+        image.rows.push_back(p >> 24);
     }
-    return EncodePng(spec);
+    return EncodePng(image);
 }
 
 // A baseline JPEG of a flat colour (quality 100).

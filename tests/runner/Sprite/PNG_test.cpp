@@ -48,7 +48,7 @@ protected:
 TEST_F(Png, ColourTypesAndDepthsBecome8BitRGBA) {
     struct Case {
         const char* what;
-        PngSpec spec;
+        PngSpec image;
         std::vector<uint32_t> expected;
     };
     std::vector<png_color> palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
@@ -79,14 +79,14 @@ TEST_F(Png, ColourTypesAndDepthsBecome8BitRGBA) {
         {"grey 16", {1, 1, PNG_COLOR_TYPE_GRAY, 16, {0xAB, 0xCD}, {}, {}}, {ARGB(255, 0xAB, 0xAB, 0xAB)}},
     };
     for (const Case& c : cases) {
-        Decoded d = DecodePng(EncodePng(c.spec));
+        Decoded d = DecodePng(EncodePng(c.image));
         ASSERT_TRUE(d.ok) << c.what;
-        EXPECT_EQ(d.width, c.spec.width) << c.what;
-        EXPECT_EQ(d.height, c.spec.height) << c.what;
+        EXPECT_EQ(d.width, c.image.width) << c.what;
+        EXPECT_EQ(d.height, c.image.height) << c.what;
         EXPECT_EQ(d.pixels, c.expected) << c.what;
     }
     // Memory order of the first case: blue, green, red, alpha.
-    Decoded d = DecodePng(EncodePng(cases[0].spec));
+    Decoded d = DecodePng(EncodePng(cases[0].image));
     const auto* b = reinterpret_cast<const uint8_t*>(d.pixels.data());
     EXPECT_EQ(std::vector<uint8_t>(b, b + 4), (std::vector<uint8_t>{30, 20, 10, 40}));
 }
