@@ -62,13 +62,6 @@ void StartDownload(const char* url, int32_t index, bool removeBackground, bool s
         Background_HttpCleanup(pending);
 }
 
-char* CopyName(const char* text) {
-    if (!text) return nullptr;
-    size_t n = strlen(text);
-    auto* copy = static_cast<char*>(MM_ALLOC(n + 1, true));
-    memcpy(copy, text, n);
-    return copy;
-}
 }  // namespace
 
 void Background_DeleteAll() {
@@ -103,23 +96,7 @@ bool BGND_Load(GameDataView& file, uint32_t offset, uint32_t length) {
     Background_Init();
     g_backgrounds.SetLength(count);
     g_names.SetLength(count);
-    bool ok = true;
-    for (int32_t i = 0; i < count && ok; ++i) {
-        if (entries[i] == 0) continue;
-        const char* name = nullptr;
-        if (!file.Text(GameData_LoadU32(file.Data() + entries[i]), &name, "a background's name")) {
-            ok = false;
-            break;
-        }
-        auto* background = new CBackground();
-        if (!background->LoadFromChunk(file, entries[i])) {
-            delete background;
-            ok = false;
-            break;
-        }
-        g_backgrounds[i] = background;
-        g_names[i] = CopyName(name);
-    }
+    bool ok = GameData_LoadNamedRecords<CBackground>(file, count, entries, "a background's name", g_backgrounds, g_names);
     delete[] entries;
     return ok;
 }

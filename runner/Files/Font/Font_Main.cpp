@@ -65,13 +65,6 @@ void Replace(int32_t index, CFontWq* font) {
     g_fonts[index] = font;
 }
 
-char* CopyName(const char* text) {
-    if (!text) return nullptr;
-    size_t n = strlen(text);
-    auto* copy = static_cast<char*>(MM_ALLOC(n + 1, true));
-    memcpy(copy, text, n);
-    return copy;
-}
 }  // namespace
 
 FT_Library Font_FreeTypeLibrary() {
@@ -112,23 +105,7 @@ bool FONT_Load(GameDataView& file, uint32_t offset, uint32_t length) {
     g_fonts.SetLength(count);
     g_names.SetLength(count);
     g_count = count;
-    bool ok = true;
-    for (int32_t i = 0; i < count && ok; ++i) {
-        if (entries[i] == 0) continue;
-        const char* name = nullptr;
-        if (!file.Text(GameData_LoadU32(file.Data() + entries[i]), &name, "a font's name")) {
-            ok = false;
-            break;
-        }
-        auto* font = new CFontWq();
-        if (!font->LoadFromChunk(file, entries[i])) {
-            delete font;
-            ok = false;
-            break;
-        }
-        g_fonts[i] = font;
-        g_names[i] = CopyName(name);
-    }
+    bool ok = GameData_LoadNamedRecords<CFontWq>(file, count, entries, "a font's name", g_fonts, g_names);
     delete[] entries;
     return ok;
 }

@@ -25,13 +25,6 @@ int32_t Grow() {
     return index;
 }
 
-char* CopyName(const char* text) {
-    if (!text) return nullptr;
-    size_t n = strlen(text);
-    auto* copy = static_cast<char*>(MM_ALLOC(n + 1, true));
-    memcpy(copy, text, n);
-    return copy;
-}
 }  // namespace
 
 void Path_Init() {
@@ -51,23 +44,7 @@ bool PATH_Load(GameDataView& file, uint32_t offset, uint32_t length) {
     Path_Init();
     g_paths.SetLength(count);
     g_names.SetLength(count);
-    bool ok = true;
-    for (int32_t i = 0; i < count && ok; ++i) {
-        if (entries[i] == 0) continue;
-        const char* name = nullptr;
-        if (!file.Text(GameData_LoadU32(file.Data() + entries[i]), &name, "a path's name")) {
-            ok = false;
-            break;
-        }
-        auto* path = new CPath();
-        if (!path->LoadFromChunk(file, entries[i])) {
-            delete path;
-            ok = false;
-            break;
-        }
-        g_paths[i] = path;
-        g_names[i] = CopyName(name);
-    }
+    bool ok = GameData_LoadNamedRecords<CPath>(file, count, entries, "a path's name", g_paths, g_names);
     delete[] entries;
     return ok;
 }

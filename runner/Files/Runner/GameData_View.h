@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Files/Code/Code_Value.h"
+
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the game-data readers assume a little-endian host");
 
 inline uint32_t GameData_LoadU32(const uint8_t* p) {
@@ -111,3 +113,24 @@ private:
     const char* what;
     bool ok = true;
 };
+
+// Reads the records an offset list names into `table`, and their names into `names` (slot i for
+// entry i; a zero entry leaves the slot empty). A record whose name or body lies outside the file
+// fails the whole list. T reads itself with LoadFromChunk(file, offset).
+template <typename T, typename Table, typename Names>
+bool GameData_LoadNamedRecords(GameDataView& file, int32_t count, const uint32_t* entries,
+                               const char* nameWhat, Table& table, Names& names) {
+    for (int32_t i = 0; i < count; ++i) {
+        if (entries[i] == 0) continue;
+        const char* name = nullptr;
+        if (!file.Text(GameData_LoadU32(file.Data() + entries[i]), &name, nameWhat)) return false;
+        auto* record = new T();
+        if (!record->LoadFromChunk(file, entries[i])) {
+            delete record;
+            return false;
+        }
+        table[i] = record;
+        names[i] = String_Duplicate(name);
+    }
+    return true;
+}
