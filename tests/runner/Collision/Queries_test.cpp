@@ -76,7 +76,9 @@ TEST_P(Queries, PlacesAreTestedAtTheGivenSpotAndRestored) {
     EXPECT_EQ(self->x, 0.0f);
     EXPECT_EQ(self->bbox_left, left);
     EXPECT_EQ(self->bbox_right, right);
-    if (CollisionTree_Get()) EXPECT_EQ(CollisionTree_Get()->Validate(), 3);
+    if (CollisionTree_Get()) {
+        EXPECT_EQ(CollisionTree_Get()->Validate(), 3);
+    }
     // Position queries.
     EXPECT_EQ(Instance_FindAtPosition(35, 5, -3), wall);
     EXPECT_TRUE(Instance_PositionMeeting(5, 35, 0));

@@ -20,7 +20,7 @@ public:
     uint32_t Text(const char* s) {
         uint32_t length = static_cast<uint32_t>(strlen(s));
         size_t at = bytes.size();
-        bytes.resize(at + 4 + length + 1 + 3 & ~size_t{3});
+        bytes.resize((at + 4 + length + 1 + 3) & ~size_t{3});
         memcpy(&bytes[at], &length, 4);
         memcpy(&bytes[at + 4], s, length);
         return static_cast<uint32_t>(at + 4);

@@ -156,7 +156,9 @@ TEST_F(Timelines, SpeedsAndStillPositions) {
         Passes(c.passes);
         EXPECT_EQ(PassAndTime(), c.expected);
         EXPECT_EQ(player->timeline_position, c.endPosition);
-        if (c.speed == 0) EXPECT_EQ(player->timelinePositionPrevious, 7.0f);
+        if (c.speed == 0) {
+            EXPECT_EQ(player->timelinePositionPrevious, 7.0f);
+        }
         RoomRun_Reset();
         InstanceIdMap.Free();
         Object_FreeInstanceLists();
