@@ -109,6 +109,7 @@ TEST(ScriptValue, OwnedPointerIsNotSharedByCopies) {
     struct Probe : OwnedObject {
         ~Probe() override { ++deleted; }
     };
+    deleted = 0;
     {
         Val owner, copy;
         ScriptValue_MakePointer(&owner, new Probe, VALUE_FLAG_OWNED);
