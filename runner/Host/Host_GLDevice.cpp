@@ -1044,7 +1044,7 @@ void GLDevice::UploadFixedFunction(bool pretransformed, bool hasDiffuse) {
     glUniform1i(p.alphaTest, renderStates_[GFX_RS_ALPHATESTENABLE] != 0);
     uint32_t func = renderStates_[GFX_RS_ALPHAFUNC];
     glUniform1i(p.alphaFunc, (func >= GFX_CMP_NEVER && func <= GFX_CMP_ALWAYS) ? static_cast<GLint>(func)
-                                                                               : GFX_CMP_ALWAYS);
+                                                                               : static_cast<GLint>(GFX_CMP_ALWAYS));
     glUniform1f(p.alphaRef, static_cast<float>(renderStates_[GFX_RS_ALPHAREF] & 0xFFu));
     GLint fogMode = 0;
     if (renderStates_[GFX_RS_FOGENABLE]) {
