@@ -20,11 +20,11 @@
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_Text.h"
 #include "Files/Graphics/Graphics_TextureSlots.h"
-#include "Files/Graphics/Image_Decode.h"
 #include "Files/Graphics/Texture_Table.h"
 #include "Files/Graphics_API/Device_Display.h"
 #include "Files/Runner/GameDataFile.h"
 #include "Files/Sprite/Sprite_Class.h"
+#include "runner/Graphics/GoldenImage.h"
 #include "runner/Graphics_API/GraphicsFixture.h"
 #include "runner/Host/GLTestSupport.h"
 
@@ -108,44 +108,7 @@ bool InBox(int x, int y, int x0, int y0, int x1, int y1) {
     return x >= x0 && x <= x1 && y >= y0 && y <= y1;
 }
 
-// The image files of this folder: found beside this source, or by walking up from the working
-// directory to the tree that holds it.
-std::string SourceFile(const std::string& name) {
-    std::string here = __FILE__;
-    std::string folder = here.substr(0, here.find_last_of('/') + 1);
-    std::vector<std::string> candidates = {folder + name};
-    std::string up;
-    for (int i = 0; i < 8; ++i, up += "../")
-        candidates.push_back(up + "tests/runner/Graphics/" + name);
-    for (const std::string& c : candidates)
-        if (std::ifstream(c).good()) return c;
-    return std::string();
-}
 
-void WritePNG(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height) {
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, f);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<size_t>(width) * 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            uint32_t p = pixels[static_cast<size_t>(y) * width + x];
-            row[4 * x] = static_cast<png_byte>(p >> 16);
-            row[4 * x + 1] = static_cast<png_byte>(p >> 8);
-            row[4 * x + 2] = static_cast<png_byte>(p);
-            row[4 * x + 3] = static_cast<png_byte>(p >> 24);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    fclose(f);
-}
 
 }  // namespace
 
@@ -242,31 +205,5 @@ TEST_F(GLPixelTest, AFrameOfTextSpriteAndPrimitivesMatchesTheReviewedImage) {
     std::vector<uint32_t> px = Screen();
     ASSERT_EQ(px.size(), static_cast<size_t>(w * h));
 
-    if (const char* out = getenv("PLOVIK_WRITE_GOLDEN")) WritePNG(out, px, w, h);
-    std::string path = SourceFile("GLPixel_frame.png");
-    ASSERT_FALSE(path.empty()) << "the reviewed image GLPixel_frame.png was not found";
-    std::ifstream file(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    int32_t gw = 0, gh = 0;
-    uint32_t* golden = Image_DecodeFile(bytes.data(), bytes.size(), &gw, &gh);
-    ASSERT_NE(golden, nullptr);
-    ASSERT_EQ(gw, w);
-    ASSERT_EQ(gh, h);
-    // Within 8 of each channel at every pixel, and at most 1 % of the pixels off at all.
-    int off = 0, far = 0;
-    for (int i = 0; i < w * h; ++i) {
-        if (px[i] == golden[i]) continue;
-        ++off;
-        for (int shift = 0; shift < 32; shift += 8) {
-            int a = static_cast<int>((px[i] >> shift) & 0xFF),
-                b = static_cast<int>((golden[i] >> shift) & 0xFF);
-            if (std::abs(a - b) > 8) {
-                ++far;
-                break;
-            }
-        }
-    }
-    MemoryManager::Free(golden);
-    EXPECT_EQ(far, 0);
-    EXPECT_LE(off, w * h / 100);
+    golden::ExpectMatches(px, w, h, "GLPixel_frame.png");
 }
