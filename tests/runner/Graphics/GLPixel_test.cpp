@@ -108,8 +108,6 @@ bool InBox(int x, int y, int x0, int y0, int x1, int y1) {
     return x >= x0 && x <= x1 && y >= y0 && y <= y1;
 }
 
-
-
 }  // namespace
 
 TEST_F(GLPixelTest, RectanglesLightTheirPixelsInclusive) {

@@ -76,7 +76,8 @@ inline void ExpectMatches(const std::vector<uint32_t>& px, int width, int height
             if (px[i] == image[i]) continue;
             ++off;
             for (int shift = 0; shift < 32; shift += 8) {
-                int a = static_cast<int>((px[i] >> shift) & 0xFF), b = static_cast<int>((image[i] >> shift) & 0xFF);
+                int a = static_cast<int>((px[i] >> shift) & 0xFF),
+                    b = static_cast<int>((image[i] >> shift) & 0xFF);
                 if (std::abs(a - b) > 8) {
                     ++far;
                     break;

@@ -29,8 +29,6 @@ using world::MakeRoom;
 
 constexpr int kWidth = 64, kHeight = 48;
 
-
-
 class RoomFrame : public PhaseTest {
 protected:
     void SetUp() override {
