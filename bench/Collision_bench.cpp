@@ -39,7 +39,7 @@ void BM_CollisionPass(benchmark::State& state) {
     CompiledGameInfo info;
     info.codeTable = kCode;
     info.codeCount = 1;
-    RunnerLoad_SetCompiledGame(&info);
+    GameData_SetCompiledGame(&info);
     Collision_InstallServices();
 
     std::vector<uint32_t> pixels(8 * 8, 0xFFFFFFFFu);
@@ -97,7 +97,7 @@ void BM_CollisionPass(benchmark::State& state) {
     Texture_FreeAll();
     World_Services() = WorldServices{};
     Run_Services() = RunServices{};
-    RunnerLoad_SetCompiledGame(nullptr);
+    GameData_SetCompiledGame(nullptr);
     Option_CollisionTree = false;
 }
 BENCHMARK(BM_CollisionPass)->ArgName("tree")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -30,7 +30,7 @@ void BM_StepWithStepEvents(benchmark::State& state) {
     CompiledGameInfo info;
     info.codeTable = kCode;
     info.codeCount = 1;
-    RunnerLoad_SetCompiledGame(&info);
+    GameData_SetCompiledGame(&info);
     const int32_t object = Object_Add();
     auto* step = new CEvent();
     step->name = "";
@@ -58,7 +58,7 @@ void BM_StepWithStepEvents(benchmark::State& state) {
     Object_FreeAll();
     Room_Free();
     Code_FreeAll();
-    RunnerLoad_SetCompiledGame(nullptr);
+    GameData_SetCompiledGame(nullptr);
     Run_ResetState();
 }
 BENCHMARK(BM_StepWithStepEvents)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -89,6 +89,6 @@ int main(int argc, char** argv) {
             words.push_back(argv[i]);
     }
     words.push_back(nullptr);
-    RunnerLoad_SetCompiledGame(demo ? DemoGame() : wq::CompiledGame_Info());
+    GameData_SetCompiledGame(demo ? DemoGame() : wq::CompiledGame_Info());
     return Runner_Main(static_cast<int>(words.size()) - 1, words.data());
 }

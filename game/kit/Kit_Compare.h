@@ -11,7 +11,7 @@
 #pragma once
 
 #include "Files/Code/Code_Operators.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/Code/Code_Numeric.h"
 #include "kit/Kit_Value.h"
 
 namespace wq {

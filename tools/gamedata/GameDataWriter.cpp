@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "Files/Runner/GameData_Layout.h"
+#include "Files/GameData/GameData_Layout.h"
 
 namespace gamedata {
 

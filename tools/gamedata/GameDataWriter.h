@@ -1,7 +1,7 @@
 // Builds a game-data file from records in memory: every chunk the runtime's readers take, in the
 // order the loader expects, with names in the string chunk and offsets counted from the start of
 // the file. The layouts the format leaves open (event action lists, local-variable tables) are
-// ours and shared with the readers through runner/Files/Runner/GameData_Layout.h.
+// ours and shared with the readers through runner/Files/GameData/GameData_Layout.h.
 //
 // Resources are written at their position in their vector: an entry whose `present` is false
 // leaves an empty slot. References between records are indices (a texture page of a sprite, a

@@ -8,8 +8,8 @@
 #include "Files/Code/Code_Value.h"
 #include "Files/DataStructures/DS_Tables.h"
 #include "Files/IO/IO_LoadSave.h"
-#include "Files/Runner/GameDataFile.h"
-#include "Files/Runner/GameData_View.h"
+#include "Files/GameData/GameData_File.h"
+#include "Files/GameData/GameData_View.h"
 #include "Platform/cARRAY.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "Files/Code/Code_Console.h"
-#include "Files/Runner/Runner_Error.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/Code/Code_ErrorReport.h"
+#include "Files/Run/Run_PendingRoom.h"
 #include "Platform/MemoryManager.h"
 
 bool ErrorSuppressed = false;

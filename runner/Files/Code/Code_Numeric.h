@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstdint>
 
+// The epsilon of value comparisons (math_set_epsilon), initially 1e-10.
+constexpr double COMPARISON_EPSILON_DEFAULT = 1e-10;
+extern double ComparisonEpsilon;
+
 inline int32_t Real_TruncToInt32(double d) {
     if (!(d > -2147483649.0 && d < 2147483648.0)) return INT32_MIN;
     return static_cast<int32_t>(d);

@@ -7,6 +7,8 @@
 #include "Files/Code/Code_Numeric.h"
 #include "Platform/MemoryManager.h"
 
+double ComparisonEpsilon = COMPARISON_EPSILON_DEFAULT;
+
 namespace {
 enum class Op { Sub, Mul, Div };
 

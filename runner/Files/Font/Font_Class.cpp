@@ -14,8 +14,8 @@
 #include "Files/Font/Font_Main.h"
 #include "Files/Graphics/Draw_Interface.h"
 #include "Files/IO/IO_LoadSave.h"
-#include "Files/Runner/GameDataFile.h"
-#include "Files/Runner/GameData_View.h"
+#include "Files/GameData/GameData_File.h"
+#include "Files/GameData/GameData_View.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

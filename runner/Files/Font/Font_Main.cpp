@@ -10,8 +10,8 @@
 #include "Files/Code/Code_UTF8.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Font/Font_Class.h"
-#include "Files/Runner/GameDataFile.h"
-#include "Files/Runner/GameData_View.h"
+#include "Files/GameData/GameData_File.h"
+#include "Files/GameData/GameData_View.h"
 #include "Platform/cARRAY.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "Files/Path/Path_Class.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Run.h"
-#include "Files/Runner/GameDataFile.h"
+#include "Files/GameData/GameData_File.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "Files/IO/IO_Json.h"
 #include "Files/IO/IO_LoadSave.h"
 #include "Files/IO/IO_Process.h"
-#include "Files/Runner/Runner_Error.h"
+#include "Files/Code/Code_ErrorReport.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "Files/Function/Function_Frame.h"
 
-#include "Files/Runner/Runner_Error.h"
+#include "Files/Code/Code_ErrorReport.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "Files/Room/Room_Run.h"
 #include "Files/Room/Room_Services.h"
 #include "Files/Room/Room_Table.h"
-#include "Files/Runner/Runner_Error.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/Code/Code_ErrorReport.h"
+#include "Files/Run/Run_PendingRoom.h"
 #include "Files/Variable/Variable_Builtin.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "Files/Function/Function_Sound.h"
 #include "Files/Graphics/Image_PNG.h"
 #include "Files/Graphics/Texture_Table.h"
-#include "Files/Runner/GameDataFile.h"
+#include "Files/GameData/GameData_File.h"
 
 namespace {
 ResourceGraphicsServices g_graphics;

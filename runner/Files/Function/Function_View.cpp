@@ -8,7 +8,7 @@
 #include "Files/Function/Function_Table.h"
 #include "Files/Graphics/Graphics_View.h"
 #include "Files/Room/Room_Run.h"
-#include "Files/Runner/Runner_Error.h"
+#include "Files/Code/Code_ErrorReport.h"
 
 namespace {
 

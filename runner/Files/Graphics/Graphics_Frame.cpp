@@ -17,7 +17,7 @@
 #include "Files/Room/Room_Run.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Run/Run_Services.h"
-#include "Files/Runner/Runner_Error.h"
+#include "Files/Code/Code_ErrorReport.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Variable/Variable_Builtin.h"

@@ -10,8 +10,8 @@
 #include "Files/Graphics_API/Device_Display.h"
 #include "Files/Graphics_API/GPUState.h"
 #include "Files/Graphics_API/VertexBatcher.h"
-#include "Files/Runner/GameDataFile.h"
-#include "Files/Runner/Runner_Error.h"
+#include "Files/GameData/GameData_File.h"
+#include "Files/Code/Code_ErrorReport.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "Files/Graphics/Transforms.h"
 #include "Files/Graphics_API/DeviceTexture.h"
 #include "Files/Graphics_API/VertexBatcher.h"
-#include "Files/Runner/Runner_Error.h"
+#include "Files/Code/Code_ErrorReport.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

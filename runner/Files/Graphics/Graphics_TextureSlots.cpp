@@ -13,7 +13,7 @@
 #include "Files/Graphics_API/DeviceTexture.h"
 #include "Files/Graphics_API/GPUState.h"
 #include "Files/Graphics_API/VertexBatcher.h"
-#include "Files/Runner/GameDataFile.h"
+#include "Files/GameData/GameData_File.h"
 #include "Files/Sprite/Sprite_ImageDecode.h"
 #include "Files/Sprite/Sprite_PNG.h"
 #include "Platform/MemoryManager.h"

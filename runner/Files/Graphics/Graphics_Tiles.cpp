@@ -8,7 +8,7 @@
 #include "Files/Graphics/Draw_Interface.h"
 #include "Files/Graphics_API/GPUState.h"
 #include "Files/Graphics_API/GfxDevice.h"
-#include "Files/Runner/GameDataFile.h"
+#include "Files/GameData/GameData_File.h"
 
 uint32_t g_TileGlobalMask = 0x7FFFFFFF;
 

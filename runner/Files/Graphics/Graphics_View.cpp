@@ -10,7 +10,7 @@
 #include "Files/Object/Object_Instance.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Run.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/Object/Object_Event.h"
 #include "Files/Script/Script_Main.h"
 
 CCameraManager g_CM;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Files/Runner/GameDataFile.h"
+#include "Files/GameData/GameData_File.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "Files/Graphics_API/DeviceTexture.h"
 #include "Files/Graphics_API/GfxDevice.h"
 #include "Files/Graphics_API/VertexBatcher.h"
-#include "Files/Runner/GameDataFile.h"
+#include "Files/GameData/GameData_File.h"
 
 GPUState g_GPUState;
 GPUSettings g_GPUSettings;

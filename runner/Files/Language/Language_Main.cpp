@@ -1,6 +1,6 @@
 #include "Files/Language/Language_Main.h"
 
-#include "Files/Runner/GameData_View.h"
+#include "Files/GameData/GameData_View.h"
 #include "Platform/MemoryManager.h"
 
 int32_t LanguageCount = 0;

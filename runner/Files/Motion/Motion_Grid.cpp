@@ -5,7 +5,7 @@
 
 #include "Files/Graphics/Draw_Interface.h"
 #include "Files/Path/Path_Class.h"
-#include "Files/Runner/Runner_Error.h"
+#include "Files/Code/Code_ErrorReport.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/cARRAY.h"
 

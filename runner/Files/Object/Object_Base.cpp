@@ -1,6 +1,7 @@
 // QzObjectBase: slots, named properties, marking; the slot-cell pool, the object pool and the
 // object table.
 #include "Files/Object/Object_Base.h"
+#include "Files/GameData/GameData_File.h"
 
 #include <cassert>
 #include <cstdlib>

@@ -7,7 +7,6 @@
 
 #include "Files/Code/Code_Value.h"
 #include "Files/Object/Object_HashMap.h"
-#include "Files/Runner/Runner_StandIns.h"
 
 class CVariableList;
 

@@ -4,8 +4,8 @@
 
 #include "Files/Code/Code_CodeObject.h"
 #include "Files/Code/Code_Value.h"
-#include "Files/Runner/GameDataFile.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/GameData/GameData_File.h"
+#include "Files/Object/Object_Event.h"
 #include "Platform/MemoryManager.h"
 
 bool ObjectSpriteFlagSeen = false;

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Files/Runner/GameData_Layout.h"
+#include "Files/GameData/GameData_Layout.h"
 
 class CCode;
 class GameDataView;

@@ -12,11 +12,12 @@
 #include "Files/Object/Object_Table.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Run.h"
-#include "Files/Runner/Runner_Error.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/Code/Code_ErrorReport.h"
+#include "Files/Run/Run_PendingRoom.h"
 #include "Files/Variable/Variable_Builtin.h"
 #include "Platform/MemoryManager.h"
 
+EventContext CurrentEvent = {0, 0, 0, 0};
 int32_t EventRecursionDepth = 0;
 
 // ---- Instance lists ----

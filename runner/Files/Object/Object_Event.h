@@ -9,6 +9,19 @@ class CEvent;
 class CInstance;
 class CObjectWq;
 
+// ---- The running event ----
+// Saved and restored around every nested event. A timeline moment runs as event type 100000
+// (number: the moment's time; object: the timeline); a shader compilation reports as type -1.
+struct EventContext {
+    int32_t event_type;
+    int32_t event_number;
+    int32_t event_object;
+    int32_t event_action;
+};
+extern EventContext CurrentEvent;
+constexpr int32_t EVENT_TYPE_TIMELINE = 100000;
+constexpr int32_t EVENT_TYPE_SHADER = -1;
+
 // ---- Live instances of an object ----
 struct InstanceListNode {
     InstanceListNode* next;

@@ -6,8 +6,8 @@
 
 #include "Files/Code/Code_Console.h"
 #include "Files/Object/Object_Class.h"
-#include "Files/Runner/GameData_View.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/GameData/GameData_View.h"
+#include "Files/Object/Object_Event.h"
 
 namespace {
 constexpr int32_t kBuckets = 512;

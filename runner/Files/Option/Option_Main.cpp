@@ -1,4 +1,5 @@
 #include "Files/Option/Option_Main.h"
+#include "Files/Option/Option_Run.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -6,11 +7,16 @@
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/IO/IO_Display.h"
-#include "Files/Runner/GameDataFile.h"
-#include "Files/Runner/GameData_Layout.h"
-#include "Files/Runner/GameData_View.h"
+#include "Files/GameData/GameData_File.h"
+#include "Files/GameData/GameData_Layout.h"
+#include "Files/GameData/GameData_View.h"
 #include "Platform/MemoryManager.h"
 
+RunConfiguration RunConfig;
+
+bool Option_ShowErrors = true;
+bool Option_AbortOnAllErrors = false;
+bool Option_MarkUnsetVariables = false;
 bool Option_NewAudio = false;
 bool Option_CollisionTree = false;
 bool Option_ShowCursor = true;

@@ -5,11 +5,15 @@
 
 #include <cstdint>
 
-#include "Files/Runner/Runner_StandIns.h"  // Option_ShowErrors, Option_AbortOnAllErrors, Option_MarkUnsetVariables
 
 class GameDataView;
 
 // Not reset by a load: false at process start, kept from one load to the next unless set.
+// Error handling (defaults as reset before every load).
+extern bool Option_ShowErrors;          // error dialogs shown; "-noerrors" clears it
+extern bool Option_AbortOnAllErrors;    // every error aborts
+extern bool Option_MarkUnsetVariables;  // unset variables read as 12345678.9
+
 extern bool Option_NewAudio;
 extern bool Option_CollisionTree;
 extern bool Option_ShowCursor;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "Files/Graphics/Draw_Interface.h"
-#include "Files/Runner/GameData_View.h"
+#include "Files/GameData/GameData_View.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "Files/Code/Code_Value.h"
 #include "Files/Path/Path_Class.h"
-#include "Files/Runner/GameDataFile.h"
-#include "Files/Runner/GameData_View.h"
-#include "Files/Runner/Runner_Error.h"
+#include "Files/GameData/GameData_File.h"
+#include "Files/GameData/GameData_View.h"
+#include "Files/Code/Code_ErrorReport.h"
 #include "Platform/cARRAY.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "Files/Code/Code_CodeObject.h"
 #include "Files/Code/Code_Value.h"
-#include "Files/Runner/GameDataFile.h"
+#include "Files/GameData/GameData_File.h"
 #include "Platform/MemoryManager.h"
 
 CRoom::CRoom() {

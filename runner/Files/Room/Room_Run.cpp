@@ -12,8 +12,8 @@
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Services.h"
 #include "Files/Room/Room_Table.h"
-#include "Files/Runner/GameDataFile.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/GameData/GameData_File.h"
+#include "Files/Run/Run_PendingRoom.h"
 #include "Files/Variable/Variable_Builtin.h"
 #include "Platform/MemoryManager.h"
 

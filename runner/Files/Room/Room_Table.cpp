@@ -6,7 +6,7 @@
 #include "Files/Code/Code_Value.h"
 #include "Files/Object/Object_Table.h"
 #include "Files/Room/Room_Class.h"
-#include "Files/Runner/GameDataFile.h"
+#include "Files/GameData/GameData_File.h"
 #include "Platform/cARRAY.h"
 
 int32_t Room_LastInstanceId = 0;

@@ -19,13 +19,20 @@
 #include "Files/Run/Run_Phases.h"
 #include "Files/Run/Run_Services.h"
 #include "Files/Run/Run_Timing.h"
-#include "Files/Runner/GameDataFile.h"
-#include "Files/Runner/Runner_CommandLine.h"
-#include "Files/Runner/Runner_Main.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/GameData/GameData_File.h"
+#include "Files/Option/Option_Run.h"
+#include "Files/Run/Run_PendingRoom.h"
 #include "Platform/MemoryManager.h"
 
 bool Running = false;
+ChainedGameRequest Run_ChainedGame;
+
+void Run_RequestChainedGame(const char* game, const char* exitGame, const char* savePrefix) {
+    Run_ChainedGame.requested = true;
+    Run_ChainedGame.game = game ? game : "";
+    Run_ChainedGame.exitGame = exitGame ? exitGame : "";
+    Run_ChainedGame.savePrefix = savePrefix ? savePrefix : "";
+}
 bool DebuggerPaused = false;
 bool TimingWaitEnabled = true;
 bool DrawEventEnabled = true;
@@ -135,7 +142,7 @@ int64_t Run_Tick() {
         DoAStep();
         if (s.drawVirtualKeys) s.drawVirtualKeys();
         if (s.endFrame) s.endFrame(PendingRoom < 0 && DrawEventEnabled);
-        if (Runner_ChainedGameRequested()) PendingRoom = ROOM_ABORT;
+        if (Run_ChainedGame.requested) PendingRoom = ROOM_ABORT;
         switch (PendingRoom) {
             case ROOM_END_GAME:
             case ROOM_ABORT:

@@ -5,8 +5,18 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class CInstance;
+
+// A request to end this game and start another data file (qzg_player_run): the main loop aborts the
+// room and the start sequence relaunches with it.
+struct ChainedGameRequest {
+    bool requested = false;
+    std::string game, exitGame, savePrefix;
+};
+extern ChainedGameRequest Run_ChainedGame;
+void Run_RequestChainedGame(const char* game, const char* exitGame, const char* savePrefix);
 
 // The loop runs while this is set (Run_Start sets it; the window's quit and the end of the game
 // clear it).

@@ -14,8 +14,8 @@
 #include "Files/Room/Room_Run.h"
 #include "Files/Room/Room_Services.h"
 #include "Files/Run/Run_Services.h"
-#include "Files/Runner/GameDataFile.h"
-#include "Files/Runner/Runner_CommandLine.h"
+#include "Files/GameData/GameData_File.h"
+#include "Files/Option/Option_Run.h"
 
 int32_t AsyncLoadMap = -1;
 uint32_t JoystickPresence = 0;

@@ -10,13 +10,12 @@
 #include "Files/Function/Function_File.h"
 #include "Files/IO/IO_Ini.h"
 #include "Files/Run/Run_Timing.h"
-#include "Files/Runner/GameDataFile.h"
-#include "Files/Runner/Runner_Error.h"
+#include "Files/GameData/GameData_File.h"
+#include "Files/Code/Code_ErrorReport.h"
 #include "Files/Runner/Runner_Load.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/Option/Option_Main.h"
 #include "Platform/MemoryManager.h"
 
-RunConfiguration RunConfig;
 std::vector<std::string> ParameterList;
 bool AssertHookInstalled = false;
 bool ReleaseMode = false;

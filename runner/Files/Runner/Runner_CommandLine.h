@@ -12,46 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "Files/Option/Option_Run.h"
+
 class IniFile;
 
-struct RunConfiguration {
-    bool debugMode = false;
-    int32_t debugFlags = 0;
-    bool trace = false;
-    bool extensionCallsDisabled = false;  // "-ext"
-    bool oldExecution = false;            // "-oldexec"
-    bool audioDisabled = false;           // "-noaudio"
-    bool windowed = false;                // "-inawindow"
-    bool recordInput = false;
-    bool playbackInput = false;
-    std::string inputFile;  // the recording or playback file
-    bool steamBuild = false;
-    bool softwareVertexProcessing = false;
-    bool manualClears = false;       // "-intel"
-    bool adapterWorkaround = false;  // "-intel"
-    bool networkDebug = false;
-    bool vanillaGraphics = false;
-    std::string outputFile;       // "-output": the message console's file
-    std::string debugOutputFile;  // "-debugoutput": the trace console's file
-    std::string profileDumpFile;
-    int32_t profileDumpFrames = 0;
-    bool profileDump = false;
-    std::string launchArguments;  // the player URL form's arguments
-    bool hasLaunchArguments = false;
-    bool sleepMarginOverride = false;
-    bool singleVertexBuffer = true;
-    bool noVertexBuffer = false;
-    bool vertexBufferOverride = false;
-    bool compressTextures = false;
-    bool alternateSync = false;
-    bool alternateSyncOverride = false;
-    bool noDirectInput = false;
-    bool createTexturesOnDemand = false;
-    std::string exitGameFile;  // "-exit": the game to run when this one ends
-    bool hasExitGame = false;
-    std::string directory;  // "-dir": kept, unused
-};
-extern RunConfiguration RunConfig;
 
 // Longest word kept (longer ones are cut) and most words kept for parameter_string.
 constexpr size_t COMMAND_LINE_WORD_MAX = 4095;

@@ -17,8 +17,8 @@
 #include "Files/Object/Object_Table.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Table.h"
-#include "Files/Runner/GameDataFile.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/GameData/GameData_File.h"
+#include "Files/Run/Run_PendingRoom.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Script/TimeLine_Main.h"
 #include "Files/Variable/Variable.h"
@@ -30,7 +30,6 @@ bool OrientLandscape = true, OrientLandscapeFlipped = true, OrientPortrait = tru
      OrientPortraitFlipped = true;
 
 namespace {
-CompiledGameInfo* g_info = nullptr;
 RunnerLoadServices g_services{};
 
 uint8_t* g_data = nullptr;
@@ -102,20 +101,6 @@ void SetGameFile(const std::string& path) {
 }
 }  // namespace
 
-void RunnerLoad_SetCompiledGame(CompiledGameInfo* info) {
-    g_info = info;
-    CompiledCode = info && info->codeTable;
-    CodeSource source;
-    if (CompiledCode) {
-        source.compiled = info->codeTable;
-        source.compiledCount = info->codeCount;
-    }
-    Code_SetSource(source);
-}
-
-CompiledGameInfo* RunnerLoad_GetCompiledGame() {
-    return g_info;
-}
 void RunnerLoad_SetServices(const RunnerLoadServices& services) {
     g_services = services;
 }
@@ -213,7 +198,7 @@ const uint8_t* DebugFile_InstanceNames() {
 void RunnerLoadGame() {
     TraceConsole->Output("RunnerLoadGame: %s\n", GameFileName ? GameFileName : "");
     FreeData();
-    CompiledGameInfo* info = g_info;
+    CompiledGameInfo* info = GameData_GetCompiledGame();
     const bool embedded = info && info->form && info->formSize > 0;
 
     // 1. The game file's name.

@@ -2,7 +2,7 @@
 // game-data file, options.ini and the debug side file beside it, preparing every resource before
 // the first room, and giving it all back at teardown.
 //
-// Start-up calls, in order: RunnerLoad_SetCompiledGame (the compiled game's record, if any),
+// Start-up calls, in order: GameData_SetCompiledGame (the compiled game's record, if any),
 // RunnerLoadGame, GameData_PrePass(RunnerLoad_Data(), RunnerLoad_Size()), InitGraphics once the
 // window exists, and PrepareGame as the last step. FreeGameData at teardown.
 #pragma once
@@ -10,38 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Files/Code/Code_CodeObject.h"
-#include "Files/Function/Function_Table.h"
+#include "Files/GameData/GameData_Compiled.h"
 
-class QzObjectBase;
-struct TraceFrame;
-
-// One row of the compiled game's variable-name table; `id` is filled at load.
-struct CompiledVariableName {
-    const char* name;
-    int32_t id;
-};
-
-// What the compiled game hands the runtime: its embedded game data (or none), its variable slot
-// counts, its code entry table and the name tables that are bound to runtime slots and built-in
-// rows at load. Both name tables end with a row whose name is null.
-struct CompiledGameInfo {
-    const uint8_t* form = nullptr;  // the embedded game-data file, or null
-    int32_t formSize = 0;
-    int32_t globalCount = 0;        // global variable slots (0: take the game data's)
-    int32_t instanceSlotCount = 0;  // instance variable slots (0: take the game data's)
-    int32_t codeCount = 0;
-    CompiledVariableName* variableNames = nullptr;
-    CompiledBuiltinName* builtinNames = nullptr;
-    const CompiledCodeEntry* codeTable = nullptr;  // codeCount entries
-    TraceFrame** traceHead = nullptr;
-    void (*initGlobals)(QzObjectBase* global) = nullptr;  // run once the global object exists
-};
-
-// Installs the compiled game's record (null: none). With a code table the game counts as
-// compiled (CompiledCode) and code objects bind to that table.
-void RunnerLoad_SetCompiledGame(CompiledGameInfo* info);
-CompiledGameInfo* RunnerLoad_GetCompiledGame();
 
 // The game-data file name (from the command line, data.win beside the executable, or a choice);
 // owned by the start sequence. RunnerLoadGame replaces it with the resolved path.

@@ -69,11 +69,11 @@
 #include "Files/Run/Run_Save.h"
 #include "Files/Run/Run_Services.h"
 #include "Files/Run/Run_Timing.h"
-#include "Files/Runner/GameDataFile.h"
+#include "Files/GameData/GameData_File.h"
 #include "Files/Runner/Runner_CommandLine.h"
-#include "Files/Runner/Runner_Error.h"
+#include "Files/Code/Code_ErrorReport.h"
 #include "Files/Runner/Runner_Load.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/Run/Run_PendingRoom.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Script/TimeLine_Main.h"
 #include "Files/Script/TimeLine_Run.h"
@@ -132,11 +132,7 @@ bool ChooseHost() {
 }
 
 // ---- Chained games ----
-struct ChainedGameRequest {
-    bool requested = false;
-    std::string game, exitGame, savePrefix;
-};
-ChainedGameRequest g_chained;
+ChainedGameRequest& g_chained = Run_ChainedGame;
 std::string g_savePrefix;
 
 // ---- Head-less crash handling ----
@@ -607,17 +603,6 @@ void Runner_Shutdown() {
     g_device.reset();
     Window_Destroy();
     ZidPlus_Shutdown();
-}
-
-void Runner_RequestChainedGame(const char* game, const char* exitGame, const char* savePrefix) {
-    g_chained.requested = true;
-    g_chained.game = game ? game : "";
-    g_chained.exitGame = exitGame ? exitGame : "";
-    g_chained.savePrefix = savePrefix ? savePrefix : "";
-}
-
-bool Runner_ChainedGameRequested() {
-    return g_chained.requested;
 }
 
 const std::string& Runner_SavePrefix() {

@@ -51,9 +51,7 @@ void Run_InitGlobals();
 void InitWQLFunctions();
 
 // ---- Chained games (qzg_player_run) ----
-// The next game's file, the game to run when that one ends (or empty) and the save-path prefix.
-void Runner_RequestChainedGame(const char* game, const char* exitGame, const char* savePrefix);
-bool Runner_ChainedGameRequested();
+// Requested through Run_RequestChainedGame (Run_Main.h).
 // The save-path prefix a chained game was given ("" otherwise).
 const std::string& Runner_SavePrefix();
 

@@ -5,7 +5,7 @@
 #include "Files/Code/Code_CodeObject.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Function/Function_Table.h"
-#include "Files/Runner/GameDataFile.h"
+#include "Files/GameData/GameData_File.h"
 #include "Files/Support/Support_Stream.h"
 #include "Platform/MemoryManager.h"
 

@@ -7,9 +7,8 @@
 #include "Files/Code/Code_CodeObject.h"
 #include "Files/Code/Code_Console.h"
 #include "Files/Object/Object_Base.h"
-#include "Files/Runner/GameDataFile.h"
-#include "Files/Runner/Runner_Error.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/GameData/GameData_File.h"
+#include "Files/Code/Code_ErrorReport.h"
 #include "Files/Script/Script_Class.h"
 #include "Platform/MemoryManager.h"
 

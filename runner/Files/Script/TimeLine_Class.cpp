@@ -1,8 +1,8 @@
 #include "Files/Script/TimeLine_Class.h"
 
 #include "Files/Object/Object_Class.h"
-#include "Files/Runner/GameData_View.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/GameData/GameData_View.h"
+#include "Files/Object/Object_Event.h"
 
 CTimeLine::~CTimeLine() {
     Clear();

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "Files/Code/Code_Value.h"
-#include "Files/Runner/GameData_View.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/GameData/GameData_View.h"
+#include "Files/Object/Object_Event.h"
 #include "Files/Script/TimeLine_Class.h"
 #include "Platform/cARRAY.h"
 

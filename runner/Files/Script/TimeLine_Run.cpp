@@ -5,7 +5,7 @@
 #include "Files/Object/Object_Instance.h"
 #include "Files/Room/Room_Run.h"
 #include "Files/Run/Run_Services.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/Run/Run_PendingRoom.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Script/TimeLine_Class.h"
 #include "Files/Script/TimeLine_Main.h"

@@ -9,6 +9,7 @@
 #include "Files/Buffer/IBuffer.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/GameData/GameData_File.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Variable/Variable_List.h"
 #include "Platform/MemoryManager.h"

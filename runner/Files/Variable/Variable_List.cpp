@@ -7,7 +7,8 @@
 #include "Files/Buffer/IBuffer.h"
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_Operators.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/Code/Code_Numeric.h"
+#include "Files/Option/Option_Main.h"
 #include "Files/Variable/Variable.h"
 #include "Platform/MemoryManager.h"
 

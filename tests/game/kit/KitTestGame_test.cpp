@@ -16,10 +16,12 @@
 #include "Files/Object/Object_Table.h"
 #include "Files/Room/Room_Run.h"
 #include "Files/Room/Room_Table.h"
-#include "Files/Runner/GameDataFile.h"
-#include "Files/Runner/Runner_Error.h"
+#include "Files/GameData/GameData_File.h"
+#include "Files/Code/Code_ErrorReport.h"
 #include "Files/Runner/Runner_Load.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/Code/Code_Numeric.h"
+#include "Files/Option/Option_Main.h"
+#include "Files/Run/Run_PendingRoom.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Variable/Variable.h"
 #include "Files/Variable/Variable_Builtin.h"
@@ -147,7 +149,7 @@ protected:
         info.variableNames = tg::variables;
         info.traceHead = &TraceFrameHead;
         info.initGlobals = tg::BindSlots;
-        RunnerLoad_SetCompiledGame(&info);
+        GameData_SetCompiledGame(&info);
         // The real report composes the text with the trace chain; the process goes on.
         Error_SetHandlers({nullptr, [](int) {}, nullptr});
         Option_ShowErrors = false;
@@ -164,7 +166,7 @@ protected:
         Script_Free();
         Code_FreeAll();
         GameData_Forget();
-        RunnerLoad_SetCompiledGame(nullptr);
+        GameData_SetCompiledGame(nullptr);
         Variable_Global_Free();
         Code_Variable_Free();
         Variable_BuiltIn_Clear();
@@ -172,7 +174,11 @@ protected:
         Error_SetHandlers({});
         Error_ResetReportState();
         Error_ResetState();
-        StandIns_Reset();
+        Options_SetDefaults();
+        ScriptObjectMode = false;
+        PendingRoom = ROOM_NONE;
+        ComparisonEpsilon = COMPARISON_EPSILON_DEFAULT;
+        CurrentEvent = {0, 0, 0, 0};
     }
 
     bool Load() {

@@ -11,8 +11,7 @@
 #include "Files/Function/Function_Instance.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/Object/Object_Instance.h"
-#include "Files/Runner/Runner_Error.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/Code/Code_ErrorReport.h"
 
 using wq::Value;
 

@@ -15,10 +15,12 @@
 #include "Files/Object/Object_Table.h"
 #include "Files/Room/Room_Run.h"
 #include "Files/Room/Room_Table.h"
-#include "Files/Runner/GameDataFile.h"
-#include "Files/Runner/Runner_Error.h"
+#include "Files/GameData/GameData_File.h"
+#include "Files/Code/Code_ErrorReport.h"
 #include "Files/Runner/Runner_Load.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/Code/Code_Numeric.h"
+#include "Files/Option/Option_Main.h"
+#include "Files/Run/Run_PendingRoom.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Variable/Variable.h"
 #include "Files/Variable/Variable_Builtin.h"
@@ -62,7 +64,7 @@ protected:
         info.variableNames = bv::Table;
         info.traceHead = &TraceFrameHead;
         info.initGlobals = BindSlots;
-        RunnerLoad_SetCompiledGame(&info);
+        GameData_SetCompiledGame(&info);
         Option_ShowErrors = false;
 
         namespace gd = gamedata;
@@ -104,13 +106,17 @@ protected:
         Script_Free();
         Code_FreeAll();
         GameData_Forget();
-        RunnerLoad_SetCompiledGame(nullptr);
+        GameData_SetCompiledGame(nullptr);
         Variable_Global_Free();
         Code_Variable_Free();
         Variable_BuiltIn_Clear();
         Error_ResetReportState();
         Error_ResetState();
-        StandIns_Reset();
+        Options_SetDefaults();
+        ScriptObjectMode = false;
+        PendingRoom = ROOM_NONE;
+        ComparisonEpsilon = COMPARISON_EPSILON_DEFAULT;
+        CurrentEvent = {0, 0, 0, 0};
     }
     static std::vector<std::string> Items(const Value& id) {
         std::vector<std::string> out;

@@ -15,7 +15,7 @@
 #include "Files/DataStructures/DS_Tables.h"
 #include "Files/Graphics/Draw_Interface.h"
 #include "Files/IO/IO_LoadSave.h"
-#include "Files/Runner/GameDataFile.h"
+#include "Files/GameData/GameData_File.h"
 #include "Platform/MemoryManager.h"
 #include "runner/Graphics/Texture_TestSupport.h"
 

@@ -11,8 +11,12 @@
 #include "Files/IO/IO_DialogBackend.h"
 #include "Files/IO/IO_ErrorDialog.h"
 #include "Files/IO/IO_Window.h"
-#include "Files/Runner/Runner_Error.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/Code/Code_ErrorReport.h"
+#include "Files/Code/Code_Numeric.h"
+#include "Files/GameData/GameData_File.h"
+#include "Files/Object/Object_Event.h"
+#include "Files/Option/Option_Main.h"
+#include "Files/Run/Run_PendingRoom.h"
 #include "Host/Host_ScriptedDialog.h"
 
 namespace {
@@ -45,7 +49,11 @@ protected:
         ConsoleDebuggerSink = [](const char* text) { *g_consoleText += text; };
         savedHeadless = HeadlessMode;
         HeadlessMode = false;
-        StandIns_Reset();
+        Options_SetDefaults();
+        ScriptObjectMode = false;
+        PendingRoom = ROOM_NONE;
+        ComparisonEpsilon = COMPARISON_EPSILON_DEFAULT;
+        CurrentEvent = {0, 0, 0, 0};
         Error_ResetReportState();
         CurrentEvent = {3, 0, 0, 0};  // obj_a, Step, action 1
         TraceFrameHead = nullptr;
@@ -60,7 +68,11 @@ protected:
         Window_ResetState();
         ConsoleDebuggerSink = nullptr;
         HeadlessMode = savedHeadless;
-        StandIns_Reset();
+        Options_SetDefaults();
+        ScriptObjectMode = false;
+        PendingRoom = ROOM_NONE;
+        ComparisonEpsilon = COMPARISON_EPSILON_DEFAULT;
+        CurrentEvent = {0, 0, 0, 0};
         TraceFrameHead = nullptr;
     }
     // The lines the message console received after "ERROR!!! :: ".

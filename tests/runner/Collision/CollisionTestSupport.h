@@ -13,7 +13,7 @@
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Collision.h"
 #include "Files/Run/Run_Services.h"
-#include "Files/Runner/GameData_Layout.h"
+#include "Files/GameData/GameData_Layout.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "runner/World/WorldTestSupport.h"

@@ -6,7 +6,7 @@
 #include "Files/Font/Font_Class.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Graphics/Draw_Interface.h"
-#include "Files/Runner/GameDataFile.h"
+#include "Files/GameData/GameData_File.h"
 #include "runner/Graphics/Texture_TestSupport.h"
 
 namespace {

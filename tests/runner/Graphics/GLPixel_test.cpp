@@ -22,7 +22,7 @@
 #include "Files/Graphics/Graphics_TextureSlots.h"
 #include "Files/Graphics/Texture_Table.h"
 #include "Files/Graphics_API/Device_Display.h"
-#include "Files/Runner/GameDataFile.h"
+#include "Files/GameData/GameData_File.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "runner/Graphics/GoldenImage.h"
 #include "runner/Graphics_API/GraphicsFixture.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "Files/Runner/GameDataFile.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/GameData/GameData_File.h"
+#include "Files/Run/Run_PendingRoom.h"
 #include "runner/Graphics/SlotsFixture.h"
 #include "runner/Graphics/Texture_TestSupport.h"
 

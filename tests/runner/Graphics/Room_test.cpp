@@ -7,7 +7,7 @@
 #include "Files/Background/Background_Class.h"
 #include "Files/Background/Background_Main.h"
 #include "Files/Graphics/Draw_Interface.h"
-#include "Files/Runner/Runner_Error.h"
+#include "Files/Code/Code_ErrorReport.h"
 #include "runner/Graphics/RoomDrawFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Files/Graphics/Graphics_Bitmap32.h"
-#include "Files/Runner/GameDataFile.h"
+#include "Files/GameData/GameData_File.h"
 #include "runner/Graphics/SlotsFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "Files/Graphics/Draw_Interface.h"
 #include "Files/Graphics/Texture_Table.h"
-#include "Files/Runner/GameDataFile.h"
+#include "Files/GameData/GameData_File.h"
 #include "Platform/MemoryManager.h"
 #include "runner/Graphics/Texture_TestSupport.h"
 

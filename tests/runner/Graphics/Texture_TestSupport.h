@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Files/Code/Code_Console.h"
-#include "Files/Runner/GameData_View.h"
-#include "Files/Runner/Runner_Error.h"
+#include "Files/GameData/GameData_View.h"
+#include "Files/Code/Code_ErrorReport.h"
 
 // Bytes of a game-data file under construction. Offsets count from the start of the file; the
 // first 8 bytes are a placeholder header so that no record sits at offset 0.

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "Files/Buffer/IBuffer.h"
-#include "Files/Runner/GameDataFile.h"
+#include "Files/GameData/GameData_File.h"
 #include "runner/Graphics_API/GraphicsFixture.h"
 
 namespace {

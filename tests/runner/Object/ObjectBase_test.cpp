@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Files/GameData/GameData_File.h"
 #include "Files/Object/Object_Base.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Variable/Variable.h"

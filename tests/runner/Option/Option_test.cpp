@@ -7,8 +7,8 @@
 #include "Files/IO/IO_Display.h"
 #include "Files/Language/Language_Main.h"
 #include "Files/Option/Option_Main.h"
-#include "Files/Runner/GameDataFile.h"
-#include "Files/Runner/GameData_View.h"
+#include "Files/GameData/GameData_File.h"
+#include "Files/GameData/GameData_View.h"
 
 namespace {
 

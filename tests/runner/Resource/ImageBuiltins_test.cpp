@@ -12,7 +12,7 @@
 #include "Files/Background/Background_Class.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/IO/IO_LoadSave.h"
-#include "Files/Runner/GameDataFile.h"
+#include "Files/GameData/GameData_File.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_PNG.h"
 #include "runner/IO/FileSandbox.h"

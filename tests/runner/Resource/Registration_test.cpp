@@ -5,7 +5,7 @@
 
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_Table.h"
-#include "Files/Runner/GameDataFile.h"
+#include "Files/GameData/GameData_File.h"
 
 namespace {
 

@@ -43,7 +43,7 @@ protected:
         ResourceTest::SetUp();
         info.codeTable = kTable;
         info.codeCount = 1;
-        RunnerLoad_SetCompiledGame(&info);
+        GameData_SetCompiledGame(&info);
         game.scripts = {{true, "probe", 0}};
         Seen() = Probe();
         ScriptValue_SetUndefined(&Kept());

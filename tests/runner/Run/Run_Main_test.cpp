@@ -8,7 +8,7 @@
 #include "Files/Function/Function_Instance.h"
 #include "Files/Run/Run_Draw.h"
 #include "Files/Runner/Runner_CommandLine.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/Run/Run_PendingRoom.h"
 #include "Run_TestClock.h"
 #include "Run_TestSupport.h"
 

@@ -385,7 +385,7 @@ TEST_F(GameDataTest, GlobalObjectTakesTheLargerCount) {
 // A bytecode game: the variable and function records rewrite the operand words of the code that
 // names them, following the chain the writer laid through those words.
 TEST_F(GameDataTest, BytecodeNamesArePatchedWithTheirIds) {
-    RunnerLoad_SetCompiledGame(nullptr);
+    GameData_SetCompiledGame(nullptr);
     Function_Add(
         "show_message", [](ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) {}, 1, 0);
     gamedata::GameData g = SampleGame();

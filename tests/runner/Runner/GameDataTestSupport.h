@@ -16,10 +16,12 @@
 #include "Files/Object/Object_Table.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Table.h"
-#include "Files/Runner/GameDataFile.h"
-#include "Files/Runner/Runner_Error.h"
+#include "Files/GameData/GameData_File.h"
+#include "Files/Code/Code_ErrorReport.h"
 #include "Files/Runner/Runner_Load.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/Code/Code_Numeric.h"
+#include "Files/Object/Object_Event.h"
+#include "Files/Run/Run_PendingRoom.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Script/TimeLine_Main.h"
 #include "Files/Variable/Variable.h"
@@ -85,7 +87,7 @@ protected:
         Clean();
         info.codeTable = testgame::CodeTable();
         info.codeCount = testgame::kCodeCount;
-        RunnerLoad_SetCompiledGame(&info);
+        GameData_SetCompiledGame(&info);
     }
     void TearDown() override {
         Clean();
@@ -106,7 +108,7 @@ protected:
         GameData_SetServices({});
         for (const char* tag : {"EXTN", "SOND", "AUDO", "AGRP", "SPRT", "BGND", "PATH", "SHDR", "FONT"})
             GameData_SetChunkReader(tag, nullptr, nullptr);
-        RunnerLoad_SetCompiledGame(nullptr);
+        GameData_SetCompiledGame(nullptr);
         Variable_Global_Free();
         Code_Variable_Free();
         Variable_BuiltIn_Clear();
@@ -114,7 +116,11 @@ protected:
         Function_SetNameResolvers(nullptr, nullptr);
         Error_ResetReportState();
         Error_ResetState();
-        StandIns_Reset();
+        Options_SetDefaults();
+        ScriptObjectMode = false;
+        PendingRoom = ROOM_NONE;
+        ComparisonEpsilon = COMPARISON_EPSILON_DEFAULT;
+        CurrentEvent = {0, 0, 0, 0};
     }
 
     // Writes and loads the game through both passes; false when either pass fails.

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "Files/Runner/GameData_View.h"
+#include "Files/GameData/GameData_View.h"
 #include "GameDataWriter.h"
 #include "runner/Runner/GameDataTestSupport.h"
 

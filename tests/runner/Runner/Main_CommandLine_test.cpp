@@ -8,10 +8,10 @@
 #include "Files/Code/Code_Console.h"
 #include "Files/IO/IO_Ini.h"
 #include "Files/Run/Run_Timing.h"
-#include "Files/Runner/GameDataFile.h"
+#include "Files/GameData/GameData_File.h"
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Runner/Runner_Load.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/Option/Option_Main.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

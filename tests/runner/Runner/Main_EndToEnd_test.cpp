@@ -30,10 +30,14 @@
 #include "Files/Run/Run_Services.h"
 #include "Files/Run/Run_Timing.h"
 #include "Files/Runner/Runner_CommandLine.h"
-#include "Files/Runner/Runner_Error.h"
+#include "Files/Code/Code_ErrorReport.h"
 #include "Files/Runner/Runner_Load.h"
 #include "Files/Runner/Runner_Main.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/Code/Code_Numeric.h"
+#include "Files/GameData/GameData_File.h"
+#include "Files/Object/Object_Event.h"
+#include "Files/Option/Option_Main.h"
+#include "Files/Run/Run_PendingRoom.h"
 #include "Files/Variable/Variable_Builtin.h"
 #include "GameDataWriter.h"
 #include "Host/Host_HeadlessPlatform.h"
@@ -137,12 +141,16 @@ protected:
         Timing_ResetState();
         Window_ResetState();
         IO_ResetState();
-        RunnerLoad_SetCompiledGame(nullptr);
+        GameData_SetCompiledGame(nullptr);
         World_Services() = WorldServices{};
         Run_Services() = RunServices{};
         Error_ResetReportState();
         Error_ResetState();
-        StandIns_Reset();
+        Options_SetDefaults();
+        ScriptObjectMode = false;
+        PendingRoom = ROOM_NONE;
+        ComparisonEpsilon = COMPARISON_EPSILON_DEFAULT;
+        CurrentEvent = {0, 0, 0, 0};
         HeadlessMode = false;
         ChainedGameRunning = false;
         for (auto& a : Actions())
@@ -156,7 +164,7 @@ protected:
     void Begin(std::vector<std::string> extra = {}) {
         testclock::Install();
         Runner_SetHost(&platform, &dialogs);
-        RunnerLoad_SetCompiledGame(&info);
+        GameData_SetCompiledGame(&info);
         CommandLineArguments = {"isofront", "-game", gameFile, "-sleepmargin", "0"};
         CommandLineArguments.insert(CommandLineArguments.end(), extra.begin(), extra.end());
         ASSERT_TRUE(Runner_BeginRun());
@@ -182,7 +190,7 @@ TEST_F(EndToEnd, HeadlessEndsWithZeroAtTheFirstRoomStart) {
         };
         Actions()[kMoverCreate] = [mark](CInstance*) { mark("create\n"); };
         Actions()[kOtherRoomStart] = [mark](CInstance*) { mark("room start\n"); };
-        RunnerLoad_SetCompiledGame(&info);
+        GameData_SetCompiledGame(&info);
         std::string program = "isofront", headless = "-headless", game = "-game";
         char* argv[] = {program.data(), headless.data(), game.data(), gameFile.data(), nullptr};
         const int code = Runner_Main(4, argv);
@@ -244,7 +252,7 @@ TEST_F(EndToEnd, AChainedGameRestartsTheOuterLoopWithItsFileAsOneWord) {
     // A name that would add options if it were pasted into a command text.
     const std::string next = (folder / "next\" -headless \"x.win").string();
     fs::copy_file(gameFile, next);
-    Actions()[kSwitcherStep] = [&](CInstance*) { Runner_RequestChainedGame(next.c_str(), "", "saves/"); };
+    Actions()[kSwitcherStep] = [&](CInstance*) { Run_RequestChainedGame(next.c_str(), "", "saves/"); };
     Begin();
     Runner_Frame();
     EXPECT_FALSE(Running);

@@ -137,7 +137,7 @@ TEST_F(ObjectTableTest, MalformedEventTablesFail) {
 }
 
 TEST_F(ObjectTableTest, EventsWithoutGameCodeCountAsAbsent) {
-    RunnerLoad_SetCompiledGame(nullptr);
+    GameData_SetCompiledGame(nullptr);
     gamedata::GameData g = SampleGame();
     g.scripts.clear();  // without code a script's code field is a source text
     ASSERT_TRUE(Load(g)) << GameData_LastError();

@@ -148,7 +148,7 @@ TEST_F(RunnerLoadTest, AMalformedFileIsReportedAndEndsTheProcess) {
 }
 
 TEST_F(RunnerLoadTest, AFailingPreparationStepStopsTheStart) {
-    RunnerLoad_SetCompiledGame(nullptr);  // scripts without code cannot be compiled
+    GameData_SetCompiledGame(nullptr);  // scripts without code cannot be compiled
     gamedata::GameData g = SampleGame();
     g.scripts = {{true, "scr", 0}};  // no code: the code field is a (missing) source text
     WriteGame("x.win", g);

@@ -58,7 +58,7 @@ TEST_F(ScriptTest, PrepareRunsTheGlobalInitialisationCode) {
 }
 
 TEST_F(ScriptTest, AScriptWithoutCodeStopsThePreparation) {
-    RunnerLoad_SetCompiledGame(nullptr);  // no compiled code and no CODE chunk
+    GameData_SetCompiledGame(nullptr);  // no compiled code and no CODE chunk
     gamedata::GameData g = SampleGame();
     g.scripts = {{true, "scr_lonely", 0}};
     ASSERT_TRUE(Load(g));

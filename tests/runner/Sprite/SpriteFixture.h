@@ -17,7 +17,7 @@
 #include "Files/Graphics/Texture_Table.h"
 #include "Files/Graphics/Transforms.h"
 #include "Files/IO/IO_LoadSave.h"
-#include "Files/Runner/GameDataFile.h"
+#include "Files/GameData/GameData_File.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "runner/Graphics/Texture_TestSupport.h"

@@ -5,7 +5,7 @@
 #include "Files/Base/Base_Hash.h"
 #include "Files/Buffer/IBuffer.h"
 #include "Files/Code/Code_Console.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/Option/Option_Main.h"
 #include "Files/Variable/Variable.h"
 #include "Files/Variable/Variable_List.h"
 

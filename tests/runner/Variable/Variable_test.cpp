@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Files/GameData/GameData_File.h"
 #include "Files/Base/Base_Hash.h"
 #include "Files/Buffer/IBuffer.h"
 #include "Files/Function/Function_Table.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Files/Object/Object_Class.h"
-#include "Files/Runner/GameDataFile.h"
+#include "Files/GameData/GameData_File.h"
 #include "Files/Variable/Variable.h"
 #include "WorldTestSupport.h"
 

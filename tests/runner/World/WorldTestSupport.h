@@ -14,7 +14,7 @@
 #include "Files/Object/Object_With.h"
 #include "Files/Room/Room_Run.h"
 #include "Files/Room/Room_Services.h"
-#include "Files/Runner/Runner_Error.h"
+#include "Files/Code/Code_ErrorReport.h"
 #include "Files/Variable/Variable_Builtin.h"
 #include "runner/Runner/GameDataTestSupport.h"
 
@@ -70,7 +70,7 @@ protected:
         GameDataTest::SetUp();
         info.codeTable = world::CodeTable();
         info.codeCount = world::kHandlerCount;
-        RunnerLoad_SetCompiledGame(&info);
+        GameData_SetCompiledGame(&info);
         for (auto& h : world::Handlers())
             h = nullptr;
         World_Services() = WorldServices{};

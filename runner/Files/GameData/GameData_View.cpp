@@ -1,4 +1,4 @@
-#include "Files/Runner/GameData_View.h"
+#include "Files/GameData/GameData_View.h"
 
 #include <cstdarg>
 #include <cstdio>

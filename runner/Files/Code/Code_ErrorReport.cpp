@@ -1,5 +1,5 @@
 // Script error reports, the error dialog decision and the event display names.
-#include "Files/Runner/Runner_Error.h"
+#include "Files/Code/Code_ErrorReport.h"
 
 #include <cctype>
 #include <cstdio>
@@ -13,7 +13,9 @@
 #include "Files/IO/IO_ErrorDialog.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/IO/IO_Window.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/Object/Object_Event.h"
+#include "Files/Option/Option_Main.h"
+#include "Files/Run/Run_PendingRoom.h"
 
 bool ErrorAborting = false;
 bool ErrorOccurred = false;

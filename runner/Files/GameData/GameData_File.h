@@ -17,8 +17,8 @@
 
 #include <cstdint>
 
-#include "Files/Runner/GameData_Layout.h"
-#include "Files/Runner/GameData_View.h"
+#include "Files/GameData/GameData_Layout.h"
+#include "Files/GameData/GameData_View.h"
 
 class CRoom;
 struct RoomView;
@@ -56,6 +56,8 @@ struct GameDataHeader {
 extern GameDataHeader GameData_Header;
 extern int32_t FormatVersion;
 extern bool GameVersion2;
+// The header asks for script objects (format 8 or later).
+extern bool ScriptObjectMode;
 // FormatVersion >= 15: the variable, function and code records of the newer layout.
 extern bool GameData_NewLayout;
 // 800, or 700 for a GEN7 or GENL header.

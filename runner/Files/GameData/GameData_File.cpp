@@ -1,4 +1,4 @@
-#include "Files/Runner/GameDataFile.h"
+#include "Files/GameData/GameData_File.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,9 +15,8 @@
 #include "Files/Object/Object_Table.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Table.h"
-#include "Files/Runner/Runner_Error.h"
-#include "Files/Runner/Runner_Load.h"
-#include "Files/Runner/Runner_StandIns.h"
+#include "Files/Code/Code_ErrorReport.h"
+#include "Files/GameData/GameData_Compiled.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Script/TimeLine_Main.h"
 #include "Files/Variable/Variable.h"
@@ -26,6 +25,7 @@
 GameDataHeader GameData_Header;
 int32_t FormatVersion = 0;
 bool GameVersion2 = false;
+bool ScriptObjectMode = false;
 bool GameData_NewLayout = false;
 int32_t GameData_Generation = 800;
 bool GameData_SteamBuild = false;
@@ -689,6 +689,7 @@ void GameData_Forget() {
     FreeHeaderTexts(GameData_Header);
     FormatVersion = 0;
     GameVersion2 = false;
+    ScriptObjectMode = false;
     GameData_NewLayout = false;
     GameData_Generation = 800;
     GameData_SteamBuild = false;
@@ -765,7 +766,7 @@ bool GameData_ProcessChunks(uint8_t* data, uint32_t size) {
     if (GameVersion2 && g_services.resetCameras) g_services.resetCameras();
 
     // The global object, sized for the larger of the global and instance counts.
-    CompiledGameInfo* info = RunnerLoad_GetCompiledGame();
+    CompiledGameInfo* info = GameData_GetCompiledGame();
     int32_t globals = Code_Variable_GlobalCount();
     int32_t instances = Code_Variable_InstanceCount();
     if (info && info->globalCount > 0) globals = info->globalCount;
