@@ -38,10 +38,10 @@ void BM_SpritesAndText(benchmark::State& state) {
     std::vector<uint32_t> pixels(16 * 16, 0xFFFFFFFFu);
     CSprite* sprite = new CSprite;
     sprite->LoadFromPixels(pixels.data(), 16, 16, 1, false, false, false, 8, 8, true);
-    char lines[2000][16];
+    char lines[2000][24];
     for (int i = 0; i < 2000; ++i)
         snprintf(lines[i], sizeof lines[i], "Unit %d", i);
-    char scratch[16];
+    char scratch[24];
 
     int64_t draws = 0;
     for (auto _ : state) {

@@ -23,14 +23,14 @@ bool GameDataView::U32(uint64_t offset, uint32_t* out, const char* what) {
 }
 
 bool GameDataView::I32(uint64_t offset, int32_t* out, const char* what) {
-    uint32_t v;
+    uint32_t v = 0;
     if (!U32(offset, &v, what)) return false;
     *out = static_cast<int32_t>(v);
     return true;
 }
 
 bool GameDataView::F32(uint64_t offset, float* out, const char* what) {
-    uint32_t v;
+    uint32_t v = 0;
     if (!U32(offset, &v, what)) return false;
     memcpy(out, &v, sizeof v);
     return true;

@@ -21,12 +21,6 @@ struct Val {
 
 std::string Text(ScriptValue* v) { return ScriptValue_TextForm(v); }
 
-double ReadElement(ScriptValue* cell, int32_t index) {
-    Val out;
-    ScriptValue_GetIndexed(&out, cell, index);
-    return ScriptValue_ToReal(&out);
-}
-
 void SetElement(ScriptValue* cell, int32_t index, double d) {
     Val src(d);
     ScriptValue_SetIndexed(cell, &src, index);
@@ -51,7 +45,9 @@ TEST(ScriptValue, TextForm) {
     } cases[] = {{7.0, "7"}, {7.25, "7.25"}, {-0.5, "-0.50"}, {2.5, "2.50"}, {1e300, nullptr}, {-3.0, "-3"}};
     for (const auto& c : cases) {
         Val v(c.value);
-        if (c.text) EXPECT_EQ(Text(&v), c.text) << c.value;
+        if (c.text) {
+            EXPECT_EQ(Text(&v), c.text) << c.value;
+        }
         else EXPECT_EQ(Text(&v).substr(0, 4), "1000") << c.value;
     }
     Val nan(std::numeric_limits<double>::quiet_NaN());

@@ -95,7 +95,9 @@ TEST_F(BuiltinImagesTest, TheTableHoldsSeventeenImagesOfTheirSizes) {
     for (int i = 0; i < 17; ++i) {
         uint32_t bytes = U32(table + 4 + 8 * i), offset = U32(table + 8 + 8 * i);
         ASSERT_LE(static_cast<size_t>(offset) + bytes, size) << i;
-        if (i < 15) EXPECT_EQ(bytes, 4224u) << i;
+        if (i < 15) {
+            EXPECT_EQ(bytes, 4224u) << i;
+        }
     }
     EXPECT_EQ(U32(table + 4 + 8 * 15), 32896u);
     PngRead palette = ReadPng(std::vector<uint8_t>(

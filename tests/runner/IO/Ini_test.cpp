@@ -47,7 +47,9 @@ TEST(IniParse, CasesOfTheFormat) {
                 EXPECT_EQ(key, nullptr) << c.text << " / " << e.key;
             } else {
                 EXPECT_NE(key, nullptr) << c.text << " / " << e.key;
-                if (key) EXPECT_EQ(key->value, e.value) << c.text;
+                if (key) {
+                    EXPECT_EQ(key->value, e.value) << c.text;
+                }
             }
         }
     }
