@@ -1,9 +1,5 @@
 #include "Files/Room/Room_Table.h"
 
-#include <cstdio>
-#include <cstring>
-
-#include "Files/Code/Code_Value.h"
 #include "Files/Object/Object_Table.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/GameData/GameData_File.h"

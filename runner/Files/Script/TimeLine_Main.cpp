@@ -1,9 +1,5 @@
 #include "Files/Script/TimeLine_Main.h"
 
-#include <cstdio>
-#include <cstring>
-
-#include "Files/Code/Code_Value.h"
 #include "Files/GameData/GameData_View.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Script/TimeLine_Class.h"
