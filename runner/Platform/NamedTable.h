@@ -7,7 +7,7 @@
 //   - Find compares names exactly and answers the lowest existing index (FindLast the highest),
 //     or -1; a table given a NameIndex asks it instead.
 // The slot storage and names live in the untyped core (NamedTable.cpp); the template only adds the
-// element type, so including this header costs nothing.
+// element type, so the header stays cheap to include.
 #pragma once
 
 #include <cstdint>

@@ -20,7 +20,7 @@ HttpGetFunction g_httpGet = nullptr;
 constexpr int32_t kImageLoadedEvent = 60;
 
 // The background in the slot, made empty first when the slot has none.
-CBackground* Place(int32_t index) {
+CBackground* MakeBackground(int32_t index) {
     if (!g_backgrounds.Get(index)) g_backgrounds.Set(index, new CBackground());
     return g_backgrounds.Get(index);
 }
@@ -129,12 +129,12 @@ int32_t Background_Add(const char* file, bool removeBackground, bool smooth, boo
 bool Background_Replace(int32_t index, const char* file, bool removeBackground, bool smooth, bool preload) {
     if (index < 0 || index >= g_backgrounds.Count() || !file) return false;
     if (IsAddress(file)) {
-        Place(index);
+        MakeBackground(index);
         StartDownload(file, index, removeBackground, smooth, preload);
         return false;
     }
     if (!FileFound(file)) return false;
-    return Place(index)->LoadFromFile(file, removeBackground, smooth, preload, !removeBackground);
+    return MakeBackground(index)->LoadFromFile(file, removeBackground, smooth, preload, !removeBackground);
 }
 
 int32_t Background_AddAlpha(const char* file, bool preload) {
@@ -149,7 +149,7 @@ int32_t Background_AddAlpha(const char* file, bool preload) {
 
 bool Background_ReplaceAlpha(int32_t index, const char* file, bool preload) {
     if (index < 0 || index >= g_backgrounds.Count() || !file || !FileFound(file)) return false;
-    return Place(index)->LoadFromFile(file, true, false, preload, true);
+    return MakeBackground(index)->LoadFromFile(file, true, false, preload, true);
 }
 
 int32_t Background_CreateEmpty() {
@@ -168,7 +168,7 @@ bool Background_Assign(int32_t destination, int32_t source) {
     if (!Background_Exists(source) || destination < 0 || destination >= g_backgrounds.Count())
         return false;
     if (destination == source) return true;
-    Place(destination)->Assign(g_backgrounds.Get(source));
+    MakeBackground(destination)->Assign(g_backgrounds.Get(source));
     return true;
 }
 
