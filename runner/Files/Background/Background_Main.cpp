@@ -10,35 +10,19 @@
 #include "Files/IO/IO_LoadSave.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/GameData/GameData_View.h"
-#include "Platform/cARRAY.h"
+#include "Platform/MemoryManager.h"
+#include "Platform/NamedTable.h"
 
 namespace {
-cARRAY_CLASS<CBackground> g_backgrounds;
-cARRAY_MEMORY<char> g_names;
+NamedTable<CBackground> g_backgrounds("background");
 HttpGetFunction g_httpGet = nullptr;
 
 constexpr int32_t kImageLoadedEvent = 60;
 
-int32_t Grow() {
-    int32_t index = g_backgrounds.GetLength();
-    g_backgrounds.SetLength(index + 1);
-    g_names.SetLength(index + 1);
-    char name[256];
-    snprintf(name, sizeof name, "__newbackground%d", index);
-    g_names[index] = String_Duplicate(name);
-    return index;
-}
-
-// Gives up the last slot (a failed addition): the next addition reuses its index and name.
-void GiveUpLast() {
-    int32_t index = g_backgrounds.GetLength() - 1;
-    if (index < 0) return;
-    delete g_backgrounds[index];
-    g_backgrounds[index] = nullptr;
-    MM_FREE(g_names[index]);
-    g_names[index] = nullptr;
-    g_backgrounds.SetLength(index);
-    g_names.SetLength(index);
+// The background in the slot, made empty first when the slot has none.
+CBackground* MakeBackground(int32_t index) {
+    if (!g_backgrounds.Get(index)) g_backgrounds.Set(index, new CBackground());
+    return g_backgrounds.Get(index);
 }
 
 bool IsAddress(const char* file) {
@@ -65,22 +49,16 @@ void StartDownload(const char* url, int32_t index, bool removeBackground, bool s
 }  // namespace
 
 void Background_DeleteAll() {
-    for (int32_t i = 0; i < g_backgrounds.GetLength(); ++i) {
-        delete g_backgrounds[i];
-        g_backgrounds[i] = nullptr;
-    }
-    g_backgrounds.Clear();
+    g_backgrounds.Free();
 }
 
 void Background_Init() {
     Background_DeleteAll();
-    g_names.Clear();
 }
 
 void Background_Free() {
-    g_names.Clear();
-    for (int32_t i = 0; i < g_backgrounds.GetLength(); ++i)
-        if (g_backgrounds[i]) g_backgrounds[i]->FreeTexture();
+    for (int32_t i = 0; i < g_backgrounds.Count(); ++i)
+        if (CBackground* background = g_backgrounds.Get(i)) background->FreeTexture();
     Background_DeleteAll();
 }
 
@@ -93,21 +71,19 @@ bool BGND_Load(GameDataView& file, uint32_t offset, uint32_t length) {
     uint32_t* entries;
     if (!file.OffsetList(offset, static_cast<uint64_t>(offset) + length, 20, "background", &count, &entries))
         return false;
-    Background_Init();
-    g_backgrounds.SetLength(count);
-    g_names.SetLength(count);
-    bool ok = GameData_LoadNamedRecords<CBackground>(file, count, entries, "a background's name", g_backgrounds, g_names);
+    g_backgrounds.Reset(count);
+    bool ok = GameData_LoadNamedRecords<CBackground>(file, count, entries, "a background's name", g_backgrounds);
     delete[] entries;
     return ok;
 }
 
 void Background_InitTextures() {
-    for (int32_t i = 0; i < g_backgrounds.GetLength(); ++i)
-        if (g_backgrounds[i]) g_backgrounds[i]->CreateTexture();
+    for (int32_t i = 0; i < g_backgrounds.Count(); ++i)
+        if (CBackground* background = g_backgrounds.Get(i)) background->CreateTexture();
 }
 
 int32_t Background_GetCount() {
-    return g_backgrounds.GetLength();
+    return g_backgrounds.Count();
 }
 
 CBackground* Background_Get(int32_t index) {
@@ -115,19 +91,15 @@ CBackground* Background_Get(int32_t index) {
 }
 
 bool Background_Exists(int32_t index) {
-    return Background_Get(index) != nullptr;
+    return g_backgrounds.Exists(index);
 }
 
 const char* Background_GetName(int32_t index) {
-    const char* name = g_names.Get(index);
-    return (Background_Exists(index) && name) ? name : "<undefined>";
+    return g_backgrounds.Name(index);
 }
 
 int32_t Background_Find(const char* name) {
-    if (!name) return -1;
-    for (int32_t i = 0; i < g_backgrounds.GetLength(); ++i)
-        if (g_backgrounds[i] && g_names[i] && strcmp(g_names[i], name) == 0) return i;
-    return -1;
+    return g_backgrounds.Find(name);
 }
 
 bool Background_Size(int32_t index, int32_t* width, int32_t* height) {
@@ -141,81 +113,67 @@ bool Background_Size(int32_t index, int32_t* width, int32_t* height) {
 int32_t Background_Add(const char* file, bool removeBackground, bool smooth, bool preload) {
     if (!file) return -1;
     if (IsAddress(file)) {
-        int32_t index = Grow();
-        g_backgrounds[index] = new CBackground();
+        int32_t index = g_backgrounds.Add(new CBackground());
         StartDownload(file, index, removeBackground, smooth, preload);
         return index;
     }
     if (!FileFound(file)) return -1;
-    int32_t index = Grow();
-    g_backgrounds[index] = new CBackground();
-    if (!g_backgrounds[index]->LoadFromFile(file, removeBackground, smooth, preload, !removeBackground)) {
-        GiveUpLast();
+    int32_t index = g_backgrounds.Add(new CBackground());
+    if (!g_backgrounds.Get(index)->LoadFromFile(file, removeBackground, smooth, preload, !removeBackground)) {
+        g_backgrounds.DropLast();
         return -1;
     }
     return index;
 }
 
 bool Background_Replace(int32_t index, const char* file, bool removeBackground, bool smooth, bool preload) {
-    if (index < 0 || index >= g_backgrounds.GetLength() || !file) return false;
+    if (index < 0 || index >= g_backgrounds.Count() || !file) return false;
     if (IsAddress(file)) {
-        if (!g_backgrounds[index]) g_backgrounds[index] = new CBackground();
+        MakeBackground(index);
         StartDownload(file, index, removeBackground, smooth, preload);
         return false;
     }
     if (!FileFound(file)) return false;
-    if (!g_backgrounds[index]) g_backgrounds[index] = new CBackground();
-    return g_backgrounds[index]->LoadFromFile(file, removeBackground, smooth, preload, !removeBackground);
+    return MakeBackground(index)->LoadFromFile(file, removeBackground, smooth, preload, !removeBackground);
 }
 
 int32_t Background_AddAlpha(const char* file, bool preload) {
     if (!file || !FileFound(file)) return -1;
-    int32_t index = Grow();
-    g_backgrounds[index] = new CBackground();
-    if (!g_backgrounds[index]->LoadFromFile(file, true, false, preload, true)) {
-        GiveUpLast();
+    int32_t index = g_backgrounds.Add(new CBackground());
+    if (!g_backgrounds.Get(index)->LoadFromFile(file, true, false, preload, true)) {
+        g_backgrounds.DropLast();
         return -1;
     }
     return index;
 }
 
 bool Background_ReplaceAlpha(int32_t index, const char* file, bool preload) {
-    if (index < 0 || index >= g_backgrounds.GetLength() || !file || !FileFound(file)) return false;
-    if (!g_backgrounds[index]) g_backgrounds[index] = new CBackground();
-    return g_backgrounds[index]->LoadFromFile(file, true, false, preload, true);
+    if (index < 0 || index >= g_backgrounds.Count() || !file || !FileFound(file)) return false;
+    return MakeBackground(index)->LoadFromFile(file, true, false, preload, true);
 }
 
 int32_t Background_CreateEmpty() {
-    int32_t index = Grow();
-    g_backgrounds[index] = new CBackground();
-    return index;
+    return g_backgrounds.Add(new CBackground());
 }
 
 int32_t Background_Duplicate(int32_t index) {
     if (!Background_Exists(index)) return -1;
-    int32_t copy = Grow();
-    g_backgrounds[copy] = new CBackground();
-    g_backgrounds[copy]->Assign(g_backgrounds[index]);
-    g_backgrounds[copy]->MakeBitmapFromPage();
+    int32_t copy = g_backgrounds.Add(new CBackground());
+    g_backgrounds.Get(copy)->Assign(g_backgrounds.Get(index));
+    g_backgrounds.Get(copy)->MakeBitmapFromPage();
     return copy;
 }
 
 bool Background_Assign(int32_t destination, int32_t source) {
-    if (!Background_Exists(source) || destination < 0 || destination >= g_backgrounds.GetLength())
+    if (!Background_Exists(source) || destination < 0 || destination >= g_backgrounds.Count())
         return false;
     if (destination == source) return true;
-    if (!g_backgrounds[destination]) g_backgrounds[destination] = new CBackground();
-    g_backgrounds[destination]->Assign(g_backgrounds[source]);
+    MakeBackground(destination)->Assign(g_backgrounds.Get(source));
     return true;
 }
 
 bool Background_Delete(int32_t index) {
-    if (!Background_Exists(index)) return false;
-    delete g_backgrounds[index];
-    g_backgrounds[index] = nullptr;
-    MM_FREE(g_names[index]);
-    g_names[index] = nullptr;
-    return true;
+    return g_backgrounds.Delete(index);
 }
 
 // ---- Downloads ----

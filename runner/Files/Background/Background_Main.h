@@ -20,8 +20,9 @@ bool BGND_Load(GameDataView& file, uint32_t offset, uint32_t length);
 // Graphics start: every background makes its own texture (those of the game data keep drawing
 // from their page region).
 void Background_InitTextures();
-// Teardown: frees names, textures and backgrounds.
+// Teardown: frees the textures, then the backgrounds and their names.
 void Background_Free();
+// Empties the table: every background and name.
 void Background_DeleteAll();
 
 int32_t Background_GetCount();

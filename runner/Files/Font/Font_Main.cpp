@@ -12,12 +12,11 @@
 #include "Files/Font/Font_Class.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/GameData/GameData_View.h"
-#include "Platform/cARRAY.h"
+#include "Platform/MemoryManager.h"
+#include "Platform/NamedTable.h"
 
 namespace {
-cARRAY_CLASS<CFontWq> g_fonts;  // length = capacity
-cARRAY_MEMORY<char> g_names;
-int32_t g_count = 0;
+NamedTable<CFontWq> g_fonts("font", 5);  // grows five slots at a time
 FT_Library g_freetype = nullptr;
 const uint8_t* g_codeTable = nullptr;  // 256 little-endian codes inside the game data
 BuiltinFontSource g_builtin = {};
@@ -25,21 +24,6 @@ CFontWq* g_default = nullptr;
 
 constexpr int32_t kBuiltinFirst = 32;
 constexpr int32_t kBuiltinLast = 136;
-
-// Grows in steps of five slots; the new slot is the last and is not named yet.
-int32_t Grow() {
-    if (g_count == g_fonts.GetLength()) {
-        g_fonts.SetLength(g_count + 5);
-        g_names.SetLength(g_count + 5);
-    }
-    return g_count++;
-}
-
-void Name(int32_t index) {
-    char name[256];
-    snprintf(name, sizeof name, "__newfont%d", index);
-    g_names[index] = String_Duplicate(name);
-}
 
 // A UTF-8 text of one character per frame of the sprite: code(first + i) for frame i.
 char* FrameCharacters(int32_t sprite, int32_t first, bool throughTable) {
@@ -57,12 +41,7 @@ char* FrameCharacters(int32_t sprite, int32_t first, bool throughTable) {
 }
 
 bool InRange(int32_t index) {
-    return index >= 0 && index < g_count;
-}
-
-void Replace(int32_t index, CFontWq* font) {
-    delete g_fonts[index];
-    g_fonts[index] = font;
+    return index >= 0 && index < g_fonts.Count();
 }
 
 }  // namespace
@@ -81,9 +60,7 @@ FT_Library Font_FreeTypeLibrary() {
 void Font_Init() {
     // The library is started once and kept: faces of fonts made anywhere stay valid.
     Font_FreeTypeLibrary();
-    g_fonts.Clear();
-    g_names.Clear();
-    g_count = 0;
+    g_fonts.Free();
     g_codeTable = nullptr;
 }
 
@@ -96,16 +73,12 @@ bool FONT_Load(GameDataView& file, uint32_t offset, uint32_t length) {
     uint32_t* entries;
     if (!file.OffsetList(offset, static_cast<uint64_t>(offset) + length, 44, "font", &count, &entries))
         return false;
-    g_fonts.Clear();
-    g_names.Clear();
-    g_count = 0;
+    g_fonts.Free();
     g_codeTable = (length >= 512 && file.Contains(static_cast<uint64_t>(offset) + length - 512, 512))
                       ? file.Data() + offset + length - 512
                       : nullptr;
-    g_fonts.SetLength(count);
-    g_names.SetLength(count);
-    g_count = count;
-    bool ok = GameData_LoadNamedRecords<CFontWq>(file, count, entries, "a font's name", g_fonts, g_names);
+    g_fonts.Reset(count);
+    bool ok = GameData_LoadNamedRecords<CFontWq>(file, count, entries, "a font's name", g_fonts);
     delete[] entries;
     return ok;
 }
@@ -116,13 +89,13 @@ uint16_t Font_CharacterCode(int32_t c) {
 }
 
 void Font_InitTextures() {
-    for (int32_t i = 0; i < g_count; ++i)
-        if (g_fonts[i]) g_fonts[i]->CreateTexture();
+    for (int32_t i = 0; i < g_fonts.Count(); ++i)
+        if (CFontWq* font = g_fonts.Get(i)) font->CreateTexture();
 }
 
 void Font_FreeTextures() {
-    for (int32_t i = 0; i < g_count; ++i)
-        if (g_fonts[i]) g_fonts[i]->FreeTexture();
+    for (int32_t i = 0; i < g_fonts.Count(); ++i)
+        if (CFontWq* font = g_fonts.Get(i)) font->FreeTexture();
 }
 
 void Font_Free() {
@@ -131,67 +104,55 @@ void Font_Free() {
 }
 
 int32_t Font_GetCount() {
-    return g_count;
+    return g_fonts.Count();
 }
 
 int32_t Font_GetCapacity() {
-    return g_fonts.GetLength();
+    return g_fonts.Capacity();
 }
 
 CFontWq* Font_Get(int32_t index) {
-    return InRange(index) ? g_fonts[index] : nullptr;
+    return g_fonts.Get(index);
 }
 
 bool Font_Exists(int32_t index) {
-    return Font_Get(index) != nullptr;
+    return g_fonts.Exists(index);
 }
 
 const char* Font_GetName(int32_t index) {
-    const char* name = InRange(index) ? g_names[index] : nullptr;
-    return (Font_Exists(index) && name) ? name : "<undefined>";
+    return g_fonts.Name(index);
 }
 
 int32_t Font_Find(const char* name) {
-    if (!name) return -1;
-    for (int32_t i = 0; i < g_count; ++i)
-        if (g_fonts[i] && g_names[i] && strcmp(g_names[i], name) == 0) return i;
-    return -1;
+    return g_fonts.Find(name);
 }
 
 int32_t Font_Add(const char* file, int32_t size, bool bold, bool italic, int32_t first, int32_t last) {
-    int32_t index = Grow();
-    g_fonts[index] = new CFontWq(file, size, bold, italic, first, last);
-    Name(index);
-    return index;
+    return g_fonts.Add(new CFontWq(file, size, bold, italic, first, last));
 }
 
 int32_t Font_AddSprite(int32_t sprite, int32_t first, bool proportional, int32_t separation) {
-    int32_t index = Grow();
     char* text = FrameCharacters(sprite, first, true);
-    g_fonts[index] = new CFontWq(sprite, text, proportional, separation);
+    int32_t index = g_fonts.Add(new CFontWq(sprite, text, proportional, separation));
     MM_FREE(text);
-    Name(index);
     return index;
 }
 
 int32_t Font_AddSpriteExt(int32_t sprite, const char* characters, bool proportional, int32_t separation) {
-    int32_t index = Grow();
-    g_fonts[index] = new CFontWq(sprite, characters, proportional, separation);
-    Name(index);
-    return index;
+    return g_fonts.Add(new CFontWq(sprite, characters, proportional, separation));
 }
 
 bool Font_Replace(int32_t index, const char* file, int32_t size, bool bold, bool italic, int32_t first,
                   int32_t last) {
     if (!InRange(index)) return false;
-    Replace(index, new CFontWq(file, size, bold, italic, first, last));
+    g_fonts.Set(index, new CFontWq(file, size, bold, italic, first, last));
     return true;
 }
 
 bool Font_ReplaceSprite(int32_t index, int32_t sprite, int32_t first, bool proportional, int32_t separation) {
     if (!InRange(index)) return false;
     char* text = FrameCharacters(sprite, first, false);
-    Replace(index, new CFontWq(sprite, text, proportional, separation));
+    g_fonts.Set(index, new CFontWq(sprite, text, proportional, separation));
     MM_FREE(text);
     return true;
 }
@@ -199,17 +160,12 @@ bool Font_ReplaceSprite(int32_t index, int32_t sprite, int32_t first, bool propo
 bool Font_ReplaceSpriteExt(int32_t index, int32_t sprite, const char* characters, bool proportional,
                            int32_t separation) {
     if (!InRange(index)) return false;
-    Replace(index, new CFontWq(sprite, characters, proportional, separation));
+    g_fonts.Set(index, new CFontWq(sprite, characters, proportional, separation));
     return true;
 }
 
 bool Font_Delete(int32_t index) {
-    if (!Font_Exists(index)) return false;
-    delete g_fonts[index];
-    g_fonts[index] = nullptr;
-    MM_FREE(g_names[index]);
-    g_names[index] = nullptr;
-    return true;
+    return g_fonts.Delete(index);
 }
 
 void Font_SetBuiltinSource(const BuiltinFontSource& source) {

@@ -114,12 +114,12 @@ private:
     bool ok = true;
 };
 
-// Reads the records an offset list names into `table`, and their names into `names` (slot i for
-// entry i; a zero entry leaves the slot empty). A record whose name or body lies outside the file
-// fails the whole list. T reads itself with LoadFromChunk(file, offset).
-template <typename T, typename Table, typename Names>
+// Reads the records an offset list names, with their names, into a named table of at least
+// `count` slots (slot i for entry i; a zero entry leaves the slot empty). A record whose name or
+// body lies outside the file fails the whole list. T reads itself with LoadFromChunk(file, offset).
+template <typename T, typename Table>
 bool GameData_LoadNamedRecords(GameDataView& file, int32_t count, const uint32_t* entries,
-                               const char* nameWhat, Table& table, Names& names) {
+                               const char* nameWhat, Table& table) {
     for (int32_t i = 0; i < count; ++i) {
         if (entries[i] == 0) continue;
         const char* name = nullptr;
@@ -129,8 +129,7 @@ bool GameData_LoadNamedRecords(GameDataView& file, int32_t count, const uint32_t
             delete record;
             return false;
         }
-        table[i] = record;
-        names[i] = String_Duplicate(name);
+        table.Place(i, record, name);
     }
     return true;
 }

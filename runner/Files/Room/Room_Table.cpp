@@ -1,32 +1,21 @@
 #include "Files/Room/Room_Table.h"
 
-#include <cstdio>
-#include <cstring>
-
-#include "Files/Code/Code_Value.h"
 #include "Files/Object/Object_Table.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/GameData/GameData_File.h"
+#include "Platform/NamedTable.h"
 #include "Platform/cARRAY.h"
 
 int32_t Room_LastInstanceId = 0;
 int32_t Room_LastTileId = 0;
 
 namespace {
-cARRAY_CLASS<CRoom> g_rooms;
-cARRAY_MEMORY<char> g_names;
+NamedTable<CRoom> g_rooms("room");
 cARRAY_STRUCTURE<int32_t> g_order;
-
-char* NewRoomName(int32_t index) {
-    char name[128];
-    snprintf(name, sizeof name, "__newroom%d", index);
-    return String_Duplicate(name);
-}
 }  // namespace
 
 void Room_Free() {
-    g_rooms.Clear();
-    g_names.Clear();
+    g_rooms.Free();
     g_order.Free();
 }
 
@@ -74,19 +63,13 @@ bool ROOM_Load(GameDataView& file, uint32_t offset, uint32_t length) {
     uint32_t* entries;
     if (!file.OffsetList(offset, static_cast<uint64_t>(offset) + length, 4, "room", &count, &entries))
         return false;
-    g_rooms.Clear();
-    g_names.Clear();
-    g_rooms.SetLength(count);
-    g_names.SetLength(count);
+    g_rooms.Reset(count);
     bool ok = true;
     for (int32_t i = 0; i < count && ok; ++i) {
-        g_rooms[i] = nullptr;
-        g_names[i] = nullptr;
         if (entries[i] == 0) continue;
         CRoom* room = new CRoom();
-        g_rooms[i] = room;
         ok = room->LoadFromChunk(file, entries[i]);
-        if (ok && room->name) g_names[i] = String_Duplicate(room->name);
+        g_rooms.Place(i, room, ok ? room->name : nullptr);
     }
     delete[] entries;
     return ok;
@@ -104,9 +87,9 @@ bool Room_CheckOrder(GameDataView& file) {
 }
 
 bool Room_CheckInstanceObjects(GameDataView& file) {
-    for (int32_t r = 0; r < g_rooms.GetLength(); ++r) {
-        if (!g_rooms[r]) continue;
-        for (const RoomInstanceDef& d : g_rooms[r]->instanceDefs)
+    for (int32_t r = 0; r < g_rooms.Count(); ++r) {
+        if (!g_rooms.Get(r)) continue;
+        for (const RoomInstanceDef& d : g_rooms.Get(r)->instanceDefs)
             if (d.objectIndex >= 0 && !Object_Exists(d.objectIndex))
                 return file.Fail("room %s places an instance of object %d, which the game does not have",
                                  Room_GetName(r), d.objectIndex);
@@ -115,25 +98,21 @@ bool Room_CheckInstanceObjects(GameDataView& file) {
 }
 
 int32_t Room_GetCount() {
-    return g_rooms.GetLength();
+    return g_rooms.Count();
 }
 CRoom* Room_Get(int32_t index) {
     return g_rooms.Get(index);
 }
 bool Room_Exists(int32_t index) {
-    return Room_Get(index) != nullptr;
+    return g_rooms.Exists(index);
 }
 
 const char* Room_GetName(int32_t index) {
-    const char* name = g_names.Get(index);
-    return (Room_Exists(index) && name) ? name : "<undefined>";
+    return g_rooms.Name(index);
 }
 
 int32_t Room_Find(const char* name) {
-    if (!name) return -1;
-    for (int32_t i = 0; i < g_rooms.GetLength(); ++i)
-        if (g_rooms[i] && g_names[i] && strcmp(g_names[i], name) == 0) return i;
-    return -1;
+    return g_rooms.Find(name);
 }
 
 int32_t Room_OrderCount() {
@@ -166,24 +145,18 @@ int32_t Room_Next(int32_t room) {
 }
 
 int32_t Room_Add() {
-    int32_t index = g_names.GetLength();
-    g_names.Insert(index, NewRoomName(index));
     CRoom* room = new CRoom();
     room->CreateEmptyDefinition();
-    g_rooms.Insert(index, room);
-    return index;
+    return g_rooms.Add(room);
 }
 
 int32_t Room_Duplicate(int32_t index) {
     CRoom* source = Room_Get(index);
     if (!source) return -1;
-    int32_t added = g_rooms.GetLength();
-    g_names.Insert(added, NewRoomName(added));
     CRoom* room = new CRoom();
     room->ownsDefinition = true;
     room->CopyDefinitionFrom(*source);
-    g_rooms.Insert(added, room);
-    return added;
+    return g_rooms.Add(room);
 }
 
 bool Room_Assign(int32_t destination, int32_t source) {
@@ -193,7 +166,6 @@ bool Room_Assign(int32_t destination, int32_t source) {
     CRoom* room = new CRoom();
     room->CopyDefinitionFrom(*from);
     room->SetName(Room_Get(destination)->name);
-    delete g_rooms[destination];
-    g_rooms[destination] = room;
+    g_rooms.Set(destination, room);
     return true;
 }

@@ -10,24 +10,18 @@
 #include "Files/GameData/GameData_File.h"
 #include "Files/Code/Code_ErrorReport.h"
 #include "Files/Script/Script_Class.h"
-#include "Platform/MemoryManager.h"
+#include "Platform/NamedTable.h"
 
 ScriptValue* ScriptArguments = nullptr;
 int32_t ScriptArgumentCount = 0;
 
 namespace {
-std::vector<CScript*> g_scripts;
-std::vector<char*> g_names;  // owned copies
+NamedTable<CScript> g_scripts("script");
 std::vector<int32_t> g_globalInit;
 }  // namespace
 
 void Script_FreeAll() {
-    for (CScript* script : g_scripts)
-        delete script;
-    for (char* name : g_names)
-        MemoryManager::Free(name);
-    g_scripts.clear();
-    g_names.clear();
+    g_scripts.Free();
     g_globalInit.clear();
 }
 
@@ -41,15 +35,13 @@ bool SCPT_Load(GameDataView& file, uint32_t offset, uint32_t length) {
     if (!file.OffsetList(offset, static_cast<uint64_t>(offset) + length, 8, "script", &count, &entries))
         return false;
     Script_FreeAll();
-    g_scripts.assign(static_cast<size_t>(count), nullptr);
-    g_names.assign(static_cast<size_t>(count), nullptr);
+    g_scripts.Reset(count);
     bool ok = true;
     for (int32_t i = 0; i < count && ok; ++i) {
         if (entries[i] == 0) continue;
         CScript* script = new CScript("");
-        g_scripts[i] = script;
         ok = script->Load(file, entries[i]);
-        if (ok) g_names[i] = String_Duplicate(script->name);
+        g_scripts.Place(i, script, ok ? script->name : nullptr);
     }
     delete[] entries;
     return ok;
@@ -72,27 +64,23 @@ bool GLOB_Load(GameDataView& file, uint32_t offset, uint32_t length) {
 }
 
 int32_t Script_GetCount() {
-    return static_cast<int32_t>(g_scripts.size());
+    return g_scripts.Count();
 }
 
 CScript* Script_Get(int32_t index) {
-    return (index >= 0 && index < Script_GetCount()) ? g_scripts[index] : nullptr;
+    return g_scripts.Get(index);
 }
 
 bool Script_Exists(int32_t index) {
-    return Script_Get(index) != nullptr;
+    return g_scripts.Exists(index);
 }
 
 const char* Script_GetName(int32_t index) {
-    if (!Script_Exists(index) || !g_names[index]) return "<undefined>";
-    return g_names[index];
+    return g_scripts.Name(index);
 }
 
 int32_t Script_FindByName(const char* name) {
-    if (!name) return -1;
-    for (int32_t i = Script_GetCount() - 1; i >= 0; --i)
-        if (g_names[i] && strcmp(g_names[i], name) == 0) return i;
-    return -1;
+    return g_scripts.FindLast(name);
 }
 
 int32_t Script_GlobalInitCount() {
@@ -103,7 +91,8 @@ int32_t Script_GlobalInitCount() {
 // other. Code routines take instances, and the global object is not one: until the world gives
 // the global object an instance view, that code runs with no self and no other.
 bool Script_Prepare() {
-    for (CScript* script : g_scripts) {
+    for (int32_t i = 0; i < g_scripts.Count(); ++i) {
+        CScript* script = g_scripts.Get(i);
         if (!script || script->Compile()) continue;
         char text[1024];
         const char* last = Error_GetLastErrorText();
@@ -121,7 +110,7 @@ bool Script_Prepare() {
     }
     if (ScriptObjectMode) {
         for (int32_t i = 0; i < Script_GetCount(); ++i) {
-            CScript* script = g_scripts[i];
+            CScript* script = g_scripts.Get(i);
             if (!script || !script->code || script->codeIndex < 0) continue;
             GameDataCodeEntry entry;
             if (!GameData_GetCodeEntry(script->codeIndex, &entry) || entry.field16 != 0) continue;

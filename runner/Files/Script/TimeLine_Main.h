@@ -1,5 +1,5 @@
 // The timeline table: timelines by index with their names, read from the TMLN chunk or added at
-// run time. Names of loaded timelines point into the game data; added ones are owned texts.
+// run time. The table keeps its own copy of every name.
 #pragma once
 
 #include <cstdint>

@@ -15,62 +15,38 @@
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_ImageDecode.h"
 #include "Files/Sprite/Sprite_NameMap.h"
-#include "Platform/cARRAY.h"
+#include "Platform/MemoryManager.h"
+#include "Platform/NamedTable.h"
 
 namespace {
-cARRAY_CLASS<CSprite> g_sprites;
-cARRAY_MEMORY<char> g_names;
-HttpGetFunction g_httpGet = nullptr;
-
 // Lives from first use to the end of the process; starts at 128 entries.
 SpriteNameMap& NameMap() {
     static SpriteNameMap* map = new SpriteNameMap(128);
     return *map;
 }
 
+// Names are looked up through the hash map, which the table keeps up to date.
+NamedTable<CSprite> g_sprites("sprite", 1, &NameMap());
+HttpGetFunction g_httpGet = nullptr;
+
 constexpr int32_t kImageLoadedEvent = 60;
 
 bool InRange(int32_t index) {
-    return index >= 0 && index < g_sprites.GetLength();
+    return index >= 0 && index < g_sprites.Count();
 }
 
-// One more slot at the end, named "__newsprite<index>" and entered in the name map.
-int32_t Grow() {
-    int32_t index = g_sprites.GetLength();
-    g_sprites.SetLength(index + 1);
-    g_names.SetLength(index + 1);
-    char name[256];
-    snprintf(name, sizeof name, "__newsprite%d", index);
-    g_names[index] = String_Duplicate(name);
-    NameMap().Insert(g_names[index], index);
-    return index;
-}
-
-// Gives up the last slot (a failed addition): the next addition reuses its index and name.
-void GiveUpLast() {
-    int32_t index = g_sprites.GetLength() - 1;
-    if (index < 0) return;
-    delete g_sprites[index];
-    g_sprites[index] = nullptr;
-    if (g_names[index]) NameMap().Delete(g_names[index], index);
-    MM_FREE(g_names[index]);
-    g_names[index] = nullptr;
-    g_sprites.SetLength(index);
-    g_names.SetLength(index);
-}
-
-// Places a new empty sprite in the slot (replacing nothing) and names it.
+// The sprite in the slot, made empty first when the slot has none.
 CSprite* Place(int32_t index) {
-    if (!g_sprites[index]) g_sprites[index] = new CSprite();
-    return g_sprites[index];
+    if (!g_sprites.Get(index)) g_sprites.Set(index, new CSprite());
+    return g_sprites.Get(index);
 }
 
 // A loaded sprite's index and name are its slot's.
 void Bind(int32_t index) {
-    CSprite* sprite = g_sprites[index];
+    CSprite* sprite = g_sprites.Get(index);
     if (!sprite) return;
     sprite->index = index;
-    sprite->name = g_names[index];
+    sprite->name = g_sprites.SlotName(index);
 }
 
 bool IsAddress(const char* file) {
@@ -135,21 +111,17 @@ void Sprite_InstallServices() {
 }
 
 void Sprite_DeleteAll() {
-    g_sprites.Clear();  // deletes every sprite
+    g_sprites.Free();  // deletes every sprite, frees the names and empties the name map
 }
 
 void Sprite_Init() {
     Sprite_DeleteAll();
-    g_names.Clear();
-    NameMap().Init();
 }
 
 void Sprite_Free() {
-    g_names.Clear();
-    for (int32_t i = 0; i < g_sprites.GetLength(); ++i)
-        if (g_sprites[i]) g_sprites[i]->FreeTextures();
+    for (int32_t i = 0; i < g_sprites.Count(); ++i)
+        if (CSprite* sprite = g_sprites.Get(i)) sprite->FreeTextures();
     Sprite_DeleteAll();
-    NameMap().Init();
 }
 
 bool SPRT_Load(GameDataView& file, uint32_t offset, uint32_t length) {
@@ -157,9 +129,7 @@ bool SPRT_Load(GameDataView& file, uint32_t offset, uint32_t length) {
     uint32_t* entries;
     uint64_t limit = static_cast<uint64_t>(offset) + length;
     if (!file.OffsetList(offset, limit, 60, "sprite", &count, &entries)) return false;
-    Sprite_Init();  // a table read again starts empty
-    g_sprites.SetLength(count);
-    g_names.SetLength(count);
+    g_sprites.Reset(count);  // a table read again starts empty
     bool ok = true;
     for (int32_t i = 0; i < count && ok; ++i) {
         if (entries[i] == 0) continue;
@@ -175,9 +145,7 @@ bool SPRT_Load(GameDataView& file, uint32_t offset, uint32_t length) {
             ok = false;
             break;
         }
-        g_sprites[i] = sprite;
-        g_names[i] = name ? String_Duplicate(name) : nullptr;
-        if (g_names[i]) NameMap().Insert(g_names[i], i);
+        g_sprites.Place(i, sprite, name);
         Bind(i);
     }
     delete[] entries;
@@ -185,15 +153,15 @@ bool SPRT_Load(GameDataView& file, uint32_t offset, uint32_t length) {
 }
 
 void Sprite_InitTextures() {
-    for (int32_t i = 0; i < g_sprites.GetLength(); ++i)
-        if (g_sprites[i]) {
-            g_sprites[i]->CreateTextures();
-            g_sprites[i]->BuildPageEntries();
+    for (int32_t i = 0; i < g_sprites.Count(); ++i)
+        if (CSprite* sprite = g_sprites.Get(i)) {
+            sprite->CreateTextures();
+            sprite->BuildPageEntries();
         }
 }
 
 int32_t Sprite_GetCount() {
-    return g_sprites.GetLength();
+    return g_sprites.Count();
 }
 
 CSprite* Sprite_Get(int32_t index) {
@@ -201,22 +169,21 @@ CSprite* Sprite_Get(int32_t index) {
 }
 
 bool Sprite_Exists(int32_t index) {
-    return Sprite_Get(index) != nullptr;
+    return g_sprites.Exists(index);
 }
 
 const char* Sprite_GetName(int32_t index) {
-    const char* name = g_names.Get(index);
-    return (Sprite_Exists(index) && name) ? name : "<undefined>";
+    return g_sprites.Name(index);
 }
 
 int32_t Sprite_Find(const char* name) {
-    return name ? NameMap().Find(name) : -1;
+    return g_sprites.Find(name);
 }
 
 int32_t Sprite_Add(const char* file, int32_t frames, bool precise, bool removeBackground, bool smooth,
                    bool preload, int32_t xOrigin, int32_t yOrigin) {
     if (!file) return -1;
-    int32_t index = Grow();
+    int32_t index = g_sprites.Append();
     CSprite* sprite = Place(index);
     Bind(index);
     if (IsAddress(file)) {
@@ -224,7 +191,7 @@ int32_t Sprite_Add(const char* file, int32_t frames, bool precise, bool removeBa
         return index;
     }
     if (!FileFound(file)) {
-        GiveUpLast();
+        g_sprites.DropLast();
         return -1;
     }
     char* extension = File_GetExtension(file);
@@ -238,7 +205,7 @@ int32_t Sprite_Add(const char* file, int32_t frames, bool precise, bool removeBa
     }
     MM_FREE(extension);
     if (!ok) {
-        GiveUpLast();
+        g_sprites.DropLast();
         return -1;
     }
     Bind(index);
@@ -259,17 +226,16 @@ bool Sprite_Replace(int32_t index, const char* file, int32_t frames, bool precis
     bool ok = LoadFile(sprite, file, frames, precise, removeBackground, smooth, preload, xOrigin, yOrigin,
                        !removeBackground);
     Bind(index);
-    if (g_names[index]) NameMap().Insert(g_names[index], index);
     return ok;
 }
 
 int32_t Sprite_AddAlpha(const char* file, int32_t frames, bool precise, bool preload, int32_t xOrigin,
                         int32_t yOrigin) {
     if (!file || !FileFound(file)) return -1;
-    int32_t index = Grow();
+    int32_t index = g_sprites.Append();
     CSprite* sprite = Place(index);
     if (!LoadFile(sprite, file, frames, precise, true, false, preload, xOrigin, yOrigin, true)) {
-        GiveUpLast();
+        g_sprites.DropLast();
         return -1;
     }
     Bind(index);
@@ -286,7 +252,7 @@ bool Sprite_ReplaceAlpha(int32_t index, const char* file, int32_t frames, bool p
 }
 
 int32_t Sprite_CreateEmpty() {
-    int32_t index = Grow();
+    int32_t index = g_sprites.Append();
     Place(index);
     Bind(index);
     return index;
@@ -295,7 +261,7 @@ int32_t Sprite_CreateEmpty() {
 int32_t Sprite_Duplicate(int32_t index) {
     CSprite* source = Sprite_Get(index);
     if (!source) return -1;
-    int32_t copyIndex = Grow();
+    int32_t copyIndex = g_sprites.Append();
     CSprite* copy = Place(copyIndex);
     copy->Assign(source);
     if (copy->bitmapCount == 0 && copy->DrawsFromSharedPages() && copy->MakeBitmapsFromPages()) {
@@ -311,7 +277,7 @@ bool Sprite_Assign(int32_t destination, int32_t source) {
     if (!Sprite_Exists(source) || !InRange(destination)) return false;
     if (destination != source) {
         CSprite* sprite = Place(destination);
-        sprite->Assign(g_sprites[source]);
+        sprite->Assign(g_sprites.Get(source));
     }
     Bind(destination);
     return true;
@@ -319,13 +285,8 @@ bool Sprite_Assign(int32_t destination, int32_t source) {
 
 bool Sprite_Delete(int32_t index) {
     if (!Sprite_Exists(index)) return false;
-    g_sprites[index]->Clear();
-    delete g_sprites[index];
-    g_sprites[index] = nullptr;
-    if (g_names[index]) NameMap().Delete(g_names[index], index);
-    MM_FREE(g_names[index]);
-    g_names[index] = nullptr;
-    return true;
+    g_sprites.Get(index)->Clear();
+    return g_sprites.Delete(index);
 }
 
 // ---- Downloads ----

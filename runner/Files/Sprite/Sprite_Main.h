@@ -23,8 +23,9 @@ bool SPRT_Load(GameDataView& file, uint32_t offset, uint32_t length);
 // Graphics start: textures and page entries of every sprite (those of the game data keep drawing
 // from their page regions).
 void Sprite_InitTextures();
-// Teardown: names, textures, sprites.
+// Teardown: the textures, then the sprites and their names.
 void Sprite_Free();
+// Empties the table: every sprite, name and name-map entry.
 void Sprite_DeleteAll();
 
 int32_t Sprite_GetCount();
