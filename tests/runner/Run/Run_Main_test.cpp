@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "Files/Function/Function_Instance.h"
-#include "Files/Run/Run_Draw.h"
+#include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Run/Run_PendingRoom.h"
 #include "Run_TestClock.h"
@@ -236,7 +236,7 @@ TEST_F(PhaseTest, MotionAddsTheSpeeds) {
     EXPECT_TRUE(TakeLog().empty());
 }
 
-TEST_F(PhaseTest, TheStandInDrawingRunsDrawEventsDeepestFirstThenTheGuiLayer) {
+TEST_F(PhaseTest, TheRoomDrawingRunsDrawEventsDeepestFirstThenTheGuiLayer) {
     gamedata::Object deep = MakeObject("deep", -1, {{EVENT_DRAW, 0, {0}}, {EVENT_DRAW, 64, {1}}});
     deep.depth = 10;
     gamedata::Object shallow = MakeObject("shallow", 0);  // inherits both events
@@ -251,7 +251,7 @@ TEST_F(PhaseTest, TheStandInDrawingRunsDrawEventsDeepestFirstThenTheGuiLayer) {
     Record(1, "gui");
     Record(2, "draw begin");
     StartGame();
-    Run_DrawRoomEvents();
+    DrawRoom();
     EXPECT_EQ(TakeLog(),
               (Lines{"draw begin 100004", "draw 100002", "draw 100001", "gui 100002", "gui 100001"}));
 }
