@@ -6,6 +6,7 @@
 
 #include "Files/IO/IO_LoadSave.h"
 #include "Files/IO/IO_Process.h"
+#include "Files/IO/IO_Window.h"
 #include "Files/Option/Option_Run.h"
 #include "Files/Room/Room_Run.h"
 #include "Files/Run/Run_Main.h"
@@ -32,6 +33,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
         Process_SetExitRoutine([](int code) { Seen().exitCode = code; });
+        Window_ResetState();  // no quit left in the queue stops the run this test starts
         RunConfig.debugMode = true;
         RunConfig.trace = false;
         Running = false;
