@@ -15,9 +15,7 @@
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Collision.h"
 #include "Files/Room/Room_Run.h"
-#include "Files/Room/Room_Services.h"
 #include "Files/Room/Room_Table.h"
-#include "Files/Run/Run_Services.h"
 #include "Files/Runner/Runner_Load.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
@@ -40,7 +38,6 @@ void BM_CollisionPass(benchmark::State& state) {
     info.codeTable = kCode;
     info.codeCount = 1;
     GameData_SetCompiledGame(&info);
-    Collision_InstallServices();
 
     std::vector<uint32_t> pixels(8 * 8, 0xFFFFFFFFu);
     const int32_t sprite = Sprite_CreateEmpty();
@@ -95,8 +92,6 @@ void BM_CollisionPass(benchmark::State& state) {
     Code_FreeAll();
     Sprite_Free();
     Texture_FreeAll();
-    World_Services() = WorldServices{};
-    Run_Services() = RunServices{};
     GameData_SetCompiledGame(nullptr);
     Option_CollisionTree = false;
 }

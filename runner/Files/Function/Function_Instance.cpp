@@ -7,7 +7,7 @@
 #include "Files/Object/Object_Instance.h"
 #include "Files/Object/Object_Table.h"
 #include "Files/Room/Room_Run.h"
-#include "Files/Room/Room_Services.h"
+#include "Files/Sprite/Sprite_Shape.h"
 #include "Files/Room/Room_Table.h"
 #include "Files/Code/Code_ErrorReport.h"
 #include "Files/Run/Run_PendingRoom.h"
@@ -64,7 +64,7 @@ void Instance_Change(CInstance* instance, int32_t objectIndex, bool performEvent
 
 void Instance_SetSprite(CInstance* instance, int32_t sprite) {
     SpriteShape shape;
-    if (!World_SpriteShape(sprite, &shape)) {
+    if (!Sprite_GetShape(sprite, &shape)) {
         ReportWithNumber("Setting instance to non-existing sprite: ", sprite, false);
         return;
     }

@@ -2,57 +2,52 @@
 
 #include "Files/Function/Function_ResourceCommon.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Sound/Sound.h"
 
 namespace {
 using resource::Report;
 using resource::SetBool;
 
-LegacySoundServices g_sound;
-
-bool SoundExists(int32_t index) {
-    return g_sound.soundExists && g_sound.soundExists(index);
-}
-
 RESOURCE_BUILTIN(F_SoundExists) {
     const int32_t index = QZGI32(args, 0);
     if (Option_NewAudio)
-        SetBool(result, g_sound.audioExists && g_sound.audioExists(index));
+        SetBool(result, Sound_AudioExists(index));
     else
-        SetBool(result, SoundExists(index));
+        SetBool(result, Sound_Exists(index));
 }
 
 RESOURCE_BUILTIN(F_SoundGetName) {
     const int32_t index = QZGI32(args, 0);
     const char* name = nullptr;
     if (Option_NewAudio)
-        name = g_sound.audioName ? g_sound.audioName(index) : nullptr;
+        name = Sound_AudioGetName(index);
     else
-        name = g_sound.soundName ? g_sound.soundName(index) : nullptr;
+        name = Sound_GetName(index);
     Result_SetString(result, name ? name : "<undefined>");
 }
 
 RESOURCE_BUILTIN(F_SoundGetKind) {
     int32_t kind = -1;
     bool preload = false;
-    if (!g_sound.soundInfo || !g_sound.soundInfo(QZGI32(args, 0), &kind, &preload)) kind = -1;
+    if (!Sound_GetInfo(QZGI32(args, 0), &kind, &preload)) kind = -1;
     Result_SetReal(result, kind);
 }
 
 RESOURCE_BUILTIN(F_SoundGetPreload) {
     int32_t kind = -1;
     bool preload = false;
-    if (!g_sound.soundInfo || !g_sound.soundInfo(QZGI32(args, 0), &kind, &preload)) preload = false;
+    if (!Sound_GetInfo(QZGI32(args, 0), &kind, &preload)) preload = false;
     SetBool(result, preload);
 }
 
 RESOURCE_BUILTIN(F_SoundDiscard) {
     const int32_t index = QZGI32(args, 0);
-    if (!Option_NewAudio && SoundExists(index) && g_sound.soundDiscard) g_sound.soundDiscard(index);
+    if (!Option_NewAudio && Sound_Exists(index)) Sound_Discard(index);
 }
 
 RESOURCE_BUILTIN(F_SoundRestore) {
     const int32_t index = QZGI32(args, 0);
-    if (!Option_NewAudio && SoundExists(index) && g_sound.soundRestore) g_sound.soundRestore(index);
+    if (!Option_NewAudio && Sound_Exists(index)) Sound_Restore(index);
 }
 
 RESOURCE_BUILTIN(F_SoundAdd) {
@@ -60,43 +55,39 @@ RESOURCE_BUILTIN(F_SoundAdd) {
     const char* file = QZGS(args, 0);
     const int32_t kind = QZGI32(args, 1);
     const bool preload = QZGB(args, 2);
-    Result_SetReal(result, g_sound.soundAdd ? g_sound.soundAdd(file, kind, preload) : -1);
+    Result_SetReal(result, Sound_Add(file, kind, preload));
 }
 
 RESOURCE_BUILTIN(F_SoundReplace) {
     if (Option_NewAudio) return;
     const int32_t index = QZGI32(args, 0);
-    if (!SoundExists(index)) {
+    if (!Sound_Exists(index)) {
         Result_SetReal(result, 0.0);
         return;
     }
     const char* file = QZGS(args, 1);
     const int32_t kind = QZGI32(args, 2);
     const bool preload = QZGB(args, 3);
-    SetBool(result, g_sound.soundReplace && g_sound.soundReplace(index, file, kind, preload));
+    SetBool(result, Sound_Replace(index, file, kind, preload));
 }
 
 // Also audio_delete.
 RESOURCE_BUILTIN(F_SoundDelete) {
     if (Option_NewAudio) return;
     const int32_t index = QZGI32(args, 0);
-    if (!SoundExists(index)) {
+    if (!Sound_Exists(index)) {
         Report("Trying to delete non-existing sound.");
         Result_SetReal(result, 0.0);
         return;
     }
-    SetBool(result, g_sound.soundDelete && g_sound.soundDelete(index));
+    SetBool(result, Sound_Delete(index));
 }
 }  // namespace
 
-LegacySoundServices& Sound_LegacyServices() {
-    return g_sound;
-}
-
 int32_t Sound_FindAnyByName(const char* name) {
     if (!name) return -1;
-    int32_t index = g_sound.soundFind ? g_sound.soundFind(name) : -1;
-    if (index < 0 && g_sound.audioFind) index = g_sound.audioFind(name);
+    int32_t index = Sound_Find(name);
+    if (index < 0) index = Sound_AudioFind(name);
     return index;
 }
 

@@ -11,15 +11,19 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/Graphics/Graphics_TextureSlots.h"
 #include "Files/Language/Language_Main.h"
 #include "Files/Object/Object_Table.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Table.h"
+#include "Files/Run/Run_Timing.h"
 #include "Files/Code/Code_ErrorReport.h"
 #include "Files/GameData/GameData_Compiled.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Script/TimeLine_Main.h"
+#include "Files/ScriptObject/ScriptObject.h"
 #include "Files/Variable/Variable.h"
+#include "Files/View/View.h"
 #include "Platform/MemoryManager.h"
 
 GameDataHeader GameData_Header;
@@ -451,8 +455,8 @@ bool GEN8_Load(GameDataView& file, uint32_t offset, uint32_t length) {
     Room_SetLastInstanceId(h.lastInstanceId);
     Room_SetLastTileId(h.lastTileId);
     if (!RoomOrder_Load(file, offset, length, FormatVersion)) return false;
-    if (ScriptObjectMode && g_services.initScriptObjects) g_services.initScriptObjects();
-    if (h.hasGameSpeed && g_services.setGameSpeed) g_services.setGameSpeed(h.gameSpeed);
+    if (ScriptObjectMode) ScriptObject_InitStandard();
+    if (h.hasGameSpeed) MasterTimingSource.SetFPS(h.gameSpeed);
     return true;
 }
 
@@ -641,9 +645,8 @@ bool TXTR_Load(GameDataView& file, uint32_t offset, uint32_t length) {
             ok = file.Fail("the image of texture %d lies outside the file", i);
             break;
         }
-        if (g_services.createTexture)
-            g_textureSlots[i] = g_services.createTexture(file.Data() + png, file.Size() - png,
-                                                         static_cast<int32_t>(flags & 1));
+        g_textureSlots[i] = GR_Texture_CreateFromImageFile(file.Data() + png, file.Size() - png,
+                                                           static_cast<int32_t>(flags & 1));
     }
     delete[] entries;
     if (!ok) return false;
@@ -763,7 +766,7 @@ bool GameData_PrePass(uint8_t* data, uint32_t size) {
 bool GameData_ProcessChunks(uint8_t* data, uint32_t size) {
     TraceConsole->Output("initialise everything!\n");
     GameData_ResetManagers();
-    if (GameVersion2 && g_services.resetCameras) g_services.resetCameras();
+    if (GameVersion2) View_ResetCameras();
 
     // The global object, sized for the larger of the global and instance counts.
     CompiledGameInfo* info = GameData_GetCompiledGame();
@@ -852,7 +855,7 @@ bool GameData_ProcessChunks(uint8_t* data, uint32_t size) {
     if (ok) ok = Room_CheckInstanceObjects(file);
 
     if (ok) {
-        if (ScriptObjectMode && g_services.createResourceObject) g_services.createResourceObject();
+        if (ScriptObjectMode) ScriptObject_CreateResourceObject();
         if (info && info->variableNames)
             for (CompiledVariableName* v = info->variableNames; v->name; ++v)
                 v->id = Code_Variable_Find(v->name);

@@ -118,23 +118,9 @@ using GameDataReset = void (*)();
 // removes either. False for any other tag.
 bool GameData_SetChunkReader(const char* tag, GameDataChunkReader reader, GameDataReset reset);
 
-// What the load asks of its neighbours. Every entry may be null (nothing to do).
+// What the load asks of the start sequence; may be null (nothing to do).
 struct GameDataServices {
     void (*initFunctions)();  // registers the built-in functions (pre-pass, after the header)
-    void (*resetCameras)();   // version-2 games: clear the cameras and create the default one
-    void (*resetViews)();     // the view and GUI drawing state, reset with the room table
-    // Makes a texture from PNG data (at most `size` bytes); the texture slot, or -1.
-    int32_t (*createTexture)(const uint8_t* png, uint32_t size, int32_t flags);
-    void (*initScriptObjects)();                  // script-object mode: the standard objects (header)
-    void (*createResourceObject)();               // script-object mode: the resource-name object
-    void (*setGameSpeed)(float framesPerSecond);  // version-2 games: the master timing source
-    // Room loading: a background's size (for stretched room backgrounds), a version-2 view's
-    // camera, and the room's layer list (record version 2 or more).
-    bool (*backgroundSize)(int32_t index, int32_t* width, int32_t* height);
-    int32_t (*createViewCamera)(const RoomView& view);
-    bool (*loadRoomLayers)(CRoom* room, GameDataView& file, uint32_t offset);
-    // Function_Find's look-up of extension functions (the script look-up is the script table's).
-    int (*findExtensionFunction)(const char* name);
 };
 void GameData_SetServices(const GameDataServices& services);
 const GameDataServices& GameData_GetServices();

@@ -16,7 +16,6 @@
 #include "Files/Object/Object_Class.h"
 #include "Files/Room/Room_Run.h"
 #include "Files/Run/Run_Main.h"
-#include "Files/Run/Run_Services.h"
 #include "Files/Code/Code_ErrorReport.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
@@ -126,16 +125,17 @@ void DrawCursor() {
     g_Transforms.orthographic = saved;
 }
 
-bool LetterboxSource(int* width, int* height) {
+}  // namespace
+
+bool GR_Frame_Letterbox(int* width, int* height) {
     *width = g_Frame.appSurfaceWidth;
     *height = g_Frame.appSurfaceHeight;
     return g_Frame.appSurfaceInUse && g_D3D.keepAspect;
 }
 
-int32_t ViewCurrent() {
+int32_t GR_Frame_CurrentView() {
     return g_Frame.currentView;
 }
-}  // namespace
 
 void GR_Frame_GetApplicationSize(int32_t* width, int32_t* height) {
     *width = g_Frame.appSurfaceWidth;
@@ -333,13 +333,6 @@ void GR_FitScreenToRoom() {
     if (sw > 0 && w > sw) w = sw;
     if (sh > 0 && h > sh) h = sh;
     if (w != g_D3D.backBufferWidth || h != g_D3D.backBufferHeight) GR_D3D_SetScreenSize(w, h);
-}
-
-void GR_Frame_Install() {
-    Run_Services().drawRoom = DrawRoom;
-    BuiltinVariable_Sources().viewCurrent = ViewCurrent;
-    Display_SetLetterboxSource(LetterboxSource);
-    MouseView_Install();
 }
 
 void GR_Frame_ResetGlobals() {

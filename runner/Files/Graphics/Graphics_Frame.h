@@ -45,7 +45,9 @@ void GR_DrawApplicationSurface(int32_t id, float x, float y, float w, float h, b
 // The application-surface size of this frame (the back buffer's while the surface is off).
 void GR_Frame_GetApplicationSize(int32_t* width, int32_t* height);
 
-// Installs frame drawing: the room drawing of the main loop, the view_current source, the
-// letterbox source and the mouse through views.
-void GR_Frame_Install();
+// Whether this frame's image goes through the application surface with its aspect kept (the
+// window's letterbox), and that surface's size.
+bool GR_Frame_Letterbox(int* width, int* height);
+// The view being drawn (view_current), 0 outside the views.
+int32_t GR_Frame_CurrentView();
 void GR_Frame_ResetGlobals();

@@ -14,6 +14,7 @@
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Instance.h"
+#include "Files/Particles/Particles.h"
 #include "Files/Room/Room_Run.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
@@ -21,8 +22,6 @@
 CInstance* g_DrawingInstance = nullptr;
 
 namespace {
-RoomParticleHooks s_particles;
-
 void SetVisibleArea(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     g_Transforms.visibleArea[0] = left;
     g_Transforms.visibleArea[1] = top;
@@ -42,23 +41,13 @@ void DrawBackgrounds(const CLiveRoom* room, bool foreground) {
     }
 }
 
-float ParticleStart() {
-    return s_particles.maxDepth ? s_particles.maxDepth() : -1e9f;
-}
-float ParticleNext(float p) {
-    return s_particles.nextDepth ? s_particles.nextDepth(p) : -1e9f;
-}
-void ParticleDraw(float p) {
-    if (s_particles.drawAt) s_particles.drawAt(p);
-}
-
 // Instances, tiles and particle systems merged by depth, deepest first; on equal depth an
 // instance comes before particles and a tile, particles before a tile.
 void DrawInstancesTilesParticles(CLiveRoom* room) {
     CInstance* instance = room->activeList.tail;
     size_t tile = 0;
     const std::vector<RoomTile>& tiles = room->tiles;
-    float p = ParticleStart();
+    float p = Particles_MaxDrawDepth();
     for (;;) {
         while (instance && !GR_InstanceDrawable(instance))
             instance = instance->depthPrev;
@@ -69,8 +58,8 @@ void DrawInstancesTilesParticles(CLiveRoom* room) {
         if (!instance && !haveTile && !particles) break;
         if (particles && (!instance || p > instance->depth) && (!haveTile || p >= tiles[tile].depth)) {
             GR_SetDepth(std::min(p, 11000.0f));
-            ParticleDraw(p);
-            p = ParticleNext(p);
+            Particles_DrawAtDepth(p);
+            p = Particles_NextDrawDepth(p);
         } else if (!instance || (haveTile && tiles[tile].depth > instance->depth)) {
             GR_DrawRoomTile(tiles[tile]);
             ++tile;
@@ -85,14 +74,14 @@ void DrawInstancesTilesParticles(CLiveRoom* room) {
 }
 
 void DrawInstancesParticles(CLiveRoom* room) {
-    float p = ParticleStart();
+    float p = Particles_MaxDrawDepth();
     for (CInstance* instance = room->activeList.tail; instance;) {
         CInstance* next = instance->depthPrev;
         if (GR_InstanceDrawable(instance)) {
             while (p > -1e8f && instance->depth < p) {
                 if (GR_Get3DMode()) GR_SetDepth(std::min(p, 11000.0f));
-                ParticleDraw(p);
-                p = ParticleNext(p);
+                Particles_DrawAtDepth(p);
+                p = Particles_NextDrawDepth(p);
             }
             if (GR_Get3DMode()) GR_SetDepth(std::min(instance->depth, 11000.0f));
             GR_DrawInstance(instance);
@@ -101,8 +90,8 @@ void DrawInstancesParticles(CLiveRoom* room) {
     }
     while (p > -1e8f) {
         if (GR_Get3DMode()) GR_SetDepth(std::min(p, 11000.0f));
-        ParticleDraw(p);
-        p = ParticleNext(p);
+        Particles_DrawAtDepth(p);
+        p = Particles_NextDrawDepth(p);
     }
 }
 
@@ -117,10 +106,6 @@ void DrawInstances(CLiveRoom* room) {
     }
 }
 }  // namespace
-
-void GR_Room_SetParticleHooks(const RoomParticleHooks& hooks) {
-    s_particles = hooks;
-}
 
 bool GR_InstanceDrawable(const CInstance* instance) {
     return instance->visible && instance->IsActive();
@@ -196,7 +181,7 @@ void DrawTheRoom(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     DrawEventPass(left, top, right, bottom, EVENT_DRAW, DRAW_EVENT_BEGIN);
     GR_SetDepth(12000.0f);
     DrawBackgrounds(room, false);
-    bool particles = ParticleStart() > -1e8f;
+    bool particles = Particles_MaxDrawDepth() > -1e8f;
     if (!room->tiles.empty())
         DrawInstancesTilesParticles(room);
     else if (room->activeList.head && particles)

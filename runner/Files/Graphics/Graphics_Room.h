@@ -23,16 +23,6 @@ enum : int32_t {
     DRAW_EVENT_POST = 77,
 };
 
-// The particle systems drawn automatically, as the room merge sees them: the largest depth (or
-// -1e9 with none), the next smaller depth below one, and drawing every system within 0.01 of a
-// depth. Installed by the particle code; without it the room has no particles.
-struct RoomParticleHooks {
-    float (*maxDepth)() = nullptr;
-    float (*nextDepth)(float depth) = nullptr;
-    void (*drawAt)(float depth) = nullptr;
-};
-void GR_Room_SetParticleHooks(const RoomParticleHooks& hooks);
-
 // The instance whose default drawing is running (sprite drawing reads it); null otherwise.
 extern CInstance* g_DrawingInstance;
 

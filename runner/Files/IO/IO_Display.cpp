@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "Files/Code/Code_Console.h"
+#include "Files/Graphics/Graphics_Frame.h"
 #include "Files/IO/IO_DialogBackend.h"
 #include "Files/IO/IO_Window.h"
 
@@ -14,7 +15,6 @@ DisplayStateRecord DisplayState;
 
 namespace {
 
-LetterboxSourceFn g_letterboxSource = nullptr;
 
 // The system cursor table entry for a script cursor value, or -1 for values outside 0 .. -22.
 int CursorTableEntry(int type) {
@@ -392,18 +392,13 @@ void Display_ComputeLetterbox(int clientWidth, int clientHeight, bool keepAspect
     }
 }
 
-void Display_SetLetterboxSource(LetterboxSourceFn source) {
-    g_letterboxSource = source;
-}
-
 void Display_GetLetterbox(int* left, int* top, int* right, int* bottom) {
     int sw = 0, sh = 0;
-    bool keep = g_letterboxSource && g_letterboxSource(&sw, &sh);
+    bool keep = GR_Frame_Letterbox(&sw, &sh);
     Display_ComputeLetterbox(DisplayState.clientWidth, DisplayState.clientHeight, keep, sw, sh, left, top,
                              right, bottom);
 }
 
 void Display_ResetState() {
     DisplayState = DisplayStateRecord{};
-    g_letterboxSource = nullptr;
 }

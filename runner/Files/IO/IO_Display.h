@@ -92,10 +92,8 @@ int Window_GetVisibleRects(int x1, int y1, int x2, int y2, std::vector<double>* 
 // surfaceWidth x surfaceHeight keeps its shape, centred with bars.
 void Display_ComputeLetterbox(int clientWidth, int clientHeight, bool keepAspect, int surfaceWidth,
                               int surfaceHeight, int* left, int* top, int* right, int* bottom);
-// Frame drawing tells whether the image goes through the application surface with its aspect
-// kept, and that surface's size.
-using LetterboxSourceFn = bool (*)(int* surfaceWidth, int* surfaceHeight);
-void Display_SetLetterboxSource(LetterboxSourceFn source);
+// The letterbox of the client area: bars only while frame drawing sends the image through the
+// application surface with its aspect kept (GR_Frame_Letterbox).
 void Display_GetLetterbox(int* left, int* top, int* right, int* bottom);
 
 void Display_ResetState();

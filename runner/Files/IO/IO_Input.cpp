@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "Files/Code/Code_UTF8.h"
+#include "Files/Gamepad/Gamepad.h"
 #include "Files/IO/IO_PlatformBackend.h"
 #include "Files/IO/IO_Record.h"
+#include "Files/VirtualKey/VirtualKey.h"
 
 InputStateTablesRecord InputStateTables;
 IOKeyTables IO_KeyTables;
@@ -21,7 +23,6 @@ namespace {
 
 int32_t g_keyMap[IO_KEY_COUNT];
 bool g_keyMapReady = false;
-InputHooks g_hooks;
 // UTF-8 form of keyboard_string after each read: three bytes per unit at most, and the NUL.
 char g_stringOut[3076];
 
@@ -61,10 +62,6 @@ void WritePointerRecord0(int x, int y, int32_t state) {
 
 void InputStateTables_CopyForTick() {
     memcpy(InputStateTables.tick, InputStateTables.live, sizeof InputStateTables.live);
-}
-
-void IO_SetHooks(const InputHooks& hooks) {
-    g_hooks = hooks;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -168,13 +165,13 @@ void IO_Init() {
         g_keyMap[i] = i;
     g_keyMapReady = true;
     IO_OpenRecording();
-    if (g_hooks.createVirtualButtons) g_hooks.createVirtualButtons();
+    VirtualKey_Create();
 }
 
 void IO_End() {
-    if (g_hooks.freeGamepads) g_hooks.freeGamepads();
+    Gamepad_Free();
     IO_CloseRecording();
-    if (g_hooks.freeVirtualButtons) g_hooks.freeVirtualButtons();
+    VirtualKey_Free();
 }
 
 void IO_ClearKeyboard() {
@@ -280,8 +277,8 @@ void IO_Update() {
         return;
     }
     IO_LatchWindowState();
-    if (g_hooks.pollGamepads) g_hooks.pollGamepads();
-    if (g_hooks.evaluateVirtualButtons) g_hooks.evaluateVirtualButtons();
+    Gamepad_Poll();
+    VirtualKey_Evaluate();
     if (IO_IsRecording()) IO_RecordWrite();
 }
 
@@ -413,5 +410,4 @@ void IO_ResetState() {
     IO_KeyboardStringCount = 0;
     IO_StepCount = 0;
     g_keyMapReady = false;
-    g_hooks = InputHooks{};
 }

@@ -79,15 +79,8 @@ extern int32_t IO_KeyboardStringCount;
 // Steps counted by IO_Update.
 extern uint32_t IO_StepCount;
 
-// What the input phase asks of neighbours; each may be null.
-struct InputHooks {
-    void (*pollGamepads)() = nullptr;
-    void (*evaluateVirtualButtons)() = nullptr;
-    void (*createVirtualButtons)() = nullptr;
-    void (*freeVirtualButtons)() = nullptr;
-    void (*freeGamepads)() = nullptr;
-};
-void IO_SetHooks(const InputHooks& hooks);
+// The input tables also start and end the virtual keys (VirtualKey.h) and the gamepads
+// (Gamepad.h), and read both once per step after the window's state.
 
 // ---- Window side ----
 void IO_WindowKeyDown(int key, int modifiers, bool repeat);

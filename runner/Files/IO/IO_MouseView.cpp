@@ -8,7 +8,6 @@
 #include "Files/IO/IO_Display.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/Room/Room_Run.h"
-#include "Files/Variable/Variable_Builtin.h"
 
 namespace {
 ViewPortMapping s_ports[VIEWPORT_ENTRIES];
@@ -224,7 +223,3 @@ int Mouse_WindowY() {
     return IO_GetRawMouseY(0);
 }
 
-void MouseView_Install() {
-    BuiltinVariable_Sources().mouseX = IO_GetMouseX;
-    BuiltinVariable_Sources().mouseY = IO_GetMouseY;
-}

@@ -38,6 +38,3 @@ int Mouse_ViewX(int32_t view);
 int Mouse_ViewY(int32_t view);
 int Mouse_WindowX();
 int Mouse_WindowY();
-
-// Hands the room-coordinate mouse to the built-in variables (mouse_x, mouse_y).
-void MouseView_Install();

@@ -9,10 +9,13 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <thread>
 
+#include "Files/IO/IO_Folder.h"
+#include "Files/IO/IO_Window.h"
 #include "Platform/MemoryManager.h"
 
 extern char** environ;
@@ -20,7 +23,6 @@ extern char** environ;
 namespace {
 
 bool g_executeEnabled = false;
-void (*g_pump)() = nullptr;
 
 bool RealSpawn(const std::vector<std::string>& argv, const char* folder, bool wait) {
     if (argv.empty() || argv[0].empty()) return false;
@@ -44,7 +46,7 @@ bool RealSpawn(const std::vector<std::string>& argv, const char* folder, bool wa
         int status = 0;
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid || (done < 0 && errno != EINTR)) break;
-        if (g_pump) g_pump();
+        PumpWindowMessages();
         const timespec pause{0, 50 * 1000 * 1000};
         nanosleep(&pause, nullptr);
     }
@@ -52,6 +54,14 @@ bool RealSpawn(const std::vector<std::string>& argv, const char* folder, bool wa
 }
 
 ProcessSpawnRoutine g_spawn = RealSpawn;
+
+void RealExit(int code) {
+    TempFolder_Free();
+    fflush(nullptr);
+    MemoryManager::FlushLog();
+    _exit(code);
+}
+ProcessExitRoutine g_exit = RealExit;
 
 bool IsExecutableFile(const char* path) {
     struct stat info;
@@ -76,8 +86,11 @@ void Process_SetExecuteEnabled(bool enabled) {
 bool Process_ExecuteEnabled() {
     return g_executeEnabled;
 }
-void Process_SetWaitPump(void (*pump)()) {
-    g_pump = pump;
+void Process_Exit(int code) {
+    g_exit(code);
+}
+void Process_SetExitRoutine(ProcessExitRoutine routine) {
+    g_exit = routine ? routine : RealExit;
 }
 void Process_SetSpawnRoutine(ProcessSpawnRoutine routine) {
     g_spawn = routine ? routine : RealSpawn;
@@ -146,5 +159,5 @@ char* CurrentDirectory_Get() {
 void Process_Reset() {
     g_executeEnabled = false;
     g_spawn = RealSpawn;
-    g_pump = nullptr;
+    g_exit = RealExit;
 }

@@ -9,8 +9,13 @@
 void Process_SetExecuteEnabled(bool enabled);
 bool Process_ExecuteEnabled();
 
-// Kept while a started program is waited for; called every 50 ms (the window's message pump).
-void Process_SetWaitPump(void (*pump)());
+// Ends the process from inside the run (a head-less run at its first room start, a game that
+// cannot be found): the consoles and the allocation log are flushed and the private temporary
+// folder goes; nothing else is torn down under the frames still running. Tests install a routine
+// that records the code and returns, so callers go on as if the process had ended.
+void Process_Exit(int code);
+using ProcessExitRoutine = void (*)(int code);
+void Process_SetExitRoutine(ProcessExitRoutine routine);  // null: the real one
 
 // How a program is started: argument vector (argv[0] is the program, looked up in PATH when it
 // has no '/'), working folder (null or "": the current one), wait for it to end. True when it
@@ -22,7 +27,8 @@ void Process_SetSpawnRoutine(ProcessSpawnRoutine routine);  // null: the real on
 // backslash before a double quote makes it a plain character.
 std::vector<std::string> Process_SplitArguments(const char* text);
 
-// Starts `program` with the words of `arguments`; waits when `wait` is exactly 1. False when the
+// Starts `program` with the words of `arguments`; waits when `wait` is exactly 1, pumping the
+// window's messages every 50 ms meanwhile. False when the
 // option is off, the program is null or empty, or it did not start.
 bool Process_Execute(const char* program, const char* arguments, const char* folder, int wait);
 
@@ -36,5 +42,5 @@ bool Shell_Open(const char* file, const char* parameters, const char* folder);
 // A new memory-manager text: the current folder ("" when unknown).
 char* CurrentDirectory_Get();
 
-// Module reset: the option off, the real spawn routine, no pump.
+// Module reset: the option off, the real spawn and exit routines.
 void Process_Reset();

@@ -12,9 +12,14 @@
 
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_Error.h"
+#include "Files/Debug/Debug.h"
+#include "Files/Gamepad/Gamepad.h"
 #include "Files/IO/IO_Display.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/IO/IO_PlatformBackend.h"
+#include "Files/Run/Run_Main.h"
+#include "Files/Run/Run_PendingRoom.h"
+#include "Files/Run/Run_Phases.h"
 
 WindowGameOptions Window_Options;
 MainWindowRecord MainWindow;
@@ -24,7 +29,6 @@ namespace {
 constexpr uint64_t SC_CLOSE = 0xF060;
 
 std::deque<WindowMessage> g_queue;
-WindowHooks g_hooks;
 bool g_quitReceived = false;
 // Key states standing in for the system's: as of the message being handled, and as of the
 // newest message posted.
@@ -173,10 +177,6 @@ void TranslateMessage(const WindowMessage& m) {
 
 }  // namespace
 
-void Window_SetHooks(const WindowHooks& hooks) {
-    g_hooks = hooks;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Creation and teardown
 
@@ -255,7 +255,7 @@ void CreateMainWindow(int width, int height) {
         platform->SetCursorShape(CursorShape::None);
         DisplayState.cursor = -1;
     }
-    if (g_hooks.startGamepads) g_hooks.startGamepads();
+    Gamepad_Start();
 }
 
 void Window_Destroy() {
@@ -275,7 +275,6 @@ void Window_BringToFront() {
 
 void Window_ResetState() {
     g_queue.clear();
-    g_hooks = WindowHooks{};
     g_quitReceived = false;
     memset(g_syncKeys, 0, sizeof g_syncKeys);
     memset(g_asyncKeys, 0, sizeof g_asyncKeys);
@@ -298,7 +297,7 @@ int PumpWindowMessages() {
         g_queue.pop_front();
         if (m.message == WM_QUIT) {
             g_quitReceived = true;
-            if (g_hooks.quit) g_hooks.quit();
+            Run_Stop();
             return 0;
         }
         ApplyKeyState(g_syncKeys, m);
@@ -373,8 +372,7 @@ int64_t MainWindowProc(const WindowMessage& m) {
         }
 
         case WM_ACTIVATE:
-            if ((m.wParam & 0xFFFF) == WA_INACTIVE && m.lParam == 0 && g_hooks.requestPause)
-                g_hooks.requestPause();
+            if ((m.wParam & 0xFFFF) == WA_INACTIVE && m.lParam == 0) Debug_RequestPause();
             return DefWindowProc(m);
 
         case WM_SETFOCUS:
@@ -428,7 +426,7 @@ int64_t MainWindowProc(const WindowMessage& m) {
         case WM_SYSKEYDOWN:
             if (m.message == WM_SYSKEYDOWN && m.wParam == static_cast<uint64_t>(VK_F4)) {
                 if (!ChainedGameRunning) return DefWindowProc(m);
-                if (g_hooks.gameEndDirect) g_hooks.gameEndDirect();
+                PendingRoom = ROOM_END_GAME;
             }
             KeyDown(m);
             return 0;
@@ -481,7 +479,7 @@ int64_t MainWindowProc(const WindowMessage& m) {
             return 0;
 
         case WM_DEVICECHANGE:
-            if (g_hooks.deviceChange) g_hooks.deviceChange();
+            JoystickRescanRequested = true;
             return DefWindowProc(m);
 
         case WM_EXITSIZEMOVE:

@@ -49,15 +49,10 @@ struct MainWindowRecord {
 };
 extern MainWindowRecord MainWindow;
 
-// What the window procedure asks of neighbours; each may be null. Installed by the start sequence.
-struct WindowHooks {
-    void (*quit)() = nullptr;           // WM_QUIT reached the pump: the game stops running
-    void (*requestPause)() = nullptr;   // focus went to another application
-    void (*gameEndDirect)() = nullptr;  // Alt+F4 while a chained game runs
-    void (*deviceChange)() = nullptr;   // input devices came or went
-    void (*startGamepads)() = nullptr;  // the window exists: gamepads may start
-};
-void Window_SetHooks(const WindowHooks& hooks);
+// What the window procedure tells its neighbours: WM_QUIT at the pump stops the run (Run_Stop);
+// losing the focus to another application asks the debugger to pause; Alt+F4 while a chained game
+// runs ends the game; a device change asks the joystick phase to look again; the new window lets
+// gamepads start.
 
 // Filled by WM_GETMINMAXINFO (the message's lParam points at one).
 struct MinMaxInfo {
@@ -71,7 +66,7 @@ void CreateMainWindow(int width, int height);
 void Window_Destroy();
 void Window_PostQuit();
 void Window_BringToFront();
-// Forgets the window, the queue, the key states and the hooks (a chained game's restart, tests).
+// Forgets the window, the queue and the key states (a chained game's restart, tests).
 void Window_ResetState();
 
 // ---- Messages ----

@@ -8,8 +8,10 @@
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Table.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Physics/Physics.h"
+#include "Files/Room/Room_Collision.h"
 #include "Files/Room/Room_Run.h"
-#include "Files/Room/Room_Services.h"
+#include "Files/Sprite/Sprite_Shape.h"
 #include "Files/Variable/Variable.h"
 #include "Files/Variable/Variable_List.h"
 
@@ -44,13 +46,12 @@ int32_t Truncate(float v) {
 }
 
 bool SpriteShapeOf(int32_t sprite, SpriteShape* out) {
-    auto lookup = World_Services().spriteShape;
-    return sprite >= 0 && lookup && lookup(sprite, out);
+    return Sprite_GetShape(sprite, out);
 }
 }  // namespace
 
 void CollisionMarkDirty(CInstance* instance) {
-    if (auto mark = World_Services().collisionMarkDirty) mark(instance);
+    Collision_MarkDirty(instance);
 }
 
 CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool addToObjectLists)
@@ -73,11 +74,10 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool add
 
 CInstance::~CInstance() {
     LeaveObjectLists();
-    if (physicsObject)
-        if (auto destroy = World_Services().physicsDestroyBody) destroy(this);
+    if (physicsObject) Physics_DestroyBody(this);
     physicsObject = nullptr;
     if (tableIndex >= 0) ObjectTable_Remove(this);
-    if (auto remove = World_Services().collisionRemove) remove(this);
+    CollisionTree_Remove(this);
     DeferredLists_Forget(this);
 }
 
@@ -128,11 +128,9 @@ void CInstance::ChangeObjectIndex(int32_t objectIndex) {
     if (!object) return;
     TakeObjectDefaults(this, object);
     DepthSortList_Add(this);
-    WorldServices& services = World_Services();
-    if (physicsObject && services.physicsDestroyBody) services.physicsDestroyBody(this);
+    if (physicsObject) Physics_DestroyBody(this);
     physicsObject = nullptr;
-    if (object->usesPhysics && CurrentRoom && CurrentRoom->physicsWorld && services.physicsCreateBody)
-        services.physicsCreateBody(CurrentRoom, this);
+    if (object->usesPhysics && CurrentRoom && CurrentRoom->physicsWorld) Physics_CreateBody(CurrentRoom, this);
     MarkGeometryDirty();
 }
 
@@ -318,8 +316,7 @@ void CInstance::Compute_BoundingBox(bool updateTree) {
         preciseCollision = s.precise;
     }
     bboxDirty = false;
-    if (updateTree)
-        if (auto update = World_Services().collisionUpdate) update(this);
+    if (updateTree) CollisionTree_Update(this);
 }
 
 // ---- Copies ----

@@ -1,8 +1,12 @@
 #include "Files/Room/Room_Class.h"
 
+#include "Files/Background/Background_Class.h"
+#include "Files/Background/Background_Main.h"
 #include "Files/Code/Code_CodeObject.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/GameData/GameData_File.h"
+#include "Files/Layer/Layer.h"
+#include "Files/View/View.h"
 #include "Platform/MemoryManager.h"
 
 CRoom::CRoom() {
@@ -128,7 +132,6 @@ bool CRoom::LoadFromChunk(GameDataView& file, uint32_t offset) {
         pixelToMetre = FloatWord(file, offset, 21);
     }
 
-    const GameDataServices& services = GameData_GetServices();
     int32_t count;
     uint32_t* entries;
     if (!ReadList(file, static_cast<uint32_t>(Word(file, offset, 10)), 4 * ROOM_BACKGROUND_WORDS,
@@ -154,8 +157,9 @@ bool CRoom::LoadFromChunk(GameDataView& file, uint32_t offset) {
         b.stretch = Word(file, r, 9) != 0;
         b.blend = 0xFFFFFF;
         b.alpha = 1.0f;
-        int32_t bw = 0, bh = 0;
-        if (b.stretch && services.backgroundSize && services.backgroundSize(b.index, &bw, &bh)) {
+        CBackground* background = b.stretch ? Background_Get(b.index) : nullptr;
+        if (background) {
+            int32_t bw = background->GetWidth(), bh = background->GetHeight();
             if (bw > 0) b.xscale = static_cast<float>(width) / static_cast<float>(bw);
             if (bh > 0) b.yscale = static_cast<float>(height) / static_cast<float>(bh);
         }
@@ -188,7 +192,7 @@ bool CRoom::LoadFromChunk(GameDataView& file, uint32_t offset) {
         v.vspeed = Word(file, r, 12);
         v.object = Word(file, r, 13);
         v.angle = 0.0f;
-        if (GameVersion2 && services.createViewCamera) v.cameraId = services.createViewCamera(v);
+        if (GameVersion2) v.cameraId = View_CreateCamera(v);
     }
     delete[] entries;
 
@@ -245,9 +249,7 @@ bool CRoom::LoadFromChunk(GameDataView& file, uint32_t offset) {
         layersOffset = static_cast<uint32_t>(Word(file, offset, 22));
         if (layersOffset != 0 && !file.Contains(layersOffset, 4))
             return file.Fail("the layer list of room %s lies outside the file", roomName ? roomName : "");
-        if (layersOffset != 0 && services.loadRoomLayers &&
-            !services.loadRoomLayers(this, file, layersOffset))
-            return false;
+        if (layersOffset != 0 && !Layer_LoadRoomLayers(this, file, layersOffset)) return false;
     }
     return true;
 }

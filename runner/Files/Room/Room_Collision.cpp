@@ -9,9 +9,8 @@
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Path/Path_Following.h"
 #include "Files/Room/Room_Run.h"
-#include "Files/Room/Room_Services.h"
-#include "Files/Run/Run_Services.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Platform/MemoryManager.h"
@@ -537,38 +536,6 @@ void HandleListMode() {
 }
 
 // ---- World services ----
-
-bool SpriteShapeLookup(int32_t index, SpriteShape* out) {
-    CSprite* s = Sprite_Get(index);
-    if (!s) return false;
-    out->width = s->width;
-    out->height = s->height;
-    out->xorigin = s->xOrigin;
-    out->yorigin = s->yOrigin;
-    out->left = s->bboxLeft;
-    out->top = s->bboxTop;
-    out->right = s->bboxRight;
-    out->bottom = s->bboxBottom;
-    out->frameCount = s->frameCount;
-    out->precise = s->precise;
-    return true;
-}
-
-bool SpritePlaybackSpeed(int32_t index, float* speed) {
-    CSprite* s = Sprite_Get(index);
-    if (!s) return false;
-    *speed = s->playbackSpeed;
-    return true;
-}
-
-bool ContainsPoint(CInstance* instance, float x, float y) {
-    return Instance_CollisionPoint(instance, x, y, true);
-}
-
-void DropTreeService() {
-    CollisionTree_Drop();
-}
-
 }  // namespace
 
 CollisionRTree* CollisionTree_Get() {
@@ -676,9 +643,8 @@ void HandleCollisionPair(CInstance* a, CInstance* b, bool markPending) {
     PerformInstanceEvent(a, b, EVENT_COLLISION, b->object_index);
     PerformInstanceEvent(b, a, EVENT_COLLISION, a->object_index);
     if (!solid) return;
-    auto advance = Run_Services().advancePath;
     for (CInstance* i : {a, b}) {
-        if (advance) advance(i);
+        Path_AdvanceInstance(i);
         i->SetPosition(i->x + i->hspeed, i->y + i->vspeed);
     }
     if (Collision_Instance(a, b, true)) {
@@ -703,19 +669,4 @@ bool Collision_InstanceBox(CInstance* instance, int32_t* left, int32_t* top, int
     *right = instance->bbox_right;
     *bottom = instance->bbox_bottom;
     return true;
-}
-
-void Collision_InstallServices() {
-    WorldServices& w = World_Services();
-    w.spriteShape = SpriteShapeLookup;
-    w.collisionAdd = CollisionTree_Add;
-    w.collisionRemove = CollisionTree_Remove;
-    w.collisionMarkDirty = Collision_MarkDirty;
-    w.collisionUpdate = CollisionTree_Update;
-    w.collisionDeleteTree = DropTreeService;
-    w.collisionRebuildTree = CollisionTree_Rebuild;
-    RunServices& r = Run_Services();
-    r.collisions = HandleCollision;
-    r.spritePlaybackSpeed = SpritePlaybackSpeed;
-    r.instanceContainsPoint = ContainsPoint;
 }

@@ -121,7 +121,3 @@ void HandleCollisionPair(CInstance* a, CInstance* b, bool markPending);
 // The instance's bounding box, brought up to date first (the motion-planning grid's
 // MotionGridServices::boundingBox; its collidesRectangle is Instance_CollisionRectangle).
 bool Collision_InstanceBox(CInstance* instance, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
-
-// Installs the sprite-shape lookup and the collision-tree entries of the world and the collision
-// phase and point test of the step.
-void Collision_InstallServices();

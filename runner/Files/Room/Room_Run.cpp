@@ -4,17 +4,24 @@
 
 #include "Files/Code/Code_CodeObject.h"
 #include "Files/Code/Code_Console.h"
+#include "Files/Extension/Extension.h"
 #include "Files/IO/IO_Input.h"
+#include "Files/IO/IO_Process.h"
+#include "Files/Layer/Layer.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Object/Object_Table.h"
 #include "Files/Option/Option_Main.h"
-#include "Files/Room/Room_Services.h"
+#include "Files/Particles/Particles.h"
+#include "Files/Physics/Physics.h"
+#include "Files/Room/Room_Collision.h"
 #include "Files/Room/Room_Table.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/Run/Run_PendingRoom.h"
+#include "Files/Sound/Sound.h"
 #include "Files/Variable/Variable_Builtin.h"
+#include "Files/View/View.h"
 #include "Platform/MemoryManager.h"
 
 CLiveRoom* CurrentRoom = nullptr;
@@ -22,8 +29,6 @@ int32_t CurrentRoomIndex = -1;
 int32_t MarkedInstanceCount = 0;
 
 namespace {
-WorldServices g_services;
-
 // More instances than this marked at once rebuild the collision tree instead of updating it.
 constexpr int32_t kTreeRebuildThreshold = 250;
 
@@ -49,19 +54,14 @@ bool RoomHasPhysics(const CLiveRoom* room) {
 // A body for the instance when its object uses physics and the room has a world.
 void CreatePhysicsBody(CLiveRoom* room, CInstance* instance) {
     CObjectWq* object = instance->ObjectRecord();
-    if (object && object->usesPhysics && RoomHasPhysics(room) && g_services.physicsCreateBody)
-        g_services.physicsCreateBody(room, instance);
+    if (object && object->usesPhysics && RoomHasPhysics(room)) Physics_CreateBody(room, instance);
 }
 
 // Room start: the old body goes, a new one comes when the object uses physics.
 void RecreatePhysicsBody(CLiveRoom* room, CInstance* instance) {
-    if (instance->physicsObject && g_services.physicsDestroyBody) g_services.physicsDestroyBody(instance);
+    if (instance->physicsObject) Physics_DestroyBody(instance);
     instance->physicsObject = nullptr;
     CreatePhysicsBody(room, instance);
-}
-
-void AddToTree(CInstance* instance) {
-    if (g_services.collisionAdd) g_services.collisionAdd(instance);
 }
 
 // The id map holds one instance per id; a removal leaves another instance's entry alone.
@@ -86,22 +86,7 @@ void Unlink(RoomInstanceList& list, CInstance* instance) {
     instance->roomList = INSTANCE_IN_NO_LIST;
     --list.count;
 }
-
-void ExitProcess(int code) {
-    if (g_services.exitProcess)
-        g_services.exitProcess(code);
-    else
-        exit(code);
-}
 }  // namespace
-
-WorldServices& World_Services() {
-    return g_services;
-}
-
-bool World_SpriteShape(int32_t sprite, SpriteShape* out) {
-    return sprite >= 0 && g_services.spriteShape && g_services.spriteShape(sprite, out);
-}
 
 // ---- The live room ----
 CLiveRoom::~CLiveRoom() {
@@ -134,11 +119,10 @@ void CLiveRoom::CopyFrom(const CRoom* source, bool createInstances) {
             instance->image_alpha = static_cast<float>(def.colour >> 24) / 255.0f;
             instance->SetImageAngle(def.rotation);
             CreatePhysicsBody(this, instance);
-            instance->layer =
-                g_services.layerFindInstanceLayer ? g_services.layerFindInstanceLayer(this, def.id) : -1;
+            instance->layer = Layer_FindInstanceLayer(this, def.id);
             InsertActive(instance);
             MapInstance(instance);
-            AddToTree(instance);
+            CollisionTree_Add(instance);
             startIds.push_back(def.id);
         }
         for (const RoomTileDef& def : tileDefs) {
@@ -162,7 +146,7 @@ void CLiveRoom::CopyFrom(const CRoom* source, bool createInstances) {
     } else if (!ownsDefinition) {
         tiles = source->tiles;
     }
-    if (g_services.layersCopy) g_services.layersCopy(this, source);
+    Layer_CopyRoom(this, source);
 }
 
 namespace {
@@ -170,8 +154,8 @@ CInstance* PlaceNewInstance(CLiveRoom* room, CInstance* instance) {
     CreatePhysicsBody(room, instance);
     room->InsertActive(instance);
     MapInstance(instance);
-    if (g_services.layerPlaceInstance) g_services.layerPlaceInstance(room, instance);
-    AddToTree(instance);
+    Layer_PlaceInstance(room, instance);
+    CollisionTree_Add(instance);
     return instance;
 }
 }  // namespace
@@ -231,7 +215,7 @@ void CLiveRoom::RemoveDeactivated(CInstance* instance) {
 }
 
 void CLiveRoom::DeleteInstance(CInstance* instance) {
-    if (g_services.layerRemoveInstance) g_services.layerRemoveInstance(this, instance);
+    Layer_RemoveInstance(this, instance);
     UnmapInstance(instance);
     if (instance->roomList == INSTANCE_IN_DEACTIVATED)
         RemoveDeactivated(instance);
@@ -247,15 +231,14 @@ void CLiveRoom::DeleteAllInstances() {
 }
 
 void CLiveRoom::RemoveMarkedInstances() {
-    bool rebuildTree = Option_CollisionTree && MarkedInstanceCount > kTreeRebuildThreshold &&
-                       g_services.collisionDeleteTree && g_services.collisionRebuildTree;
-    if (rebuildTree) g_services.collisionDeleteTree();
+    bool rebuildTree = Option_CollisionTree && MarkedInstanceCount > kTreeRebuildThreshold;
+    if (rebuildTree) CollisionTree_Drop();
     for (CInstance* instance = activeList.head; instance;) {
         CInstance* next = instance->depthNext;
         if (instance->marked) DeleteInstance(instance);
         instance = next;
     }
-    if (rebuildTree) g_services.collisionRebuildTree(this);
+    if (rebuildTree) CollisionTree_Rebuild(this);
     MarkedInstanceCount = 0;
 }
 
@@ -421,8 +404,8 @@ void BringKeptInstances(CLiveRoom* room) {
             RecreatePhysicsBody(room, instance);
             room->InsertActive(instance);
             MapInstance(instance);
-            if (g_services.layerPlaceInstance) g_services.layerPlaceInstance(room, instance);
-            AddToTree(instance);
+            Layer_PlaceInstance(room, instance);
+            CollisionTree_Add(instance);
         }
         instance->carriedOver = true;
         delete kept;
@@ -465,8 +448,9 @@ void StartRoom(int32_t index, bool gameStart) {
         room->CopyFrom(Room_Get(index), true);
         Run_SetCurrentRoom(room);
     }
-    if (g_services.layersPrepare) g_services.layersPrepare(room);
-    if (g_services.roomStarted) g_services.roomStarted(room);
+    Layer_PrepareRoom(room);
+    View_RoomStarted(room);
+    Particles_RoomStarted(room);
 
     BringKeptInstances(room);
 
@@ -497,13 +481,13 @@ void StartRoom(int32_t index, bool gameStart) {
         RemoveMarked();
     }
     if (!revived) RunRoomCreationCode(room);
-    if (HeadlessMode) ExitProcess(0);
+    if (HeadlessMode) Process_Exit(0);
     PerformEventAll(EVENT_OTHER, 4);
     RemoveMarked();
 }
 
 void EndRoom(bool gameEnd) {
-    if (g_services.layersTidy && CurrentRoom) g_services.layersTidy(CurrentRoom);
+    if (CurrentRoom) Layer_TidyRoom(CurrentRoom);
     if (!CurrentRoom) return;
     CLiveRoom* room = CurrentRoom;
     RemoveMarked();
@@ -517,7 +501,8 @@ void EndRoom(bool gameEnd) {
         RemoveMarked();
     }
     PendingRoom = pending;
-    if (g_services.roomEnded) g_services.roomEnded(room);
+    Particles_RoomEnded(room);
+    Sound_RoomEnded(room);
 
     Run_FreeKeptInstances();
     g_kept.reserve(10);
@@ -538,7 +523,7 @@ void EndRoom(bool gameEnd) {
                 if (i->marked || i->persistent) continue;
                 if (!i->deactivated) {
                     i->LeaveObjectLists();
-                    if (g_services.layerRemoveInstance) g_services.layerRemoveInstance(room, i);
+                    Layer_RemoveInstance(room, i);
                 }
                 UnmapInstance(i);
             }
@@ -565,7 +550,7 @@ void StartFirstRoom() {
     Lives = -1;
     CursorSprite = -1;
     TransitionKind = 0;
-    if (g_services.gameStarting && !g_services.gameStarting()) return;
+    if (!Extension_RunInitFunctions()) return;
     for (CLiveRoom* copy : g_copies)
         if (copy != CurrentRoom) delete copy;
     g_copies.assign(static_cast<size_t>(std::max(Room_GetCount(), 0)), nullptr);
@@ -591,7 +576,8 @@ void EndGame() {
     }
     g_copies.clear();
     Run_SetCurrentRoom(nullptr);
-    if (g_services.gameEnded) g_services.gameEnded();
+    Extension_RunFinalFunctions();
+    Sound_GameEnded();
 }
 
 void RoomRun_Reset() {

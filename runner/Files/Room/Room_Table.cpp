@@ -3,6 +3,7 @@
 #include "Files/Object/Object_Table.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/GameData/GameData_File.h"
+#include "Files/View/View.h"
 #include "Platform/NamedTable.h"
 #include "Platform/cARRAY.h"
 
@@ -21,7 +22,7 @@ void Room_Free() {
 
 void Room_Init() {
     Room_Free();
-    if (GameData_GetServices().resetViews) GameData_GetServices().resetViews();
+    View_ResetDrawing();
 }
 
 bool RoomOrder_Load(GameDataView& file, uint32_t offset, uint32_t length, int32_t formatVersion) {

@@ -4,28 +4,49 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "Files/Async/Async.h"
 #include "Files/Base/Base_Common.h"
 #include "Files/Code/Code_Console.h"
+#include "Files/Debug/Debug.h"
+#include "Files/Gamepad/Gamepad.h"
+#include "Files/Graphics/Graphics_Frame.h"
+#include "Files/Graphics_API/Device_Display.h"
 #include "Files/IO/IO_Display.h"
 #include "Files/IO/IO_FrameTiming.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/IO/IO_Window.h"
+#include "Files/Layer/Layer.h"
+#include "Files/Networking/Networking.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Particles/Particles.h"
+#include "Files/Path/Path_Following.h"
+#include "Files/Physics/Physics.h"
+#include "Files/Room/Room_Collision.h"
 #include "Files/Room/Room_Run.h"
-#include "Files/Run/Run_Draw.h"
 #include "Files/Run/Run_Phases.h"
-#include "Files/Run/Run_Services.h"
+#include "Files/Run/Run_Save.h"
 #include "Files/Run/Run_Timing.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/Option/Option_Run.h"
 #include "Files/Run/Run_PendingRoom.h"
+#include "Files/Script/TimeLine_Run.h"
+#include "Files/ScriptObject/ScriptObject.h"
+#include "Files/Sound/Sound.h"
+#include "Files/Sprite/Sprite_Shape.h"
+#include "Files/Steam/Steam.h"
+#include "Files/View/View.h"
+#include "Files/VirtualKey/VirtualKey.h"
 #include "Platform/MemoryManager.h"
 
 bool Running = false;
 ChainedGameRequest Run_ChainedGame;
+
+void Run_Stop() {
+    Running = false;
+}
 
 void Run_RequestChainedGame(const char* game, const char* exitGame, const char* savePrefix) {
     Run_ChainedGame.requested = true;
@@ -70,12 +91,11 @@ int64_t NextFrameRate() {
 }
 
 void ApplyDisplayResetCountdown() {
-    RunServices& s = Run_Services();
     if (DisplayState.resetCountdown > 1) {
-        if (s.applyPendingWindowSize) s.applyPendingWindowSize();
+        GR_ApplyPendingWindowSize();
         --DisplayState.resetCountdown;
     } else if (DisplayState.resetCountdown == 1) {
-        if (s.resetDevice) s.resetDevice();
+        GR_D3D_Reset();
         DisplayState.resetCountdown = 0;
     }
 }
@@ -83,7 +103,6 @@ void ApplyDisplayResetCountdown() {
 }  // namespace
 
 int64_t Run_Tick() {
-    RunServices& s = Run_Services();
     MemoryManager::NextFrame();
 
     const int64_t tickStart = Timing_Now();
@@ -134,14 +153,14 @@ int64_t Run_Tick() {
     }
     ++FrameTimes.framesCounted;
 
-    if (s.audioUpdate) s.audioUpdate();
+    Sound_Update();
 
     if (!DebuggerPaused) {
         ApplyDisplayResetCountdown();
-        if (s.startFrame) s.startFrame();
+        Start_Frame();
         DoAStep();
-        if (s.drawVirtualKeys) s.drawVirtualKeys();
-        if (s.endFrame) s.endFrame(PendingRoom < 0 && DrawEventEnabled);
+        VirtualKey_Draw();
+        End_Frame(PendingRoom < 0 && DrawEventEnabled);
         if (Run_ChainedGame.requested) PendingRoom = ROOM_ABORT;
         switch (PendingRoom) {
             case ROOM_END_GAME:
@@ -150,7 +169,7 @@ int64_t Run_Tick() {
                 return 60;
             case ROOM_RESTART:
                 EndGame();
-                if (s.gamepadReset) s.gamepadReset();
+                Gamepad_Reset();
                 StepCounter = 0;
                 StartFirstRoom();
                 srand(2101988);
@@ -169,16 +188,15 @@ int64_t Run_Tick() {
                 break;
         }
     }
-    if (s.debugUpdate) s.debugUpdate();
+    Debug_Update();
     return NextFrameRate();
 }
 
 void Instance_StepAnimation(CInstance* instance) {
     if (GameVersion2) {
         float playback = 0.0f;
-        auto speedOf = Run_Services().spritePlaybackSpeed;
         const float fps = static_cast<float>(MasterTimingSource.fps);
-        if (fps != 0.0f && speedOf && speedOf(instance->sprite_index, &playback))
+        if (fps != 0.0f && Sprite_PlaybackSpeed(instance->sprite_index, &playback))
             instance->image_index += playback / fps * instance->image_speed;
     } else {
         instance->image_index += instance->image_speed;
@@ -196,14 +214,13 @@ void Instance_StepAnimation(CInstance* instance) {
 bool HandleInstanceMovement(bool anyPath) {
     CLiveRoom* room = CurrentRoom;
     if (!room) return false;
-    RunServices& s = Run_Services();
-    if (room->physicsWorld && s.physicsStep && s.physicsStep(room, Run_CurrentSpeed, anyPath)) return true;
+    if (room->physicsWorld && Physics_Step(room, Run_CurrentSpeed, anyPath)) return true;
     const int64_t phase = PhaseCounter++;
     for (CInstance* instance = room->activeList.head; instance;) {
         CInstance* next = instance->depthNext;
         if (instance->IsActive()) {
             instance->ApplyFrictionAndGravity();
-            if (instance->path_index >= 0 && s.advancePath && s.advancePath(instance) &&
+            if (instance->path_index >= 0 && Path_AdvanceInstance(instance) &&
                 instance->createdStamp <= phase)
                 PerformInstanceEvent(instance, instance, EVENT_OTHER, 8);
             if (instance->hspeed != 0.0f || instance->vspeed != 0.0f)
@@ -217,19 +234,18 @@ bool HandleInstanceMovement(bool anyPath) {
 }
 
 void DoAStep() {
-    RunServices& s = Run_Services();
     const int64_t stepStart = Timing_Now();
     DeltaTime = stepStart - g_previousStepStart;
     g_previousStepStart = stepStart;
     {
         TimingBarScope bar(0xFF808080u, "Garbage Collector");
-        if (s.garbageCollect) s.garbageCollect();
+        ScriptObject_GarbageCollect();
     }
-    if (s.applyPendingAsyncLoad) s.applyPendingAsyncLoad();
+    ExecuteQueuedLoad();
     {
         TimingBarScope bar(0xFF00FF00u, "IO&Quexo");
         Input_Update();
-        if (s.servicesTick) s.servicesTick();
+        Async_ServicesTick();
     }
     if (Option_FreezeWhenInactive && !Window_HasFocus()) return;
 
@@ -249,15 +265,15 @@ void DoAStep() {
                 }
                 instance = next;
             }
-            if (GameVersion2 && s.layerAnimation) s.layerAnimation(room);
+            if (GameVersion2) Layer_Animate(room);
         }
 
         Phase_Step(1);
         if (Sync()) return;
-        if (s.networkPoll) s.networkPoll();
-        if (s.steamRunCallbacks) s.steamRunCallbacks();
+        Networking_Poll();
+        Steam_RunCallbacks();
         if (Sync()) return;
-        if (anyTimeline && s.timelines) s.timelines();
+        if (anyTimeline) Phase_Timelines();
         if (Sync()) return;
         Phase_Alarms();
         if (Sync()) return;
@@ -275,30 +291,24 @@ void DoAStep() {
         if (Sync()) return;
         HandleAsync();
         if (Sync()) return;
-        if (!physicsStepped && s.collisions) s.collisions();
+        if (!physicsStepped) HandleCollision();
         if (Sync()) return;
         Phase_Step(2);
         if (Sync()) return;
-        if (s.particlesUpdate) s.particlesUpdate();
+        Particles_Update();
     }
     {
         TimingBarScope bar(0xFF00FFFFu, "Draw");
         if (CurrentRoom) CurrentRoom->RemoveMarkedInstances();
         if (DrawEventEnabled) {
-            if (s.drawRoom)
-                s.drawRoom();
-            else
-                Run_DrawRoomEvents();
+            DrawRoom();
             UpdateActiveLists();
         }
     }
     {
         TimingBarScope bar(0xFF008080u, "Scroll");
         if (CLiveRoom* room = CurrentRoom) {
-            if (s.scrollViews)
-                s.scrollViews(room);
-            else
-                room->ScrollBackgrounds();
+            View_ScrollRoom(room);
         }
         UpdateActiveLists();
         ++StepCounter;
@@ -334,7 +344,7 @@ void Run_Start() {
 void Run_LoadPendingGame() {
     PendingRoom = ROOM_NONE;
     Input_Clear();
-    if (auto load = Run_Services().loadPendingGame) load();
+    SaveGame_LoadPending();
 }
 
 void Run_ResetState() {

@@ -21,6 +21,8 @@ void Run_RequestChainedGame(const char* game, const char* exitGame, const char* 
 // The loop runs while this is set (Run_Start sets it; the window's quit and the end of the game
 // clear it).
 extern bool Running;
+// The run stops after the current tick (WM_QUIT reached the window's pump).
+void Run_Stop();
 // Set while a remote debugger holds the game; Run_Tick then runs no step.
 extern bool DebuggerPaused;
 // Cleared by the debugger link: Run_Tick then never waits.

@@ -4,18 +4,22 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Files/Async/Async.h"
 #include "Files/DataStructures/DS_Tables.h"
 #include "Files/Function/Function_DataStructures.h"
+#include "Files/Gamepad/Gamepad.h"
+#include "Files/IAP/IAP.h"
 #include "Files/IO/IO_Display.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/Object/Object_Class.h"
+#include "Files/Object/Object_Collision.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Room/Room_Run.h"
-#include "Files/Room/Room_Services.h"
-#include "Files/Run/Run_Services.h"
+#include "Files/Sprite/Sprite_Shape.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/Option/Option_Run.h"
+#include "Files/View/View.h"
 
 int32_t AsyncLoadMap = -1;
 uint32_t JoystickPresence = 0;
@@ -76,18 +80,12 @@ void ForEachListed(int32_t type, int32_t number, Visit visit) {
 }
 
 bool HasShape(const CInstance* instance) {
-    auto shape = World_Services().spriteShape;
-    if (!shape) return false;
     SpriteShape unused;
-    return shape(instance->sprite_index, &unused) || shape(instance->mask_index, &unused);
+    return Sprite_GetShape(instance->sprite_index, &unused) || Sprite_GetShape(instance->mask_index, &unused);
 }
 
 bool ContainsPoint(CInstance* instance, float x, float y) {
-    if (auto test = Run_Services().instanceContainsPoint) return test(instance, x, y);
-    if (!HasShape(instance)) return false;
-    instance->EnsureBoundingBox();
-    return x >= instance->bbox_left && x <= instance->bbox_right && y >= instance->bbox_top &&
-           y <= instance->bbox_bottom;
+    return Instance_CollisionPoint(instance, x, y, true);
 }
 
 void DispatchUnderMouse(int32_t number) {
@@ -171,12 +169,7 @@ void Phase_Mouse() {
     if (!window_get_visible()) return;
     PhaseMousePreviousX = PhaseMouseX;
     PhaseMousePreviousY = PhaseMouseY;
-    if (auto position = Run_Services().mouseRoomPosition) {
-        position(&PhaseMouseX, &PhaseMouseY);
-    } else {
-        PhaseMouseX = IO_GetRawMouseX(0);
-        PhaseMouseY = IO_GetRawMouseY(0);
-    }
+    View_MouseRoomPosition(&PhaseMouseX, &PhaseMouseY);
 
     bool anyButton = false;
     for (int32_t b = 1; b <= IO_MOUSE_BUTTONS; ++b) {
@@ -225,9 +218,8 @@ void Phase_Mouse() {
 }
 
 void Joystick_Detect() {
-    auto present = Run_Services().joystickPresent;
     for (int32_t j = 0; j < 2; ++j) {
-        if (present && present(j))
+        if (Gamepad_JoystickPresent(j))
             JoystickPresence |= 1u << j;
         else
             JoystickPresence &= ~(1u << j);
@@ -251,11 +243,10 @@ void Phase_Joystick() {
         JoystickRescanRequested = false;
         Joystick_Detect();
     }
-    auto read = Run_Services().joystickRead;
     for (int32_t j = 0; j < 2; ++j) {
         int32_t x = 0, y = 0;
         uint32_t buttons = 0;
-        if (!(JoystickPresence & (1u << j)) || !read || !read(j, &x, &y, &buttons)) continue;
+        if (!(JoystickPresence & (1u << j)) || !Gamepad_JoystickRead(j, &x, &y, &buttons)) continue;
         // Joystick 1: directions 16..19, buttons 21..28; joystick 2: 31..34 and 36..43.
         const int32_t base = j == 0 ? 16 : 31;
         if (x < 20000) Phase_Dispatch(EVENT_MOUSE, base);
@@ -295,9 +286,8 @@ void Phase_Other() {
         const RoomView& v = room->views[i];
         if (!v.enabled) continue;
         float l = 0, t = 0, r = 0, b = 0;
-        auto camera = Run_Services().viewCameraRect;
         if (GameVersion2) {
-            if (!camera || !camera(i, &l, &t, &r, &b)) continue;
+            if (!View_CameraRect(i, &l, &t, &r, &b)) continue;
             views[i] = Rect{l, t, r, b};
         } else {
             views[i] = Rect{std::nearbyint(static_cast<double>(v.xview)),
@@ -338,19 +328,16 @@ void Async_Deliver(int32_t number, int32_t map) {
 }
 
 void HandleAsync() {
-    RunServices& s = Run_Services();
-    if (s.nextStorePurchase) {
-        // Store purchases (66) go to the game whatever HandleAsyncEvent accepts.
-        for (int32_t map = s.nextStorePurchase(); map >= 0; map = s.nextStorePurchase()) {
-            AsyncLoadMap = map;
-            DispatchAsync(66);
-            DsMap_DestroyByIndex(map);
-            AsyncLoadMap = -1;
-        }
+    // Store purchases (66) go to the game whatever HandleAsyncEvent accepts.
+    for (int32_t map = IAP_NextPurchase(); map >= 0; map = IAP_NextPurchase()) {
+        AsyncLoadMap = map;
+        DispatchAsync(66);
+        DsMap_DestroyByIndex(map);
+        AsyncLoadMap = -1;
     }
-    if (s.runScriptCallbacks) s.runScriptCallbacks();
-    if (s.reapWorkerThreads) s.reapWorkerThreads();
-    if (s.processRequests) s.processRequests();
+    Async_RunScriptCallbacks();
+    Async_ReapWorkerThreads();
+    Async_ProcessRequests();
 }
 
 int32_t HTTP_BuildProgressMap(int32_t requestId, const char* url, double contentLength, double received,

@@ -16,23 +16,24 @@
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/IO/IO_LoadSave.h"
+#include "Files/Layer/Layer.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Instance.h"
+#include "Files/Room/Room_Collision.h"
 #include "Files/Room/Room_Run.h"
-#include "Files/Room/Room_Services.h"
+#include "Files/Sprite/Sprite_Shape.h"
 #include "Files/Room/Room_Table.h"
 #include "Files/Run/Run_Main.h"
-#include "Files/Run/Run_Services.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/Code/Code_ErrorReport.h"
 #include "Files/Run/Run_PendingRoom.h"
 #include "Files/Variable/Variable.h"
 #include "Files/Variable/Variable_Builtin.h"
 #include "Files/Variable/Variable_List.h"
+#include "Files/View/View.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
-SaveLoadServices g_services;
 
 // ---- Load state ----
 int32_t g_fileBuffer = -1;    // the buffer a file load made, deleted after loading
@@ -695,9 +696,8 @@ CInstance* MakeInstance(StagedInstance& s, bool registerInstances) {
 
 void Register(CLiveRoom* room, CInstance* instance) {
     InstanceIdMap.Insert(instance->id, instance);
-    WorldServices& world = World_Services();
-    if (world.layerPlaceInstance) world.layerPlaceInstance(room, instance);
-    if (world.collisionAdd) world.collisionAdd(instance);
+    Layer_PlaceInstance(room, instance);
+    CollisionTree_Add(instance);
 }
 
 CLiveRoom* MakeRoom(int32_t slot, StagedRoom& s, bool registerInstances) {
@@ -747,7 +747,7 @@ void ApplyRooms(StagedGame& g) {
             copies[slot] =
                 MakeRoom(static_cast<int32_t>(slot), *g.rooms[slot], static_cast<int32_t>(slot) == g.room);
     Room_ReplaceLiveCopies(copies, g.room);
-    if (g_services.fitScreenToRoom) g_services.fitScreenToRoom();
+    View_FitScreenToRoom();
     if (CLiveRoom* room = CurrentRoom)
         for (CInstance* i = room->activeList.head; i; i = i->depthNext)
             if (InstanceIdMap.Find(i->id) != i) Register(room, i);
@@ -797,16 +797,10 @@ SAVE_BUILTIN(F_GameLoadBuffer) {
     QueueLoad(QZGI32(args, 0));
 }
 
-bool LoadPendingGame() {
-    return LoadGame(g_pendingName.c_str());
-}
-void ApplyQueuedLoad() {
-    ExecuteQueuedLoad();
-}
 }  // namespace
 
-SaveLoadServices& SaveLoad_Services() {
-    return g_services;
+bool SaveGame_LoadPending() {
+    return LoadGame(g_pendingName.c_str());
 }
 
 void Instance_Serialise(CInstance* instance, IBuffer* buffer) {
@@ -913,11 +907,6 @@ void SaveGameFunctions_Register() {
     Function_Add("game_load_buffer", F_GameLoadBuffer, 1, 1);
     Function_Add("action_save_game", F_GameSave, 1, 1);
     Function_Add("action_load_game", F_GameLoad, 1, 1);
-}
-
-void SaveGame_InstallRunServices() {
-    Run_Services().applyPendingAsyncLoad = ApplyQueuedLoad;
-    Run_Services().loadPendingGame = LoadPendingGame;
 }
 
 void SaveGame_Reset() {

@@ -44,20 +44,13 @@ int32_t SaveGame_LastVersionRead();
 // One instance record (written for every instance of a saved room).
 void Instance_Serialise(CInstance* instance, IBuffer* buffer);
 
-// What the load needs of the graphics layer; null: nothing to do.
-struct SaveLoadServices {
-    // Sizes the back buffer to the current room (after a load, as at room start).
-    void (*fitScreenToRoom)() = nullptr;
-};
-SaveLoadServices& SaveLoad_Services();
-
 // Registers game_save, game_load, game_save_buffer, game_load_buffer, action_save_game and
 // action_load_game. game_load and action_load_game remember the name and ask for the room change
-// "load a saved game"; the main loop then calls the routine installed as its loadPendingGame.
+// "load a saved game"; the main loop then calls SaveGame_LoadPending.
 void SaveGameFunctions_Register();
-// Installs the main loop's hooks: ExecuteQueuedLoad at the start of every step and the load of
-// the pending saved game.
-void SaveGame_InstallRunServices();
+// The load of the saved game remembered by game_load (the main loop's room change); false when
+// it could not be loaded.
+bool SaveGame_LoadPending();
 
 // Forgets the queue and the remembered name, deleting a queued file buffer (a new run, tests).
 void SaveGame_Reset();

@@ -5,23 +5,35 @@
 #include <cstring>
 #include <string>
 
+#include "Files/Background/Background_Main.h"
 #include "Files/Base/Base_Hash.h"
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_Constant.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Value.h"
+#include "Files/Extension/Extension.h"
+#include "Files/Font/Font_Main.h"
+#include "Files/IO/IO_DialogBackend.h"
 #include "Files/IO/IO_Display.h"
 #include "Files/IO/IO_Ini.h"
 #include "Files/IO/IO_LoadSave.h"
+#include "Files/IO/IO_Process.h"
 #include "Files/Language/Language_Main.h"
 #include "Files/Object/Object_Table.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Option/Option_Run.h"
 #include "Files/Room/Room_Table.h"
 #include "Files/GameData/GameData_File.h"
+#include "Files/Run/Run_Main.h"
 #include "Files/Run/Run_PendingRoom.h"
+#include "Files/Runner/Runner_CommandLine.h"
+#include "Files/Runner/Runner_Main.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Script/TimeLine_Main.h"
+#include "Files/Sound/Sound.h"
+#include "Files/Sprite/Sprite_Main.h"
 #include "Files/Variable/Variable.h"
+#include "Files/VirtualKey/VirtualKey.h"
 #include "Platform/MemoryManager.h"
 
 char* GameFileName = nullptr;
@@ -30,8 +42,6 @@ bool OrientLandscape = true, OrientLandscapeFlipped = true, OrientPortrait = tru
      OrientPortraitFlipped = true;
 
 namespace {
-RunnerLoadServices g_services{};
-
 uint8_t* g_data = nullptr;
 uint32_t g_size = 0;
 bool g_ownsData = false;
@@ -44,16 +54,15 @@ const uint8_t* g_debugSources = nullptr;
 int32_t g_debugInstanceCount = 0;
 const uint8_t* g_debugInstanceNames = nullptr;
 
-void ExitProcess(int32_t code) {
-    if (g_services.exitProcess)
-        g_services.exitProcess(code);
-    else
-        exit(code);
-}
-
-void EndGame() {
-    PendingRoom = ROOM_END_GAME;
-    if (g_services.endGame) g_services.endGame();
+// The open-file dialog; null when nothing was chosen. The choice may be read from now on.
+const char* ChooseGameFile() {
+    static std::string chosen;
+    DialogBackend* dialogs = Dialog_Get();
+    FileDialogRequest request;
+    request.filters = {{"Game data", "*.win"}};
+    if (!dialogs || !dialogs->ChooseFile(request, &chosen)) return nullptr;
+    AllowedPath_Add(&AllowedPaths_Read, chosen.c_str(), false);
+    return chosen.c_str();
 }
 
 std::string FolderOf(const std::string& path) {
@@ -101,9 +110,6 @@ void SetGameFile(const std::string& path) {
 }
 }  // namespace
 
-void RunnerLoad_SetServices(const RunnerLoadServices& services) {
-    g_services = services;
-}
 IniFile* RunnerLoad_GetIniFile() {
     return g_ini;
 }
@@ -140,7 +146,7 @@ void RunnerLoad_DebugPath(const char* gameFile, char* out, size_t size) {
 
 void Options_Read(IniFile* ini) {
     if (!ini) return;
-    if (g_services.readWindowsSection) g_services.readWindowsSection(ini);
+    Options_ReadWindowsSection(ini);
     auto flag = [ini](const char* key, bool* out) {
         if (IniKey* k = ini->FindKey("DEFAULT", key)) *out = atoi(k->value.c_str()) != 0;
     };
@@ -149,9 +155,9 @@ void Options_Read(IniFile* ini) {
     flag("OrientPortrait", &OrientPortrait);
     flag("OrientPortraitFlipped", &OrientPortraitFlipped);
     if (IniKey* k = ini->FindKey("DEFAULT", "Debug"))
-        if (g_services.setDebugMode) g_services.setDebugMode(atoi(k->value.c_str()) != 0);
+        RunConfig.debugMode = atoi(k->value.c_str()) != 0;
     if (IniKey* k = ini->FindKey("DEFAULT", "Trace"))
-        if (g_services.setTrace) g_services.setTrace(atoi(k->value.c_str()) != 0);
+        RunConfig.trace = atoi(k->value.c_str()) != 0;
 }
 
 bool DebugFile_Read(const uint8_t* data, uint32_t size) {
@@ -208,17 +214,17 @@ void RunnerLoadGame() {
     } else {
         const char* name = (GameFileName && *GameFileName) ? GameFileName : nullptr;
         std::string chosen;
-        if (!name && !HeadlessMode && g_services.chooseGameFile) {
-            const char* pick = g_services.chooseGameFile();
+        if (!name && !HeadlessMode) {
+            const char* pick = ChooseGameFile();
             if (pick && *pick) chosen = pick;
             name = chosen.empty() ? nullptr : chosen.c_str();
         }
         if (!name) {
             if (ChainedGameRunning) {
-                EndGame();
+                PendingRoom = ROOM_END_GAME;
                 return;
             }
-            ExitProcess(1);
+            Process_Exit(1);
             return;
         }
         path = ResolveGameFile(name);
@@ -240,7 +246,7 @@ void RunnerLoadGame() {
             delete g_ini;
             g_ini = new IniFile();
             g_ini->LoadFromText(contents.c_str());
-            if (g_services.readVirtualButtons) g_services.readVirtualButtons(g_ini);
+            VirtualKey_ReadOptions(g_ini);
             Options_Read(g_ini);
         } else {
             TraceConsole->Output("!!!!No INI File %s\n", iniPath);
@@ -286,9 +292,9 @@ void RunnerLoadGame() {
         if (!HeadlessMode) ShowMessage(text);
         TraceConsole->Output("%s\n", text);
         if (ChainedGameRunning)
-            EndGame();
+            PendingRoom = ROOM_END_GAME;
         else
-            ExitProcess(1);
+            Process_Exit(1);
     }
     if (!FirstGameFileName) FirstGameFileName = String_Duplicate(GameFileName);
 }
@@ -318,23 +324,23 @@ bool PrepareResources() {
         const char* failure;
     };
     const Step steps[] = {
-        {"Extension_Prepare() \n", g_services.prepareExtensions, "Failed to prepare extension packages."},
+        {"Extension_Prepare() \n", Extension_Prepare, "Failed to prepare extension packages."},
         {"Code_Constant_Prepare() \n", PrepareConstants, "Failed to define the constants."},
         {"Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts."},
         {"TimeLine_Prepare() \n", TimeLine_Prepare, "Failed to compile the actions in the time lines."},
         {"Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects."},
         {"Room_Prepare() \n", Room_Prepare, nullptr},
-        {"Sound_Prepare() \n", g_services.prepareSounds, "Failed to prepare the sounds."},
+        {"Sound_Prepare() \n", Sound_Prepare, "Failed to prepare the sounds."},
     };
     for (const Step& step : steps) {
         TraceConsole->Output("%s", step.log);
-        if (step.run && !step.run() && step.failure) {
+        if (!step.run() && step.failure) {
             if (!HeadlessMode) ShowMessage(step.failure);
             TraceConsole->Output("%s\n", step.failure);
             return false;
         }
     }
-    if (!g_services.audioDisabled && g_services.startAudioGroups) g_services.startAudioGroups();
+    if (!RunConfig.audioDisabled) Sound_StartAudioGroups();
     TraceConsole->Output("InitGraphics() \n");
     TraceConsole->Output("Finished PrepareGame() \n");
     return true;
@@ -351,7 +357,7 @@ bool PrepareGame() {
     TraceConsole->Output("PrepareGame()\n");
     if (!PrepareResources()) return false;
     TraceConsole->Output("Run_Start\n");
-    if (g_services.runStart) g_services.runStart();
+    Run_Start();
     return true;
 }
 
@@ -371,16 +377,14 @@ bool InitGraphics() {
         Display_SetMode(width, height, rate, bits);
     }
     TraceConsole->Output("GR_D3D_Init()\n");
-    if (g_services.initDevice &&
-        !g_services.initDevice(GameData_Header.windowWidth, GameData_Header.windowHeight,
-                               GameData_Header.infoFlags))
+    if (!Runner_InitDevice(GameData_Header.windowWidth, GameData_Header.windowHeight, GameData_Header.infoFlags))
         return false;
     TraceConsole->Output("Background_InitTextures()\n");
-    if (g_services.backgroundInitTextures) g_services.backgroundInitTextures();
+    Background_InitTextures();
     TraceConsole->Output("Sprite_InitTextures()\n");
-    if (g_services.spriteInitTextures) g_services.spriteInitTextures();
+    Sprite_InitTextures();
     TraceConsole->Output("Font_InitTextures()\n");
-    if (g_services.fontInitTextures) g_services.fontInitTextures();
+    Font_InitTextures();
     return true;
 }
 

@@ -26,30 +26,8 @@ extern bool OrientLandscape, OrientLandscapeFlipped, OrientPortrait, OrientPortr
 class IniFile;
 IniFile* RunnerLoad_GetIniFile();
 
-// What loading asks of its neighbours. Every entry may be null (nothing to do).
-struct RunnerLoadServices {
-    const char* (*chooseGameFile)();           // the open-file dialog; null or an empty text: none chosen
-    void (*readWindowsSection)(IniFile* ini);  // the [Windows] keys of options.ini
-    void (*readVirtualButtons)(IniFile* ini);  // the virtual-button section of options.ini
-    void (*setDebugMode)(bool on);             // "Debug" of options.ini
-    void (*setTrace)(bool on);                 // "Trace" of options.ini
-    bool (*prepareExtensions)();
-    bool (*prepareSounds)();     // audio hardware, audio system, legacy sounds
-    void (*startAudioGroups)();  // skipped when audio is disabled
-    bool audioDisabled;
-    void (*runStart)();  // enters the first room
-    // The graphics start: the device for the window size and info flags, then the textures of
-    // backgrounds, sprites and fonts.
-    bool (*initDevice)(int32_t width, int32_t height, uint32_t infoFlags);
-    void (*backgroundInitTextures)();
-    void (*spriteInitTextures)();
-    void (*fontInitTextures)();
-    void (*endGame)();                  // a chained game without data ends at once
-    void (*exitProcess)(int32_t code);  // tests replace the exit
-};
-void RunnerLoad_SetServices(const RunnerLoadServices& services);
-
-// Finds and reads the game. Without any game it exits with code 1 (a chained game ends instead).
+// Finds and reads the game (asking with the open-file dialog when no name was given and a window
+// may be shown). Without any game the process exits with code 1 (a chained game ends instead).
 void RunnerLoadGame();
 // The header pre-pass over the loaded file; a malformed file is reported ("Error on load ...")
 // and answers false.

@@ -59,15 +59,14 @@
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Object/Object_Table.h"
+#include "Files/Particles/Particles.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Collision.h"
 #include "Files/Room/Room_Run.h"
-#include "Files/Room/Room_Services.h"
 #include "Files/Room/Room_Table.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Run/Run_Phases.h"
 #include "Files/Run/Run_Save.h"
-#include "Files/Run/Run_Services.h"
 #include "Files/Run/Run_Timing.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/Runner/Runner_CommandLine.h"
@@ -152,29 +151,7 @@ void InstallHeadlessHandlers() {
     std::set_terminate(UncaughtException);
 }
 
-// Ends the process from inside the run (a head-less run at its first room start, a game that
-// cannot be found): the consoles and the allocation log are flushed and the private temporary
-// folder goes; nothing else is torn down under the frames still running.
-void ExitProcess(int code) {
-    TempFolder_Free();
-    fflush(nullptr);
-    MemoryManager::FlushLog();
-    _exit(code);
-}
-
 // ---- What the areas ask of the start sequence ----
-void StopRunning() {
-    Running = false;
-}
-void EndGameDirect() {
-    PendingRoom = ROOM_END_GAME;
-}
-void RequestJoystickRescan() {
-    JoystickRescanRequested = true;
-}
-void PumpForProcessWait() {
-    PumpWindowMessages();
-}
 int FindScript(const char* name) {
     return Script_FindByName(name);
 }
@@ -184,47 +161,11 @@ const char* ObjectNameOrNull(int32_t index) {
 const char* TimelineNameOrNull(int32_t index) {
     return TimeLine_Exists(index) ? TimeLine_GetName(index) : nullptr;
 }
-const char* ChooseGameFile() {
-    static std::string chosen;
-    DialogBackend* dialogs = Dialog_Get();
-    FileDialogRequest request;
-    request.filters = {{"Game data", "*.win"}};
-    if (!dialogs || !dialogs->ChooseFile(request, &chosen)) return nullptr;
-    AllowedPath_Add(&AllowedPaths_Read, chosen.c_str(), false);
-    return chosen.c_str();
-}
-void SetDebugMode(bool on) {
-    RunConfig.debugMode = on;
-}
-void SetTrace(bool on) {
-    RunConfig.trace = on;
-}
-void SetGameSpeed(float fps) {
-    MasterTimingSource.SetFPS(fps);
-}
-int64_t DeltaTimeNow() {
-    return DeltaTime;
-}
-int32_t FramesPerSecond() {
-    return FrameTimes.fps;
-}
-float FramesPerSecondReal() {
-    return FpsReal;
-}
-double MasterFPS() {
-    return MasterTimingSource.GetFPS();
-}
-void SetMasterFPS(double fps) {
-    MasterTimingSource.SetFPS(fps);
-}
-int32_t AsyncLoad() {
-    return AsyncLoadMap;
-}
-bool BackgroundSize(int32_t index, int32_t* width, int32_t* height);
+}  // namespace
 
 // Graphics start-up: an OpenGL device in the window. Without a window (head-less) there is no
 // device and nothing is drawn; a window without OpenGL fails the start.
-bool InitDevice(int32_t width, int32_t height, uint32_t infoFlags) {
+bool Runner_InitDevice(int32_t width, int32_t height, uint32_t infoFlags) {
     GraphicsStartOptions options;
     options.software = RunConfig.softwareVertexProcessing;
     options.intel = RunConfig.adapterWorkaround;
@@ -249,29 +190,16 @@ bool InitDevice(int32_t width, int32_t height, uint32_t infoFlags) {
     Graphics2D_Install();
     return true;
 }
-void StartFrame() {
-    Start_Frame();
-}
-void EndFrame(bool present) {
-    End_Frame(present);
-}
-void ResetDevice() {
-    GR_D3D_Reset();
-}
+
+namespace {
 int32_t RoomSpeed() {
     return Run_CurrentSpeed;
 }
 
 // Hooks of every area that is built, installed once per run before anything of the game loads.
 void InstallAreas() {
-    WindowHooks window{};
-    window.quit = StopRunning;
-    window.gameEndDirect = EndGameDirect;
-    window.deviceChange = RequestJoystickRescan;
-    Window_SetHooks(window);
     FrameTiming_SetClock(Timing_Now);
     Timing_SetWaitHook(Timing_Wait);
-    Process_SetWaitPump(PumpForProcessWait);
 
     ErrorReportHooks report = Error_GetReportHooks();
     report.objectName = ObjectNameOrNull;
@@ -290,16 +218,12 @@ void InstallAreas() {
 
     Image_InstallDecoders();
     Sprite_InstallServices();
-    Collision_InstallServices();
     Path_InstallChunkReader();
     Background_InstallChunkReader();
     Font_InstallChunkReader();
 
     GameDataServices data{};
     data.initFunctions = InitWQLFunctions;
-    data.setGameSpeed = SetGameSpeed;
-    data.backgroundSize = BackgroundSize;
-    data.createTexture = GR_Texture_CreateFromImageFile;
     GameData_SetServices(data);
 
     MotionGridServices grid{};
@@ -307,53 +231,17 @@ void InstallAreas() {
     grid.collidesRectangle = Instance_CollisionRectangle;
     MotionGrid_SetServices(grid);
 
-    RunnerLoadServices load{};
-    load.chooseGameFile = ChooseGameFile;
-    load.readWindowsSection = Options_ReadWindowsSection;
-    load.setDebugMode = SetDebugMode;
-    load.setTrace = SetTrace;
-    load.audioDisabled = RunConfig.audioDisabled;
-    load.runStart = Run_Start;
-    load.exitProcess = ExitProcess;
-    load.initDevice = InitDevice;
-    load.backgroundInitTextures = Background_InitTextures;
-    load.spriteInitTextures = Sprite_InitTextures;
-    load.fontInitTextures = Font_InitTextures;
-    RunnerLoad_SetServices(load);
-
-    World_Services().exitProcess = ExitProcess;
-
-    RunServices& run = Run_Services();
-    run.startFrame = StartFrame;
-    run.endFrame = EndFrame;
-    run.applyPendingWindowSize = GR_ApplyPendingWindowSize;
-    run.resetDevice = ResetDevice;
-    TimeLine_InstallRunServices();
-    SaveGame_InstallRunServices();
-    GR_Frame_Install();
     Zip_InstallUnzipRoutine();
     GraphicsDeviceHooks device{};
     device.roomSpeed = RoomSpeed;
     device.surfaceFreeAll = GR_Surface_FreeAll;
     GR_SetDeviceHooks(device);
-
-    BuiltinVariableSources& sources = BuiltinVariable_Sources();
-    sources.timingNow = Timing_Now;
-    sources.deltaTime = DeltaTimeNow;
-    sources.fps = FramesPerSecond;
-    sources.fpsReal = FramesPerSecondReal;
-    sources.masterGetFPS = MasterFPS;
-    sources.masterSetFPS = SetMasterFPS;
-    sources.asyncLoad = AsyncLoad;
-    sources.backgroundSize = BackgroundSize;
 }
 
 // Takes back what InstallAreas installed (tests, before the next start).
 void UninstallAreas() {
-    Window_SetHooks(WindowHooks{});
     FrameTiming_SetClock(nullptr);
     Timing_SetWaitHook(nullptr);
-    Process_SetWaitPump(nullptr);
     Error_SetReportHooks(ErrorReportHooks{});
     Function_SetNameResolvers(nullptr, nullptr);
     for (int kind = 0; kind < ASSET_KIND_COUNT; ++kind)
@@ -361,22 +249,9 @@ void UninstallAreas() {
     for (const char* tag : {"SPRT", "PATH", "BGND", "FONT"})
         GameData_SetChunkReader(tag, nullptr, nullptr);
     GameData_SetServices(GameDataServices{});
-    RunnerLoad_SetServices(RunnerLoadServices{});
-    BuiltinVariable_Sources() = BuiltinVariableSources{};
-    World_Services() = WorldServices{};
-    Run_Services() = RunServices{};
-    Display_SetLetterboxSource(nullptr);
     GR_SetDeviceHooks(GraphicsDeviceHooks{});
     FileBuiltins_SetUnzipRoutine(nullptr);
     MotionGrid_SetServices(MotionGridServices{});
-}
-
-bool BackgroundSize(int32_t index, int32_t* width, int32_t* height) {
-    CBackground* background = Background_Get(index);
-    if (!background) return false;
-    *width = background->GetWidth();
-    *height = background->GetHeight();
-    return true;
 }
 
 // The command line as one text (the memory manager looks for "-memlog" in it).
@@ -506,9 +381,9 @@ void Runner_StartSequence() {
     PumpWindowMessages();
     Log("Splash!\n");
     Log("Start Frame\n");
-    if (auto start = Run_Services().startFrame) start();
+    Start_Frame();
     Log("Part Create Textures\n");
-    if (auto create = Run_Services().particlesCreateTextures) create();
+    Particles_CreateTextures();
     Log("Debug Init Remote Interface\n");
     Log("VM Init\n");
     Log("Create Score Form\n");

@@ -49,6 +49,9 @@ void Runner_FreeRunState();
 void Run_InitGlobals();
 // Registers every built-in function group, logging each group's name.
 void InitWQLFunctions();
+// Graphics start (InitGraphics): an OpenGL device in the window; true without a window (head-less
+// runs draw nothing), false when the window has no OpenGL.
+bool Runner_InitDevice(int32_t width, int32_t height, uint32_t infoFlags);
 
 // ---- Chained games (qzg_player_run) ----
 // Requested through Run_RequestChainedGame (Run_Main.h).

@@ -4,7 +4,6 @@
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Room/Room_Run.h"
-#include "Files/Run/Run_Services.h"
 #include "Files/Run/Run_PendingRoom.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Script/TimeLine_Class.h"
@@ -178,8 +177,4 @@ void Phase_Timelines() {
         if (timeline && timeline->GetMomentCount() > 0) AdvanceInstance(instance, index, *timeline);
         instance = next;
     }
-}
-
-void TimeLine_InstallRunServices() {
-    Run_Services().timelines = Phase_Timelines;
 }

@@ -36,5 +36,3 @@ void TimeLine_PerformMoment(CInstance* self, CInstance* other, int32_t timelineI
 // The timeline phase: every active instance playing a timeline moves its position by its speed
 // and performs the moments it passed, then loops when asked.
 void Phase_Timelines();
-// Makes Phase_Timelines the main loop's timeline phase.
-void TimeLine_InstallRunServices();

@@ -15,3 +15,11 @@ int F_JS_ToNumber(ScriptValue* out, const ScriptValue* value);
 // The script-object rules' parse of a text: blanks trimmed, "0x" hexadecimal, the infinities,
 // a decimal number, anything else NaN.
 double JS_StringToNumber(const char* text);
+
+// ---- What the load and the main loop ask of the script-object runtime ----
+// Script-object mode, after the header: the standard objects exist.
+void ScriptObject_InitStandard();
+// Script-object mode, after the resources: the object that names every resource.
+void ScriptObject_CreateResourceObject();
+// Once per step, first: unreachable script objects are collected.
+void ScriptObject_GarbageCollect();

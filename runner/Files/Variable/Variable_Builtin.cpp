@@ -4,22 +4,29 @@
 #include <cstring>
 #include <string>
 
+#include "Files/Background/Background_Class.h"
+#include "Files/Background/Background_Main.h"
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_UTF8.h"
 #include "Files/Function/Function_Instance.h"
+#include "Files/Graphics/Graphics_Frame.h"
 #include "Files/IO/IO_Display.h"
 #include "Files/IO/IO_Folder.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/IO/IO_LoadSave.h"
+#include "Files/IO/IO_MouseView.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Room/Room_Run.h"
 #include "Files/Room/Room_Table.h"
+#include "Files/Run/Run_Main.h"
+#include "Files/Run/Run_Timing.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/Code/Code_ErrorReport.h"
 #include "Files/Variable/Variable.h"
 #include "Files/Variable/Variable_BuiltinRules.h"
+#include "Files/View/View.h"
 #include "Platform/MemoryManager.h"
 
 using namespace builtin_rules;
@@ -42,7 +49,6 @@ constexpr int32_t kBackgroundCount = ROOM_BACKGROUND_SLOTS;
 constexpr int32_t kViewCount = ROOM_VIEW_SLOTS;
 constexpr int32_t kArgumentSlots = 16;
 
-BuiltinVariableSources g_sources;
 char* g_workingDirectory = nullptr;
 
 // error_last as written by a script, and the report's record at the time of that write (held, so
@@ -258,8 +264,7 @@ bool Set_RoomCaption(CInstance*, int32_t, ScriptValue* value) {
 
 bool Get_RoomSpeed(CInstance*, int32_t, ScriptValue* result) {
     if (GameVersion2) {
-        auto get = g_sources.masterGetFPS;
-        return SetReal(result, get ? get() : 30.0);
+        return SetReal(result, MasterTimingSource.GetFPS());
     }
     return SetReal(result, CurrentRoom ? CurrentRoom->speed : 0);
 }
@@ -270,7 +275,7 @@ bool Set_RoomSpeed(CInstance*, int32_t, ScriptValue* value) {
         return false;
     }
     if (GameVersion2) {
-        if (g_sources.masterSetFPS) g_sources.masterSetFPS(ScriptValue_ToReal(value));
+        MasterTimingSource.SetFPS(ScriptValue_ToReal(value));
     } else if (CurrentRoom) {
         CurrentRoom->speed = T(value);
     }
@@ -338,9 +343,9 @@ SLOT_ROW(BackgroundAlpha, BackgroundAt, alpha, F, AS_NUMBER)
 
 bool BackgroundMeasure(int32_t index, ScriptValue* result, bool height) {
     RoomBackground* slot = BackgroundAt(index);
-    int32_t w = 0, h = 0;
-    if (!slot || !g_sources.backgroundSize || !g_sources.backgroundSize(slot->index, &w, &h)) w = h = 0;
-    return SetReal(result, height ? h : w);
+    CBackground* background = slot ? Background_Get(slot->index) : nullptr;
+    if (!background) return SetReal(result, 0);
+    return SetReal(result, height ? background->GetHeight() : background->GetWidth());
 }
 bool Get_BackgroundWidth(CInstance*, int32_t index, ScriptValue* result) {
     return BackgroundMeasure(index, result, false);
@@ -357,7 +362,7 @@ bool Set_ViewEnabled(CInstance*, int32_t, ScriptValue* value) {
     return true;
 }
 bool Get_ViewCurrent(CInstance*, int32_t, ScriptValue* result) {
-    return SetReal(result, g_sources.viewCurrent ? g_sources.viewCurrent() : 0);
+    return SetReal(result, GR_Frame_CurrentView());
 }
 SLOT_ROW(ViewVisible, ViewAt, enabled, B, AS_FLAG)
 SLOT_ROW(ViewXView, ViewAt, xview, F, AS_NUMBER)
@@ -379,10 +384,10 @@ SLOT_ROW(ViewCamera, ViewAt, cameraId, N, AS_NUMBER)
 
 // ---- Input ----
 bool Get_MouseX(CInstance*, int32_t, ScriptValue* result) {
-    return SetReal(result, g_sources.mouseX ? g_sources.mouseX(0) : IO_GetRawMouseX(0));
+    return SetReal(result, IO_GetMouseX(0));
 }
 bool Get_MouseY(CInstance*, int32_t, ScriptValue* result) {
-    return SetReal(result, g_sources.mouseY ? g_sources.mouseY(0) : IO_GetRawMouseY(0));
+    return SetReal(result, IO_GetMouseY(0));
 }
 bool Get_MouseButton(CInstance*, int32_t, ScriptValue* result) {
     return SetReal(result, IO_GetMouseButton(0));
@@ -475,18 +480,17 @@ CAPTION(CaptionHealth, CaptionHealth)
 
 // ---- Clock ----
 bool Get_Fps(CInstance*, int32_t, ScriptValue* result) {
-    return SetReal(result, g_sources.fps ? g_sources.fps() : 0);
+    return SetReal(result, FrameTimes.fps);
 }
 bool Get_FpsReal(CInstance*, int32_t, ScriptValue* result) {
-    return SetReal(result, g_sources.fpsReal ? g_sources.fpsReal() : 0.0f);
+    return SetReal(result, FpsReal);
 }
 bool Get_CurrentTime(CInstance*, int32_t, ScriptValue* result) {
-    int64_t now = g_sources.timingNow ? g_sources.timingNow() : 0;
+    int64_t now = Timing_Now();
     return SetReal(result, static_cast<double>(now / 1000));
 }
 
 bool Now(struct tm* out) {
-    if (g_sources.dateNow) return g_sources.dateNow(out);
     time_t t = time(nullptr);
     return localtime_r(&t, out) != nullptr;
 }
@@ -560,7 +564,7 @@ bool Set_ErrorLast(CInstance*, int32_t, ScriptValue* value) {
     return true;
 }
 bool Get_ApplicationSurface(CInstance*, int32_t, ScriptValue* result) {
-    return SetReal(result, g_sources.applicationSurface ? g_sources.applicationSurface() : -17899859);
+    return SetReal(result, View_ApplicationSurface());
 }
 
 // ---- Platform (the operating system as the game sees it) ----
@@ -587,10 +591,6 @@ bool GV_InstanceId(CInstance*, int32_t index, ScriptValue* result) {
         if (instance) id = instance->id;
     }
     return SetReal(result, id);
-}
-
-BuiltinVariableSources& BuiltinVariable_Sources() {
-    return g_sources;
 }
 
 void Variable_BuiltIn_ResetState() {

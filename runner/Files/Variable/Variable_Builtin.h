@@ -49,27 +49,5 @@ void Variable_BuiltIn_RegisterOS();
 void Variable_InitWorkingDirectory(const char* gameDataPath);
 const char* Variable_WorkingDirectory();
 
-// What the rows read of the main loop, graphics, input and services. A null entry reads as the
-// neutral value given beside it.
-struct BuiltinVariableSources {
-    int64_t (*timingNow)() = nullptr;    // microseconds since the timer origin (0)
-    int64_t (*deltaTime)() = nullptr;    // microseconds between the last two steps (0)
-    int32_t (*fps)() = nullptr;          // frames in the last whole second (0)
-    float (*fpsReal)() = nullptr;        // 1,000,000 / the last frame's microseconds (0)
-    double (*masterGetFPS)() = nullptr;  // version-2 games: the master clock (30)
-    void (*masterSetFPS)(double) = nullptr;
-    int32_t (*viewCurrent)() = nullptr;         // the view being drawn (0)
-    int32_t (*applicationSurface)() = nullptr;  // (-17899859 until the surface exists)
-    int32_t (*displayAA)() = nullptr;           // (0)
-    int32_t (*asyncLoad)() = nullptr;           // the map of the running asynchronous event (-1)
-    int32_t (*iapData)() = nullptr;             // (-1)
-    int (*mouseX)(int device) = nullptr;        // room coordinates (the window's position)
-    int (*mouseY)(int device) = nullptr;
-    // Width and height of background asset `index`; false when there is no such background (0).
-    bool (*backgroundSize)(int32_t index, int32_t* width, int32_t* height) = nullptr;
-    bool (*dateNow)(struct tm* out) = nullptr;  // (local time)
-};
-BuiltinVariableSources& BuiltinVariable_Sources();
-
 // The instance_id row, also called by instance_id_get.
 bool GV_InstanceId(CInstance* self, int32_t index, ScriptValue* result);

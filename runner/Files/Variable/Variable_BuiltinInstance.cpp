@@ -3,12 +3,17 @@
 // speed, the bounding box, the collision tree, the layer and the depth order stay consistent.
 #include <cmath>
 
+#include "Files/IAP/IAP.h"
+#include "Files/Layer/Layer.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Room/Room_Run.h"
-#include "Files/Room/Room_Services.h"
+#include "Files/Sprite/Sprite_Shape.h"
+#include "Files/Run/Run_Main.h"
+#include "Files/Run/Run_Phases.h"
 #include "Files/Variable/Variable.h"
 #include "Files/Variable/Variable_Builtin.h"
 #include "Files/Variable/Variable_BuiltinRules.h"
+#include "Files/View/View.h"
 
 using namespace builtin_rules;
 
@@ -137,7 +142,7 @@ bool Set_Depth(CInstance* self, int32_t, ScriptValue* value) {
     float depth = F(value);
     if (depth == self->depth) return true;
     self->depth = depth;
-    if (auto changed = World_Services().layerInstanceDepthChanged) changed(CurrentRoom, self);
+    Layer_InstanceDepthChanged(CurrentRoom, self);
     DepthSortList_Add(self);
     return true;
 }
@@ -184,7 +189,7 @@ enum class SpriteMeasure { Width, Height, XOffset, YOffset };
 bool GetSpriteMeasure(CInstance* self, ScriptValue* result, SpriteMeasure measure) {
     if (!self) return false;
     SpriteShape s;
-    if (!World_SpriteShape(self->sprite_index, &s)) return SetReal(result, 0.0);
+    if (!Sprite_GetShape(self->sprite_index, &s)) return SetReal(result, 0.0);
     switch (measure) {
         case SpriteMeasure::Width:
             return SetReal(result, static_cast<float>(s.width) * self->image_xscale);
@@ -232,36 +237,29 @@ bool Set_MaskIndex(CInstance* self, int32_t, ScriptValue* value) {
 
 bool Get_Layer(CInstance* self, int32_t, ScriptValue* result) {
     if (!self) return false;
-    auto named = World_Services().layerIsNamed;
-    bool shown = self->onLayer && named && named(CurrentRoom, self->layer);
+    bool shown = self->onLayer && Layer_IsNamed(CurrentRoom, self->layer);
     return SetReal(result, shown ? self->layer : -1);
 }
 bool Set_Layer(CInstance* self, int32_t, ScriptValue* value) {
     if (!self) return false;
-    WorldServices& services = World_Services();
-    if (services.layerRemoveInstance) services.layerRemoveInstance(CurrentRoom, self);
+    Layer_RemoveInstance(CurrentRoom, self);
     self->layer = T(value);
-    if (!(services.layerAddInstance && services.layerAddInstance(CurrentRoom, self->layer, self)))
-        self->layer = -1;
+    if (!Layer_AddInstance(CurrentRoom, self->layer, self)) self->layer = -1;
     return true;
 }
 
 // Rows of the per-instance part that read global state.
 bool Get_AsyncLoad(CInstance*, int32_t, ScriptValue* result) {
-    auto source = BuiltinVariable_Sources().asyncLoad;
-    return SetReal(result, source ? source() : -1);
+    return SetReal(result, AsyncLoadMap);
 }
 bool Get_IapData(CInstance*, int32_t, ScriptValue* result) {
-    auto source = BuiltinVariable_Sources().iapData;
-    return SetReal(result, source ? source() : -1);
+    return SetReal(result, IAP_DataMap());
 }
 bool Get_DisplayAA(CInstance*, int32_t, ScriptValue* result) {
-    auto source = BuiltinVariable_Sources().displayAA;
-    return SetReal(result, source ? source() : 0);
+    return SetReal(result, View_DisplayAntialiasing());
 }
 bool Get_DeltaTime(CInstance*, int32_t, ScriptValue* result) {
-    auto source = BuiltinVariable_Sources().deltaTime;
-    return SetReal(result, static_cast<double>(source ? source() : 0));
+    return SetReal(result, static_cast<double>(DeltaTime));
 }
 bool Get_WebGLEnabled(CInstance*, int32_t, ScriptValue* result) {
     return SetReal(result, 1.0);

@@ -9,6 +9,8 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/DataStructures/DS_List.h"
 #include "Files/DataStructures/DS_Tables.h"
+#include "Files/IO/IO_Display.h"
+#include "Files/IO/IO_Input.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Instance.h"
@@ -92,8 +94,8 @@ protected:
         Function_Replace("ds_grid_get", GridGet);
     }
     void TearDown() override {
-        BuiltinVariable_Sources().mouseX = nullptr;
-        BuiltinVariable_Sources().mouseY = nullptr;
+        Display_ResetState();
+        IO_ResetState();
         ScriptsTest::TearDown();
         Clean();
     }
@@ -199,8 +201,10 @@ TEST_F(ScriptsMatch, MapCellsFootprintsAndLight) {
     EXPECT_EQ(CallsOf("make_colour_rgb"), (std::vector<std::string>{"255 164 -36"}));
 }
 TEST_F(ScriptsMatch, SelectingGlowTextWithTheMouse) {
-    BuiltinVariable_Sources().mouseX = [](int) { return scripts_test::Mouse().x; };
-    BuiltinVariable_Sources().mouseY = [](int) { return scripts_test::Mouse().y; };
+    // mouse_x and mouse_y: the window position scaled over the room, one to one in a client area of
+    // the room's size.
+    DisplayState.clientWidth = CurrentRoom->width;
+    DisplayState.clientHeight = CurrentRoom->height;
     scripts_test::MouseState& mouse = scripts_test::Mouse();
     // "abcd" centred on (100, 50): 40 wide from x 80, character centres at offsets 5, 15, 25, 35.
     auto draw = [&](bool pressed, bool held, int x) {
@@ -208,6 +212,8 @@ TEST_F(ScriptsMatch, SelectingGlowTextWithTheMouse) {
         mouse.held = held;
         mouse.x = x;
         mouse.y = 52;
+        IO_Step.mouseX[0] = mouse.x;
+        IO_Step.mouseY[0] = mouse.y;
         Run(wql_Script_draw_text_glow_edit, {100, 50, 255, "abcd"});
         return std::string(Of(obj::obj_console, iv::edit_string).Get().Text());
     };

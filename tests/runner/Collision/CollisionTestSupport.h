@@ -12,7 +12,6 @@
 #include "Files/Object/Object_Table.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Collision.h"
-#include "Files/Run/Run_Services.h"
 #include "Files/GameData/GameData_Layout.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
@@ -24,12 +23,10 @@ protected:
         WorldTest::SetUp();
         Texture_FreeAll();
         Sprite_Init();
-        Run_Services() = RunServices{};
     }
     void TearDown() override {
         WorldTest::TearDown();
         CollisionTree_Delete();
-        Run_Services() = RunServices{};
         Option_CollisionTree = false;
         Sprite_Free();
         Texture_FreeAll();
@@ -43,7 +40,6 @@ protected:
             game.options.flags &= ~static_cast<uint64_t>(OPTN_FLAG_COLLISION_TREE);
         LoadGame();
         ASSERT_EQ(Option_CollisionTree, treeMode);
-        Collision_InstallServices();
         EnterRoomQuietly(0);
     }
 

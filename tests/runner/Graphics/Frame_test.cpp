@@ -38,7 +38,6 @@ TEST_F(FrameGui, AnUnsetGuiSizeHasScaleOneWithItsOriginAtTheLetterboxTopLeft) {
     g_Frame.appSurfaceInUse = true;
     DisplayState.clientWidth = 1280;
     DisplayState.clientHeight = 720;
-    GR_Frame_Install();
     Matrix4 view, inverse;
     float xs, ys, xo, yo;
     GR_ComputeGUITransform(&view, &inverse, &xs, &ys, &xo, &yo);
@@ -53,7 +52,6 @@ TEST_F(FrameGui, AnUnsetGuiSizeHasScaleOneWithItsOriginAtTheLetterboxTopLeft) {
     GR_ComputeGUITransform(&view, &inverse, &xs, &ys, &xo, &yo);
     EXPECT_EQ(xs, 2.0f);
     EXPECT_EQ(ys, 2.0f);
-    Run_Services() = RunServices{};
 }
 
 }  // namespace

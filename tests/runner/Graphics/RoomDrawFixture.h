@@ -32,7 +32,6 @@ public:
         GR_Frame_ResetGlobals();
         ViewPorts_ClearAll();
         Display_ResetState();
-        Display_SetLetterboxSource(nullptr);
         Draw_Set(nullptr);
     }
 

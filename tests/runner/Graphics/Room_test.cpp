@@ -72,7 +72,9 @@ TEST_F(RoomDraw, LegacyMergeDrawsAnInstanceBeforeATileOfEqualDepthAndSkipsInvisi
     EXPECT_EQ(TakeLog(), (Lines{"begin 100001", "tile 20", "draw 100001", "tile 10", "tile 30"}));
 }
 
-TEST_F(RoomDraw, ParticlesOfEqualDepthComeAfterTheInstanceAndBeforeTheTile) {
+// Particle systems join the depth merge once they are built (Particles.h); until then an instance
+// and a tile of equal depth draw instance first and nothing comes between them.
+TEST_F(RoomDraw, WithoutParticlesAnInstanceOfEqualDepthComesBeforeTheTile) {
     gamedata::Object drawn = MakeObject("drawn", -1, {{EVENT_DRAW, 0, {0}}});
     drawn.depth = 5;
     game.objects = {drawn};
@@ -82,18 +84,9 @@ TEST_F(RoomDraw, ParticlesOfEqualDepthComeAfterTheInstanceAndBeforeTheTile) {
     TileLoggingDraw draw;
     Draw_Set(&draw);
     CurrentRoom->AddTile(Tile(MakeBackground(), 10, 5));
-    // Two particle depths: 5 and -20.
-    RoomParticleHooks hooks;
-    hooks.maxDepth = [] { return 5.0f; };
-    hooks.nextDepth = [](float d) { return d > 0 ? -20.0f : -1e9f; };
-    hooks.drawAt = [](float d) {
-        RoomDrawTest::Log().push_back("particles " + std::to_string(static_cast<int>(d)));
-    };
-    GR_Room_SetParticleHooks(hooks);
     TakeLog();
     DrawTheRoom(0, 0, 640, 480);
-    GR_Room_SetParticleHooks(RoomParticleHooks{});
-    EXPECT_EQ(TakeLog(), (Lines{"draw 100001", "particles 5", "tile 10", "particles -20"}));
+    EXPECT_EQ(TakeLog(), (Lines{"draw 100001", "tile 10"}));
 }
 
 TEST_F(RoomDraw, TheOwedDisplayClearComesBeforePreDrawOrElseBeforePostDraw) {

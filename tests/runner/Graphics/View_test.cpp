@@ -117,7 +117,6 @@ TEST_F(ViewFollow, MouseThroughTheLetterboxWithoutViews) {
     g_Frame.appSurfaceHeight = 480;
     g_Frame.appSurfaceInUse = true;
     g_D3D.keepAspect = true;
-    GR_Frame_Install();
     DisplayState.clientWidth = 1280;
     DisplayState.clientHeight = 720;
     CurrentRoom->width = 640;
@@ -129,7 +128,6 @@ TEST_F(ViewFollow, MouseThroughTheLetterboxWithoutViews) {
     Mouse_WindowToRoom(1119, 719, &x, &y);
     EXPECT_EQ(x, 639);
     EXPECT_EQ(y, 479);
-    Run_Services() = RunServices{};
 }
 
 TEST_F(ViewFollow, OverlappingViewsTheHigherIndexWinsAndSurfaceViewsTakeNoPart) {

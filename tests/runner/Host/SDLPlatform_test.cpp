@@ -121,7 +121,7 @@ TEST_F(SDLTranslate, AltEnterAndAltF4AreTheSystemKeysTheWindowExpects) {
 
     Key(SDL_KEYDOWN, SDL_SCANCODE_F4, SDLK_F4, KMOD_LALT);
     PumpWindowMessages();
-    EXPECT_EQ(QuitCount(), 1);
+    EXPECT_TRUE(RunStopped());
     EXPECT_FALSE(sdl->HasWindow());
 }
 
@@ -144,7 +144,7 @@ TEST_F(SDLTranslate, ForeignResizesRestartTheCountdownAndOurOwnDoNot) {
     EXPECT_TRUE(Window_HasFocus());
     WindowEvent(SDL_WINDOWEVENT_CLOSE);
     PumpWindowMessages();
-    EXPECT_EQ(QuitCount(), 1);
+    EXPECT_TRUE(RunStopped());
 }
 
 TEST_F(SDLTranslate, TheDesktopReportsThirtyTwoBitsAndItsModes) {

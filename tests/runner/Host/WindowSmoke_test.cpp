@@ -230,7 +230,7 @@ TEST_F(WindowSmoke, AWindowOpensTakesAKeyAndClosingItEndsTheGame) {
     xlib.sendEvent(x, w, False, NoEventMask, &close);
     xlib.flush(x);
     EXPECT_TRUE(Within(
-        5, [&] { PumpWindowMessages(); }, [&] { return QuitCount() > 0; }));
+        5, [&] { PumpWindowMessages(); }, [&] { return RunStopped(); }));
     EXPECT_FALSE(MainWindow.created);
     EXPECT_FALSE(sdl->HasWindow());
 

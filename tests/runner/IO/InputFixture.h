@@ -15,6 +15,7 @@
 #include "Files/IO/IO_Input.h"
 #include "Files/IO/IO_Record.h"
 #include "Files/IO/IO_Window.h"
+#include "Files/Run/Run_Main.h"
 #include "Host/Host_HeadlessPlatform.h"
 #include "Host/Host_ScriptedDialog.h"
 
@@ -42,10 +43,7 @@ protected:
         savedMessage = MessageConsole;
         TraceConsole = &trace;
         MessageConsole = &message;
-        WindowHooks hooks;
-        hooks.quit = [] { QuitCount()++; };
-        Window_SetHooks(hooks);
-        QuitCount() = 0;
+        Running = true;  // WM_QUIT at the pump stops the run
         IO_Init();
         // The first latch only takes the step state as the window side's start, as the game's
         // first step does; input sent after it reaches the step state.
@@ -57,6 +55,7 @@ protected:
         Dialog_Set(nullptr);
         TraceConsole = savedTrace;
         MessageConsole = savedMessage;
+        Running = false;
     }
     static void ResetAll() {
         IO_ResetState();
@@ -65,10 +64,8 @@ protected:
         Display_ResetState();
         FrameTiming_ResetState();
     }
-    static int& QuitCount() {
-        static int count = 0;
-        return count;
-    }
+    // A quit reached the window's pump: the run stopped.
+    static bool RunStopped() { return !Running; }
 
     // Window creation with the given options (flags as the game data gives them).
     void MakeWindow(int width, int height, uint32_t flags = OPTION_ALLOW_CURSOR) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "FileSandbox.h"
+#include "Files/IO/IO_Window.h"
+#include "Files/Run/Run_Main.h"
 
 namespace {
 
@@ -108,15 +110,17 @@ TEST_F(Processes, OnlyWebAddressesOpenWithoutTheOption) {
 
 TEST_F(Processes, ProgramsGetAnArgumentVectorAndAreWaitedFor) {
     Process_SetExecuteEnabled(true);
-    static int pumps = 0;
-    pumps = 0;
-    Process_SetWaitPump([] { ++pumps; });
+    // A quit waiting in the window's queue is handled while the program runs: the wait pumps.
+    Window_ResetState();
+    Running = true;
+    Window_PostQuit();
     // No shell reads the words: ';' and '$' arrive as they are, in one file name.
     ASSERT_TRUE(Process_Execute("touch", "\"a;b $HOME\"", bundle.c_str(), 1));
     EXPECT_TRUE(fs::exists(bundle / "a;b $HOME"));
     ASSERT_TRUE(Process_Execute("sh", "-c \"sleep 0.1; touch done\"", bundle.c_str(), 1));
     EXPECT_TRUE(fs::exists(bundle / "done"));  // returned only after the program ended
-    EXPECT_GE(pumps, 1);
+    EXPECT_FALSE(Running) << "the window's messages were pumped during the wait";
+    Window_ResetState();
     EXPECT_FALSE(Process_Execute("/no/such/program", nullptr, nullptr, 1));
 }
 

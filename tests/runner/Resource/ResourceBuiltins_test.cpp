@@ -319,9 +319,6 @@ TEST_F(ResourceBuiltins, RoomDefinitionsChange) {
 }
 
 TEST_F(ResourceBuiltins, AssetTypesFollowTheirSearchOrder) {
-    LegacySoundServices& sound = Sound_LegacyServices();
-    sound.soundFind = [](const char* name) { return strcmp(name, "snd_boom") == 0 ? 0 : -1; };
-    sound.audioFind = [](const char* name) { return strcmp(name, "mus_theme") == 0 ? 3 : -1; };
     Resource_GraphicsServices().findShader = [](const char* name) {
         return strcmp(name, "sh_glow") == 0 ? 0 : -1;
     };
@@ -334,7 +331,8 @@ TEST_F(ResourceBuiltins, AssetTypesFollowTheirSearchOrder) {
         const char* name;
         double type;
     };
-    for (const Case& c : {Case{"shared", 0}, Case{"obj_b", 0}, Case{"snd_boom", 2}, Case{"mus_theme", 2},
+    // No sound exists until the audio engine is built (Sound.h): a sound's name is no asset.
+    for (const Case& c : {Case{"shared", 0}, Case{"obj_b", 0}, Case{"snd_boom", -1}, Case{"mus_theme", -1},
                           Case{"__newbackground0", 4}, Case{"pth", 5}, Case{"tl", 8}, Case{"scr", 6},
                           Case{"rm", 3}, Case{"sh_glow", 10}, Case{"Shared", -1}})
         EXPECT_EQ(Num("asset_get_type", {c.name}), c.type) << c.name;
@@ -371,38 +369,23 @@ TEST_F(ResourceBuiltins, PathsAreEditedAndMeasured) {
     EXPECT_EQ(Num("path_get_number", {0}), 0);
 }
 
-TEST_F(ResourceBuiltins, LegacySoundsGoThroughTheAudioEngine) {
-    static std::vector<std::string> calls;
-    calls.clear();
-    LegacySoundServices& sound = Sound_LegacyServices();
-    sound.soundExists = [](int32_t index) { return index == 2; };
-    sound.soundInfo = [](int32_t index, int32_t* kind, bool* preload) {
-        if (index != 2) return false;
-        *kind = 3;
-        *preload = true;
-        return true;
-    };
-    sound.soundDelete = [](int32_t index) {
-        calls.push_back("delete " + std::to_string(index));
-        return true;
-    };
-    sound.soundAdd = [](const char* file, int32_t kind, bool preload) {
-        calls.push_back(std::string("add ") + file + " " + std::to_string(kind) +
-                        (preload ? " preload" : ""));
-        return 5;
-    };
+// Until the audio engine is built (Sound.h) no legacy sound exists: the built-ins give their
+// answers for a missing sound, and additions fail.
+TEST_F(ResourceBuiltins, LegacySoundsWithoutTheAudioEngine) {
     Ready();
-    EXPECT_EQ(Num("sound_get_kind", {2}), 3);
-    EXPECT_EQ(Num("sound_get_preload", {2}), 1);
-    EXPECT_EQ(Num("sound_add", {"boom.wav", 1, 1}), 5);
-    EXPECT_EQ(Num("sound_delete", {2}), 1);
+    EXPECT_EQ(Num("sound_exists", {2}), 0);
+    EXPECT_EQ(Text("sound_get_name", {2}), "<undefined>");
+    EXPECT_EQ(Num("sound_get_kind", {2}), -1);
+    EXPECT_EQ(Num("sound_get_preload", {2}), 0);
+    EXPECT_EQ(Num("sound_add", {"boom.wav", 1, 1}), -1);
+    EXPECT_EQ(Num("sound_delete", {2}), 0);
+    EXPECT_EQ(TakeReports(), std::vector<std::string>{"Trying to delete non-existing sound."});
 
     // With the new audio system the legacy edits leave the result alone and do nothing.
     Option_NewAudio = true;
     EXPECT_EQ(Call("sound_delete", {2}).kind(), ValueKind::Undefined);
     EXPECT_EQ(Call("sound_add", {"x.wav", 0, 0}).kind(), ValueKind::Undefined);
     Option_NewAudio = false;
-    EXPECT_EQ(calls, (std::vector<std::string>{"add boom.wav 1 preload", "delete 2"}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <cstring>
 
+#include "Files/Background/Background_Class.h"
+#include "Files/Background/Background_Main.h"
 #include "Files/Room/Room_Class.h"
 #include "runner/Runner/GameDataTestSupport.h"
 
@@ -116,20 +118,13 @@ TEST_F(RoomTableTest, RoomOrderFollowsTheHeaderFormat) {
     }
 }
 
+// The layer list itself is read by room layers once they are built (Layer.h).
 TEST_F(RoomTableTest, FlagsStretchAndLayers) {
-    static uint32_t layerOffset;
-    layerOffset = 0;
-    GameDataServices services{};
-    services.backgroundSize = [](int32_t index, int32_t* w, int32_t* h) {
-        *w = index == 3 ? 256 : 0;
-        *h = 100;
-        return index == 3;
-    };
-    services.loadRoomLayers = [](CRoom*, GameDataView&, uint32_t offset) {
-        layerOffset = offset;
-        return true;
-    };
-    GameData_SetServices(services);
+    // Background 3 is 256 x 100; background 4 is empty (no size).
+    Background_Init();
+    for (int i = 0; i < 5; ++i)
+        Background_CreateEmpty();
+    Background_Get(3)->CreateColour(256, 100, 0xFFFFFF, false);
     gamedata::GameData g = SampleGame();
     g.rooms[1].width = 512;
     g.rooms[1].height = 300;
@@ -155,11 +150,11 @@ TEST_F(RoomTableTest, FlagsStretchAndLayers) {
     EXPECT_FALSE(room->clearDisplayBuffer);
     EXPECT_EQ(room->recordVersion, 2);
     EXPECT_EQ(room->layersOffset, backgrounds);
-    EXPECT_EQ(layerOffset, backgrounds);
     EXPECT_EQ(room->backgrounds[0].xscale, 2.0f);
     EXPECT_EQ(room->backgrounds[0].yscale, 3.0f);
     EXPECT_EQ(room->backgrounds[1].xscale, 1.0f);  // a background without a size keeps its scale
     EXPECT_TRUE(Room_Get(0)->clearDisplayBuffer == false);
+    Background_Free();
 }
 
 TEST_F(RoomTableTest, TooManySlotsFail) {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "Files/Function/Function_Instance.h"
-#include "Files/Run/Run_Draw.h"
+#include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Run/Run_PendingRoom.h"
 #include "Run_TestClock.h"
@@ -88,32 +88,30 @@ TEST_F(TickTest, WithoutARoomTheFrameRateIs60) {
     EXPECT_EQ(Waits(), std::vector<int64_t>{15666});
 }
 
+// The phases of areas not built yet (network, particles) and the frame's start and present (no
+// device here) leave no trace; the collision pass shows through a collision event.
 TEST_F(TickTest, AStepRunsItsPhasesInOrder) {
-    game.objects = {MakeObject("o", -1,
-                               {{EVENT_STEP, 1, {0}},
-                                {EVENT_ALARM, 0, {1}},
-                                {EVENT_KEYBOARD, 0, {2}},
-                                {EVENT_STEP, 0, {3}},
-                                {EVENT_OTHER, 0, {4}},
-                                {EVENT_STEP, 2, {5}},
-                                {EVENT_DRAW, 0, {6}},
-                                {EVENT_DRAW, 64, {7}}})};
-    game.rooms = {MakeRoom("rm", {{-50, 0, 0, 100001}})};
-    const char* labels[] = {"begin", "alarm", "no key", "step", "outside", "end", "draw", "gui"};
-    for (int i = 0; i < 8; ++i)
+    gamedata::Object o = MakeObject("o", -1,
+                                    {{EVENT_STEP, 1, {0}},
+                                     {EVENT_ALARM, 0, {1}},
+                                     {EVENT_KEYBOARD, 0, {2}},
+                                     {EVENT_STEP, 0, {3}},
+                                     {EVENT_OTHER, 0, {4}},
+                                     {EVENT_STEP, 2, {5}},
+                                     {EVENT_DRAW, 0, {6}},
+                                     {EVENT_DRAW, 64, {7}}});
+    gamedata::Object wall = MakeObject("wall", -1, {{EVENT_COLLISION, 0, {8}}});
+    o.sprite = wall.sprite = 0;
+    game.objects = {o, wall};
+    game.rooms = {MakeRoom("rm", {{-50, 0, 0, 100001}, {-50, 0, 1, 100002}})};
+    const char* labels[] = {"begin", "alarm", "no key", "step", "outside", "end", "draw", "gui", "collision"};
+    for (int i = 0; i < 9; ++i)
         Record(i, labels[i]);
     Begin();
     Instance_FindById(100001)->alarm[0] = 1;
-    RunServices& s = Run_Services();
-    s.startFrame = [] { Log().push_back("frame start"); };
-    s.networkPoll = [] { Log().push_back("network"); };
-    s.collisions = [] { Log().push_back("collisions"); };
-    s.particlesUpdate = [] { Log().push_back("particles"); };
-    s.endFrame = [](bool present) { Log().push_back(present ? "present" : "no present"); };
     Run_Tick();
-    EXPECT_EQ(TakeLog(), (Lines{"frame start", "begin 100001", "network", "alarm 100001", "no key 100001",
-                                "step 100001", "outside 100001", "collisions", "end 100001", "particles",
-                                "draw 100001", "gui 100001", "present"}));
+    EXPECT_EQ(TakeLog(), (Lines{"begin 100001", "alarm 100001", "no key 100001", "step 100001", "outside 100001",
+                                "collision 100002", "end 100001", "draw 100001", "gui 100001"}));
     EXPECT_EQ(StepCounter, 1);
 }
 
@@ -132,9 +130,8 @@ TEST_F(TickTest, ARoomChangeInBeginStepSkipsTheRestButTheFrameEndsAndTheRoomChan
     Record(3, "draw");
     Record(4, "create");
     Begin();
-    Run_Services().endFrame = [](bool present) { Log().push_back(present ? "present" : "no present"); };
     Run_Tick();
-    EXPECT_EQ(TakeLog(), (Lines{"begin 100001", "no present", "create 100002"}));
+    EXPECT_EQ(TakeLog(), (Lines{"begin 100001", "create 100002"}));
     EXPECT_EQ(CurrentRoomIndex, 1);
     EXPECT_EQ(PendingRoom, ROOM_NONE);
     EXPECT_EQ(StepCounter, 0) << "the step ended early";
@@ -218,7 +215,8 @@ TEST_F(PhaseTest, AnimationWrapsAndRaisesAnimationEnd) {
     }
 }
 
-TEST_F(PhaseTest, MotionAddsTheSpeedsAndEndsPaths) {
+// Until path following is built (Path_Following.h) an instance on a path never reaches its end.
+TEST_F(PhaseTest, MotionAddsTheSpeeds) {
     game.objects = {MakeObject("o", -1, {{EVENT_OTHER, 8, {0}}})};
     game.rooms = {MakeRoom("rm", {{0, 0, 0, 100001}, {0, 0, 0, 100002}})};
     Record(0, "path end");
@@ -230,16 +228,15 @@ TEST_F(PhaseTest, MotionAddsTheSpeedsAndEndsPaths) {
     a->SetVSpeed(-3.0f);
     a->friction = 0.5f;
     b->path_index = 0;
-    Run_Services().advancePath = [](CInstance* i) { return i->id == 100002; };
     EXPECT_FALSE(HandleInstanceMovement(true));
     // Friction first (speed 3.00166 less 0.5), then the sum in double stored as float.
     EXPECT_FLOAT_EQ(a->speed, std::sqrt(0.1f * 0.1f + 9.0f) - 0.5f);
     EXPECT_EQ(a->x, static_cast<float>(0.2f + static_cast<double>(a->hspeed)));
     EXPECT_EQ(a->y, static_cast<float>(7.0f + static_cast<double>(a->vspeed)));
-    EXPECT_EQ(TakeLog(), Lines{"path end 100002"});
+    EXPECT_TRUE(TakeLog().empty());
 }
 
-TEST_F(PhaseTest, TheStandInDrawingRunsDrawEventsDeepestFirstThenTheGuiLayer) {
+TEST_F(PhaseTest, TheRoomDrawingRunsDrawEventsDeepestFirstThenTheGuiLayer) {
     gamedata::Object deep = MakeObject("deep", -1, {{EVENT_DRAW, 0, {0}}, {EVENT_DRAW, 64, {1}}});
     deep.depth = 10;
     gamedata::Object shallow = MakeObject("shallow", 0);  // inherits both events
@@ -254,7 +251,7 @@ TEST_F(PhaseTest, TheStandInDrawingRunsDrawEventsDeepestFirstThenTheGuiLayer) {
     Record(1, "gui");
     Record(2, "draw begin");
     StartGame();
-    Run_DrawRoomEvents();
+    DrawRoom();
     EXPECT_EQ(TakeLog(),
               (Lines{"draw begin 100004", "draw 100002", "draw 100001", "gui 100002", "gui 100001"}));
 }

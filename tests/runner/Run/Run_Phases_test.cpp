@@ -188,10 +188,6 @@ protected:
         Platform_Set(&platform);
         CreateMainWindow(640, 480);
         Window_BringToFront();
-        Run_Services().mouseRoomPosition = [](int32_t* x, int32_t* y) {
-            *x = MouseX();
-            *y = MouseY();
-        };
         MouseX() = MouseY() = 0;
     }
     void TearDown() override {
@@ -200,14 +196,9 @@ protected:
         Platform_Set(nullptr);
         PhaseTest::TearDown();
     }
-    static int32_t& MouseX() {
-        static int32_t x;
-        return x;
-    }
-    static int32_t& MouseY() {
-        static int32_t y;
-        return y;
-    }
+    // The mouse of the step's input: until views run, the room position is the window's.
+    static int32_t& MouseX() { return IO_Step.mouseX[0]; }
+    static int32_t& MouseY() { return IO_Step.mouseY[0]; }
     HeadlessPlatform platform;
 };
 
@@ -260,7 +251,9 @@ TEST_F(MousePhase, ButtonsUnderTheMouseGlobalButtonsEnterAndLeave) {
     EXPECT_TRUE(TakeLog().empty());
 }
 
-TEST_F(PhaseTest, JoystickButtonsInOrderEveryStep) {
+// Until gamepads are built (Gamepad.h) no joystick is ever connected: a rescan finds none and the
+// joystick events never run.
+TEST_F(PhaseTest, WithoutJoysticksTheJoystickEventsNeverRun) {
     game.objects = {MakeObject(
         "j", -1,
         {{EVENT_MOUSE, 21, {0}}, {EVENT_MOUSE, 22, {1}}, {EVENT_MOUSE, 23, {2}}, {EVENT_MOUSE, 17, {3}}})};
@@ -270,20 +263,13 @@ TEST_F(PhaseTest, JoystickButtonsInOrderEveryStep) {
     Record(2, "button 3");
     Record(3, "right");
     StartGame();
-    Run_Services().joystickPresent = [](int32_t index) { return index == 0; };
-    Run_Services().joystickRead = [](int32_t index, int32_t* x, int32_t* y, uint32_t* buttons) {
-        if (index != 0) return false;
-        *x = *y = 32768;
-        *buttons = 0x5;  // buttons 1 and 3
-        return true;
-    };
-    Phase_Joystick();
-    EXPECT_TRUE(TakeLog().empty()) << "no joystick is known before a scan";
+    JoystickPresence = 3;  // a stale presence is dropped by the scan
     JoystickRescanRequested = true;
     Phase_Joystick();
     Phase_Joystick();
-    EXPECT_EQ(TakeLog(), (Lines{"button 1 100001", "button 3 100001", "button 1 100001", "button 3 100001"}));
-    EXPECT_EQ(JoystickPresence, 1u);
+    EXPECT_TRUE(TakeLog().empty());
+    EXPECT_EQ(JoystickPresence, 0u);
+    EXPECT_FALSE(JoystickRescanRequested);
 }
 
 TEST_F(PhaseTest, AsyncEventsSeeTheirMapWhichGoesAfterwards) {
@@ -304,21 +290,12 @@ TEST_F(PhaseTest, AsyncEventsSeeTheirMapWhichGoesAfterwards) {
     EXPECT_EQ(DsMap_Get(map), nullptr);
     EXPECT_EQ(AsyncLoadMap, -1);
 
-    // 65 is not an event this phase raises; store purchases (66) come from their own queue.
+    // 65 is not an event this phase raises; store purchases (66) come from their own queue, which
+    // stays empty until in-app purchases are built (IAP.h).
     HandleAsyncEvent(65);
     HandleAsyncEvent(66);
-    EXPECT_TRUE(TakeLog().empty());
-    static int32_t queued[] = {-1, -1};
-    queued[0] = DsMap_CreateFromPairs({{"status", 1.0, nullptr}});
-    Run_Services().nextStorePurchase = [] {
-        int32_t next = queued[0];
-        queued[0] = queued[1];
-        return next;
-    };
-    const int32_t storeMap = queued[0];
     HandleAsync();
-    EXPECT_EQ(TakeLog(), Lines{"store 100001"});
-    EXPECT_EQ(DsMap_Get(storeMap), nullptr);
+    EXPECT_TRUE(TakeLog().empty());
     DataStructures_Reset();
 }
 

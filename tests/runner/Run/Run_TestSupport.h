@@ -1,5 +1,5 @@
 // Step-phase tests: a loaded test world (WorldTest) whose handlers write what they saw into one
-// log, with a fake sprite of 16 x 16 pixels and 4 frames at index 0, and the loop's state cleared
+// log, with a solid sprite of 16 x 16 pixels and 4 frames at index 0, and the loop's state cleared
 // before and after.
 #pragma once
 
@@ -9,10 +9,10 @@
 #include "Files/Base/Base_Common.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/IO/IO_Window.h"
+#include "Files/Graphics/Texture_Table.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Run/Run_Phases.h"
-#include "Files/Run/Run_Services.h"
 #include "Files/Run/Run_Timing.h"
 #include "runner/World/WorldTestSupport.h"
 
@@ -20,21 +20,22 @@ class PhaseTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        Run_Services() = RunServices{};
         Phases_ResetState();
         Run_ResetState();
         IO_ResetState();
-        World_Services().spriteShape = FakeSprite;
+        Sprite_Init();
+        world::AddSolidSprite(16, 16, 4, 0, 0, false);  // sprite 0
         Log().clear();
     }
     void TearDown() override {
-        Run_Services() = RunServices{};
         Phases_ResetState();
         Run_ResetState();
         IO_ResetState();
         Timing_ResetState();
         Timing_SetWaitHook(nullptr);
         WorldTest::TearDown();
+        Sprite_Free();
+        Texture_FreeAll();
     }
 
     static std::vector<std::string>& Log() {
@@ -51,16 +52,5 @@ protected:
         std::vector<std::string> out;
         out.swap(Log());
         return out;
-    }
-
-    // Sprite 0: 16 x 16 with its origin at the top left, 4 frames.
-    static bool FakeSprite(int32_t sprite, SpriteShape* out) {
-        if (sprite != 0) return false;
-        out->width = out->height = 16;
-        out->xorigin = out->yorigin = 0;
-        out->left = out->top = 0;
-        out->right = out->bottom = 15;
-        out->frameCount = 4;
-        return true;
     }
 };

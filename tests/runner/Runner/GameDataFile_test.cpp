@@ -1,12 +1,16 @@
 #include <cstring>
 #include <functional>
 
+#include "Files/Graphics/Texture_Table.h"
 #include "Files/Object/Object_Base.h"
+#include "Files/Run/Run_Timing.h"
+#include "Files/Sprite/Sprite_ImageDecode.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Script/Script_Class.h"
 #include "Files/Script/TimeLine_Class.h"
 #include "runner/Runner/GameDataTestSupport.h"
+#include "runner/Sprite/ImageTestSupport.h"
 
 namespace {
 
@@ -35,23 +39,25 @@ uint32_t Find(const std::vector<uint8_t>& d, const void* pattern, size_t n) {
     return static_cast<uint32_t>(it - d.begin());
 }
 
-int32_t g_textureCalls = 0;
-int32_t g_textureFlags[4];
-int32_t CreateTexture(const uint8_t* png, uint32_t size, int32_t flags) {
-    EXPECT_GE(size, 4u);
-    EXPECT_EQ(png[1], 'P');
-    g_textureFlags[g_textureCalls] = flags;
-    return 40 + g_textureCalls++;
+// A solid RGBA image `width` pixels wide and one high, as PNG bytes.
+std::vector<uint8_t> SolidPng(int width) {
+    image_test::PngSpec spec;
+    spec.width = width;
+    spec.rows.assign(static_cast<size_t>(width) * 4, 0xFF);
+    std::string bytes = image_test::EncodePng(spec);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 }  // namespace
 
 TEST_F(GameDataTest, WrittenGameReadsBackRecordForRecord) {
-    g_textureCalls = 0;
-    GameDataServices services{};
-    services.createTexture = CreateTexture;
-    GameData_SetServices(services);
-    ASSERT_TRUE(Load(SampleGame())) << GameData_LastError();
+    // Real images, told apart by their widths, in texture slots of their own.
+    gamedata::GameData sample = SampleGame();
+    sample.textures[0].png = SolidPng(3);
+    sample.textures[1].png = SolidPng(5);
+    Image_InstallDecoders();
+    Texture_FreeAll();
+    ASSERT_TRUE(Load(sample)) << GameData_LastError();
 
     // Header and options.
     EXPECT_EQ(FormatVersion, 15);
@@ -139,14 +145,14 @@ TEST_F(GameDataTest, WrittenGameReadsBackRecordForRecord) {
     EXPECT_EQ(Room_Last(), 0);
 
     // Texture pages: each names the texture slot made from its TXTR entry.
-    ASSERT_EQ(g_textureCalls, 2);
-    EXPECT_EQ(g_textureFlags[0], 1);
-    EXPECT_EQ(g_textureFlags[1], 0);
     ASSERT_EQ(GameData_TexturePageCount(), 2);
-    EXPECT_EQ(GameData_TexturePage(0)->page, 41);
-    EXPECT_EQ(GameData_TexturePage(1)->page, 40);
+    EXPECT_EQ(Texture_GetWidth(GameData_TexturePage(0)->page), 5);
+    EXPECT_EQ(Texture_GetWidth(GameData_TexturePage(1)->page), 3);
+    EXPECT_EQ(GameData_TextureSlot(0), GameData_TexturePage(1)->page);
     EXPECT_EQ(GameData_TexturePage(1)->x, 16);
     EXPECT_EQ(GameData_FindTexturePage(12345), nullptr);
+    GameData_Forget();
+    Texture_FreeAll();
 }
 
 TEST_F(GameDataTest, MalformedFilesFailCleanly) {
@@ -308,15 +314,12 @@ TEST_F(GameDataTest, HeaderVersionsAndGeneration) {
     g.header.generation7 = true;
     g.header.major = 2;
     g.header.gameSpeed = 30.0f;
-    static float speed;
-    speed = 0;
-    GameDataServices services{};
-    services.setGameSpeed = [](float fps) { speed = fps; };
-    GameData_SetServices(services);
+    MasterTimingSource.SetFPS(0);
     ASSERT_TRUE(Load(g)) << GameData_LastError();
     EXPECT_EQ(GameData_Generation, 700);
     EXPECT_TRUE(GameVersion2);
-    EXPECT_EQ(speed, 30.0f);
+    EXPECT_EQ(MasterTimingSource.fps, 30.0) << "the header's game speed";
+    Timing_ResetState();
     EXPECT_EQ(Room_First(), 1);
 
     // A format-8 header keeps its room order at offset 100 and has no display name.

@@ -24,10 +24,8 @@
 #include "Files/IO/IO_Window.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Room/Room_Run.h"
-#include "Files/Room/Room_Services.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Run/Run_Phases.h"
-#include "Files/Run/Run_Services.h"
 #include "Files/Run/Run_Timing.h"
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Code/Code_ErrorReport.h"
@@ -142,8 +140,6 @@ protected:
         Window_ResetState();
         IO_ResetState();
         GameData_SetCompiledGame(nullptr);
-        World_Services() = WorldServices{};
-        Run_Services() = RunServices{};
         Error_ResetReportState();
         Error_ResetState();
         Options_SetDefaults();

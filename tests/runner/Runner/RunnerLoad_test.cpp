@@ -5,6 +5,11 @@
 #include <string>
 
 #include "Files/IO/IO_LoadSave.h"
+#include "Files/IO/IO_Process.h"
+#include "Files/IO/IO_Window.h"
+#include "Files/Option/Option_Run.h"
+#include "Files/Room/Room_Run.h"
+#include "Files/Run/Run_Main.h"
 #include "Platform/MemoryManager.h"
 #include "runner/Runner/GameDataTestSupport.h"
 
@@ -13,9 +18,6 @@ namespace {
 struct Recorded {
     int exitCode = -1;
     int terminateCode = -1;
-    int runStarts = 0;
-    int debugMode = -1;
-    int trace = -1;
 };
 Recorded& Seen() {
     static Recorded r;
@@ -30,19 +32,22 @@ protected:
         char pattern[] = "/tmp/runnerload_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
-        RunnerLoadServices services{};
-        services.exitProcess = [](int32_t code) { Seen().exitCode = code; };
-        services.runStart = [] { ++Seen().runStarts; };
-        services.setDebugMode = [](bool on) { Seen().debugMode = on; };
-        services.setTrace = [](bool on) { Seen().trace = on; };
-        RunnerLoad_SetServices(services);
+        Process_SetExitRoutine([](int code) { Seen().exitCode = code; });
+        Window_ResetState();  // no quit left in the queue stops the run this test starts
+        RunConfig.debugMode = true;
+        RunConfig.trace = false;
+        Running = false;
         ErrorHandlers handlers = Error_GetHandlers();
         handlers.terminate = [](int code) { Seen().terminateCode = code; };
         Error_SetHandlers(handlers);
     }
     void TearDown() override {
+        EndGame();
+        RoomRun_Reset();
+        Running = false;
+        RunConfig = RunConfiguration{};
+        Process_SetExitRoutine(nullptr);
         FreeGameData();
-        RunnerLoad_SetServices({});
         MemoryManager::Free(GameFileName);
         GameFileName = nullptr;
         OrientLandscape = OrientLandscapeFlipped = OrientPortrait = OrientPortraitFlipped = true;
@@ -109,8 +114,8 @@ TEST_F(RunnerLoadTest, LoadsTheFileItsOptionsAndItsDebugFileThenStartsTheGame) {
     RunnerLoadGame();
     EXPECT_EQ(Seen().exitCode, -1);
     EXPECT_NE(trace.out.find("IFF wad found\n"), std::string::npos);
-    EXPECT_EQ(Seen().debugMode, 0);  // Debug=0 turns debug mode off
-    EXPECT_EQ(Seen().trace, 1);
+    EXPECT_FALSE(RunConfig.debugMode);  // Debug=0 turns debug mode off
+    EXPECT_TRUE(RunConfig.trace);
     EXPECT_FALSE(OrientPortrait);
     EXPECT_TRUE(OrientLandscape);
     ASSERT_NE(DebugFile_Info(), nullptr);
@@ -123,7 +128,7 @@ TEST_F(RunnerLoadTest, LoadsTheFileItsOptionsAndItsDebugFileThenStartsTheGame) {
 
     ASSERT_TRUE(RunnerLoad_PrePass());
     ASSERT_TRUE(PrepareGame()) << GameData_LastError();
-    EXPECT_EQ(Seen().runStarts, 1);
+    EXPECT_TRUE(Running) << "the run started";
     EXPECT_EQ(Object_GetCount(), 2);
     EXPECT_NE(trace.out.find("Object_Prepare() \nPreparing 2 objects:"), std::string::npos);
     EXPECT_NE(trace.out.find("Finished PrepareGame() \n"), std::string::npos);
@@ -139,7 +144,7 @@ TEST_F(RunnerLoadTest, AMalformedFileIsReportedAndEndsTheProcess) {
     for (uint32_t at = 8; at + 8 <= RunnerLoad_Size(); at += 8 + *reinterpret_cast<uint32_t*>(d + at + 4))
         if (memcmp(d + at, "OBJT", 4) == 0) memset(d + at + 12, 0xFF, 4);
     EXPECT_FALSE(PrepareGame());
-    EXPECT_EQ(Seen().runStarts, 0);
+    EXPECT_FALSE(Running) << "no run started";
     EXPECT_EQ(Seen().terminateCode, 1);
     EXPECT_NE(trace.out.find("Failed to load the game\n"), std::string::npos);
     ASSERT_NE(Error_GetLastErrorText(), nullptr);
@@ -156,7 +161,7 @@ TEST_F(RunnerLoadTest, AFailingPreparationStepStopsTheStart) {
     RunnerLoadGame();
     ASSERT_TRUE(RunnerLoad_PrePass());
     EXPECT_FALSE(PrepareGame());
-    EXPECT_EQ(Seen().runStarts, 0);
+    EXPECT_FALSE(Running) << "no run started";
     EXPECT_NE(trace.out.find("Script_Prepare() \nFailed to compile the scripts.\n"), std::string::npos);
 }
 

@@ -17,7 +17,6 @@
 #include "Files/Room/Room_Table.h"
 #include "Files/Run/Run_Main.h"
 #include "Files/Run/Run_Save.h"
-#include "Files/Run/Run_Services.h"
 #include "Files/Variable/Variable.h"
 #include "runner/IO/FileSandbox.h"
 #include "runner/World/WorldTestSupport.h"
@@ -65,7 +64,6 @@ protected:
         game.instanceVariables = 3;
     }
     void TearDown() override {
-        Run_Services() = RunServices{};
         SaveGame_Reset();
         Buffer_DeleteAll();
         Run_ResetState();
@@ -275,9 +273,8 @@ TEST_F(SaveLoad, FilesGoThroughTheSaveAreaAndOneFileLoadIsQueuedAtATime) {
     EXPECT_FALSE(QueueLoad(99));
     EXPECT_EQ(trace.out, "WARNING: No buffer available for 99\n");
 
-    // game_load asks for the room change; the main loop's hook then reads the file.
+    // game_load asks for the room change; the main loop's room change then reads the file.
     SaveGameFunctions_Register();
-    SaveGame_InstallRunServices();
     Score = 2;
     int id = -1;
     ASSERT_TRUE(Function_Find("game_load", &id));
@@ -290,9 +287,8 @@ TEST_F(SaveLoad, FilesGoThroughTheSaveAreaAndOneFileLoadIsQueuedAtATime) {
     EXPECT_EQ(PendingRoom, ROOM_LOAD_GAME);
     Run_LoadPendingGame();
     EXPECT_EQ(Score, 2) << "applied at the start of the next step";
-    Run_Services().applyPendingAsyncLoad();
+    ExecuteQueuedLoad();  // the start of the step
     EXPECT_EQ(Score, 1234);
-    Run_Services() = RunServices{};
 }
 
 TEST_F(SaveLoad, TheLastQueuedBufferWins) {

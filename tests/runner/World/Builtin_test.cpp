@@ -6,21 +6,13 @@
 #include "Files/Object/Object_Class.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/Variable/Variable.h"
+#include "Files/Graphics/Texture_Table.h"
 #include "WorldTestSupport.h"
 
 namespace {
 using world::Handlers;
 using world::MakeObject;
 using world::MakeRoom;
-
-bool TestSprite(int32_t sprite, SpriteShape* out) {
-    if (sprite != 0) return false;
-    out->width = out->height = 32;
-    out->xorigin = out->yorigin = 16;
-    out->right = out->bottom = 31;
-    out->frameCount = 2;
-    return true;
-}
 
 class Builtins : public WorldTest {
 protected:
@@ -30,12 +22,16 @@ protected:
         game.rooms = {MakeRoom("rm")};
         LoadGame();
         EnterRoomQuietly(0);
-        World_Services().spriteShape = TestSprite;
+        // Sprite 0: 32 x 32 in 2 frames, its origin in the middle.
+        Sprite_Init();
+        world::AddSolidSprite(32, 32, 2, 16, 16, false);
         self = CurrentRoom->CreateInstance(100, 100, 0);
     }
     void TearDown() override {
         ScriptValue_Release(&value);
         WorldTest::TearDown();
+        Sprite_Free();
+        Texture_FreeAll();
     }
 
     // The variable read as the interpreter reads it.
@@ -257,26 +253,16 @@ TEST_F(Builtins, TransitionKindIsAlwaysZero) {
     EXPECT_NE(trace.out.find("BUG: Room transitions don't function well - setting to 0"), std::string::npos);
 }
 
-TEST_F(Builtins, DepthAndLayerGoThroughTheirServices) {
-    static int depthChanges = 0;
-    depthChanges = 0;
-    World_Services().layerInstanceDepthChanged = [](CLiveRoom*, CInstance*) { ++depthChanges; };
+// Until room layers are built (Layer.h) a room has no layers: an instance put on one is on none.
+TEST_F(Builtins, DepthSortsAgainAndWithoutLayersAnInstanceIsOnNone) {
     Set("depth", 7);
-    Set("depth", 7);
-    EXPECT_EQ(depthChanges, 1);
+    EXPECT_EQ(self->depth, 7.0f);
     EXPECT_EQ(ObjectChangeList().size(), 0u);
 
     EXPECT_EQ(Real("layer"), -1.0);
-    World_Services().layerAddInstance = [](CLiveRoom*, int32_t id, CInstance* i) {
-        if (id != 2) return false;
-        i->onLayer = true;
-        return true;
-    };
-    World_Services().layerIsNamed = [](CLiveRoom*, int32_t id) { return id == 2; };
     Set("layer", 2.9);
-    EXPECT_EQ(Real("layer"), 2.0);
-    Set("layer", 5);
     EXPECT_EQ(self->layer, -1) << "no such layer: on none";
+    EXPECT_EQ(Real("layer"), -1.0);
 }
 
 TEST_F(Builtins, WorkingDirectoryKeepsItsSeparator) {

@@ -4,31 +4,25 @@
 
 #include "Files/Object/Object_Instance.h"
 #include "Files/Option/Option_Main.h"
-#include "Files/Room/Room_Services.h"
+#include "Files/Graphics/Texture_Table.h"
+#include "Files/Room/Room_Collision.h"
+#include "runner/World/WorldTestSupport.h"
 
 namespace {
 
-// Sprite 0: a 32 x 32 image with its mask box (0, 0, 31, 31) and the origin in the middle.
-bool TestSprite(int32_t sprite, SpriteShape* out) {
-    if (sprite != 0) return false;
-    out->width = out->height = 32;
-    out->xorigin = out->yorigin = 16;
-    out->left = out->top = 0;
-    out->right = out->bottom = 31;
-    out->frameCount = 4;
-    out->precise = true;
-    return true;
-}
-
 class Instances : public ::testing::Test {
 protected:
+    // Sprite 0: a precise 32 x 32 image in 4 frames with its mask box (0, 0, 31, 31) and the origin
+    // in the middle.
     void SetUp() override {
-        World_Services() = WorldServices{};
-        World_Services().spriteShape = TestSprite;
+        Sprite_Init();
+        world::AddSolidSprite(32, 32, 4, 16, 16, true);
     }
     void TearDown() override {
-        World_Services() = WorldServices{};
+        CollisionTree_Delete();
         Option_CollisionTree = false;
+        Sprite_Free();
+        Texture_FreeAll();
     }
     CInstance instance{100.0f, 100.0f, 100001, 0};
 };
@@ -137,13 +131,11 @@ TEST_F(Instances, WithoutASpriteTheBoxIsThePoint) {
 }
 
 TEST_F(Instances, GeometryChangesMarkTheBoxAndTellTheTree) {
-    static int marks = 0;
-    marks = 0;
-    World_Services().collisionMarkDirty = [](CInstance*) { ++marks; };
+    Option_CollisionTree = true;
     instance.Compute_BoundingBox(false);
     instance.SetPosition(1, 2);
     EXPECT_TRUE(instance.bboxDirty);
-    EXPECT_EQ(marks, 1);
+    EXPECT_EQ(Collision_PendingQueue(), std::vector<CInstance*>{&instance}) << "the tree searches it next";
     instance.EnsureBoundingBox();
     EXPECT_EQ(instance.bbox_left, 1);
     EXPECT_FALSE(instance.bboxDirty);

@@ -6,6 +6,7 @@
 #include "Files/Function/Function_Instance.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Room/Room_Collision.h"
 #include "Files/Variable/Variable_Target.h"
 #include "WorldTestSupport.h"
 
@@ -205,19 +206,28 @@ TEST_F(Rooms, ManyRemovalsRebuildTheCollisionTree) {
     game.rooms = {MakeRoom("rm")};
     LoadGame();
     EnterRoomQuietly(0);
-    static std::vector<std::string> calls;
-    calls.clear();
-    World_Services().collisionDeleteTree = [] { calls.push_back("delete"); };
-    World_Services().collisionRebuildTree = [](CLiveRoom* room) {
-        calls.push_back("rebuild " + std::to_string(room->activeList.count));
-    };
     Option_CollisionTree = true;
     for (int i = 0; i < 252; ++i)
         Instance_Destroy(CurrentRoom->CreateInstance(0, 0, kB));
-    CurrentRoom->CreateInstance(0, 0, kB);
+    CInstance* survivor = CurrentRoom->CreateInstance(0, 0, kB);
+    // An entry that no instance of the room accounts for: only a rebuilt tree is without it.
+    CInstance outsider(0, 0, 999999, kB, false);
+    ASSERT_NE(CollisionTree_Get(), nullptr);
+    CollisionTree_Get()->Insert(SpriteRect{0, 0, 1, 1}, &outsider);
     CurrentRoom->RemoveMarkedInstances();
+    ASSERT_NE(CollisionTree_Get(), nullptr);
+    EXPECT_EQ(CollisionTree_Get()->Validate(), 1) << "only the survivor";
+    std::vector<CInstance*> found;
+    CollisionTree_Get()->Search(
+        SpriteRect{-1000, -1000, 1000, 1000},
+        [](CInstance* hit, void* user) {
+            static_cast<std::vector<CInstance*>*>(user)->push_back(hit);
+            return true;
+        },
+        &found);
+    EXPECT_EQ(found, std::vector<CInstance*>{survivor});
+    CollisionTree_Delete();
     Option_CollisionTree = false;
-    EXPECT_EQ(calls, (std::vector<std::string>{"delete", "rebuild 1"}));
     EXPECT_EQ(MarkedInstanceCount, 0);
 }
 

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "Files/IO/IO_Process.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Object/Object_With.h"
 #include "Files/Room/Room_Run.h"
-#include "Files/Room/Room_Services.h"
 #include "Files/Code/Code_ErrorReport.h"
+#include "Files/Sprite/Sprite_Class.h"
+#include "Files/Sprite/Sprite_Main.h"
 #include "Files/Variable/Variable_Builtin.h"
 #include "runner/Runner/GameDataTestSupport.h"
 
@@ -60,6 +62,15 @@ inline gamedata::Room MakeRoom(const std::string& name, std::vector<gamedata::Ro
     return r;
 }
 
+// A new sprite of `frames` solid w x h frames with its origin at (xo, yo): its mask box is the whole
+// frame. Its index (0 for the first after Sprite_Init).
+inline int32_t AddSolidSprite(int32_t w, int32_t h, int32_t frames, int32_t xo, int32_t yo, bool precise) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * frames * h, 0xFFFFFFFFu);
+    int32_t index = Sprite_CreateEmpty();
+    Sprite_Get(index)->LoadFromPixels(pixels.data(), w * frames, h, frames, precise, false, false, xo, yo, true);
+    return index;
+}
+
 }  // namespace world
 
 // A loaded game with an empty world around it; everything the world keeps is released after each
@@ -71,11 +82,10 @@ protected:
         info.codeTable = world::CodeTable();
         info.codeCount = world::kHandlerCount;
         GameData_SetCompiledGame(&info);
+        Process_SetExitRoutine([](int code) { ExitCodes().push_back(code); });
+        ExitCodes().clear();
         for (auto& h : world::Handlers())
             h = nullptr;
-        World_Services() = WorldServices{};
-        World_Services().exitProcess = [](int code) { ExitCodes().push_back(code); };
-        ExitCodes().clear();
         Variable_BuiltIn_ResetState();
         Variable_BuiltIn_Init();
         game.instanceVariables = 8;
@@ -87,9 +97,8 @@ protected:
         Object_FreeInstanceLists();
         Event_FreeLists();
         EventRecursionDepth = 0;
-        World_Services() = WorldServices{};
-        BuiltinVariable_Sources() = BuiltinVariableSources{};
         Variable_BuiltIn_ResetState();
+        Process_SetExitRoutine(nullptr);
         for (auto& h : world::Handlers())
             h = nullptr;
         GameDataTest::TearDown();

@@ -1,0 +1,32 @@
+// Until views run (following, cameras, the surface as scripts see it): the room's backgrounds
+// move, no view has a camera, and the mouse is where the window says.
+#include "Files/View/View.h"
+
+#include "Files/IO/IO_Input.h"
+#include "Files/Room/Room_Run.h"
+
+void View_ScrollRoom(CLiveRoom* room) {
+    room->ScrollBackgrounds();
+}
+bool View_CameraRect(int32_t, float*, float*, float*, float*) {
+    return false;
+}
+void View_MouseRoomPosition(int32_t* x, int32_t* y) {
+    *x = IO_GetRawMouseX(0);
+    *y = IO_GetRawMouseY(0);
+}
+void View_RoomStarted(CLiveRoom*) {}
+void View_FitScreenToRoom() {}
+
+void View_ResetCameras() {}
+int32_t View_CreateCamera(const RoomView&) {
+    return -1;
+}
+void View_ResetDrawing() {}
+
+int32_t View_ApplicationSurface() {
+    return -17899859;
+}
+int32_t View_DisplayAntialiasing() {
+    return 0;
+}
