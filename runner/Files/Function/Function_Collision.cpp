@@ -6,6 +6,7 @@
 #include "Files/Function/Function_Arguments.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Instance.h"
+#include "Files/Function/Function_Builtin.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Collision.h"
@@ -428,23 +429,27 @@ void F_PositionChange(ScriptValue* result, CInstance*, CInstance*, int, ScriptVa
 
 }  // namespace
 
+const BuiltinRow kRows[] = {
+    {"collision_point", F_CollisionPoint, 5, 1},
+    {"collision_rectangle", F_CollisionRectangle, 7, 1},
+    {"collision_circle", F_CollisionCircle, 6, 1},
+    {"collision_ellipse", F_CollisionEllipse, 7, 1},
+    {"collision_line", F_CollisionLine, 7, 1},
+    {"instance_position", F_InstancePosition, 3, 1},
+    {"position_meeting", F_PositionMeeting, 3, 1},
+    {"position_empty", F_PositionEmpty, 2, 1},
+    {"instance_place", F_InstancePlace, 3, 1},
+    {"place_meeting", F_PlaceMeeting, 3, 1},
+    {"place_empty", F_PlaceEmpty, 2, 1},
+    {"place_free", F_PlaceFree, 2, 1},
+    {"instance_number", F_InstanceNumber, 1, 1},
+    {"instance_nearest", F_InstanceNearest, 3, 1},
+    {"instance_furthest", F_InstanceFurthest, 3, 1},
+    {"position_destroy", F_PositionDestroy, 2, 1},
+    {"action_kill_position", F_ActionKillPosition, 2, 1},
+    {"position_change", F_PositionChange, 4, 1},
+};
+
 void CollisionFunctions_Register() {
-    Function_Add("collision_point", F_CollisionPoint, 5, 1);
-    Function_Add("collision_rectangle", F_CollisionRectangle, 7, 1);
-    Function_Add("collision_circle", F_CollisionCircle, 6, 1);
-    Function_Add("collision_ellipse", F_CollisionEllipse, 7, 1);
-    Function_Add("collision_line", F_CollisionLine, 7, 1);
-    Function_Add("instance_position", F_InstancePosition, 3, 1);
-    Function_Add("position_meeting", F_PositionMeeting, 3, 1);
-    Function_Add("position_empty", F_PositionEmpty, 2, 1);
-    Function_Add("instance_place", F_InstancePlace, 3, 1);
-    Function_Add("place_meeting", F_PlaceMeeting, 3, 1);
-    Function_Add("place_empty", F_PlaceEmpty, 2, 1);
-    Function_Add("place_free", F_PlaceFree, 2, 1);
-    Function_Add("instance_number", F_InstanceNumber, 1, 1);
-    Function_Add("instance_nearest", F_InstanceNearest, 3, 1);
-    Function_Add("instance_furthest", F_InstanceFurthest, 3, 1);
-    Function_Add("position_destroy", F_PositionDestroy, 2, 1);
-    Function_Add("action_kill_position", F_ActionKillPosition, 2, 1);
-    Function_Add("position_change", F_PositionChange, 4, 1);
+    Builtin_AddRows(kRows);
 }

@@ -5,6 +5,7 @@
 #include "Files/Function/Function_Arguments.h"
 #include "Files/Function/Function_Collision.h"
 #include "Files/Function/Function_Frame.h"
+#include "Files/Function/Function_Builtin.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Path/Path_Class.h"
@@ -429,27 +430,31 @@ void F_MPPotentialSettings(ScriptValue* result, CInstance*, CInstance*, int, Scr
 
 }  // namespace
 
+const BuiltinRow kRows[] = {
+    {"move_snap", F_MoveSnap, 2, 1},
+    {"action_snap", F_MoveSnap, 2, 1},
+    {"action_wrap", F_ActionWrap, 1, 1},
+    {"move_towards_point", F_MoveTowardsPoint, 3, 1},
+    {"action_move_point", F_ActionMovePoint, 3, 1},
+    {"move_contact_solid", F_MoveContactSolid, 2, 1},
+    {"move_contact_all", F_MoveContactAll, 2, 1},
+    {"action_move_contact", F_ActionMoveContact, 3, 1},
+    {"move_outside_solid", F_MoveOutsideSolid, 2, 1},
+    {"move_outside_all", F_MoveOutsideAll, 2, 1},
+    {"move_bounce_solid", F_MoveBounceSolid, 1, 1},
+    {"move_bounce_all", F_MoveBounceAll, 1, 1},
+    {"action_bounce", F_ActionBounce, 2, 1},
+    {"mp_linear_step", F_MPLinearStep, 4, 1},
+    {"mp_linear_step_object", F_MPLinearStepObject, 4, 1},
+    {"mp_potential_step", F_MPPotentialStep, 4, 1},
+    {"mp_potential_step_object", F_MPPotentialStepObject, 4, 1},
+    {"mp_linear_path", F_MPLinearPath, 5, 1},
+    {"mp_linear_path_object", F_MPLinearPathObject, 5, 1},
+    {"mp_potential_path", F_MPPotentialPath, 6, 1},
+    {"mp_potential_path_object", F_MPPotentialPathObject, 6, 1},
+    {"mp_potential_settings", F_MPPotentialSettings, 4, 1},
+};
+
 void MotionFunctions_Register() {
-    Function_Add("move_snap", F_MoveSnap, 2, 1);
-    Function_Add("action_snap", F_MoveSnap, 2, 1);
-    Function_Add("action_wrap", F_ActionWrap, 1, 1);
-    Function_Add("move_towards_point", F_MoveTowardsPoint, 3, 1);
-    Function_Add("action_move_point", F_ActionMovePoint, 3, 1);
-    Function_Add("move_contact_solid", F_MoveContactSolid, 2, 1);
-    Function_Add("move_contact_all", F_MoveContactAll, 2, 1);
-    Function_Add("action_move_contact", F_ActionMoveContact, 3, 1);
-    Function_Add("move_outside_solid", F_MoveOutsideSolid, 2, 1);
-    Function_Add("move_outside_all", F_MoveOutsideAll, 2, 1);
-    Function_Add("move_bounce_solid", F_MoveBounceSolid, 1, 1);
-    Function_Add("move_bounce_all", F_MoveBounceAll, 1, 1);
-    Function_Add("action_bounce", F_ActionBounce, 2, 1);
-    Function_Add("mp_linear_step", F_MPLinearStep, 4, 1);
-    Function_Add("mp_linear_step_object", F_MPLinearStepObject, 4, 1);
-    Function_Add("mp_potential_step", F_MPPotentialStep, 4, 1);
-    Function_Add("mp_potential_step_object", F_MPPotentialStepObject, 4, 1);
-    Function_Add("mp_linear_path", F_MPLinearPath, 5, 1);
-    Function_Add("mp_linear_path_object", F_MPLinearPathObject, 5, 1);
-    Function_Add("mp_potential_path", F_MPPotentialPath, 6, 1);
-    Function_Add("mp_potential_path_object", F_MPPotentialPathObject, 6, 1);
-    Function_Add("mp_potential_settings", F_MPPotentialSettings, 4, 1);
+    Builtin_AddRows(kRows);
 }

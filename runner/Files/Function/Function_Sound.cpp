@@ -100,18 +100,20 @@ int32_t Sound_FindAnyByName(const char* name) {
     return index;
 }
 
+const BuiltinRow kSoundRows[] = {
+    {"sound_name", F_SoundGetName, 1, 0},
+    {"sound_exists", F_SoundExists, 1, 0},
+    {"sound_get_name", F_SoundGetName, 1, 0},
+    {"sound_get_kind", F_SoundGetKind, 1, 0},
+    {"sound_get_preload", F_SoundGetPreload, 1, 0},
+    {"sound_discard", F_SoundDiscard, 1, 0},
+    {"sound_restore", F_SoundRestore, 1, 0},
+    {"sound_add", F_SoundAdd, 3, 1},
+    {"sound_replace", F_SoundReplace, 4, 1},
+    {"sound_delete", F_SoundDelete, 1, 1},
+    {"audio_delete", F_SoundDelete, 1, 1},
+};
+
 void SoundFunctions_Register() {
-    using resource::Add;
-    const bool cheap = true;
-    Add("sound_name", F_SoundGetName, 1, cheap);
-    Add("sound_exists", F_SoundExists, 1, cheap);
-    Add("sound_get_name", F_SoundGetName, 1, cheap);
-    Add("sound_get_kind", F_SoundGetKind, 1, cheap);
-    Add("sound_get_preload", F_SoundGetPreload, 1, cheap);
-    Add("sound_discard", F_SoundDiscard, 1, cheap);
-    Add("sound_restore", F_SoundRestore, 1, cheap);
-    Add("sound_add", F_SoundAdd, 3);
-    Add("sound_replace", F_SoundReplace, 4);
-    Add("sound_delete", F_SoundDelete, 1);
-    Add("audio_delete", F_SoundDelete, 1);
+    Builtin_AddRows(kSoundRows);
 }

@@ -5,6 +5,7 @@
 
 #include "Files/Function/Function_Arguments.h"
 #include "Files/Function/Function_Frame.h"
+#include "Files/Function/Function_Builtin.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/Graphics/Graphics_View.h"
 #include "Files/Room/Room_Run.h"
@@ -275,52 +276,56 @@ void ViewSet(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue*
 
 }  // namespace
 
+const BuiltinRow kRows[] = {
+    {"camera_create", F_CameraCreate, 0, 1},
+    {"camera_create_view", F_CameraCreateView, 4, 1},
+    {"camera_destroy", F_CameraDestroy, 1, 1},
+    {"camera_apply", F_CameraApply, 1, 1},
+    {"camera_get_active", F_CameraGetActive, 0, 1},
+    {"camera_get_default", F_CameraGetDefault, 0, 1},
+    {"camera_set_default", F_CameraSetDefault, 1, 1},
+    {"camera_set_view_mat", SetMat<false>, 2, 1},
+    {"camera_set_proj_mat", SetMat<true>, 2, 1},
+    {"camera_set_update_script", SetScript<0>, 2, 1},
+    {"camera_set_begin_script", SetScript<1>, 2, 1},
+    {"camera_set_end_script", SetScript<2>, 2, 1},
+    {"camera_set_view_pos", SetPair<0>, 3, 1},
+    {"camera_set_view_size", SetPair<1>, 3, 1},
+    {"camera_set_view_speed", SetPair<2>, 3, 1},
+    {"camera_set_view_border", SetPair<3>, 3, 1},
+    {"camera_set_view_angle", F_CameraSetViewAngle, 2, 1},
+    {"camera_set_view_target", SetScript<3>, 2, 1},
+    {"camera_get_view_mat", GetMat<false>, 1, 1},
+    {"camera_get_proj_mat", GetMat<true>, 1, 1},
+    {"camera_get_update_script", Get<0>, 1, 1},
+    {"camera_get_begin_script", Get<1>, 1, 1},
+    {"camera_get_end_script", Get<2>, 1, 1},
+    {"camera_get_view_target", Get<3>, 1, 1},
+    {"camera_get_view_x", Get<4>, 1, 1},
+    {"camera_get_view_y", Get<5>, 1, 1},
+    {"camera_get_view_width", Get<6>, 1, 1},
+    {"camera_get_view_height", Get<7>, 1, 1},
+    {"camera_get_view_speed_x", Get<8>, 1, 1},
+    {"camera_get_view_speed_y", Get<9>, 1, 1},
+    {"camera_get_view_border_x", Get<10>, 1, 1},
+    {"camera_get_view_border_y", Get<11>, 1, 1},
+    {"camera_get_view_angle", Get<12>, 1, 1},
+    {"view_get_camera", ViewGet<6>, 1, 1},
+    {"view_get_visible", ViewGet<0>, 1, 1},
+    {"view_get_xport", ViewGet<1>, 1, 1},
+    {"view_get_yport", ViewGet<2>, 1, 1},
+    {"view_get_wport", ViewGet<3>, 1, 1},
+    {"view_get_hport", ViewGet<4>, 1, 1},
+    {"view_get_surface_id", ViewGet<5>, 1, 1},
+    {"view_set_camera", ViewSet<6>, 2, 1},
+    {"view_set_visible", ViewSet<0>, 2, 1},
+    {"view_set_xport", ViewSet<1>, 2, 1},
+    {"view_set_yport", ViewSet<2>, 2, 1},
+    {"view_set_wport", ViewSet<3>, 2, 1},
+    {"view_set_hport", ViewSet<4>, 2, 1},
+    {"view_set_surface_id", ViewSet<5>, 2, 1},
+};
+
 void RegisterCameraBuiltins() {
-    Function_Add("camera_create", F_CameraCreate, 0, 1);
-    Function_Add("camera_create_view", F_CameraCreateView, 4, 1);
-    Function_Add("camera_destroy", F_CameraDestroy, 1, 1);
-    Function_Add("camera_apply", F_CameraApply, 1, 1);
-    Function_Add("camera_get_active", F_CameraGetActive, 0, 1);
-    Function_Add("camera_get_default", F_CameraGetDefault, 0, 1);
-    Function_Add("camera_set_default", F_CameraSetDefault, 1, 1);
-    Function_Add("camera_set_view_mat", SetMat<false>, 2, 1);
-    Function_Add("camera_set_proj_mat", SetMat<true>, 2, 1);
-    Function_Add("camera_set_update_script", SetScript<0>, 2, 1);
-    Function_Add("camera_set_begin_script", SetScript<1>, 2, 1);
-    Function_Add("camera_set_end_script", SetScript<2>, 2, 1);
-    Function_Add("camera_set_view_pos", SetPair<0>, 3, 1);
-    Function_Add("camera_set_view_size", SetPair<1>, 3, 1);
-    Function_Add("camera_set_view_speed", SetPair<2>, 3, 1);
-    Function_Add("camera_set_view_border", SetPair<3>, 3, 1);
-    Function_Add("camera_set_view_angle", F_CameraSetViewAngle, 2, 1);
-    Function_Add("camera_set_view_target", SetScript<3>, 2, 1);
-    Function_Add("camera_get_view_mat", GetMat<false>, 1, 1);
-    Function_Add("camera_get_proj_mat", GetMat<true>, 1, 1);
-    Function_Add("camera_get_update_script", Get<0>, 1, 1);
-    Function_Add("camera_get_begin_script", Get<1>, 1, 1);
-    Function_Add("camera_get_end_script", Get<2>, 1, 1);
-    Function_Add("camera_get_view_target", Get<3>, 1, 1);
-    Function_Add("camera_get_view_x", Get<4>, 1, 1);
-    Function_Add("camera_get_view_y", Get<5>, 1, 1);
-    Function_Add("camera_get_view_width", Get<6>, 1, 1);
-    Function_Add("camera_get_view_height", Get<7>, 1, 1);
-    Function_Add("camera_get_view_speed_x", Get<8>, 1, 1);
-    Function_Add("camera_get_view_speed_y", Get<9>, 1, 1);
-    Function_Add("camera_get_view_border_x", Get<10>, 1, 1);
-    Function_Add("camera_get_view_border_y", Get<11>, 1, 1);
-    Function_Add("camera_get_view_angle", Get<12>, 1, 1);
-    Function_Add("view_get_camera", ViewGet<6>, 1, 1);
-    Function_Add("view_get_visible", ViewGet<0>, 1, 1);
-    Function_Add("view_get_xport", ViewGet<1>, 1, 1);
-    Function_Add("view_get_yport", ViewGet<2>, 1, 1);
-    Function_Add("view_get_wport", ViewGet<3>, 1, 1);
-    Function_Add("view_get_hport", ViewGet<4>, 1, 1);
-    Function_Add("view_get_surface_id", ViewGet<5>, 1, 1);
-    Function_Add("view_set_camera", ViewSet<6>, 2, 1);
-    Function_Add("view_set_visible", ViewSet<0>, 2, 1);
-    Function_Add("view_set_xport", ViewSet<1>, 2, 1);
-    Function_Add("view_set_yport", ViewSet<2>, 2, 1);
-    Function_Add("view_set_wport", ViewSet<3>, 2, 1);
-    Function_Add("view_set_hport", ViewSet<4>, 2, 1);
-    Function_Add("view_set_surface_id", ViewSet<5>, 2, 1);
+    Builtin_AddRows(kRows);
 }

@@ -733,9 +733,7 @@ bool GameData_PrePass(uint8_t* data, uint32_t size) {
             ScriptObjectMode = FormatVersion >= 8 && (h.infoFlags & GEN8_INFO_SCRIPT_OBJECTS) != 0;
             GameData_NewLayout = FormatVersion >= 15;
             GameData_Generation = 800;
-            TraceConsole->Output("InitWQLFunctions\n");
             GameVersion2 = h.major >= 2;
-            if (g_services.initFunctions) g_services.initFunctions();
         } else if (tag == static_cast<int>(Tag::CODE)) {
             TraceConsole->Output("Code_Load()\n");
             g_hasBytecode = true;

@@ -1,7 +1,8 @@
 // The game-data file: the chunked container that holds a game (header, options, resources, code
 // tables, texture pages), read in two passes. The header pre-pass takes the header, the string
-// table, the code list and the variable table and registers the built-in functions; the main pass
-// resets every resource manager and hands each chunk to its reader.
+// table, the code list and the variable table (the start sequence then registers the built-in
+// functions for that header); the main pass resets every resource manager and hands each chunk to
+// its reader.
 //
 // The file is outside input. Before any reader runs, the container is checked whole: the FORM
 // length must equal the file size - 8, every chunk must lie inside the file, every tag must be
@@ -120,9 +121,8 @@ bool GameData_SetChunkReader(const char* tag, GameDataChunkReader reader, GameDa
 
 // What the load asks of its neighbours. Every entry may be null (nothing to do).
 struct GameDataServices {
-    void (*initFunctions)();  // registers the built-in functions (pre-pass, after the header)
-    void (*resetCameras)();   // version-2 games: clear the cameras and create the default one
-    void (*resetViews)();     // the view and GUI drawing state, reset with the room table
+    void (*resetCameras)();  // version-2 games: clear the cameras and create the default one
+    void (*resetViews)();    // the view and GUI drawing state, reset with the room table
     // Makes a texture from PNG data (at most `size` bytes); the texture slot, or -1.
     int32_t (*createTexture)(const uint8_t* png, uint32_t size, int32_t flags);
     void (*initScriptObjects)();                  // script-object mode: the standard objects (header)

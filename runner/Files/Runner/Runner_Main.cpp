@@ -26,6 +26,7 @@
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Input.h"
+#include "Files/Function/Function_Libraries.h"
 #include "Files/Function/Function_Motion.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_Table.h"
@@ -296,7 +297,6 @@ void InstallAreas() {
     Font_InstallChunkReader();
 
     GameDataServices data{};
-    data.initFunctions = InitWQLFunctions;
     data.setGameSpeed = SetGameSpeed;
     data.backgroundSize = BackgroundSize;
     data.createTexture = GR_Texture_CreateFromImageFile;
@@ -432,41 +432,8 @@ bool Runner_InitSubsystems() {
     Run_InitGlobals();
     Variable_BuiltIn_Init();
     Path_Init();
-    RegisterCameraBuiltins();
     PumpWindowMessages();
     return true;
-}
-
-void InitWQLFunctions() {
-    Log("HighScore..");
-    Log("Game..");
-    MotionFunctions_Register();
-    CollisionFunctions_Register();
-    SaveGameFunctions_Register();
-    Log("Math..");
-    Log("Graphic..");
-    Function_Draw_Register();
-    Log("Action..");
-    Log("File..");
-    FileBuiltins_Register();
-    Log("Resource..");
-    ResourceFunctions_Register();
-    Log("Interaction..");
-    Function_Input_Register(GameData_Header.major <= 1);
-    Log("3D..");
-    Log("Particle..");
-    Log("Misc..");
-    Log("DS..");
-    RegisterDataStructureFunctions();
-    Log("Sound..");
-    Log("Physics..");
-    Log("Gamepad..");
-    Log("Buffers..");
-    Log("Networking..");
-    Log("Shaders..");
-    RegisterVertexFormatBuiltins();
-    Log("Quexo..");
-    Log("Fini\n");
 }
 
 void Runner_StartSequence() {
@@ -483,6 +450,7 @@ void Runner_StartSequence() {
 
     Log("Get Resolution\n");
     if (!RunnerLoad_PrePass()) return;
+    if (GameData_Header.present) Function_RegisterLibraries();  // ids depend on the header's version
     GR_SetCameraMode(GameData_Header.major > 1);
     g_CM.Clear();
     g_DefaultCameraID = g_CM.CreateCamera()->GetID();

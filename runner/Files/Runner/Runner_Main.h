@@ -47,8 +47,6 @@ void Runner_Shutdown();
 void Runner_PrepareChainedGame();
 void Runner_FreeRunState();
 void Run_InitGlobals();
-// Registers every built-in function group, logging each group's name.
-void InitWQLFunctions();
 
 // ---- Chained games (qzg_player_run) ----
 // Requested through Run_RequestChainedGame (Run_Main.h).
