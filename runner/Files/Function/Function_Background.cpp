@@ -6,6 +6,7 @@
 #include "Files/Background/Background_Main.h"
 #include "Files/Font/Font_Class.h"
 #include "Files/Font/Font_Main.h"
+#include "Files/Function/Function_Bind.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_ResourceCommon.h"
 #include "Files/Sprite/Sprite_Main.h"
@@ -35,12 +36,6 @@ bool PreloadArg(int argc, ScriptValue* args, int shortCount) {
 
 // ---- Backgrounds ----
 
-BUILTIN(F_BackgroundExists) {
-    SetBool(result, Background_Exists(QZGI32(args, 0)));
-}
-BUILTIN(F_BackgroundGetName) {
-    Result_SetString(result, Background_GetName(QZGI32(args, 0)));
-}
 BUILTIN(F_BackgroundGetWidth) {
     BackgroundField(result, args, [](CBackground* b) { return b->GetWidth(); });
 }
@@ -115,10 +110,6 @@ BUILTIN(F_BackgroundCreateFromSurface) {
 BUILTIN(F_BackgroundAdd) {
     Result_SetReal(result,
                    Background_Add(QZGS(args, 0), QZGB(args, 1), QZGB(args, 2), PreloadArg(argc, args, 3)));
-}
-
-BUILTIN(F_BackgroundAddAlpha) {
-    Result_SetReal(result, Background_AddAlpha(QZGS(args, 0), QZGB(args, 1)));
 }
 
 BUILTIN(F_BackgroundReplace) {
@@ -215,12 +206,6 @@ CFontWq* FontArg(ScriptValue* args, int i) {
     return Font_Get(QZGI32(args, i));
 }
 
-BUILTIN(F_FontExists) {
-    SetBool(result, Font_Exists(QZGI32(args, 0)));
-}
-BUILTIN(F_FontGetName) {
-    Result_SetString(result, Font_GetName(QZGI32(args, 0)));
-}
 BUILTIN(F_FontGetFontName) {
     CFontWq* font = FontArg(args, 0);
     ScriptValue_SetString(result, font ? font->GetName() : nullptr);
@@ -244,11 +229,6 @@ BUILTIN(F_FontGetFirst) {
 BUILTIN(F_FontGetLast) {
     CFontWq* font = FontArg(args, 0);
     Result_SetReal(result, font ? font->GetLast() : -1);
-}
-
-BUILTIN(F_FontAdd) {
-    Result_SetReal(result, Font_Add(QZGS(args, 0), QZGI32(args, 1), QZGB(args, 2), QZGB(args, 3),
-                                    QZGI32(args, 4), QZGI32(args, 5)));
 }
 
 BUILTIN(F_FontAddSprite) {
@@ -318,9 +298,9 @@ BUILTIN(F_FontDelete) {
 }  // namespace
 
 const BuiltinRow kBackgroundRows[] = {
-    {"background_name", F_BackgroundGetName, 1, 0},
-    {"background_exists", F_BackgroundExists, 1, 0},
-    {"background_get_name", F_BackgroundGetName, 1, 0},
+    {"background_name", Bind<Background_GetName>, 1, 0},
+    {"background_exists", Bind<Background_Exists>, 1, 0},
+    {"background_get_name", Bind<Background_GetName>, 1, 0},
     {"background_get_width", F_BackgroundGetWidth, 1, 0},
     {"background_get_height", F_BackgroundGetHeight, 1, 0},
     {"background_get_transparent", F_BackgroundGetTransparent, 1, 0},
@@ -343,7 +323,7 @@ const BuiltinRow kBackgroundRows[] = {
     {"background_add", F_BackgroundAdd, 4, 1, BuiltinData::Before800},
     {"background_add_background", F_BackgroundUnsupported, 1, 1, BuiltinData::From800},
     {"background_replace_background", F_BackgroundUnsupported, 2, 1, BuiltinData::From800},
-    {"background_add_alpha", F_BackgroundAddAlpha, 2, 1, BuiltinData::Before800},
+    {"background_add_alpha", Bind<Background_AddAlpha>, 2, 1, BuiltinData::Before800},
     {"background_replace_alpha", F_BackgroundReplaceAlpha, 3, 1, BuiltinData::Before800},
     {"background_delete", F_BackgroundDelete, 1, 1},
     {"background_duplicate", F_BackgroundDuplicate, 1, 1},
@@ -360,16 +340,16 @@ void BackgroundFunctions_Register() {
 }
 
 const BuiltinRow kFontRows[] = {
-    {"font_name", F_FontGetName, 1, 0},
-    {"font_exists", F_FontExists, 1, 0},
-    {"font_get_name", F_FontGetName, 1, 0},
+    {"font_name", Bind<Font_GetName>, 1, 0},
+    {"font_exists", Bind<Font_Exists>, 1, 0},
+    {"font_get_name", Bind<Font_GetName>, 1, 0},
     {"font_get_fontname", F_FontGetFontName, 1, 0},
     {"font_get_size", F_FontGetSize, 1, 0},
     {"font_get_bold", F_FontGetBold, 1, 0},
     {"font_get_italic", F_FontGetItalic, 1, 0},
     {"font_get_first", F_FontGetFirst, 1, 0},
     {"font_get_last", F_FontGetLast, 1, 0},
-    {"font_add", F_FontAdd, 6, 1},
+    {"font_add", Bind<Font_Add>, 6, 1},
     {"font_replace", F_FontReplace, 7, 1},
     {"font_add_sprite", F_FontAddSprite, 4, 1},
     {"font_add_sprite_ext", F_FontAddSpriteExt, 4, 1},

@@ -3,15 +3,16 @@
 // A library defines its routines with BUILTIN and ends with one table of rows, in the order the
 // names get their ids:
 //
-//   BUILTIN(F_DrawGetAlpha) { Result_SetReal(result, GR_Draw_GetAlpha()); }
+//   BUILTIN(F_DrawGetColour) { Result_SetReal(result, GR_Draw_GetColour() & 0xFFFFFFu); }
 //   const BuiltinRow kRows[] = {
-//       {"draw_get_alpha", F_DrawGetAlpha, 0, 0},
-//       {"sprite_add_alpha", F_SpriteAddAlpha, 6, 1, BuiltinData::Before800},
+//       {"draw_get_colour", F_DrawGetColour, 0, 0},
+//       {"sprite_add", F_SpriteAdd, 8, 1, BuiltinData::Before800},
 //   };
-//   void DrawFunctions_Register() { Builtin_AddRows(kRows); }
+//   void Function_Draw_Register() { Builtin_AddRows(kRows); }
 //
-// The libraries themselves are listed, in order, in Function_Libraries.cpp. Plain forwarders to a
-// C++ function need no routine of their own: see Function_Bind.h.
+// The libraries themselves are listed, in order, in Function_Libraries.cpp; the recipe is in
+// CONVENTIONS.md. Plain forwarders to a C++ function need no routine of their own: see
+// Function_Bind.h.
 #pragma once
 
 #include <cstddef>

@@ -4,9 +4,9 @@
 
 #include "Files/Code/Code_Console.h"
 #include "Files/Function/Function_Arguments.h"
+#include "Files/Function/Function_Builtin.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Instance.h"
-#include "Files/Function/Function_Builtin.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Collision.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "Files/Function/Function_Arguments.h"
+#include "Files/Function/Function_Builtin.h"
 #include "Files/Function/Function_Collision.h"
 #include "Files/Function/Function_Frame.h"
-#include "Files/Function/Function_Builtin.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Path/Path_Class.h"

@@ -1,5 +1,6 @@
 // The object built-ins: they read and change the object records themselves, so every later
 // instance of an object and every event lookup sees the change.
+#include "Files/Function/Function_Bind.h"
 #include "Files/Function/Function_ResourceCommon.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
@@ -37,12 +38,6 @@ void SetObjectFlag(ScriptValue* args, int32_t bit) {
         object->flags &= ~bit;
 }
 
-BUILTIN(F_ObjectExists) {
-    SetBool(result, Object_Exists(QZGI32(args, 0)));
-}
-BUILTIN(F_ObjectGetName) {
-    Result_SetString(result, Object_GetName(QZGI32(args, 0)));
-}
 BUILTIN(F_ObjectGetSprite) {
     ObjectField(result, args, [](CObjectWq* o) { return o->spriteIndex; });
 }
@@ -131,10 +126,6 @@ BUILTIN(F_ObjectSetParent) {
     Object_RebuildAllInstanceLists();
 }
 
-BUILTIN(F_ObjectAdd) {
-    Result_SetReal(result, Object_Add());
-}
-
 BUILTIN(F_ObjectDelete) {
     const int32_t index = QZGI32(args, 0);
     if (!Object_Data(index)) {
@@ -159,9 +150,9 @@ BUILTIN(F_ObjectEventAdd) {
 }  // namespace
 
 const BuiltinRow kObjectRows[] = {
-    {"object_name", F_ObjectGetName, 1, 0},
-    {"object_exists", F_ObjectExists, 1, 0},
-    {"object_get_name", F_ObjectGetName, 1, 0},
+    {"object_name", Bind<Object_GetName>, 1, 0},
+    {"object_exists", Bind<Object_Exists>, 1, 0},
+    {"object_get_name", Bind<Object_GetName>, 1, 0},
     {"object_get_sprite", F_ObjectGetSprite, 1, 0},
     {"object_get_solid", F_ObjectGetSolid, 1, 0},
     {"object_get_visible", F_ObjectGetVisible, 1, 0},
@@ -179,7 +170,7 @@ const BuiltinRow kObjectRows[] = {
     {"object_set_mask", F_ObjectSetMask, 2, 1},
     {"object_set_parent", F_ObjectSetParent, 2, 1},
     {"object_set_collisions", F_ObjectSetCollisions, 2, 1},
-    {"object_add", F_ObjectAdd, 0, 1},
+    {"object_add", Bind<Object_Add>, 0, 1},
     {"object_delete", F_ObjectDelete, 1, 1},
     {"object_event_clear", F_ObjectEventClear, 3, 1},
     {"object_event_add", F_ObjectEventAdd, 4, 1},

@@ -1,5 +1,6 @@
 // The path built-ins. A missing path makes the getters answer -1 (or 0 where said) and the setters
 // and editors do nothing.
+#include "Files/Function/Function_Bind.h"
 #include "Files/Function/Function_ResourceCommon.h"
 #include "Files/Path/Path_Class.h"
 #include "Files/Path/Path_Main.h"
@@ -24,12 +25,6 @@ void EditPath(ScriptValue* args, Edit edit) {
     if (CPath* path = PathArg(args, 0)) edit(path, args);
 }
 
-BUILTIN(F_PathExists) {
-    SetBool(result, Path_Exists(QZGI32(args, 0)));
-}
-BUILTIN(F_PathGetName) {
-    Result_SetString(result, Path_GetName(QZGI32(args, 0)));
-}
 BUILTIN(F_PathGetLength) {
     PathField(result, args, [](CPath* p, ScriptValue*) { return p->GetLength(); });
 }
@@ -77,10 +72,6 @@ BUILTIN(F_PathSetClosed) {
 }
 BUILTIN(F_PathSetPrecision) {
     EditPath(args, [](CPath* p, ScriptValue* a) { p->SetPrecision(QZGI32(a, 1)); });
-}
-
-BUILTIN(F_PathAdd) {
-    Result_SetReal(result, Path_Add());
 }
 
 BUILTIN(F_PathDuplicate) {
@@ -157,9 +148,9 @@ BUILTIN(F_PathShift) {
 }  // namespace
 
 const BuiltinRow kPathRows[] = {
-    {"path_name", F_PathGetName, 1, 0},
-    {"path_exists", F_PathExists, 1, 0},
-    {"path_get_name", F_PathGetName, 1, 0},
+    {"path_name", Bind<Path_GetName>, 1, 0},
+    {"path_exists", Bind<Path_Exists>, 1, 0},
+    {"path_get_name", Bind<Path_GetName>, 1, 0},
     {"path_get_length", F_PathGetLength, 1, 0},
     {"path_get_time", F_PathGetTime, 2, 0},
     {"path_get_kind", F_PathGetKind, 1, 0},
@@ -175,7 +166,7 @@ const BuiltinRow kPathRows[] = {
     {"path_set_kind", F_PathSetKind, 2, 1},
     {"path_set_closed", F_PathSetClosed, 2, 1},
     {"path_set_precision", F_PathSetPrecision, 2, 1},
-    {"path_add", F_PathAdd, 0, 1},
+    {"path_add", Bind<Path_Add>, 0, 1},
     {"path_duplicate", F_PathDuplicate, 1, 1},
     {"path_assign", F_PathAssign, 2, 1},
     {"path_append", F_PathAppend, 2, 1},

@@ -6,6 +6,7 @@
 #include "Files/Code/Code_Constant.h"
 #include "Files/Code/Code_Numeric.h"
 #include "Files/Font/Font_Main.h"
+#include "Files/Function/Function_Bind.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_ResourceCommon.h"
 #include "Files/Function/Function_Sound.h"
@@ -33,12 +34,6 @@ void ReplaceText(char*& field, const char* text) {
     field = copy;
 }
 
-BUILTIN(F_RoomExists) {
-    SetBool(result, Room_Exists(QZGI32(args, 0)));
-}
-BUILTIN(F_RoomGetName) {
-    Result_SetString(result, Room_GetName(QZGI32(args, 0)));
-}
 BUILTIN(F_RoomSetWidth) {
     if (CRoom* room = RoomArg(args, 0)) room->width = QZGI32(args, 1);
 }
@@ -112,9 +107,6 @@ BUILTIN(F_RoomGetCamera) {
     Result_SetReal(result, (room && view >= 0 && view < ROOM_VIEW_SLOTS) ? room->views[view].cameraId : -1);
 }
 
-BUILTIN(F_RoomAdd) {
-    Result_SetReal(result, Room_Add());
-}
 BUILTIN(F_RoomDuplicate) {
     const int32_t index = QZGI32(args, 0);
     Result_SetReal(result, Room_Exists(index) ? Room_Duplicate(index) : -1);
@@ -219,9 +211,9 @@ BUILTIN(F_AssetGetType) {
 }  // namespace
 
 const BuiltinRow kRoomRows[] = {
-    {"room_name", F_RoomGetName, 1, 0},
-    {"room_exists", F_RoomExists, 1, 0},
-    {"room_get_name", F_RoomGetName, 1, 0},
+    {"room_name", Bind<Room_GetName>, 1, 0},
+    {"room_exists", Bind<Room_Exists>, 1, 0},
+    {"room_get_name", Bind<Room_GetName>, 1, 0},
     {"room_set_width", F_RoomSetWidth, 2, 1},
     {"room_set_height", F_RoomSetHeight, 2, 1},
     {"room_set_caption", F_RoomSetCaption, 2, 1},
@@ -232,7 +224,7 @@ const BuiltinRow kRoomRows[] = {
     {"room_set_background", F_RoomSetBackground, 12, 1},
     {"room_set_view", F_RoomSetView, 16, 1},
     {"room_set_view_enabled", F_RoomSetViewEnabled, 2, 1},
-    {"room_add", F_RoomAdd, 0, 1},
+    {"room_add", Bind<Room_Add>, 0, 1},
     {"room_duplicate", F_RoomDuplicate, 1, 1},
     {"room_assign", F_RoomAssign, 2, 1},
     {"room_instance_add", F_RoomInstanceAdd, 4, 1},

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Files/Background/Background_Bitmap32.h"
+#include "Files/Function/Function_Bind.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_ResourceCommon.h"
 #include "Files/Object/Object_Instance.h"
@@ -60,12 +61,6 @@ void SpriteField(ScriptValue* result, ScriptValue* args, Field field) {
     Result_SetReal(result, sprite ? static_cast<double>(field(sprite)) : -1.0);
 }
 
-BUILTIN(F_SpriteExists) {
-    SetBool(result, Sprite_Exists(QZGI32(args, 0)));
-}
-BUILTIN(F_SpriteGetName) {
-    Result_SetString(result, Sprite_GetName(QZGI32(args, 0)));
-}
 BUILTIN(F_SpriteGetNumber) {
     SpriteField(result, args, [](CSprite* s) { return s->frameCount; });
 }
@@ -479,9 +474,9 @@ BUILTIN(F_SpriteFlushMulti) {
 }  // namespace
 
 const BuiltinRow kSpriteRows[] = {
-    {"sprite_name", F_SpriteGetName, 1, 0},
-    {"sprite_exists", F_SpriteExists, 1, 0},
-    {"sprite_get_name", F_SpriteGetName, 1, 0},
+    {"sprite_name", Bind<Sprite_GetName>, 1, 0},
+    {"sprite_exists", Bind<Sprite_Exists>, 1, 0},
+    {"sprite_get_name", Bind<Sprite_GetName>, 1, 0},
     {"sprite_get_number", F_SpriteGetNumber, 1, 0},
     {"sprite_get_width", F_SpriteGetWidth, 1, 0},
     {"sprite_get_height", F_SpriteGetHeight, 1, 0},

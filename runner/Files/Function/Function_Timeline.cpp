@@ -1,5 +1,6 @@
 // The script built-ins (script_execute among them) and the timeline built-ins.
 #include "Files/Code/Code_Error.h"
+#include "Files/Function/Function_Bind.h"
 #include "Files/Function/Function_ResourceCommon.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Code/Code_ErrorReport.h"
@@ -23,12 +24,6 @@ constexpr int kMaxScriptArguments = 15;
 
 // ---- Scripts ----
 
-BUILTIN(F_ScriptExists) {
-    SetBool(result, Script_Exists(QZGI32(args, 0)));
-}
-BUILTIN(F_ScriptGetName) {
-    Result_SetString(result, Script_GetName(QZGI32(args, 0)));
-}
 BUILTIN(F_ScriptGetText) {
     CScript* script = Script_Get(QZGI32(args, 0));
     if (!script) {
@@ -90,15 +85,6 @@ CTimeLine* TimeLineArg(ScriptValue* args, int i) {
     return TimeLine_Get(QZGI32(args, i));
 }
 
-BUILTIN(F_TimelineExists) {
-    SetBool(result, TimeLine_Exists(QZGI32(args, 0)));
-}
-BUILTIN(F_TimelineGetName) {
-    Result_SetString(result, TimeLine_GetName(QZGI32(args, 0)));
-}
-BUILTIN(F_TimelineAdd) {
-    Result_SetReal(result, TimeLine_Add());
-}
 BUILTIN(F_TimelineDelete) {
     const int32_t index = QZGI32(args, 0);
     if (!TimeLine_Exists(index)) {
@@ -137,9 +123,9 @@ BUILTIN(F_TimelineMomentAddScript) {
 }  // namespace
 
 const BuiltinRow kScriptRows[] = {
-    {"script_name", F_ScriptGetName, 1, 0},
-    {"script_exists", F_ScriptExists, 1, 0},
-    {"script_get_name", F_ScriptGetName, 1, 0},
+    {"script_name", Bind<Script_GetName>, 1, 0},
+    {"script_exists", Bind<Script_Exists>, 1, 0},
+    {"script_get_name", Bind<Script_GetName>, 1, 0},
     {"script_get_text", F_ScriptGetText, 1, 0},
     {"script_execute", F_ScriptExecute, -1, 0},
 };
@@ -149,10 +135,10 @@ void ScriptFunctions_Register() {
 }
 
 const BuiltinRow kTimelineRows[] = {
-    {"timeline_name", F_TimelineGetName, 1, 0},
-    {"timeline_exists", F_TimelineExists, 1, 0},
-    {"timeline_get_name", F_TimelineGetName, 1, 0},
-    {"timeline_add", F_TimelineAdd, 0, 1},
+    {"timeline_name", Bind<TimeLine_GetName>, 1, 0},
+    {"timeline_exists", Bind<TimeLine_Exists>, 1, 0},
+    {"timeline_get_name", Bind<TimeLine_GetName>, 1, 0},
+    {"timeline_add", Bind<TimeLine_Add>, 0, 1},
     {"timeline_delete", F_TimelineDelete, 1, 1},
     {"timeline_moment_clear", F_TimelineMomentClear, 2, 1},
     {"timeline_clear", F_TimelineClear, 1, 1},

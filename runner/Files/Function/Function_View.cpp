@@ -4,8 +4,8 @@
 #include <string>
 
 #include "Files/Function/Function_Arguments.h"
-#include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Builtin.h"
+#include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/Graphics/Graphics_View.h"
 #include "Files/Room/Room_Run.h"

@@ -5,8 +5,8 @@
 
 #include "Files/Code/Code_Error.h"
 #include "Files/Function/Function_Arguments.h"
-#include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Builtin.h"
+#include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/Graphics_API/VertexBatcher.h"
 #include "Platform/MemoryManager.h"
