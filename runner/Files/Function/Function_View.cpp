@@ -44,7 +44,7 @@ CCamera* Camera(const char* name, ScriptValue* result, int argc, ScriptValue* ar
     return g_CM.GetCamera(QZGI32(args, 0));
 }
 
-void F_CameraCreate(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue*) {
+BUILTIN(F_CameraCreate) {
     Result_SetReal(result, -1);
     if (argc != 0) {
         Message("camera_create() - doesn't take any arguments");
@@ -53,7 +53,7 @@ void F_CameraCreate(ScriptValue* result, CInstance*, CInstance*, int argc, Scrip
     Result_SetReal(result, g_CM.CreateCamera()->GetID());
 }
 
-void F_CameraCreateView(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+BUILTIN(F_CameraCreateView) {
     Result_SetReal(result, -1);
     if (argc < 4) {
         Message("camera_create_view() - must have at least 4 arguments");
@@ -78,34 +78,34 @@ void F_CameraCreateView(ScriptValue* result, CInstance*, CInstance*, int argc, S
     Result_SetReal(result, c->GetID());
 }
 
-void F_CameraDestroy(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+BUILTIN(F_CameraDestroy) {
     if (CCamera* c = Camera("camera_destroy", result, argc, args, 1)) {
         if (g_CM.GetActiveCamera() == c) g_CM.SetActiveCamera(-1);
         g_CM.DestroyCamera(c->GetID());
     }
 }
 
-void F_CameraApply(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+BUILTIN(F_CameraApply) {
     if (CCamera* c = Camera("camera_apply", result, argc, args, 1)) c->Apply();
 }
 
-void F_CameraGetActive(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
+BUILTIN(F_CameraGetActive) {
     CCamera* c = g_CM.GetActiveCamera();
     Result_SetReal(result, c ? c->GetID() : -1);
 }
 
-void F_CameraGetDefault(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
+BUILTIN(F_CameraGetDefault) {
     Result_SetReal(result, g_CM.GetCamera(g_DefaultCameraID) ? g_DefaultCameraID : -1);
 }
 
-void F_CameraSetDefault(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+BUILTIN(F_CameraSetDefault) {
     Result_SetReal(result, -1);
     if (argc >= 1 && g_CM.GetCamera(QZGI32(args, 0))) g_DefaultCameraID = QZGI32(args, 0);
 }
 
 // Setters of two or three arguments: the camera, then the values.
 template <int Field>
-void SetScript(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+BUILTIN(SetScript) {
     static const char* kNames[] = {"camera_set_update_script", "camera_set_begin_script",
                                    "camera_set_end_script", "camera_set_view_target"};
     CCamera* c = Camera(kNames[Field], result, argc, args, 2);
@@ -118,7 +118,7 @@ void SetScript(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValu
 }
 
 template <int Field>
-void SetPair(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+BUILTIN(SetPair) {
     static const char* kNames[] = {"camera_set_view_pos", "camera_set_view_size", "camera_set_view_speed",
                                    "camera_set_view_border"};
     std::string wrong = std::string(kNames[Field]) + "() - parameter has wrong type";
@@ -141,7 +141,7 @@ void SetPair(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue*
     }
 }
 
-void F_CameraSetViewAngle(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+BUILTIN(F_CameraSetViewAngle) {
     CCamera* c = Camera("camera_set_view_angle", result, argc, args, 2,
                         "camera_set_view_angle() - parameter has wrong type");
     if (!c) return;
@@ -150,7 +150,7 @@ void F_CameraSetViewAngle(ScriptValue* result, CInstance*, CInstance*, int argc,
 }
 
 template <int Field>
-void Get(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+BUILTIN(Get) {
     static const char* kNames[] = {
         "camera_get_update_script", "camera_get_begin_script",  "camera_get_end_script",
         "camera_get_view_target",   "camera_get_view_x",        "camera_get_view_y",
@@ -178,7 +178,7 @@ void Get(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* arg
 // ---- Matrices as arrays of one row of 16 reals ----
 
 template <bool Projection>
-void SetMat(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+BUILTIN(SetMat) {
     const char* name = Projection ? "camera_set_proj_mat" : "camera_set_view_mat";
     Result_SetReal(result, -1);
     if (argc != 2) {
@@ -213,7 +213,7 @@ void SetMat(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* 
 }
 
 template <bool Projection>
-void GetMat(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+BUILTIN(GetMat) {
     const char* name = Projection ? "camera_get_proj_mat" : "camera_get_view_mat";
     std::string wrong = std::string(name) + "() - parameter has wrong type";
     CCamera* c = Camera(name, result, argc, args, 1, wrong.c_str());
@@ -255,7 +255,7 @@ int32_t* IntField(RoomView* v, int field) {
 }
 
 template <int Field>
-void ViewGet(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+BUILTIN(ViewGet) {
     Result_SetReal(result, 0);
     RoomView* v = argc >= 1 ? ViewArg(args) : nullptr;
     if (!v) return;
@@ -263,7 +263,7 @@ void ViewGet(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue*
 }
 
 template <int Field>
-void ViewSet(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+BUILTIN(ViewSet) {
     Result_SetUndefined(result);
     RoomView* v = argc >= 2 ? ViewArg(args) : nullptr;
     if (!v) return;
