@@ -450,7 +450,7 @@ void Runner_StartSequence() {
 
     Log("Get Resolution\n");
     if (!RunnerLoad_PrePass()) return;
-    if (GameData_Header.present) Function_RegisterLibraries();  // ids depend on the header's version
+    Function_RegisterLibraries();  // after the header: which rows a game gets follows its version
     GR_SetCameraMode(GameData_Header.major > 1);
     g_CM.Clear();
     g_DefaultCameraID = g_CM.CreateCamera()->GetID();
