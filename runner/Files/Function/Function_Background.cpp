@@ -6,6 +6,7 @@
 #include "Files/Background/Background_Main.h"
 #include "Files/Font/Font_Class.h"
 #include "Files/Font/Font_Main.h"
+#include "Files/Function/Function_Bind.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_ResourceCommon.h"
 #include "Files/Sprite/Sprite_Main.h"
@@ -35,35 +36,29 @@ bool PreloadArg(int argc, ScriptValue* args, int shortCount) {
 
 // ---- Backgrounds ----
 
-RESOURCE_BUILTIN(F_BackgroundExists) {
-    SetBool(result, Background_Exists(QZGI32(args, 0)));
-}
-RESOURCE_BUILTIN(F_BackgroundGetName) {
-    Result_SetString(result, Background_GetName(QZGI32(args, 0)));
-}
-RESOURCE_BUILTIN(F_BackgroundGetWidth) {
+BUILTIN(F_BackgroundGetWidth) {
     BackgroundField(result, args, [](CBackground* b) { return b->GetWidth(); });
 }
-RESOURCE_BUILTIN(F_BackgroundGetHeight) {
+BUILTIN(F_BackgroundGetHeight) {
     BackgroundField(result, args, [](CBackground* b) { return b->GetHeight(); });
 }
-RESOURCE_BUILTIN(F_BackgroundGetTransparent) {
+BUILTIN(F_BackgroundGetTransparent) {
     BackgroundField(result, args, [](CBackground* b) { return b->GetTransparent() ? 1 : 0; });
 }
-RESOURCE_BUILTIN(F_BackgroundGetSmooth) {
+BUILTIN(F_BackgroundGetSmooth) {
     BackgroundField(result, args, [](CBackground* b) { return b->GetSmooth() ? 1 : 0; });
 }
-RESOURCE_BUILTIN(F_BackgroundGetPreload) {
+BUILTIN(F_BackgroundGetPreload) {
     BackgroundField(result, args, [](CBackground* b) { return b->GetPreload() ? 1 : 0; });
 }
 
-RESOURCE_BUILTIN(F_BackgroundSetAlphaFromBackground) {
+BUILTIN(F_BackgroundSetAlphaFromBackground) {
     CBackground* destination = BackgroundArg(args, 0);
     CBackground* source = BackgroundArg(args, 1);
     if (destination && source) destination->SetAlphaFromBackground(source);
 }
 
-RESOURCE_BUILTIN(F_BackgroundCreateColour) {
+BUILTIN(F_BackgroundCreateColour) {
     const int32_t index = Background_CreateEmpty();
     if (CBackground* background = Background_Get(index))
         background->CreateColour(QZGI32(args, 0), QZGI32(args, 1), static_cast<uint32_t>(QZGI32(args, 2)),
@@ -71,7 +66,7 @@ RESOURCE_BUILTIN(F_BackgroundCreateColour) {
     Result_SetReal(result, index);
 }
 
-RESOURCE_BUILTIN(F_BackgroundCreateGradient) {
+BUILTIN(F_BackgroundCreateGradient) {
     const int32_t index = Background_CreateEmpty();
     if (CBackground* background = Background_Get(index))
         background->CreateGradient(QZGI32(args, 0), QZGI32(args, 1), static_cast<uint32_t>(QZGI32(args, 2)),
@@ -80,7 +75,7 @@ RESOURCE_BUILTIN(F_BackgroundCreateGradient) {
     Result_SetReal(result, index);
 }
 
-RESOURCE_BUILTIN(F_BackgroundCreateFromScreen) {
+BUILTIN(F_BackgroundCreateFromScreen) {
     const int32_t index = Background_CreateEmpty();
     Result_SetReal(result, index);
     auto capture = Resource_GraphicsServices().screenToBitmap;
@@ -97,7 +92,7 @@ RESOURCE_BUILTIN(F_BackgroundCreateFromScreen) {
                                      removeBackground, smooth, IntFlag(args, 6), false);
 }
 
-RESOURCE_BUILTIN(F_BackgroundCreateFromSurface) {
+BUILTIN(F_BackgroundCreateFromSurface) {
     const int32_t index = Background_CreateEmpty();
     Result_SetReal(result, index);
     auto capture = Resource_GraphicsServices().surfaceToBitmap;
@@ -112,16 +107,12 @@ RESOURCE_BUILTIN(F_BackgroundCreateFromSurface) {
                                  !removeBackground);
 }
 
-RESOURCE_BUILTIN(F_BackgroundAdd) {
+BUILTIN(F_BackgroundAdd) {
     Result_SetReal(result,
                    Background_Add(QZGS(args, 0), QZGB(args, 1), QZGB(args, 2), PreloadArg(argc, args, 3)));
 }
 
-RESOURCE_BUILTIN(F_BackgroundAddAlpha) {
-    Result_SetReal(result, Background_AddAlpha(QZGS(args, 0), QZGB(args, 1)));
-}
-
-RESOURCE_BUILTIN(F_BackgroundReplace) {
+BUILTIN(F_BackgroundReplace) {
     const int32_t index = QZGI32(args, 0);
     if (!Background_Get(index)) {
         Report("Trying to replace non-existing background.");
@@ -132,7 +123,7 @@ RESOURCE_BUILTIN(F_BackgroundReplace) {
                                        PreloadArg(argc, args, 4)));
 }
 
-RESOURCE_BUILTIN(F_BackgroundReplaceAlpha) {
+BUILTIN(F_BackgroundReplaceAlpha) {
     const int32_t index = QZGI32(args, 0);
     if (!Background_Get(index)) {
         Report("Trying to replace non-existing background.");
@@ -142,12 +133,12 @@ RESOURCE_BUILTIN(F_BackgroundReplaceAlpha) {
     SetBool(result, Background_ReplaceAlpha(index, QZGS(args, 1), QZGB(args, 2)));
 }
 
-RESOURCE_BUILTIN(F_BackgroundUnsupported) {
+BUILTIN(F_BackgroundUnsupported) {
     Result_SetReal(result, -1.0);
     Log("unsupported function\n");
 }
 
-RESOURCE_BUILTIN(F_BackgroundDelete) {
+BUILTIN(F_BackgroundDelete) {
     const int32_t index = QZGI32(args, 0);
     if (!Background_Exists(index)) {
         Report("Trying to delete non-existing background.");
@@ -157,7 +148,7 @@ RESOURCE_BUILTIN(F_BackgroundDelete) {
     SetBool(result, Background_Delete(index));
 }
 
-RESOURCE_BUILTIN(F_BackgroundDuplicate) {
+BUILTIN(F_BackgroundDuplicate) {
     const int32_t index = QZGI32(args, 0);
     if (!Background_Exists(index)) {
         Report("Trying to duplicate non-existing background.");
@@ -167,11 +158,11 @@ RESOURCE_BUILTIN(F_BackgroundDuplicate) {
     Result_SetReal(result, Background_Duplicate(index));
 }
 
-RESOURCE_BUILTIN(F_BackgroundAssign) {
+BUILTIN(F_BackgroundAssign) {
     if (!Background_Assign(QZGI32(args, 0), QZGI32(args, 1))) Report("Error assigning a background.");
 }
 
-RESOURCE_BUILTIN(F_BackgroundSave) {
+BUILTIN(F_BackgroundSave) {
     CBackground* background = BackgroundArg(args, 0);
     const char* file = QZGS(args, 1);
     if (!background || !file) {
@@ -187,7 +178,7 @@ RESOURCE_BUILTIN(F_BackgroundSave) {
 }
 
 // Also registered as background_flush: both names make the texture resident.
-RESOURCE_BUILTIN(F_BackgroundPrefetch) {
+BUILTIN(F_BackgroundPrefetch) {
     Result_SetReal(result, -1.0);
     const int32_t index = QZGI32(args, 0);
     if (CBackground* background = Background_Get(index))
@@ -205,7 +196,7 @@ bool PrefetchElement(int32_t index, const char* prefix, void*) {
     return true;
 }
 
-RESOURCE_BUILTIN(F_BackgroundPrefetchMulti) {
+BUILTIN(F_BackgroundPrefetchMulti) {
     resource::WalkIndexArray(result, &args[0], "background_prefetch_multi", PrefetchElement, nullptr);
 }
 
@@ -215,43 +206,32 @@ CFontWq* FontArg(ScriptValue* args, int i) {
     return Font_Get(QZGI32(args, i));
 }
 
-RESOURCE_BUILTIN(F_FontExists) {
-    SetBool(result, Font_Exists(QZGI32(args, 0)));
-}
-RESOURCE_BUILTIN(F_FontGetName) {
-    Result_SetString(result, Font_GetName(QZGI32(args, 0)));
-}
-RESOURCE_BUILTIN(F_FontGetFontName) {
+BUILTIN(F_FontGetFontName) {
     CFontWq* font = FontArg(args, 0);
     ScriptValue_SetString(result, font ? font->GetName() : nullptr);
 }
-RESOURCE_BUILTIN(F_FontGetSize) {
+BUILTIN(F_FontGetSize) {
     CFontWq* font = FontArg(args, 0);
     Result_SetReal(result, font ? font->GetSize() : 0);
 }
-RESOURCE_BUILTIN(F_FontGetBold) {
+BUILTIN(F_FontGetBold) {
     CFontWq* font = FontArg(args, 0);
     SetBool(result, font && font->GetBold());
 }
-RESOURCE_BUILTIN(F_FontGetItalic) {
+BUILTIN(F_FontGetItalic) {
     CFontWq* font = FontArg(args, 0);
     SetBool(result, font && font->GetItalic());
 }
-RESOURCE_BUILTIN(F_FontGetFirst) {
+BUILTIN(F_FontGetFirst) {
     CFontWq* font = FontArg(args, 0);
     Result_SetReal(result, font ? font->GetFirst() : -1);
 }
-RESOURCE_BUILTIN(F_FontGetLast) {
+BUILTIN(F_FontGetLast) {
     CFontWq* font = FontArg(args, 0);
     Result_SetReal(result, font ? font->GetLast() : -1);
 }
 
-RESOURCE_BUILTIN(F_FontAdd) {
-    Result_SetReal(result, Font_Add(QZGS(args, 0), QZGI32(args, 1), QZGB(args, 2), QZGB(args, 3),
-                                    QZGI32(args, 4), QZGI32(args, 5)));
-}
-
-RESOURCE_BUILTIN(F_FontAddSprite) {
+BUILTIN(F_FontAddSprite) {
     const int32_t sprite = QZGI32(args, 0);
     if (!Sprite_Exists(sprite)) {
         Report("Trying to create font from non-existing sprite.");
@@ -261,7 +241,7 @@ RESOURCE_BUILTIN(F_FontAddSprite) {
     Result_SetReal(result, Font_AddSprite(sprite, QZGI32(args, 1), QZGB(args, 2), QZGI32(args, 3)));
 }
 
-RESOURCE_BUILTIN(F_FontAddSpriteExt) {
+BUILTIN(F_FontAddSpriteExt) {
     const int32_t sprite = QZGI32(args, 0);
     if (!Sprite_Exists(sprite)) {
         Report("Trying to create font from non-existing sprite.");
@@ -271,7 +251,7 @@ RESOURCE_BUILTIN(F_FontAddSpriteExt) {
     Result_SetReal(result, Font_AddSpriteExt(sprite, QZGS(args, 1), QZGB(args, 2), QZGI32(args, 3)));
 }
 
-RESOURCE_BUILTIN(F_FontReplace) {
+BUILTIN(F_FontReplace) {
     const int32_t index = QZGI32(args, 0);
     if (!Font_Exists(index)) {
         Report("Trying to replace non-existing font.");
@@ -294,19 +274,19 @@ bool CheckSpriteFontReplace(ScriptValue* result, int32_t index, int32_t sprite) 
     return true;
 }
 
-RESOURCE_BUILTIN(F_FontReplaceSprite) {
+BUILTIN(F_FontReplaceSprite) {
     const int32_t index = QZGI32(args, 0), sprite = QZGI32(args, 1);
     if (!CheckSpriteFontReplace(result, index, sprite)) return;
     SetBool(result, Font_ReplaceSprite(index, sprite, QZGI32(args, 2), QZGB(args, 3), QZGI32(args, 4)));
 }
 
-RESOURCE_BUILTIN(F_FontReplaceSpriteExt) {
+BUILTIN(F_FontReplaceSpriteExt) {
     const int32_t index = QZGI32(args, 0), sprite = QZGI32(args, 1);
     if (!CheckSpriteFontReplace(result, index, sprite)) return;
     SetBool(result, Font_ReplaceSpriteExt(index, sprite, QZGS(args, 2), QZGB(args, 3), QZGI32(args, 4)));
 }
 
-RESOURCE_BUILTIN(F_FontDelete) {
+BUILTIN(F_FontDelete) {
     const int32_t index = QZGI32(args, 0);
     if (!Font_Exists(index)) {
         Report("Trying to delete non-existing font.");
@@ -317,59 +297,67 @@ RESOURCE_BUILTIN(F_FontDelete) {
 }
 }  // namespace
 
-void BackgroundFunctions_Register(bool generation800) {
-    using resource::Add;
-    const bool cheap = true;
-    Add("background_name", F_BackgroundGetName, 1, cheap);
-    Add("background_exists", F_BackgroundExists, 1, cheap);
-    Add("background_get_name", F_BackgroundGetName, 1, cheap);
-    Add("background_get_width", F_BackgroundGetWidth, 1, cheap);
-    Add("background_get_height", F_BackgroundGetHeight, 1, cheap);
-    Add("background_get_transparent", F_BackgroundGetTransparent, 1, cheap);
-    Add("background_get_smooth", F_BackgroundGetSmooth, 1, cheap);
-    Add("background_get_preload", F_BackgroundGetPreload, 1, cheap);
-    Add("background_set_alpha_from_background", F_BackgroundSetAlphaFromBackground, 2);
-    Add("background_create_color", F_BackgroundCreateColour, generation800 ? 3 : 4);
-    Add("background_create_colour", F_BackgroundCreateColour, generation800 ? 3 : 4);
-    Add("background_replace", F_BackgroundReplace, generation800 ? 4 : 5);
-    Add("background_create_from_screen", F_BackgroundCreateFromScreen, generation800 ? 6 : 7);
-    Add("background_create_from_surface", F_BackgroundCreateFromSurface, generation800 ? 7 : 8);
-    Add("background_create_gradient", F_BackgroundCreateGradient, generation800 ? 5 : 6);
-    Add("background_add", F_BackgroundAdd, generation800 ? 3 : 4);
-    if (generation800) {
-        Add("background_add_background", F_BackgroundUnsupported, 1);
-        Add("background_replace_background", F_BackgroundUnsupported, 2);
-    } else {
-        Add("background_add_alpha", F_BackgroundAddAlpha, 2);
-        Add("background_replace_alpha", F_BackgroundReplaceAlpha, 3);
-    }
-    Add("background_delete", F_BackgroundDelete, 1);
-    Add("background_duplicate", F_BackgroundDuplicate, 1);
-    Add("background_assign", F_BackgroundAssign, 2);
-    Add("background_save", F_BackgroundSave, 2);
-    Add("background_prefetch", F_BackgroundPrefetch, 1);
-    Add("background_prefetch_multi", F_BackgroundPrefetchMulti, 1);
-    Add("background_flush", F_BackgroundPrefetch, 1);
-    Add("background_flush_multi", F_BackgroundPrefetchMulti, 1);
+const BuiltinRow kBackgroundRows[] = {
+    {"background_name", Bind<Background_GetName>, 1, 0},
+    {"background_exists", Bind<Background_Exists>, 1, 0},
+    {"background_get_name", Bind<Background_GetName>, 1, 0},
+    {"background_get_width", F_BackgroundGetWidth, 1, 0},
+    {"background_get_height", F_BackgroundGetHeight, 1, 0},
+    {"background_get_transparent", F_BackgroundGetTransparent, 1, 0},
+    {"background_get_smooth", F_BackgroundGetSmooth, 1, 0},
+    {"background_get_preload", F_BackgroundGetPreload, 1, 0},
+    {"background_set_alpha_from_background", F_BackgroundSetAlphaFromBackground, 2, 1},
+    {"background_create_color", F_BackgroundCreateColour, 3, 1, BuiltinData::From800},
+    {"background_create_color", F_BackgroundCreateColour, 4, 1, BuiltinData::Before800},
+    {"background_create_colour", F_BackgroundCreateColour, 3, 1, BuiltinData::From800},
+    {"background_create_colour", F_BackgroundCreateColour, 4, 1, BuiltinData::Before800},
+    {"background_replace", F_BackgroundReplace, 4, 1, BuiltinData::From800},
+    {"background_replace", F_BackgroundReplace, 5, 1, BuiltinData::Before800},
+    {"background_create_from_screen", F_BackgroundCreateFromScreen, 6, 1, BuiltinData::From800},
+    {"background_create_from_screen", F_BackgroundCreateFromScreen, 7, 1, BuiltinData::Before800},
+    {"background_create_from_surface", F_BackgroundCreateFromSurface, 7, 1, BuiltinData::From800},
+    {"background_create_from_surface", F_BackgroundCreateFromSurface, 8, 1, BuiltinData::Before800},
+    {"background_create_gradient", F_BackgroundCreateGradient, 5, 1, BuiltinData::From800},
+    {"background_create_gradient", F_BackgroundCreateGradient, 6, 1, BuiltinData::Before800},
+    {"background_add", F_BackgroundAdd, 3, 1, BuiltinData::From800},
+    {"background_add", F_BackgroundAdd, 4, 1, BuiltinData::Before800},
+    {"background_add_background", F_BackgroundUnsupported, 1, 1, BuiltinData::From800},
+    {"background_replace_background", F_BackgroundUnsupported, 2, 1, BuiltinData::From800},
+    {"background_add_alpha", Bind<Background_AddAlpha>, 2, 1, BuiltinData::Before800},
+    {"background_replace_alpha", F_BackgroundReplaceAlpha, 3, 1, BuiltinData::Before800},
+    {"background_delete", F_BackgroundDelete, 1, 1},
+    {"background_duplicate", F_BackgroundDuplicate, 1, 1},
+    {"background_assign", F_BackgroundAssign, 2, 1},
+    {"background_save", F_BackgroundSave, 2, 1},
+    {"background_prefetch", F_BackgroundPrefetch, 1, 1},
+    {"background_prefetch_multi", F_BackgroundPrefetchMulti, 1, 1},
+    {"background_flush", F_BackgroundPrefetch, 1, 1},
+    {"background_flush_multi", F_BackgroundPrefetchMulti, 1, 1},
+};
+
+void BackgroundFunctions_Register() {
+    Builtin_AddRows(kBackgroundRows);
 }
 
+const BuiltinRow kFontRows[] = {
+    {"font_name", Bind<Font_GetName>, 1, 0},
+    {"font_exists", Bind<Font_Exists>, 1, 0},
+    {"font_get_name", Bind<Font_GetName>, 1, 0},
+    {"font_get_fontname", F_FontGetFontName, 1, 0},
+    {"font_get_size", F_FontGetSize, 1, 0},
+    {"font_get_bold", F_FontGetBold, 1, 0},
+    {"font_get_italic", F_FontGetItalic, 1, 0},
+    {"font_get_first", F_FontGetFirst, 1, 0},
+    {"font_get_last", F_FontGetLast, 1, 0},
+    {"font_add", Bind<Font_Add>, 6, 1},
+    {"font_replace", F_FontReplace, 7, 1},
+    {"font_add_sprite", F_FontAddSprite, 4, 1},
+    {"font_add_sprite_ext", F_FontAddSpriteExt, 4, 1},
+    {"font_replace_sprite", F_FontReplaceSprite, 5, 1},
+    {"font_replace_sprite_ext", F_FontReplaceSpriteExt, 5, 1},
+    {"font_delete", F_FontDelete, 1, 1},
+};
+
 void FontFunctions_Register() {
-    using resource::Add;
-    const bool cheap = true;
-    Add("font_name", F_FontGetName, 1, cheap);
-    Add("font_exists", F_FontExists, 1, cheap);
-    Add("font_get_name", F_FontGetName, 1, cheap);
-    Add("font_get_fontname", F_FontGetFontName, 1, cheap);
-    Add("font_get_size", F_FontGetSize, 1, cheap);
-    Add("font_get_bold", F_FontGetBold, 1, cheap);
-    Add("font_get_italic", F_FontGetItalic, 1, cheap);
-    Add("font_get_first", F_FontGetFirst, 1, cheap);
-    Add("font_get_last", F_FontGetLast, 1, cheap);
-    Add("font_add", F_FontAdd, 6);
-    Add("font_replace", F_FontReplace, 7);
-    Add("font_add_sprite", F_FontAddSprite, 4);
-    Add("font_add_sprite_ext", F_FontAddSpriteExt, 4);
-    Add("font_replace_sprite", F_FontReplaceSprite, 5);
-    Add("font_replace_sprite_ext", F_FontReplaceSpriteExt, 5);
-    Add("font_delete", F_FontDelete, 1);
+    Builtin_AddRows(kFontRows);
 }

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "Files/Function/Function_Bind.h"
 #include "Files/Code/Code_Console.h"
 #include "Files/Function/Function_Arguments.h"
+#include "Files/Function/Function_Builtin.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Instance.h"
 #include "Files/Function/Function_Table.h"
@@ -354,65 +356,59 @@ void SetBool(ScriptValue* result, bool b) {
     Result_SetReal(result, b ? 1.0 : 0.0);
 }
 
-void F_CollisionPoint(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_CollisionPoint) {
     SetInstance(result, Instance_FindCollisionPoint(self, QZGF(args, 0), QZGF(args, 1), QZGI32(args, 2),
                                                     QZGB(args, 3), QZGB(args, 4)));
 }
-void F_CollisionRectangle(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_CollisionRectangle) {
     SetInstance(result, Instance_FindCollisionRectangle(self, QZGF(args, 0), QZGF(args, 1), QZGF(args, 2),
                                                         QZGF(args, 3), QZGI32(args, 4), QZGB(args, 5),
                                                         QZGB(args, 6)));
 }
-void F_CollisionCircle(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_CollisionCircle) {
     float x = QZGF(args, 0), y = QZGF(args, 1), r = QZGF(args, 2);
     SetInstance(result, Instance_FindCollisionEllipse(self, x - r, y - r, x + r, y + r, QZGI32(args, 3),
                                                       QZGB(args, 4), QZGB(args, 5)));
 }
-void F_CollisionEllipse(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_CollisionEllipse) {
     SetInstance(result,
                 Instance_FindCollisionEllipse(self, QZGF(args, 0), QZGF(args, 1), QZGF(args, 2),
                                               QZGF(args, 3), QZGI32(args, 4), QZGB(args, 5), QZGB(args, 6)));
 }
-void F_CollisionLine(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_CollisionLine) {
     SetInstance(result,
                 Instance_FindCollisionLine(self, QZGF(args, 0), QZGF(args, 1), QZGF(args, 2), QZGF(args, 3),
                                            QZGI32(args, 4), QZGB(args, 5), QZGB(args, 6)));
 }
-void F_InstancePosition(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_InstancePosition) {
     SetInstance(result, Instance_FindAtPosition(QZGF(args, 0), QZGF(args, 1), QZGI32(args, 2)));
 }
-void F_PositionMeeting(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetBool(result, Instance_PositionMeeting(QZGF(args, 0), QZGF(args, 1), QZGI32(args, 2)));
-}
-void F_PositionEmpty(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_PositionEmpty) {
     SetBool(result, !Instance_PositionMeeting(QZGF(args, 0), QZGF(args, 1), kAll));
 }
-void F_InstancePlace(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_InstancePlace) {
     SetInstance(result, Instance_FindPlace(self, QZGF(args, 0), QZGF(args, 1), QZGI32(args, 2)));
 }
-void F_PlaceMeeting(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_PlaceMeeting) {
     SetBool(result, Instance_PlaceMeeting(self, QZGI32(args, 2), QZGF(args, 0), QZGF(args, 1)));
 }
-void F_PlaceEmpty(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_PlaceEmpty) {
     SetBool(result, Instance_PlaceEmpty(self, QZGF(args, 0), QZGF(args, 1)));
 }
-void F_PlaceFree(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_PlaceFree) {
     SetBool(result, Instance_PlaceFree(self, QZGF(args, 0), QZGF(args, 1)));
 }
-void F_InstanceNumber(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Result_SetReal(result, Instance_Number(QZGI32(args, 0)));
-}
-void F_InstanceNearest(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_InstanceNearest) {
     SetInstance(result, Instance_Nearest(QZGF(args, 0), QZGF(args, 1), QZGI32(args, 2)));
 }
-void F_InstanceFurthest(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_InstanceFurthest) {
     SetInstance(result, Instance_Furthest(QZGF(args, 0), QZGF(args, 1), QZGI32(args, 2)));
 }
-void F_PositionDestroy(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_PositionDestroy) {
     Instance_DestroyAtPosition(QZGF(args, 0), QZGF(args, 1));
     Result_SetReal(result, 0);
 }
-void F_ActionKillPosition(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_ActionKillPosition) {
     float x = QZGF(args, 0), y = QZGF(args, 1);
     if (ArgumentRelative && self) {
         x += self->x;
@@ -421,30 +417,34 @@ void F_ActionKillPosition(ScriptValue* result, CInstance* self, CInstance*, int,
     Instance_DestroyAtPosition(x, y);
     Result_SetReal(result, 0);
 }
-void F_PositionChange(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_PositionChange) {
     Instance_ChangeAtPosition(QZGF(args, 0), QZGF(args, 1), QZGI32(args, 2), QZGB(args, 3));
     Result_SetReal(result, 0);
 }
 
 }  // namespace
 
+const BuiltinRow kRows[] = {
+    {"collision_point", F_CollisionPoint, 5, 1},
+    {"collision_rectangle", F_CollisionRectangle, 7, 1},
+    {"collision_circle", F_CollisionCircle, 6, 1},
+    {"collision_ellipse", F_CollisionEllipse, 7, 1},
+    {"collision_line", F_CollisionLine, 7, 1},
+    {"instance_position", F_InstancePosition, 3, 1},
+    {"position_meeting", Bind<Instance_PositionMeeting>, 3, 1},
+    {"position_empty", F_PositionEmpty, 2, 1},
+    {"instance_place", F_InstancePlace, 3, 1},
+    {"place_meeting", F_PlaceMeeting, 3, 1},
+    {"place_empty", F_PlaceEmpty, 2, 1},
+    {"place_free", F_PlaceFree, 2, 1},
+    {"instance_number", Bind<Instance_Number>, 1, 1},
+    {"instance_nearest", F_InstanceNearest, 3, 1},
+    {"instance_furthest", F_InstanceFurthest, 3, 1},
+    {"position_destroy", F_PositionDestroy, 2, 1},
+    {"action_kill_position", F_ActionKillPosition, 2, 1},
+    {"position_change", F_PositionChange, 4, 1},
+};
+
 void CollisionFunctions_Register() {
-    Function_Add("collision_point", F_CollisionPoint, 5, 1);
-    Function_Add("collision_rectangle", F_CollisionRectangle, 7, 1);
-    Function_Add("collision_circle", F_CollisionCircle, 6, 1);
-    Function_Add("collision_ellipse", F_CollisionEllipse, 7, 1);
-    Function_Add("collision_line", F_CollisionLine, 7, 1);
-    Function_Add("instance_position", F_InstancePosition, 3, 1);
-    Function_Add("position_meeting", F_PositionMeeting, 3, 1);
-    Function_Add("position_empty", F_PositionEmpty, 2, 1);
-    Function_Add("instance_place", F_InstancePlace, 3, 1);
-    Function_Add("place_meeting", F_PlaceMeeting, 3, 1);
-    Function_Add("place_empty", F_PlaceEmpty, 2, 1);
-    Function_Add("place_free", F_PlaceFree, 2, 1);
-    Function_Add("instance_number", F_InstanceNumber, 1, 1);
-    Function_Add("instance_nearest", F_InstanceNearest, 3, 1);
-    Function_Add("instance_furthest", F_InstanceFurthest, 3, 1);
-    Function_Add("position_destroy", F_PositionDestroy, 2, 1);
-    Function_Add("action_kill_position", F_ActionKillPosition, 2, 1);
-    Function_Add("position_change", F_PositionChange, 4, 1);
+    Builtin_AddRows(kRows);
 }

@@ -6,6 +6,8 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Function/Function_Arguments.h"
+#include "Files/Function/Function_Bind.h"
+#include "Files/Function/Function_Builtin.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/Graphics/Graphics_Frame.h"
@@ -25,10 +27,6 @@
 #include "Platform/MemoryManager.h"
 
 namespace {
-
-#define BUILTIN(name)                                                                          \
-    void name([[maybe_unused]] ScriptValue* result, CInstance* /*self*/, CInstance* /*other*/, \
-              [[maybe_unused]] int argc, [[maybe_unused]] ScriptValue* args)
 
 // A built-in reached with fewer arguments than it was registered with does nothing.
 #define NEED_ARGS(n) \
@@ -75,47 +73,16 @@ char* DrawText(ScriptValue* value) {
 
 // ---- Draw state ----
 
-BUILTIN(F_DrawSetColour) {
-    NEED_ARGS(1);
-    GR_Draw_SetColour(I(args, 0));
-}
-BUILTIN(F_DrawSetAlpha) {
-    NEED_ARGS(1);
-    GR_Draw_SetAlpha(F(args, 0));
-}
 BUILTIN(F_DrawGetColour) {
     Real(result, GR_Draw_GetColour() & 0xFFFFFFu);
-}
-BUILTIN(F_DrawGetAlpha) {
-    Real(result, GR_Draw_GetAlpha());
 }
 BUILTIN(F_DrawClear) {
     NEED_ARGS(1);
     GR_Draw_ClearAlpha(I(args, 0), 1.0f);
 }
-BUILTIN(F_DrawClearAlpha) {
-    NEED_ARGS(2);
-    GR_Draw_ClearAlpha(I(args, 0), F(args, 1));
-}
 
 // ---- Shapes ----
 
-BUILTIN(F_DrawPoint) {
-    NEED_ARGS(2);
-    GR_Draw_Point(F(args, 0), F(args, 1));
-}
-BUILTIN(F_DrawLine) {
-    NEED_ARGS(4);
-    GR_Draw_Line(F(args, 0), F(args, 1), F(args, 2), F(args, 3));
-}
-BUILTIN(F_DrawLineWidth) {
-    NEED_ARGS(5);
-    GR_Draw_LineWidth(F(args, 0), F(args, 1), F(args, 2), F(args, 3), F(args, 4));
-}
-BUILTIN(F_DrawRectangle) {
-    NEED_ARGS(5);
-    GR_Draw_Rectangle(F(args, 0), F(args, 1), F(args, 2), F(args, 3), B(args, 4));
-}
 BUILTIN(F_DrawRoundRect) {
     NEED_ARGS(5);
     GR_Draw_RoundRect(F(args, 0), F(args, 1), F(args, 2), F(args, 3), 10.0f, 10.0f, B(args, 4));
@@ -130,22 +97,6 @@ BUILTIN(F_DrawTriangle) {
     GR_Draw_Triangle(F(args, 0), F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5),
                      Positive(args, 6));
 }
-BUILTIN(F_DrawCircle) {
-    NEED_ARGS(4);
-    GR_Draw_Circle(F(args, 0), F(args, 1), F(args, 2), B(args, 3));
-}
-BUILTIN(F_DrawEllipse) {
-    NEED_ARGS(5);
-    GR_Draw_Ellipse(F(args, 0), F(args, 1), F(args, 2), F(args, 3), B(args, 4));
-}
-BUILTIN(F_DrawArrow) {
-    NEED_ARGS(5);
-    GR_Draw_Arrow(F(args, 0), F(args, 1), F(args, 2), F(args, 3), F(args, 4));
-}
-BUILTIN(F_DrawButton) {
-    NEED_ARGS(5);
-    GR_Draw_Button(F(args, 0), F(args, 1), F(args, 2), F(args, 3), B(args, 4));
-}
 BUILTIN(F_DrawPath) {
     NEED_ARGS(4);
     CPath* path = Path_Get(I(args, 0));
@@ -155,46 +106,10 @@ BUILTIN(F_DrawPath) {
     }
     path->Draw(F(args, 1), F(args, 2), B(args, 3));
 }
-BUILTIN(F_DrawPointColour) {
-    NEED_ARGS(3);
-    GR_Draw_PointColour(F(args, 0), F(args, 1), I(args, 2));
-}
-BUILTIN(F_DrawLineColour) {
-    NEED_ARGS(6);
-    GR_Draw_LineColour(F(args, 0), F(args, 1), F(args, 2), F(args, 3), I(args, 4), I(args, 5));
-}
-BUILTIN(F_DrawLineWidthColour) {
-    NEED_ARGS(7);
-    GR_Draw_LineWidthColour(F(args, 0), F(args, 1), F(args, 2), F(args, 3), F(args, 4), I(args, 5),
-                            I(args, 6));
-}
-BUILTIN(F_DrawRectangleColour) {
-    NEED_ARGS(9);
-    GR_Draw_RectangleColour(F(args, 0), F(args, 1), F(args, 2), F(args, 3), I(args, 4), I(args, 5),
-                            I(args, 6), I(args, 7), B(args, 8));
-}
 BUILTIN(F_DrawRoundRectColour) {
     NEED_ARGS(7);
     GR_Draw_RoundRectColour(F(args, 0), F(args, 1), F(args, 2), F(args, 3), 10.0f, 10.0f, I(args, 4),
                             I(args, 5), B(args, 6));
-}
-BUILTIN(F_DrawRoundRectColourExt) {
-    NEED_ARGS(9);
-    GR_Draw_RoundRectColour(F(args, 0), F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5),
-                            I(args, 6), I(args, 7), B(args, 8));
-}
-BUILTIN(F_DrawTriangleColour) {
-    NEED_ARGS(10);
-    GR_Draw_TriangleColour(F(args, 0), F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5), I(args, 6),
-                           I(args, 7), I(args, 8), B(args, 9));
-}
-BUILTIN(F_DrawCircleColour) {
-    NEED_ARGS(6);
-    GR_Draw_CircleColour(F(args, 0), F(args, 1), F(args, 2), I(args, 3), I(args, 4), B(args, 5));
-}
-BUILTIN(F_DrawEllipseColour) {
-    NEED_ARGS(7);
-    GR_Draw_EllipseColour(F(args, 0), F(args, 1), F(args, 2), F(args, 3), I(args, 4), I(args, 5), B(args, 6));
 }
 BUILTIN(F_DrawHealthbar) {
     NEED_ARGS(11);
@@ -207,10 +122,6 @@ BUILTIN(F_DrawHealthbar) {
 
 // ---- Circle precision and user primitives ----
 
-BUILTIN(F_DrawSetCirclePrecision) {
-    NEED_ARGS(1);
-    GR_Draw_SetCirclePrecision(I(args, 0));
-}
 BUILTIN(F_DrawPrimitiveBegin) {
     NEED_ARGS(1);
     GR_Draw_PrimitiveBegin(I(args, 0), -1);
@@ -219,25 +130,6 @@ BUILTIN(F_DrawPrimitiveBeginTexture) {
     NEED_ARGS(2);
     GR_Draw_PrimitiveBegin(I(args, 0), Texture(args, 1));
 }
-BUILTIN(F_DrawVertex) {
-    NEED_ARGS(2);
-    GR_Draw_Vertex(F(args, 0), F(args, 1));
-}
-BUILTIN(F_DrawVertexColour) {
-    NEED_ARGS(4);
-    GR_Draw_VertexColour(F(args, 0), F(args, 1), I(args, 2), F(args, 3));
-}
-BUILTIN(F_DrawVertexTexture) {
-    NEED_ARGS(4);
-    GR_Draw_VertexTexture(F(args, 0), F(args, 1), F(args, 2), F(args, 3));
-}
-BUILTIN(F_DrawVertexTextureColour) {
-    NEED_ARGS(6);
-    GR_Draw_VertexTextureColour(F(args, 0), F(args, 1), F(args, 2), F(args, 3), I(args, 4), F(args, 5));
-}
-BUILTIN(F_DrawPrimitiveEnd) {
-    GR_Draw_PrimitiveEnd();
-}
 
 // ---- Text ----
 
@@ -245,15 +137,6 @@ BUILTIN(F_DrawSetFont) {
     NEED_ARGS(1);
     GR_Text_SetFont(I(args, 0));
 }
-BUILTIN(F_DrawSetHAlign) {
-    NEED_ARGS(1);
-    GR_Text_SetHAlign(I(args, 0));
-}
-BUILTIN(F_DrawSetVAlign) {
-    NEED_ARGS(1);
-    GR_Text_SetVAlign(I(args, 0));
-}
-
 // Measures a copy of a string argument (null text: 0).
 template <typename Measure>
 void MeasureString(ScriptValue* result, ScriptValue* args, Measure measure) {
@@ -408,13 +291,6 @@ BUILTIN(F_TextureGlobalScale) {
     GR_Texture_SetGlobalScale(scale);
     g_DeviceTextureOptions.textureGlobalScale = static_cast<float>(scale);
 }
-BUILTIN(F_ShaderEnableCornerId) {
-    NEED_ARGS(1);
-    GR_Texture_SetCornerIds(B(args, 0));
-}
-BUILTIN(F_DrawTextureFlush) {
-    GR_Texture_FlushAll();
-}
 
 // ---- Surfaces ----
 
@@ -462,14 +338,6 @@ BUILTIN(F_SurfaceExists) {
 BUILTIN(F_SurfaceFree) {
     NEED_ARGS(1);
     GR_Surface_Free(I(args, 0), false);
-}
-BUILTIN(F_SurfaceGetWidth) {
-    NEED_ARGS(1);
-    Real(result, GR_Surface_GetWidth(I(args, 0)));
-}
-BUILTIN(F_SurfaceGetHeight) {
-    NEED_ARGS(1);
-    Real(result, GR_Surface_GetHeight(I(args, 0)));
 }
 BUILTIN(F_SurfaceGetTexture) {
     NEED_ARGS(1);
@@ -635,16 +503,6 @@ BUILTIN(F_SurfaceCopyPart) {
                 I(args, 7));
 }
 
-void Add(const char* name, BuiltinRoutine routine, int count, int flag) {
-    Function_Add(name, routine, count, flag);
-}
-
-// Both spellings of a colour built-in.
-void AddColour(const char* color, const char* colour, BuiltinRoutine routine, int count, int flag) {
-    Add(color, routine, count, flag);
-    Add(colour, routine, count, flag);
-}
-
 }  // namespace
 
 void draw_set_font_direct(int32_t font) {
@@ -663,103 +521,122 @@ bool surface_set_target_direct(int32_t id) {
     return GR_Surface_SetTarget(0, id);
 }
 
-void Function_Draw_Register() {
+const BuiltinRow kRows[] = {
     // Draw state.
-    AddColour("draw_set_color", "draw_set_colour", F_DrawSetColour, 1, 0);
-    Add("draw_set_alpha", F_DrawSetAlpha, 1, 0);
-    AddColour("draw_get_color", "draw_get_colour", F_DrawGetColour, 0, 0);
-    Add("draw_get_alpha", F_DrawGetAlpha, 0, 0);
-    Add("draw_clear", F_DrawClear, 1, 0);
-    Add("draw_clear_alpha", F_DrawClearAlpha, 2, 0);
+    {"draw_set_color", Bind<GR_Draw_SetColour>, 1, 0},
+    {"draw_set_colour", Bind<GR_Draw_SetColour>, 1, 0},
+    {"draw_set_alpha", Bind<GR_Draw_SetAlpha>, 1, 0},
+    {"draw_get_color", F_DrawGetColour, 0, 0},
+    {"draw_get_colour", F_DrawGetColour, 0, 0},
+    {"draw_get_alpha", Bind<GR_Draw_GetAlpha>, 0, 0},
+    {"draw_clear", F_DrawClear, 1, 0},
+    {"draw_clear_alpha", Bind<GR_Draw_ClearAlpha>, 2, 0},
 
     // Shapes.
-    Add("draw_point", F_DrawPoint, 2, 0);
-    Add("draw_line", F_DrawLine, 4, 0);
-    Add("draw_line_width", F_DrawLineWidth, 5, 0);
-    Add("draw_rectangle", F_DrawRectangle, 5, 0);
-    Add("draw_roundrect", F_DrawRoundRect, 5, 0);
-    Add("draw_roundrect_ext", F_DrawRoundRectExt, 7, 0);
-    Add("draw_triangle", F_DrawTriangle, 7, 0);
-    Add("draw_circle", F_DrawCircle, 4, 0);
-    Add("draw_ellipse", F_DrawEllipse, 5, 0);
-    Add("draw_arrow", F_DrawArrow, 5, 0);
-    Add("draw_button", F_DrawButton, 5, 0);
-    Add("draw_path", F_DrawPath, 4, 0);
-    AddColour("draw_point_color", "draw_point_colour", F_DrawPointColour, 3, 1);
-    AddColour("draw_line_color", "draw_line_colour", F_DrawLineColour, 6, 1);
-    AddColour("draw_line_width_color", "draw_line_width_colour", F_DrawLineWidthColour, 7, 1);
-    AddColour("draw_rectangle_color", "draw_rectangle_colour", F_DrawRectangleColour, 9, 1);
-    AddColour("draw_roundrect_color", "draw_roundrect_colour", F_DrawRoundRectColour, 7, 1);
-    AddColour("draw_roundrect_color_ext", "draw_roundrect_colour_ext", F_DrawRoundRectColourExt, 9, 1);
-    AddColour("draw_triangle_color", "draw_triangle_colour", F_DrawTriangleColour, 10, 1);
-    AddColour("draw_circle_color", "draw_circle_colour", F_DrawCircleColour, 6, 1);
-    AddColour("draw_ellipse_color", "draw_ellipse_colour", F_DrawEllipseColour, 7, 1);
-    Add("draw_healthbar", F_DrawHealthbar, 11, 0);
-    Add("draw_set_circle_precision", F_DrawSetCirclePrecision, 1, 1);
-    Add("draw_primitive_begin", F_DrawPrimitiveBegin, 1, 1);
-    Add("draw_primitive_begin_texture", F_DrawPrimitiveBeginTexture, 2, 1);
-    Add("draw_vertex", F_DrawVertex, 2, 1);
-    AddColour("draw_vertex_color", "draw_vertex_colour", F_DrawVertexColour, 4, 1);
-    Add("draw_vertex_texture", F_DrawVertexTexture, 4, 1);
-    AddColour("draw_vertex_texture_color", "draw_vertex_texture_colour", F_DrawVertexTextureColour, 6, 1);
-    Add("draw_primitive_end", F_DrawPrimitiveEnd, 0, 1);
+    {"draw_point", Bind<GR_Draw_Point>, 2, 0},
+    {"draw_line", Bind<GR_Draw_Line>, 4, 0},
+    {"draw_line_width", Bind<GR_Draw_LineWidth>, 5, 0},
+    {"draw_rectangle", Bind<GR_Draw_Rectangle>, 5, 0},
+    {"draw_roundrect", F_DrawRoundRect, 5, 0},
+    {"draw_roundrect_ext", F_DrawRoundRectExt, 7, 0},
+    {"draw_triangle", F_DrawTriangle, 7, 0},
+    {"draw_circle", Bind<GR_Draw_Circle>, 4, 0},
+    {"draw_ellipse", Bind<GR_Draw_Ellipse>, 5, 0},
+    {"draw_arrow", Bind<GR_Draw_Arrow>, 5, 0},
+    {"draw_button", Bind<GR_Draw_Button>, 5, 0},
+    {"draw_path", F_DrawPath, 4, 0},
+    {"draw_point_color", Bind<GR_Draw_PointColour>, 3, 1},
+    {"draw_point_colour", Bind<GR_Draw_PointColour>, 3, 1},
+    {"draw_line_color", Bind<GR_Draw_LineColour>, 6, 1},
+    {"draw_line_colour", Bind<GR_Draw_LineColour>, 6, 1},
+    {"draw_line_width_color", Bind<GR_Draw_LineWidthColour>, 7, 1},
+    {"draw_line_width_colour", Bind<GR_Draw_LineWidthColour>, 7, 1},
+    {"draw_rectangle_color", Bind<GR_Draw_RectangleColour>, 9, 1},
+    {"draw_rectangle_colour", Bind<GR_Draw_RectangleColour>, 9, 1},
+    {"draw_roundrect_color", F_DrawRoundRectColour, 7, 1},
+    {"draw_roundrect_colour", F_DrawRoundRectColour, 7, 1},
+    {"draw_roundrect_color_ext", Bind<GR_Draw_RoundRectColour>, 9, 1},
+    {"draw_roundrect_colour_ext", Bind<GR_Draw_RoundRectColour>, 9, 1},
+    {"draw_triangle_color", Bind<GR_Draw_TriangleColour>, 10, 1},
+    {"draw_triangle_colour", Bind<GR_Draw_TriangleColour>, 10, 1},
+    {"draw_circle_color", Bind<GR_Draw_CircleColour>, 6, 1},
+    {"draw_circle_colour", Bind<GR_Draw_CircleColour>, 6, 1},
+    {"draw_ellipse_color", Bind<GR_Draw_EllipseColour>, 7, 1},
+    {"draw_ellipse_colour", Bind<GR_Draw_EllipseColour>, 7, 1},
+    {"draw_healthbar", F_DrawHealthbar, 11, 0},
+    {"draw_set_circle_precision", Bind<GR_Draw_SetCirclePrecision>, 1, 1},
+    {"draw_primitive_begin", F_DrawPrimitiveBegin, 1, 1},
+    {"draw_primitive_begin_texture", F_DrawPrimitiveBeginTexture, 2, 1},
+    {"draw_vertex", Bind<GR_Draw_Vertex>, 2, 1},
+    {"draw_vertex_color", Bind<GR_Draw_VertexColour>, 4, 1},
+    {"draw_vertex_colour", Bind<GR_Draw_VertexColour>, 4, 1},
+    {"draw_vertex_texture", Bind<GR_Draw_VertexTexture>, 4, 1},
+    {"draw_vertex_texture_color", Bind<GR_Draw_VertexTextureColour>, 6, 1},
+    {"draw_vertex_texture_colour", Bind<GR_Draw_VertexTextureColour>, 6, 1},
+    {"draw_primitive_end", Bind<GR_Draw_PrimitiveEnd>, 0, 1},
 
     // Text.
-    Add("draw_set_font", F_DrawSetFont, 1, 0);
-    Add("draw_set_halign", F_DrawSetHAlign, 1, 0);
-    Add("draw_set_valign", F_DrawSetVAlign, 1, 0);
-    Add("string_width", F_StringWidth, 1, 0);
-    Add("string_height", F_StringHeight, 1, 0);
-    Add("string_width_ext", F_StringWidthExt, 3, 0);
-    Add("string_height_ext", F_StringHeightExt, 3, 0);
-    Add("draw_text", F_DrawText, 3, 0);
-    Add("draw_text_ext", F_DrawTextExt, 5, 0);
-    Add("draw_text_transformed", F_DrawTextTransformed, 6, 1);
-    Add("draw_text_ext_transformed", F_DrawTextExtTransformed, 8, 1);
-    AddColour("draw_text_color", "draw_text_colour", F_DrawTextColour, 8, 1);
-    AddColour("draw_text_transformed_color", "draw_text_transformed_colour", F_DrawTextTransformedColour, 11,
-              1);
-    AddColour("draw_text_ext_color", "draw_text_ext_colour", F_DrawTextExtColour, 10, 1);
-    AddColour("draw_text_ext_transformed_color", "draw_text_ext_transformed_colour",
-              F_DrawTextExtTransformedColour, 13, 1);
+    {"draw_set_font", F_DrawSetFont, 1, 0},
+    {"draw_set_halign", Bind<GR_Text_SetHAlign>, 1, 0},
+    {"draw_set_valign", Bind<GR_Text_SetVAlign>, 1, 0},
+    {"string_width", F_StringWidth, 1, 0},
+    {"string_height", F_StringHeight, 1, 0},
+    {"string_width_ext", F_StringWidthExt, 3, 0},
+    {"string_height_ext", F_StringHeightExt, 3, 0},
+    {"draw_text", F_DrawText, 3, 0},
+    {"draw_text_ext", F_DrawTextExt, 5, 0},
+    {"draw_text_transformed", F_DrawTextTransformed, 6, 1},
+    {"draw_text_ext_transformed", F_DrawTextExtTransformed, 8, 1},
+    {"draw_text_color", F_DrawTextColour, 8, 1},
+    {"draw_text_colour", F_DrawTextColour, 8, 1},
+    {"draw_text_transformed_color", F_DrawTextTransformedColour, 11, 1},
+    {"draw_text_transformed_colour", F_DrawTextTransformedColour, 11, 1},
+    {"draw_text_ext_color", F_DrawTextExtColour, 10, 1},
+    {"draw_text_ext_colour", F_DrawTextExtColour, 10, 1},
+    {"draw_text_ext_transformed_color", F_DrawTextExtTransformedColour, 13, 1},
+    {"draw_text_ext_transformed_colour", F_DrawTextExtTransformedColour, 13, 1},
 
     // Texture slots.
-    Add("texture_get_uvs", F_TextureGetUVs, 1, 1);
-    Add("texture_exists", F_TextureExists, 1, 1);
-    Add("texture_get_width", F_TextureGetWidth, 1, 1);
-    Add("texture_get_height", F_TextureGetHeight, 1, 1);
-    Add("texture_preload", F_TexturePreload, 1, 1);
-    Add("texture_set_priority", F_TextureSetPriority, 2, 1);
-    Add("texture_global_scale", F_TextureGlobalScale, 1, 1);
-    Add("shader_enable_corner_id", F_ShaderEnableCornerId, 1, 1);
-    Add("draw_texture_flush", F_DrawTextureFlush, 0, 1);
+    {"texture_get_uvs", F_TextureGetUVs, 1, 1},
+    {"texture_exists", F_TextureExists, 1, 1},
+    {"texture_get_width", F_TextureGetWidth, 1, 1},
+    {"texture_get_height", F_TextureGetHeight, 1, 1},
+    {"texture_preload", F_TexturePreload, 1, 1},
+    {"texture_set_priority", F_TextureSetPriority, 2, 1},
+    {"texture_global_scale", F_TextureGlobalScale, 1, 1},
+    {"shader_enable_corner_id", Bind<GR_Texture_SetCornerIds>, 1, 1},
+    {"draw_texture_flush", Bind<GR_Texture_FlushAll>, 0, 1},
 
     // Surfaces.
-    Add("surface_create", F_SurfaceCreate, 2, 1);
-    Add("surface_create_special", F_SurfaceCreateSpecial, 3, 1);
-    Add("surface_create_ext", F_SurfaceCreateExt, 3, 1);
-    Add("surface_resize", F_SurfaceResize, 3, 1);
-    Add("surface_exists", F_SurfaceExists, 1, 1);
-    Add("surface_free", F_SurfaceFree, 1, 1);
-    Add("surface_get_width", F_SurfaceGetWidth, 1, 1);
-    Add("surface_get_height", F_SurfaceGetHeight, 1, 1);
-    Add("surface_get_texture", F_SurfaceGetTexture, 1, 1);
-    Add("surface_set_target", F_SurfaceSetTarget, 1, 1);
-    Add("surface_set_target_ext", F_SurfaceSetTargetExt, 2, 1);
-    Add("surface_reset_target", F_SurfaceResetTarget, 0, 1);
-    Add("draw_surface", F_DrawSurface, 3, 1);
-    Add("draw_surface_ext", F_DrawSurfaceExt, 8, 1);
-    Add("draw_surface_part", F_DrawSurfacePart, 7, 1);
-    Add("draw_surface_part_ext", F_DrawSurfacePartExt, 11, 1);
-    Add("draw_surface_general", F_DrawSurfaceGeneral, 15, 1);
-    Add("draw_surface_stretched", F_DrawSurfaceStretched, 5, 1);
-    Add("draw_surface_stretched_ext", F_DrawSurfaceStretchedExt, 7, 1);
-    Add("draw_surface_tiled", F_DrawSurfaceTiled, 3, 1);
-    Add("draw_surface_tiled_ext", F_DrawSurfaceTiledExt, 7, 1);
-    Add("surface_save", F_SurfaceSave, 2, 1);
-    Add("surface_save_part", F_SurfaceSavePart, 6, 1);
-    Add("surface_getpixel", F_SurfaceGetPixel, 3, 1);
-    Add("surface_getpixel_ext", F_SurfaceGetPixelExt, 3, 1);
-    Add("surface_copy", F_SurfaceCopy, 4, 1);
-    Add("surface_copy_part", F_SurfaceCopyPart, 8, 1);
+    {"surface_create", F_SurfaceCreate, 2, 1},
+    {"surface_create_special", F_SurfaceCreateSpecial, 3, 1},
+    {"surface_create_ext", F_SurfaceCreateExt, 3, 1},
+    {"surface_resize", F_SurfaceResize, 3, 1},
+    {"surface_exists", F_SurfaceExists, 1, 1},
+    {"surface_free", F_SurfaceFree, 1, 1},
+    {"surface_get_width", Bind<GR_Surface_GetWidth>, 1, 1},
+    {"surface_get_height", Bind<GR_Surface_GetHeight>, 1, 1},
+    {"surface_get_texture", F_SurfaceGetTexture, 1, 1},
+    {"surface_set_target", F_SurfaceSetTarget, 1, 1},
+    {"surface_set_target_ext", F_SurfaceSetTargetExt, 2, 1},
+    {"surface_reset_target", F_SurfaceResetTarget, 0, 1},
+    {"draw_surface", F_DrawSurface, 3, 1},
+    {"draw_surface_ext", F_DrawSurfaceExt, 8, 1},
+    {"draw_surface_part", F_DrawSurfacePart, 7, 1},
+    {"draw_surface_part_ext", F_DrawSurfacePartExt, 11, 1},
+    {"draw_surface_general", F_DrawSurfaceGeneral, 15, 1},
+    {"draw_surface_stretched", F_DrawSurfaceStretched, 5, 1},
+    {"draw_surface_stretched_ext", F_DrawSurfaceStretchedExt, 7, 1},
+    {"draw_surface_tiled", F_DrawSurfaceTiled, 3, 1},
+    {"draw_surface_tiled_ext", F_DrawSurfaceTiledExt, 7, 1},
+    {"surface_save", F_SurfaceSave, 2, 1},
+    {"surface_save_part", F_SurfaceSavePart, 6, 1},
+    {"surface_getpixel", F_SurfaceGetPixel, 3, 1},
+    {"surface_getpixel_ext", F_SurfaceGetPixelExt, 3, 1},
+    {"surface_copy", F_SurfaceCopy, 4, 1},
+    {"surface_copy_part", F_SurfaceCopyPart, 8, 1},
+};
+
+void Function_Draw_Register() {
+    Builtin_AddRows(kRows);
 }

@@ -12,6 +12,7 @@
 #include "Files/Code/Code_UTF8.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Function/Function_Arguments.h"
+#include "Files/Function/Function_Builtin.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/IO/IO_Csv.h"
@@ -29,8 +30,6 @@ namespace {
 std::vector<std::string> g_parameters;
 IniFile* g_ini = nullptr;
 UnzipRoutine g_unzip = nullptr;
-
-#define FILE_BUILTIN(name) void name(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args)
 
 std::string SavePath(const char* name) {
     std::string path;
@@ -66,20 +65,20 @@ std::string TakeText(char* text) {
 
 // ---- Files and folders ----
 
-FILE_BUILTIN(F_FileExists) {
+BUILTIN(F_FileExists) {
     const char* name = QZGS(args, 0);
     const bool exists =
         LoadSave_FileExists(BundlePath(name).c_str()) || LoadSave_FileExists(SavePath(name).c_str());
     Result_SetReal(result, exists ? 1 : 0);
 }
 
-FILE_BUILTIN(F_FileDelete) {
+BUILTIN(F_FileDelete) {
     const char* name = QZGS(args, 0);
     if (!LoadSave_FileExists(SavePath(name).c_str())) return;
     Result_SetReal(result, LoadSave_DeleteSaveFile(name) ? 1 : 0);
 }
 
-FILE_BUILTIN(F_FileRename) {
+BUILTIN(F_FileRename) {
     const char* from = QZGS(args, 0);
     const char* to = QZGS(args, 1);
     const std::string source = SavePath(from);
@@ -90,7 +89,7 @@ FILE_BUILTIN(F_FileRename) {
     Result_SetReal(result, ok ? 1 : 0);
 }
 
-FILE_BUILTIN(F_FileCopy) {
+BUILTIN(F_FileCopy) {
     const char* from = QZGS(args, 0);
     const char* to = QZGS(args, 1);
     Result_SetReal(result, -1);
@@ -131,19 +130,19 @@ FILE_BUILTIN(F_FileCopy) {
     if (ok) Result_SetReal(result, 0);
 }
 
-FILE_BUILTIN(F_DirectoryExists) {
+BUILTIN(F_DirectoryExists) {
     const char* name = QZGS(args, 0);
     const bool exists =
         Directory_Exists(SavePath(name).c_str()) || Directory_Exists(BundlePath(name).c_str());
     Result_SetReal(result, exists ? 1 : 0);
 }
 
-FILE_BUILTIN(F_DirectoryCreate) {
+BUILTIN(F_DirectoryCreate) {
     const std::string path = SavePath(QZGS(args, 0));
     Result_SetReal(result, !path.empty() && File_CreateDirectoryTree(path.c_str()) ? 1 : 0);
 }
 
-FILE_BUILTIN(F_DirectoryDestroy) {
+BUILTIN(F_DirectoryDestroy) {
     const char* name = QZGS(args, 0);
     (void)result;
     if (!name) return;
@@ -151,7 +150,7 @@ FILE_BUILTIN(F_DirectoryDestroy) {
     if (!path.empty()) Directory_DeleteTree(path.c_str());
 }
 
-FILE_BUILTIN(F_FileFindFirst) {
+BUILTIN(F_FileFindFirst) {
     const char* mask = QZGS(args, 0);
     const double attributes = QZGR(args, 1);
     Result_SetString(result, "");
@@ -165,7 +164,7 @@ FILE_BUILTIN(F_FileFindFirst) {
     }
 }
 
-FILE_BUILTIN(F_FileFindNext) {
+BUILTIN(F_FileFindNext) {
     (void)args;
     Result_SetString(result, "");
     FileFindList& list = FileFind_Results;
@@ -176,21 +175,21 @@ FILE_BUILTIN(F_FileFindNext) {
     }
 }
 
-FILE_BUILTIN(F_FileFindClose) {
+BUILTIN(F_FileFindClose) {
     (void)args;
     (void)result;
     if (FileFind_Results.active) FileFind_Results.Clear();
     FileFind_Results.active = false;
 }
 
-FILE_BUILTIN(F_FileAttributes) {
+BUILTIN(F_FileAttributes) {
     const char* name = QZGS(args, 0);
     std::string path = SavePath(name);
     if (!EntryExists(path)) path = BundlePath(name);
     Result_SetReal(result, EntryExists(path) ? (File_GetAttributes(path.c_str()) & 0x37) : 0);
 }
 
-FILE_BUILTIN(F_ZipUnzip) {
+BUILTIN(F_ZipUnzip) {
     const char* archive = QZGS(args, 0);
     const char* folder = QZGS(args, 1);
     Result_SetReal(result, 0);
@@ -206,7 +205,7 @@ FILE_BUILTIN(F_ZipUnzip) {
 
 // ---- File names ----
 
-FILE_BUILTIN(F_FilenameName) {
+BUILTIN(F_FilenameName) {
     const char* path = QZGS(args, 0);
     Result_SetString(result, TakeText(File_GetName(path)).c_str());
 }
@@ -222,7 +221,7 @@ std::string FolderPart(const char* path, char* separator) {
     return resolved.empty() ? "" : TakeText(File_GetDirectory(resolved.c_str()));
 }
 
-FILE_BUILTIN(F_FilenamePath) {
+BUILTIN(F_FilenamePath) {
     const char* path = QZGS(args, 0);
     if (!path) {
         Error_ReportScriptError("null string passed to filename_path", true);
@@ -233,7 +232,7 @@ FILE_BUILTIN(F_FilenamePath) {
     Result_SetString(result, folder.empty() ? "" : (folder + separator).c_str());
 }
 
-FILE_BUILTIN(F_FilenameDir) {
+BUILTIN(F_FilenameDir) {
     const char* path = QZGS(args, 0);
     if (!path) {
         Error_ReportScriptError("null string passed to filename_dir", true);
@@ -245,15 +244,15 @@ FILE_BUILTIN(F_FilenameDir) {
     Result_SetString(result, folder.c_str());
 }
 
-FILE_BUILTIN(F_FilenameDrive) {
+BUILTIN(F_FilenameDrive) {
     Result_SetString(result, TakeText(File_GetDrive(QZGS(args, 0))).c_str());
 }
 
-FILE_BUILTIN(F_FilenameExt) {
+BUILTIN(F_FilenameExt) {
     Result_SetString(result, TakeText(File_GetExtension(QZGS(args, 0))).c_str());
 }
 
-FILE_BUILTIN(F_FilenameChangeExt) {
+BUILTIN(F_FilenameChangeExt) {
     const char* path = QZGS(args, 0);
     const char* ext = QZGS(args, 1);
     if (!ext) ext = "";
@@ -274,7 +273,7 @@ FILE_BUILTIN(F_FilenameChangeExt) {
 
 // ---- Processes, command line, environment ----
 
-FILE_BUILTIN(F_ExecuteProgram) {
+BUILTIN(F_ExecuteProgram) {
     const char* program = QZGS(args, 0);
     const char* arguments = QZGS(args, 1);
     const bool wait = QZGB(args, 2);
@@ -287,7 +286,7 @@ FILE_BUILTIN(F_ExecuteProgram) {
     }
 }
 
-FILE_BUILTIN(F_ExecuteShell) {
+BUILTIN(F_ExecuteShell) {
     const char* program = QZGS(args, 0);
     const char* arguments = QZGS(args, 1);
     if (!program) return;
@@ -300,18 +299,18 @@ FILE_BUILTIN(F_ExecuteShell) {
     }
 }
 
-FILE_BUILTIN(F_ParameterCount) {
+BUILTIN(F_ParameterCount) {
     (void)args;
     Result_SetReal(result, static_cast<double>(g_parameters.size()));
 }
 
-FILE_BUILTIN(F_ParameterString) {
+BUILTIN(F_ParameterString) {
     const int32_t i = QZGI32(args, 0);
     const bool inRange = i >= 0 && i < static_cast<int32_t>(g_parameters.size());
     Result_SetString(result, inRange ? g_parameters[i].c_str() : "");
 }
 
-FILE_BUILTIN(F_EnvironmentGetVariable) {
+BUILTIN(F_EnvironmentGetVariable) {
     const char* name = QZGS(args, 0);
     char* value = name ? GetEnvironmentUtf8(name) : nullptr;
     Result_SetString(result, value ? value : "");
@@ -331,7 +330,7 @@ void CloseIni(ScriptValue* result) {
     g_ini = nullptr;
 }
 
-FILE_BUILTIN(F_IniOpenFromString) {
+BUILTIN(F_IniOpenFromString) {
     const char* text = QZGS(args, 0);
     (void)result;
     CloseIni(nullptr);
@@ -339,7 +338,7 @@ FILE_BUILTIN(F_IniOpenFromString) {
     g_ini->LoadFromText(text ? text : "");
 }
 
-FILE_BUILTIN(F_IniOpen) {
+BUILTIN(F_IniOpen) {
     const char* name = QZGS(args, 0);
     (void)result;
     if (!name) return;
@@ -347,7 +346,7 @@ FILE_BUILTIN(F_IniOpen) {
     g_ini = new IniFile(name, false);
 }
 
-FILE_BUILTIN(F_IniClose) {
+BUILTIN(F_IniClose) {
     (void)args;
     CloseIni(result);
 }
@@ -376,7 +375,7 @@ std::string DefaultText(ScriptValue* value) {
 constexpr const char* kReadUndefined = "Trying to read from undefined INI file";
 constexpr const char* kChangeUndefined = "Trying to change undefined INI file";
 
-FILE_BUILTIN(F_IniReadString) {
+BUILTIN(F_IniReadString) {
     const char* section = QZGS(args, 0);
     const char* key = QZGS(args, 1);
     if (!IniOpen(kReadUndefined)) return;
@@ -387,7 +386,7 @@ FILE_BUILTIN(F_IniReadString) {
     }
 }
 
-FILE_BUILTIN(F_IniReadReal) {
+BUILTIN(F_IniReadReal) {
     const char* section = QZGS(args, 0);
     const char* key = QZGS(args, 1);
     const double fallback = QZGR(args, 2);
@@ -396,7 +395,7 @@ FILE_BUILTIN(F_IniReadReal) {
     if (const IniKey* k = g_ini->FindKey(section, key)) Result_SetReal(result, atof(k->value.c_str()));
 }
 
-FILE_BUILTIN(F_IniWriteString) {
+BUILTIN(F_IniWriteString) {
     const char* section = QZGS(args, 0);
     const char* key = QZGS(args, 1);
     const char* value = QZGS(args, 2);
@@ -404,7 +403,7 @@ FILE_BUILTIN(F_IniWriteString) {
     if (IniOpen(kReadUndefined)) g_ini->WriteString(section, key, value);
 }
 
-FILE_BUILTIN(F_IniWriteReal) {
+BUILTIN(F_IniWriteReal) {
     const char* section = QZGS(args, 0);
     const char* key = QZGS(args, 1);
     const double value = QZGR(args, 2);
@@ -415,25 +414,25 @@ FILE_BUILTIN(F_IniWriteReal) {
     g_ini->WriteString(section, key, text);
 }
 
-FILE_BUILTIN(F_IniKeyExists) {
+BUILTIN(F_IniKeyExists) {
     const char* section = QZGS(args, 0);
     const char* key = QZGS(args, 1);
     if (IniOpen(kReadUndefined)) Result_SetReal(result, g_ini->FindKey(section, key) ? 1 : 0);
 }
 
-FILE_BUILTIN(F_IniSectionExists) {
+BUILTIN(F_IniSectionExists) {
     const char* section = QZGS(args, 0);
     if (IniOpen(kReadUndefined)) Result_SetReal(result, g_ini->FindSection(section) ? 1 : 0);
 }
 
-FILE_BUILTIN(F_IniKeyDelete) {
+BUILTIN(F_IniKeyDelete) {
     const char* section = QZGS(args, 0);
     const char* key = QZGS(args, 1);
     (void)result;
     if (IniOpen(kChangeUndefined)) g_ini->DeleteKey(section, key);
 }
 
-FILE_BUILTIN(F_IniSectionDelete) {
+BUILTIN(F_IniSectionDelete) {
     const char* section = QZGS(args, 0);
     (void)result;
     if (IniOpen(kChangeUndefined)) g_ini->DeleteSection(section);
@@ -441,18 +440,18 @@ FILE_BUILTIN(F_IniSectionDelete) {
 
 // ---- JSON and CSV ----
 
-FILE_BUILTIN(F_JsonEncode) {
+BUILTIN(F_JsonEncode) {
     const int32_t index = QZGI32(args, 0);
     Result_SetString(result, Json_EncodeMap(index).c_str());
 }
 
-FILE_BUILTIN(F_JsonDecode) {
+BUILTIN(F_JsonDecode) {
     const int32_t index = args[0].Is(ValueKind::String) ? Json_DecodeText(ScriptValue_GetText(&args[0]))
                                                         : Json_DecodeNumber(QZGR(args, 0));
     Result_SetReal(result, index);
 }
 
-FILE_BUILTIN(F_LoadCsv) {
+BUILTIN(F_LoadCsv) {
     if (!args[0].Is(ValueKind::String)) {
         Builtin_ReportError("load_csv - parameter should be a filename");
         Result_SetReal(result, -1);
@@ -463,45 +462,49 @@ FILE_BUILTIN(F_LoadCsv) {
 
 }  // namespace
 
+const BuiltinRow kRows[] = {
+    {"file_exists", F_FileExists, 1, 0},
+    {"file_delete", F_FileDelete, 1, 0},
+    {"file_rename", F_FileRename, 2, 0},
+    {"file_copy", F_FileCopy, 2, 0},
+    {"directory_exists", F_DirectoryExists, 1, 0},
+    {"directory_create", F_DirectoryCreate, 1, 0},
+    {"directory_destroy", F_DirectoryDestroy, 1, 0},
+    {"file_find_first", F_FileFindFirst, 2, 0},
+    {"file_find_next", F_FileFindNext, 0, 0},
+    {"file_find_close", F_FileFindClose, 0, 0},
+    {"file_attributes", F_FileAttributes, 2, 0},
+    {"filename_name", F_FilenameName, 1, 0},
+    {"filename_path", F_FilenamePath, 1, 0},
+    {"filename_dir", F_FilenameDir, 1, 0},
+    {"filename_drive", F_FilenameDrive, 1, 0},
+    {"filename_ext", F_FilenameExt, 1, 0},
+    {"filename_change_ext", F_FilenameChangeExt, 2, 0},
+    {"execute_program", F_ExecuteProgram, 3, 0},
+    {"execute_shell", F_ExecuteShell, 2, 0},
+    {"parameter_count", F_ParameterCount, 0, 0},
+    {"parameter_string", F_ParameterString, 1, 0},
+    {"environment_get_variable", F_EnvironmentGetVariable, 1, 0},
+    {"ini_open_from_string", F_IniOpenFromString, 1, 0},
+    {"ini_open", F_IniOpen, 1, 0},
+    {"ini_close", F_IniClose, 0, 0},
+    {"ini_read_string", F_IniReadString, 3, 0},
+    {"ini_read_real", F_IniReadReal, 3, 0},
+    {"ini_write_string", F_IniWriteString, 3, 0},
+    {"ini_write_real", F_IniWriteReal, 3, 0},
+    {"ini_key_exists", F_IniKeyExists, 2, 0},
+    {"ini_section_exists", F_IniSectionExists, 1, 0},
+    {"ini_key_delete", F_IniKeyDelete, 2, 0},
+    {"ini_section_delete", F_IniSectionDelete, 1, 0},
+    {"json_encode", F_JsonEncode, 1, 0},
+    {"json_decode", F_JsonDecode, 1, 0},
+    {"zip_unzip", F_ZipUnzip, 2, 0},
+    {"load_csv", F_LoadCsv, 1, 1},
+};
+
 void FileBuiltins_Register() {
     FileTables_RegisterBuiltins();
-    Function_Add("file_exists", F_FileExists, 1, 0);
-    Function_Add("file_delete", F_FileDelete, 1, 0);
-    Function_Add("file_rename", F_FileRename, 2, 0);
-    Function_Add("file_copy", F_FileCopy, 2, 0);
-    Function_Add("directory_exists", F_DirectoryExists, 1, 0);
-    Function_Add("directory_create", F_DirectoryCreate, 1, 0);
-    Function_Add("directory_destroy", F_DirectoryDestroy, 1, 0);
-    Function_Add("file_find_first", F_FileFindFirst, 2, 0);
-    Function_Add("file_find_next", F_FileFindNext, 0, 0);
-    Function_Add("file_find_close", F_FileFindClose, 0, 0);
-    Function_Add("file_attributes", F_FileAttributes, 2, 0);
-    Function_Add("filename_name", F_FilenameName, 1, 0);
-    Function_Add("filename_path", F_FilenamePath, 1, 0);
-    Function_Add("filename_dir", F_FilenameDir, 1, 0);
-    Function_Add("filename_drive", F_FilenameDrive, 1, 0);
-    Function_Add("filename_ext", F_FilenameExt, 1, 0);
-    Function_Add("filename_change_ext", F_FilenameChangeExt, 2, 0);
-    Function_Add("execute_program", F_ExecuteProgram, 3, 0);
-    Function_Add("execute_shell", F_ExecuteShell, 2, 0);
-    Function_Add("parameter_count", F_ParameterCount, 0, 0);
-    Function_Add("parameter_string", F_ParameterString, 1, 0);
-    Function_Add("environment_get_variable", F_EnvironmentGetVariable, 1, 0);
-    Function_Add("ini_open_from_string", F_IniOpenFromString, 1, 0);
-    Function_Add("ini_open", F_IniOpen, 1, 0);
-    Function_Add("ini_close", F_IniClose, 0, 0);
-    Function_Add("ini_read_string", F_IniReadString, 3, 0);
-    Function_Add("ini_read_real", F_IniReadReal, 3, 0);
-    Function_Add("ini_write_string", F_IniWriteString, 3, 0);
-    Function_Add("ini_write_real", F_IniWriteReal, 3, 0);
-    Function_Add("ini_key_exists", F_IniKeyExists, 2, 0);
-    Function_Add("ini_section_exists", F_IniSectionExists, 1, 0);
-    Function_Add("ini_key_delete", F_IniKeyDelete, 2, 0);
-    Function_Add("ini_section_delete", F_IniSectionDelete, 1, 0);
-    Function_Add("json_encode", F_JsonEncode, 1, 0);
-    Function_Add("json_decode", F_JsonDecode, 1, 0);
-    Function_Add("zip_unzip", F_ZipUnzip, 2, 0);
-    Function_Add("load_csv", F_LoadCsv, 1, 1);
+    Builtin_AddRows(kRows);
 }
 
 void FileBuiltins_SetParameters(int count, const char* const* words) {

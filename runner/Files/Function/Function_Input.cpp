@@ -2,6 +2,7 @@
 
 #include "Files/Base/Thread.h"
 #include "Files/Function/Function_Arguments.h"
+#include "Files/Function/Function_Builtin.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/IO/IO_PlatformBackend.h"
@@ -10,10 +11,6 @@
 namespace {
 
 int g_waitSleepMs = 50;
-
-#define BUILTIN(name)                                                                          \
-    void name([[maybe_unused]] ScriptValue* result, CInstance* /*self*/, CInstance* /*other*/, \
-              [[maybe_unused]] int argc, [[maybe_unused]] ScriptValue* args)
 
 // Built-ins registered with a fixed count may still be reached with fewer arguments through the
 // call entry; they then answer their neutral value.
@@ -182,37 +179,39 @@ BUILTIN(F_JoystickDirection) {
     Real(result, 101.0);  // what a joystick that does not answer gives
 }
 
+const BuiltinRow kRows[] = {
+    {"keyboard_get_numlock", F_KeyboardGetNumlock, 0, 1},
+    {"keyboard_set_numlock", F_KeyboardSetNumlock, 1, 1},
+    {"keyboard_key_press", F_KeyboardKeyPress, 1, 1},
+    {"keyboard_key_release", F_KeyboardKeyRelease, 1, 1},
+    {"keyboard_check_direct", F_KeyboardCheckDirect, 1, 1},
+    {"mouse_check_button", F_MouseCheckButton, 1, 1},
+    {"mouse_check_button_pressed", F_MouseCheckButtonPressed, 1, 1},
+    {"mouse_check_button_released", F_MouseCheckButtonReleased, 1, 1},
+    {"joystick_exists", F_JoystickZero, 1, 1, BuiltinData::Version1},
+    {"joystick_direction", F_JoystickDirection, 1, 1, BuiltinData::Version1},
+    {"joystick_name", F_JoystickName, 1, 1, BuiltinData::Version1},
+    {"joystick_axes", F_JoystickZero, 1, 1, BuiltinData::Version1},
+    {"joystick_buttons", F_JoystickZero, 1, 1, BuiltinData::Version1},
+    {"joystick_has_pov", F_JoystickZero, 1, 1, BuiltinData::Version1},
+    {"joystick_check_button", F_JoystickZero, 2, 1, BuiltinData::Version1},
+    {"joystick_xpos", F_JoystickZero, 1, 1, BuiltinData::Version1},
+    {"joystick_ypos", F_JoystickZero, 1, 1, BuiltinData::Version1},
+    {"joystick_zpos", F_JoystickZero, 1, 1, BuiltinData::Version1},
+    {"joystick_rpos", F_JoystickZero, 1, 1, BuiltinData::Version1},
+    {"joystick_upos", F_JoystickZero, 1, 1, BuiltinData::Version1},
+    {"joystick_vpos", F_JoystickZero, 1, 1, BuiltinData::Version1},
+    {"joystick_pov", F_JoystickPov, 1, 1, BuiltinData::Version1},
+    {"keyboard_wait", F_KeyboardWait, 0, 1},
+    {"mouse_wait", F_MouseWait, 0, 1},
+};
+
 }  // namespace
 
 void Function_Input_SetWaitSleep(int milliseconds) {
     g_waitSleepMs = milliseconds;
 }
 
-void Function_Input_Register(bool withJoystick) {
-    Function_Add("keyboard_get_numlock", F_KeyboardGetNumlock, 0, 1);
-    Function_Add("keyboard_set_numlock", F_KeyboardSetNumlock, 1, 1);
-    Function_Add("keyboard_key_press", F_KeyboardKeyPress, 1, 1);
-    Function_Add("keyboard_key_release", F_KeyboardKeyRelease, 1, 1);
-    Function_Add("keyboard_check_direct", F_KeyboardCheckDirect, 1, 1);
-    Function_Add("mouse_check_button", F_MouseCheckButton, 1, 1);
-    Function_Add("mouse_check_button_pressed", F_MouseCheckButtonPressed, 1, 1);
-    Function_Add("mouse_check_button_released", F_MouseCheckButtonReleased, 1, 1);
-    if (withJoystick) {
-        Function_Add("joystick_exists", F_JoystickZero, 1, 1);
-        Function_Add("joystick_direction", F_JoystickDirection, 1, 1);
-        Function_Add("joystick_name", F_JoystickName, 1, 1);
-        Function_Add("joystick_axes", F_JoystickZero, 1, 1);
-        Function_Add("joystick_buttons", F_JoystickZero, 1, 1);
-        Function_Add("joystick_has_pov", F_JoystickZero, 1, 1);
-        Function_Add("joystick_check_button", F_JoystickZero, 2, 1);
-        Function_Add("joystick_xpos", F_JoystickZero, 1, 1);
-        Function_Add("joystick_ypos", F_JoystickZero, 1, 1);
-        Function_Add("joystick_zpos", F_JoystickZero, 1, 1);
-        Function_Add("joystick_rpos", F_JoystickZero, 1, 1);
-        Function_Add("joystick_upos", F_JoystickZero, 1, 1);
-        Function_Add("joystick_vpos", F_JoystickZero, 1, 1);
-        Function_Add("joystick_pov", F_JoystickPov, 1, 1);
-    }
-    Function_Add("keyboard_wait", F_KeyboardWait, 0, 1);
-    Function_Add("mouse_wait", F_MouseWait, 0, 1);
+void Function_Input_Register() {
+    Builtin_AddRows(kRows);
 }

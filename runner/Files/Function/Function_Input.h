@@ -6,7 +6,7 @@
 
 // Adds the built-ins to the function table; the joystick ones only for game data of major
 // version 1 or less.
-void Function_Input_Register(bool withJoystick);
+void Function_Input_Register();
 
 // The sleep between polls of keyboard_wait and mouse_wait (50 ms). Tests shorten it.
 void Function_Input_SetWaitSleep(int milliseconds);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Files/Function/Function_Arguments.h"
+#include "Files/Function/Function_Builtin.h"
 #include "Files/Function/Function_Collision.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Table.h"
@@ -341,115 +342,119 @@ void Relative(CInstance* self, float* x, float* y) {
     }
 }
 
-void F_MoveSnap(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_MoveSnap) {
     Instance_MoveSnap(self, QZGF(args, 0), QZGF(args, 1));
     SetZero(result);
 }
-void F_ActionWrap(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_ActionWrap) {
     int32_t d = QZGI32(args, 0);
     Instance_MoveWrap(self, d == 0 || d == 2, d == 1 || d == 2);
     SetZero(result);
 }
-void F_MoveTowardsPoint(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_MoveTowardsPoint) {
     Instance_MoveTowardsPoint(self, QZGF(args, 0), QZGF(args, 1), QZGF(args, 2));
     SetZero(result);
 }
-void F_ActionMovePoint(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_ActionMovePoint) {
     float x = QZGF(args, 0), y = QZGF(args, 1);
     Relative(self, &x, &y);
     Instance_MoveTowardsPoint(self, x, y, QZGF(args, 2));
     SetZero(result);
 }
-void F_MoveContactSolid(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_MoveContactSolid) {
     Instance_MoveContact(self, QZGF(args, 0), QZGF(args, 1), false);
     SetZero(result);
 }
-void F_MoveContactAll(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_MoveContactAll) {
     Instance_MoveContact(self, QZGF(args, 0), QZGF(args, 1), true);
     SetZero(result);
 }
-void F_ActionMoveContact(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_ActionMoveContact) {
     Instance_MoveContact(self, QZGF(args, 0), QZGF(args, 1), QZGI32(args, 2) == 1);
     SetZero(result);
 }
-void F_MoveOutsideSolid(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_MoveOutsideSolid) {
     SetBool(result, Instance_MoveOutside(self, QZGF(args, 0), QZGF(args, 1), false));
 }
-void F_MoveOutsideAll(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_MoveOutsideAll) {
     SetBool(result, Instance_MoveOutside(self, QZGF(args, 0), QZGF(args, 1), true));
 }
-void F_MoveBounceSolid(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_MoveBounceSolid) {
     Instance_MoveBounce(self, QZGB(args, 0), false);
     SetZero(result);
 }
-void F_MoveBounceAll(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_MoveBounceAll) {
     Instance_MoveBounce(self, QZGB(args, 0), true);
     SetZero(result);
 }
-void F_ActionBounce(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_ActionBounce) {
     Instance_MoveBounce(self, QZGB(args, 0), QZGI32(args, 1) == 1);
     SetZero(result);
 }
-void F_MPLinearStep(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_MPLinearStep) {
     SetBool(result,
             Instance_StepLinear(self, QZGF(args, 0), QZGF(args, 1), QZGF(args, 2), kAll, QZGB(args, 3)));
 }
-void F_MPLinearStepObject(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_MPLinearStepObject) {
     SetBool(result,
             Instance_StepLinear(self, QZGF(args, 0), QZGF(args, 1), QZGF(args, 2), QZGI32(args, 3), true));
 }
-void F_MPPotentialStep(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_MPPotentialStep) {
     SetBool(result,
             Instance_StepPotential(self, QZGF(args, 0), QZGF(args, 1), QZGF(args, 2), kAll, QZGB(args, 3)));
 }
-void F_MPPotentialStepObject(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_MPPotentialStepObject) {
     SetBool(result,
             Instance_StepPotential(self, QZGF(args, 0), QZGF(args, 1), QZGF(args, 2), QZGI32(args, 3), true));
 }
-void F_MPLinearPath(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_MPLinearPath) {
     SetBool(result, Instance_PathLinear(self, Path_Get(QZGI32(args, 0)), QZGF(args, 1), QZGF(args, 2),
                                         QZGF(args, 3), kAll, QZGB(args, 4)));
 }
-void F_MPLinearPathObject(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_MPLinearPathObject) {
     SetBool(result, Instance_PathLinear(self, Path_Get(QZGI32(args, 0)), QZGF(args, 1), QZGF(args, 2),
                                         QZGF(args, 3), QZGI32(args, 4), true));
 }
-void F_MPPotentialPath(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_MPPotentialPath) {
     SetBool(result, Instance_PathPotential(self, Path_Get(QZGI32(args, 0)), QZGF(args, 1), QZGF(args, 2),
                                            QZGF(args, 3), QZGF(args, 4), kAll, QZGB(args, 5)));
 }
-void F_MPPotentialPathObject(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_MPPotentialPathObject) {
     SetBool(result, Instance_PathPotential(self, Path_Get(QZGI32(args, 0)), QZGF(args, 1), QZGF(args, 2),
                                            QZGF(args, 3), QZGF(args, 4), QZGI32(args, 5), true));
 }
-void F_MPPotentialSettings(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+BUILTIN(F_MPPotentialSettings) {
     MP_PotentialSettings(QZGF(args, 0), QZGF(args, 1), QZGF(args, 2), QZGB(args, 3));
     SetZero(result);
 }
 
 }  // namespace
 
+const BuiltinRow kRows[] = {
+    {"move_snap", F_MoveSnap, 2, 1},
+    {"action_snap", F_MoveSnap, 2, 1},
+    {"action_wrap", F_ActionWrap, 1, 1},
+    {"move_towards_point", F_MoveTowardsPoint, 3, 1},
+    {"action_move_point", F_ActionMovePoint, 3, 1},
+    {"move_contact_solid", F_MoveContactSolid, 2, 1},
+    {"move_contact_all", F_MoveContactAll, 2, 1},
+    {"action_move_contact", F_ActionMoveContact, 3, 1},
+    {"move_outside_solid", F_MoveOutsideSolid, 2, 1},
+    {"move_outside_all", F_MoveOutsideAll, 2, 1},
+    {"move_bounce_solid", F_MoveBounceSolid, 1, 1},
+    {"move_bounce_all", F_MoveBounceAll, 1, 1},
+    {"action_bounce", F_ActionBounce, 2, 1},
+    {"mp_linear_step", F_MPLinearStep, 4, 1},
+    {"mp_linear_step_object", F_MPLinearStepObject, 4, 1},
+    {"mp_potential_step", F_MPPotentialStep, 4, 1},
+    {"mp_potential_step_object", F_MPPotentialStepObject, 4, 1},
+    {"mp_linear_path", F_MPLinearPath, 5, 1},
+    {"mp_linear_path_object", F_MPLinearPathObject, 5, 1},
+    {"mp_potential_path", F_MPPotentialPath, 6, 1},
+    {"mp_potential_path_object", F_MPPotentialPathObject, 6, 1},
+    {"mp_potential_settings", F_MPPotentialSettings, 4, 1},
+};
+
 void MotionFunctions_Register() {
-    Function_Add("move_snap", F_MoveSnap, 2, 1);
-    Function_Add("action_snap", F_MoveSnap, 2, 1);
-    Function_Add("action_wrap", F_ActionWrap, 1, 1);
-    Function_Add("move_towards_point", F_MoveTowardsPoint, 3, 1);
-    Function_Add("action_move_point", F_ActionMovePoint, 3, 1);
-    Function_Add("move_contact_solid", F_MoveContactSolid, 2, 1);
-    Function_Add("move_contact_all", F_MoveContactAll, 2, 1);
-    Function_Add("action_move_contact", F_ActionMoveContact, 3, 1);
-    Function_Add("move_outside_solid", F_MoveOutsideSolid, 2, 1);
-    Function_Add("move_outside_all", F_MoveOutsideAll, 2, 1);
-    Function_Add("move_bounce_solid", F_MoveBounceSolid, 1, 1);
-    Function_Add("move_bounce_all", F_MoveBounceAll, 1, 1);
-    Function_Add("action_bounce", F_ActionBounce, 2, 1);
-    Function_Add("mp_linear_step", F_MPLinearStep, 4, 1);
-    Function_Add("mp_linear_step_object", F_MPLinearStepObject, 4, 1);
-    Function_Add("mp_potential_step", F_MPPotentialStep, 4, 1);
-    Function_Add("mp_potential_step_object", F_MPPotentialStepObject, 4, 1);
-    Function_Add("mp_linear_path", F_MPLinearPath, 5, 1);
-    Function_Add("mp_linear_path_object", F_MPLinearPathObject, 5, 1);
-    Function_Add("mp_potential_path", F_MPPotentialPath, 6, 1);
-    Function_Add("mp_potential_path_object", F_MPPotentialPathObject, 6, 1);
-    Function_Add("mp_potential_settings", F_MPPotentialSettings, 4, 1);
+    Builtin_AddRows(kRows);
 }

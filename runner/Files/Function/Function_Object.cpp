@@ -1,5 +1,6 @@
 // The object built-ins: they read and change the object records themselves, so every later
 // instance of an object and every event lookup sees the change.
+#include "Files/Function/Function_Bind.h"
 #include "Files/Function/Function_ResourceCommon.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
@@ -37,40 +38,34 @@ void SetObjectFlag(ScriptValue* args, int32_t bit) {
         object->flags &= ~bit;
 }
 
-RESOURCE_BUILTIN(F_ObjectExists) {
-    SetBool(result, Object_Exists(QZGI32(args, 0)));
-}
-RESOURCE_BUILTIN(F_ObjectGetName) {
-    Result_SetString(result, Object_GetName(QZGI32(args, 0)));
-}
-RESOURCE_BUILTIN(F_ObjectGetSprite) {
+BUILTIN(F_ObjectGetSprite) {
     ObjectField(result, args, [](CObjectWq* o) { return o->spriteIndex; });
 }
-RESOURCE_BUILTIN(F_ObjectGetDepth) {
+BUILTIN(F_ObjectGetDepth) {
     ObjectField(result, args, [](CObjectWq* o) { return o->depth; });
 }
-RESOURCE_BUILTIN(F_ObjectGetMask) {
+BUILTIN(F_ObjectGetMask) {
     ObjectField(result, args, [](CObjectWq* o) { return o->maskIndex; });
 }
-RESOURCE_BUILTIN(F_ObjectGetParent) {
+BUILTIN(F_ObjectGetParent) {
     ObjectField(result, args, [](CObjectWq* o) { return o->parentIndex; });
 }
-RESOURCE_BUILTIN(F_ObjectGetSolid) {
+BUILTIN(F_ObjectGetSolid) {
     ObjectFlag(result, args, OBJECT_FLAG_SOLID);
 }
-RESOURCE_BUILTIN(F_ObjectGetVisible) {
+BUILTIN(F_ObjectGetVisible) {
     ObjectFlag(result, args, OBJECT_FLAG_VISIBLE);
 }
-RESOURCE_BUILTIN(F_ObjectGetPersistent) {
+BUILTIN(F_ObjectGetPersistent) {
     ObjectFlag(result, args, OBJECT_FLAG_PERSISTENT);
 }
-RESOURCE_BUILTIN(F_ObjectGetPhysics) {
+BUILTIN(F_ObjectGetPhysics) {
     CObjectWq* object = ObjectArg(args, 0);
     SetBool(result, object && object->usesPhysics);
 }
 
 // The object's parent and further ancestors are compared, never the object itself.
-RESOURCE_BUILTIN(F_ObjectIsAncestor) {
+BUILTIN(F_ObjectIsAncestor) {
     CObjectWq* object = ObjectArg(args, 0);
     const int32_t ancestor = QZGI32(args, 1);
     bool found = false;
@@ -85,29 +80,29 @@ RESOURCE_BUILTIN(F_ObjectIsAncestor) {
     SetBool(result, found);
 }
 
-RESOURCE_BUILTIN(F_ObjectSetSprite) {
+BUILTIN(F_ObjectSetSprite) {
     if (CObjectWq* object = ObjectArg(args, 0)) object->spriteIndex = QZGI32(args, 1);
 }
-RESOURCE_BUILTIN(F_ObjectSetDepth) {
+BUILTIN(F_ObjectSetDepth) {
     if (CObjectWq* object = ObjectArg(args, 0)) object->depth = QZGI32(args, 1);
 }
-RESOURCE_BUILTIN(F_ObjectSetMask) {
+BUILTIN(F_ObjectSetMask) {
     if (CObjectWq* object = ObjectArg(args, 0)) object->maskIndex = QZGI32(args, 1);
 }
-RESOURCE_BUILTIN(F_ObjectSetSolid) {
+BUILTIN(F_ObjectSetSolid) {
     SetObjectFlag(args, OBJECT_FLAG_SOLID);
 }
-RESOURCE_BUILTIN(F_ObjectSetVisible) {
+BUILTIN(F_ObjectSetVisible) {
     SetObjectFlag(args, OBJECT_FLAG_VISIBLE);
 }
-RESOURCE_BUILTIN(F_ObjectSetPersistent) {
+BUILTIN(F_ObjectSetPersistent) {
     SetObjectFlag(args, OBJECT_FLAG_PERSISTENT);
 }
-RESOURCE_BUILTIN(F_ObjectSetCollisions) {
+BUILTIN(F_ObjectSetCollisions) {
     SetObjectFlag(args, OBJECT_FLAG_COLLISIONS_ENABLED);
 }
 
-RESOURCE_BUILTIN(F_ObjectSetParent) {
+BUILTIN(F_ObjectSetParent) {
     const int32_t index = QZGI32(args, 0), parent = QZGI32(args, 1);
     CObjectWq* object = Object_Data(index);
     if (index == parent || !object) return;
@@ -131,11 +126,7 @@ RESOURCE_BUILTIN(F_ObjectSetParent) {
     Object_RebuildAllInstanceLists();
 }
 
-RESOURCE_BUILTIN(F_ObjectAdd) {
-    Result_SetReal(result, Object_Add());
-}
-
-RESOURCE_BUILTIN(F_ObjectDelete) {
+BUILTIN(F_ObjectDelete) {
     const int32_t index = QZGI32(args, 0);
     if (!Object_Data(index)) {
         Report("Trying to delete non-existing object.");
@@ -147,44 +138,44 @@ RESOURCE_BUILTIN(F_ObjectDelete) {
 }
 
 // Clearing an event leaves the event and its code in place; only the event lists are rebuilt.
-RESOURCE_BUILTIN(F_ObjectEventClear) {
+BUILTIN(F_ObjectEventClear) {
     CObjectWq* object = ObjectArg(args, 0);
     if (!object) return;
     if (Object_GetEvent(object, QZGI32(args, 1), QZGI32(args, 2))) BuildObjectEventLists();
 }
 
-RESOURCE_BUILTIN(F_ObjectEventAdd) {
+BUILTIN(F_ObjectEventAdd) {
     Log("object_event_add :: deprecated function\n");
 }
 }  // namespace
 
-void ObjectFunctions_Register(bool gameVersion2) {
-    using resource::Add;
-    const bool cheap = true;
-    Add("object_name", F_ObjectGetName, 1, cheap);
-    Add("object_exists", F_ObjectExists, 1, cheap);
-    Add("object_get_name", F_ObjectGetName, 1, cheap);
-    Add("object_get_sprite", F_ObjectGetSprite, 1, cheap);
-    Add("object_get_solid", F_ObjectGetSolid, 1, cheap);
-    Add("object_get_visible", F_ObjectGetVisible, 1, cheap);
-    if (!gameVersion2) {
-        Add("object_get_depth", F_ObjectGetDepth, 1, cheap);
-        Add("object_set_depth", F_ObjectSetDepth, 2);
-    }
-    Add("object_get_persistent", F_ObjectGetPersistent, 1, cheap);
-    Add("object_get_mask", F_ObjectGetMask, 1, cheap);
-    Add("object_get_parent", F_ObjectGetParent, 1, cheap);
-    Add("object_get_physics", F_ObjectGetPhysics, 1, cheap);
-    Add("object_is_ancestor", F_ObjectIsAncestor, 2, cheap);
-    Add("object_set_sprite", F_ObjectSetSprite, 2);
-    Add("object_set_solid", F_ObjectSetSolid, 2);
-    Add("object_set_visible", F_ObjectSetVisible, 2);
-    Add("object_set_persistent", F_ObjectSetPersistent, 2);
-    Add("object_set_mask", F_ObjectSetMask, 2);
-    Add("object_set_parent", F_ObjectSetParent, 2);
-    Add("object_set_collisions", F_ObjectSetCollisions, 2);
-    Add("object_add", F_ObjectAdd, 0);
-    Add("object_delete", F_ObjectDelete, 1);
-    Add("object_event_clear", F_ObjectEventClear, 3);
-    Add("object_event_add", F_ObjectEventAdd, 4);
+const BuiltinRow kObjectRows[] = {
+    {"object_name", Bind<Object_GetName>, 1, 0},
+    {"object_exists", Bind<Object_Exists>, 1, 0},
+    {"object_get_name", Bind<Object_GetName>, 1, 0},
+    {"object_get_sprite", F_ObjectGetSprite, 1, 0},
+    {"object_get_solid", F_ObjectGetSolid, 1, 0},
+    {"object_get_visible", F_ObjectGetVisible, 1, 0},
+    {"object_get_depth", F_ObjectGetDepth, 1, 0, BuiltinData::Version1},
+    {"object_set_depth", F_ObjectSetDepth, 2, 1, BuiltinData::Version1},
+    {"object_get_persistent", F_ObjectGetPersistent, 1, 0},
+    {"object_get_mask", F_ObjectGetMask, 1, 0},
+    {"object_get_parent", F_ObjectGetParent, 1, 0},
+    {"object_get_physics", F_ObjectGetPhysics, 1, 0},
+    {"object_is_ancestor", F_ObjectIsAncestor, 2, 0},
+    {"object_set_sprite", F_ObjectSetSprite, 2, 1},
+    {"object_set_solid", F_ObjectSetSolid, 2, 1},
+    {"object_set_visible", F_ObjectSetVisible, 2, 1},
+    {"object_set_persistent", F_ObjectSetPersistent, 2, 1},
+    {"object_set_mask", F_ObjectSetMask, 2, 1},
+    {"object_set_parent", F_ObjectSetParent, 2, 1},
+    {"object_set_collisions", F_ObjectSetCollisions, 2, 1},
+    {"object_add", Bind<Object_Add>, 0, 1},
+    {"object_delete", F_ObjectDelete, 1, 1},
+    {"object_event_clear", F_ObjectEventClear, 3, 1},
+    {"object_event_add", F_ObjectEventAdd, 4, 1},
+};
+
+void ObjectFunctions_Register() {
+    Builtin_AddRows(kObjectRows);
 }

@@ -1,5 +1,6 @@
 // The path built-ins. A missing path makes the getters answer -1 (or 0 where said) and the setters
 // and editors do nothing.
+#include "Files/Function/Function_Bind.h"
 #include "Files/Function/Function_ResourceCommon.h"
 #include "Files/Path/Path_Class.h"
 #include "Files/Path/Path_Main.h"
@@ -24,66 +25,56 @@ void EditPath(ScriptValue* args, Edit edit) {
     if (CPath* path = PathArg(args, 0)) edit(path, args);
 }
 
-RESOURCE_BUILTIN(F_PathExists) {
-    SetBool(result, Path_Exists(QZGI32(args, 0)));
-}
-RESOURCE_BUILTIN(F_PathGetName) {
-    Result_SetString(result, Path_GetName(QZGI32(args, 0)));
-}
-RESOURCE_BUILTIN(F_PathGetLength) {
+BUILTIN(F_PathGetLength) {
     PathField(result, args, [](CPath* p, ScriptValue*) { return p->GetLength(); });
 }
-RESOURCE_BUILTIN(F_PathGetTime) {
+BUILTIN(F_PathGetTime) {
     PathField(result, args,
               [](CPath* p, ScriptValue* a) { return static_cast<float>(QZGR(a, 1) * p->GetTime()); });
 }
-RESOURCE_BUILTIN(F_PathGetKind) {
+BUILTIN(F_PathGetKind) {
     PathField(result, args, [](CPath* p, ScriptValue*) { return p->GetKind(); });
 }
-RESOURCE_BUILTIN(F_PathGetClosed) {
+BUILTIN(F_PathGetClosed) {
     CPath* path = PathArg(args, 0);
     SetBool(result, path && path->GetClosed());
 }
-RESOURCE_BUILTIN(F_PathGetPrecision) {
+BUILTIN(F_PathGetPrecision) {
     PathField(result, args, [](CPath* p, ScriptValue*) { return p->GetPrecision(); });
 }
-RESOURCE_BUILTIN(F_PathGetNumber) {
+BUILTIN(F_PathGetNumber) {
     PathField(result, args, [](CPath* p, ScriptValue*) { return p->GetNumber(); });
 }
-RESOURCE_BUILTIN(F_PathGetPointX) {
+BUILTIN(F_PathGetPointX) {
     PathField(result, args, [](CPath* p, ScriptValue* a) { return p->GetPoint(QZGI32(a, 1)).x; });
 }
-RESOURCE_BUILTIN(F_PathGetPointY) {
+BUILTIN(F_PathGetPointY) {
     PathField(result, args, [](CPath* p, ScriptValue* a) { return p->GetPoint(QZGI32(a, 1)).y; });
 }
-RESOURCE_BUILTIN(F_PathGetPointSpeed) {
+BUILTIN(F_PathGetPointSpeed) {
     PathField(result, args, [](CPath* p, ScriptValue* a) { return p->GetPoint(QZGI32(a, 1)).speed; });
 }
-RESOURCE_BUILTIN(F_PathGetX) {
+BUILTIN(F_PathGetX) {
     PathField(result, args, [](CPath* p, ScriptValue* a) { return p->GetX(QZGF(a, 1)); });
 }
-RESOURCE_BUILTIN(F_PathGetY) {
+BUILTIN(F_PathGetY) {
     PathField(result, args, [](CPath* p, ScriptValue* a) { return p->GetY(QZGF(a, 1)); });
 }
-RESOURCE_BUILTIN(F_PathGetSpeed) {
+BUILTIN(F_PathGetSpeed) {
     PathField(result, args, [](CPath* p, ScriptValue* a) { return p->GetSpeed(QZGF(a, 1)); });
 }
 
-RESOURCE_BUILTIN(F_PathSetKind) {
+BUILTIN(F_PathSetKind) {
     EditPath(args, [](CPath* p, ScriptValue* a) { p->SetKind(static_cast<uint32_t>(QZGI32(a, 1))); });
 }
-RESOURCE_BUILTIN(F_PathSetClosed) {
+BUILTIN(F_PathSetClosed) {
     EditPath(args, [](CPath* p, ScriptValue* a) { p->SetClosed(QZGB(a, 1)); });
 }
-RESOURCE_BUILTIN(F_PathSetPrecision) {
+BUILTIN(F_PathSetPrecision) {
     EditPath(args, [](CPath* p, ScriptValue* a) { p->SetPrecision(QZGI32(a, 1)); });
 }
 
-RESOURCE_BUILTIN(F_PathAdd) {
-    Result_SetReal(result, Path_Add());
-}
-
-RESOURCE_BUILTIN(F_PathDuplicate) {
+BUILTIN(F_PathDuplicate) {
     const int32_t index = QZGI32(args, 0);
     if (!Path_Exists(index)) {
         Report("Trying to duplicate non-existing path.");
@@ -93,11 +84,11 @@ RESOURCE_BUILTIN(F_PathDuplicate) {
     Result_SetReal(result, Path_Duplicate(index));
 }
 
-RESOURCE_BUILTIN(F_PathAssign) {
+BUILTIN(F_PathAssign) {
     if (!Path_Assign(QZGI32(args, 0), QZGI32(args, 1))) Report("Error assigning a path.");
 }
 
-RESOURCE_BUILTIN(F_PathAppend) {
+BUILTIN(F_PathAppend) {
     CPath* path = PathArg(args, 0);
     if (!path) {
         Report("Appending to non-existing path.");
@@ -107,7 +98,7 @@ RESOURCE_BUILTIN(F_PathAppend) {
     path->Append(PathArg(args, 1));
 }
 
-RESOURCE_BUILTIN(F_PathDelete) {
+BUILTIN(F_PathDelete) {
     const int32_t index = QZGI32(args, 0);
     if (!Path_Exists(index)) {
         Report("Trying to delete non-existing path.");
@@ -117,80 +108,82 @@ RESOURCE_BUILTIN(F_PathDelete) {
     SetBool(result, Path_Delete(index));
 }
 
-RESOURCE_BUILTIN(F_PathAddPoint) {
+BUILTIN(F_PathAddPoint) {
     EditPath(args, [](CPath* p, ScriptValue* a) { p->AddPoint(QZGF(a, 1), QZGF(a, 2), QZGF(a, 3)); });
 }
-RESOURCE_BUILTIN(F_PathInsertPoint) {
+BUILTIN(F_PathInsertPoint) {
     EditPath(args, [](CPath* p, ScriptValue* a) {
         p->InsertPoint(QZGI32(a, 1), QZGF(a, 2), QZGF(a, 3), QZGF(a, 4));
     });
 }
-RESOURCE_BUILTIN(F_PathChangePoint) {
+BUILTIN(F_PathChangePoint) {
     EditPath(args, [](CPath* p, ScriptValue* a) {
         p->ChangePoint(QZGI32(a, 1), QZGF(a, 2), QZGF(a, 3), QZGF(a, 4));
     });
 }
-RESOURCE_BUILTIN(F_PathDeletePoint) {
+BUILTIN(F_PathDeletePoint) {
     EditPath(args, [](CPath* p, ScriptValue* a) { p->DeletePoint(QZGI32(a, 1)); });
 }
-RESOURCE_BUILTIN(F_PathClearPoints) {
+BUILTIN(F_PathClearPoints) {
     EditPath(args, [](CPath* p, ScriptValue*) { p->Clear(); });
 }
-RESOURCE_BUILTIN(F_PathReverse) {
+BUILTIN(F_PathReverse) {
     EditPath(args, [](CPath* p, ScriptValue*) { p->Reverse(); });
 }
-RESOURCE_BUILTIN(F_PathMirror) {
+BUILTIN(F_PathMirror) {
     EditPath(args, [](CPath* p, ScriptValue*) { p->Mirror(); });
 }
-RESOURCE_BUILTIN(F_PathFlip) {
+BUILTIN(F_PathFlip) {
     EditPath(args, [](CPath* p, ScriptValue*) { p->Flip(); });
 }
-RESOURCE_BUILTIN(F_PathRotate) {
+BUILTIN(F_PathRotate) {
     EditPath(args, [](CPath* p, ScriptValue* a) { p->Rotate(QZGF(a, 1)); });
 }
-RESOURCE_BUILTIN(F_PathRescale) {
+BUILTIN(F_PathRescale) {
     EditPath(args, [](CPath* p, ScriptValue* a) { p->Rescale(QZGF(a, 1), QZGF(a, 2)); });
 }
-RESOURCE_BUILTIN(F_PathShift) {
+BUILTIN(F_PathShift) {
     EditPath(args, [](CPath* p, ScriptValue* a) { p->Shift(QZGF(a, 1), QZGF(a, 2)); });
 }
 }  // namespace
 
+const BuiltinRow kPathRows[] = {
+    {"path_name", Bind<Path_GetName>, 1, 0},
+    {"path_exists", Bind<Path_Exists>, 1, 0},
+    {"path_get_name", Bind<Path_GetName>, 1, 0},
+    {"path_get_length", F_PathGetLength, 1, 0},
+    {"path_get_time", F_PathGetTime, 2, 0},
+    {"path_get_kind", F_PathGetKind, 1, 0},
+    {"path_get_closed", F_PathGetClosed, 1, 0},
+    {"path_get_precision", F_PathGetPrecision, 1, 0},
+    {"path_get_number", F_PathGetNumber, 1, 0},
+    {"path_get_point_x", F_PathGetPointX, 2, 0},
+    {"path_get_point_y", F_PathGetPointY, 2, 0},
+    {"path_get_point_speed", F_PathGetPointSpeed, 2, 0},
+    {"path_get_x", F_PathGetX, 2, 0},
+    {"path_get_y", F_PathGetY, 2, 0},
+    {"path_get_speed", F_PathGetSpeed, 2, 0},
+    {"path_set_kind", F_PathSetKind, 2, 1},
+    {"path_set_closed", F_PathSetClosed, 2, 1},
+    {"path_set_precision", F_PathSetPrecision, 2, 1},
+    {"path_add", Bind<Path_Add>, 0, 1},
+    {"path_duplicate", F_PathDuplicate, 1, 1},
+    {"path_assign", F_PathAssign, 2, 1},
+    {"path_append", F_PathAppend, 2, 1},
+    {"path_delete", F_PathDelete, 1, 1},
+    {"path_add_point", F_PathAddPoint, 4, 1},
+    {"path_insert_point", F_PathInsertPoint, 5, 1},
+    {"path_change_point", F_PathChangePoint, 5, 1},
+    {"path_delete_point", F_PathDeletePoint, 2, 1},
+    {"path_clear_points", F_PathClearPoints, 1, 1},
+    {"path_reverse", F_PathReverse, 1, 1},
+    {"path_mirror", F_PathMirror, 1, 1},
+    {"path_flip", F_PathFlip, 1, 1},
+    {"path_rotate", F_PathRotate, 2, 1},
+    {"path_rescale", F_PathRescale, 3, 1},
+    {"path_shift", F_PathShift, 3, 1},
+};
+
 void PathFunctions_Register() {
-    using resource::Add;
-    const bool cheap = true;
-    Add("path_name", F_PathGetName, 1, cheap);
-    Add("path_exists", F_PathExists, 1, cheap);
-    Add("path_get_name", F_PathGetName, 1, cheap);
-    Add("path_get_length", F_PathGetLength, 1, cheap);
-    Add("path_get_time", F_PathGetTime, 2, cheap);
-    Add("path_get_kind", F_PathGetKind, 1, cheap);
-    Add("path_get_closed", F_PathGetClosed, 1, cheap);
-    Add("path_get_precision", F_PathGetPrecision, 1, cheap);
-    Add("path_get_number", F_PathGetNumber, 1, cheap);
-    Add("path_get_point_x", F_PathGetPointX, 2, cheap);
-    Add("path_get_point_y", F_PathGetPointY, 2, cheap);
-    Add("path_get_point_speed", F_PathGetPointSpeed, 2, cheap);
-    Add("path_get_x", F_PathGetX, 2, cheap);
-    Add("path_get_y", F_PathGetY, 2, cheap);
-    Add("path_get_speed", F_PathGetSpeed, 2, cheap);
-    Add("path_set_kind", F_PathSetKind, 2);
-    Add("path_set_closed", F_PathSetClosed, 2);
-    Add("path_set_precision", F_PathSetPrecision, 2);
-    Add("path_add", F_PathAdd, 0);
-    Add("path_duplicate", F_PathDuplicate, 1);
-    Add("path_assign", F_PathAssign, 2);
-    Add("path_append", F_PathAppend, 2);
-    Add("path_delete", F_PathDelete, 1);
-    Add("path_add_point", F_PathAddPoint, 4);
-    Add("path_insert_point", F_PathInsertPoint, 5);
-    Add("path_change_point", F_PathChangePoint, 5);
-    Add("path_delete_point", F_PathDeletePoint, 2);
-    Add("path_clear_points", F_PathClearPoints, 1);
-    Add("path_reverse", F_PathReverse, 1);
-    Add("path_mirror", F_PathMirror, 1);
-    Add("path_flip", F_PathFlip, 1);
-    Add("path_rotate", F_PathRotate, 2);
-    Add("path_rescale", F_PathRescale, 3);
-    Add("path_shift", F_PathShift, 3);
+    Builtin_AddRows(kPathRows);
 }

@@ -9,7 +9,6 @@
 #include "Files/Function/Function_Sound.h"
 #include "Files/Graphics/Image_PNG.h"
 #include "Files/Graphics/Texture_Table.h"
-#include "Files/GameData/GameData_File.h"
 
 namespace {
 ResourceGraphicsServices g_graphics;
@@ -87,15 +86,14 @@ bool WritePngFile(const char* name, const uint32_t* pixels, int32_t width, int32
 }  // namespace resource
 
 void ResourceFunctions_Register() {
-    const bool generation800 = GameData_Generation >= 800;
-    SpriteFunctions_Register(generation800);
-    BackgroundFunctions_Register(generation800);
+    SpriteFunctions_Register();
+    BackgroundFunctions_Register();
     SoundFunctions_Register();
     FontFunctions_Register();
     ScriptFunctions_Register();
     PathFunctions_Register();
     TimelineFunctions_Register();
-    ObjectFunctions_Register(GameVersion2);
-    RoomFunctions_Register(GameVersion2);
+    ObjectFunctions_Register();
+    RoomFunctions_Register();
     AssetFunctions_Register();
 }

@@ -1,20 +1,16 @@
-// What the resource built-in families share: the routine signature, flag arguments, reporting and
-// logging, the prefetch walk over an array of indices, and each family's registration.
+// What the resource built-in families share: flag arguments, reporting and logging, the prefetch
+// walk over an array of indices, and each family's registration.
 #pragma once
 
 #include <cstdint>
 
 #include "Files/Code/Code_Value.h"
 #include "Files/Function/Function_Arguments.h"
+#include "Files/Function/Function_Builtin.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Table.h"
 
 class CInstance;
-
-#define RESOURCE_BUILTIN(name)                                                        \
-    void name([[maybe_unused]] ScriptValue* result, [[maybe_unused]] CInstance* self, \
-              [[maybe_unused]] CInstance* other, [[maybe_unused]] int argc,           \
-              [[maybe_unused]] ScriptValue* args)
 
 namespace resource {
 
@@ -31,11 +27,6 @@ inline void Report(const char* text) {
 }
 // A line on the trace console, no dialog.
 void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-// Adds a row; `cheap` rows (the getters) carry the flag byte 0, all others 1.
-inline void Add(const char* name, BuiltinRoutine routine, int argumentCount, bool cheap = false) {
-    Function_Add(name, routine, argumentCount, cheap ? 0 : 1);
-}
 
 // The array forms of prefetch and flush: checks that the argument is an array with exactly one
 // row, then hands each real element to `each` (which answers false to end the walk at once).
@@ -54,13 +45,14 @@ bool WritePngFile(const char* name, const uint32_t* pixels, int32_t width, int32
 
 }  // namespace resource
 
-// The families, in registration order.
-void SpriteFunctions_Register(bool generation800);
-void BackgroundFunctions_Register(bool generation800);
+// The families, in registration order. Their rows carry the flag byte 0 for the cheap getters and
+// 1 for all others.
+void SpriteFunctions_Register();
+void BackgroundFunctions_Register();
 void FontFunctions_Register();
 void ScriptFunctions_Register();
 void PathFunctions_Register();
 void TimelineFunctions_Register();
-void ObjectFunctions_Register(bool gameVersion2);
-void RoomFunctions_Register(bool gameVersion2);
+void ObjectFunctions_Register();
+void RoomFunctions_Register();
 void AssetFunctions_Register();

@@ -6,6 +6,7 @@
 #include "Files/Code/Code_Constant.h"
 #include "Files/Code/Code_Numeric.h"
 #include "Files/Font/Font_Main.h"
+#include "Files/Function/Function_Bind.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_ResourceCommon.h"
 #include "Files/Function/Function_Sound.h"
@@ -33,36 +34,30 @@ void ReplaceText(char*& field, const char* text) {
     field = copy;
 }
 
-RESOURCE_BUILTIN(F_RoomExists) {
-    SetBool(result, Room_Exists(QZGI32(args, 0)));
-}
-RESOURCE_BUILTIN(F_RoomGetName) {
-    Result_SetString(result, Room_GetName(QZGI32(args, 0)));
-}
-RESOURCE_BUILTIN(F_RoomSetWidth) {
+BUILTIN(F_RoomSetWidth) {
     if (CRoom* room = RoomArg(args, 0)) room->width = QZGI32(args, 1);
 }
-RESOURCE_BUILTIN(F_RoomSetHeight) {
+BUILTIN(F_RoomSetHeight) {
     if (CRoom* room = RoomArg(args, 0)) room->height = QZGI32(args, 1);
 }
-RESOURCE_BUILTIN(F_RoomSetCaption) {
+BUILTIN(F_RoomSetCaption) {
     if (CRoom* room = RoomArg(args, 0)) ReplaceText(room->caption, QZGS(args, 1));
 }
-RESOURCE_BUILTIN(F_RoomSetPersistent) {
+BUILTIN(F_RoomSetPersistent) {
     if (CRoom* room = RoomArg(args, 0)) room->persistent = QZGB(args, 1);
 }
 // The text is kept; the room's compiled creation code stays what it was.
-RESOURCE_BUILTIN(F_RoomSetCode) {
+BUILTIN(F_RoomSetCode) {
     if (CRoom* room = RoomArg(args, 0)) ReplaceText(room->creationCodeName, QZGS(args, 1));
 }
-RESOURCE_BUILTIN(F_RoomSetBackgroundColour) {
+BUILTIN(F_RoomSetBackgroundColour) {
     CRoom* room = RoomArg(args, 0);
     if (!room) return;
     room->colour = QZGI32(args, 1);
     room->showColour = QZGB(args, 2);
 }
 
-RESOURCE_BUILTIN(F_RoomSetBackground) {
+BUILTIN(F_RoomSetBackground) {
     CRoom* room = RoomArg(args, 0);
     const int32_t slot = QZGI32(args, 1);
     if (!room || slot < 0 || slot >= ROOM_BACKGROUND_SLOTS) return;
@@ -81,7 +76,7 @@ RESOURCE_BUILTIN(F_RoomSetBackground) {
     b.alpha = QZGF(args, 11);
 }
 
-RESOURCE_BUILTIN(F_RoomSetView) {
+BUILTIN(F_RoomSetView) {
     CRoom* room = RoomArg(args, 0);
     const int32_t index = QZGI32(args, 1);
     if (!room || index < 0 || index >= ROOM_VIEW_SLOTS) return;
@@ -102,29 +97,26 @@ RESOURCE_BUILTIN(F_RoomSetView) {
     v.object = QZGI32(args, 15);
 }
 
-RESOURCE_BUILTIN(F_RoomSetViewEnabled) {
+BUILTIN(F_RoomSetViewEnabled) {
     if (CRoom* room = RoomArg(args, 0)) room->enableViews = QZGB(args, 1);
 }
 
-RESOURCE_BUILTIN(F_RoomGetCamera) {
+BUILTIN(F_RoomGetCamera) {
     CRoom* room = RoomArg(args, 0);
     const int32_t view = QZGI32(args, 1);
     Result_SetReal(result, (room && view >= 0 && view < ROOM_VIEW_SLOTS) ? room->views[view].cameraId : -1);
 }
 
-RESOURCE_BUILTIN(F_RoomAdd) {
-    Result_SetReal(result, Room_Add());
-}
-RESOURCE_BUILTIN(F_RoomDuplicate) {
+BUILTIN(F_RoomDuplicate) {
     const int32_t index = QZGI32(args, 0);
     Result_SetReal(result, Room_Exists(index) ? Room_Duplicate(index) : -1);
 }
-RESOURCE_BUILTIN(F_RoomAssign) {
+BUILTIN(F_RoomAssign) {
     if (!Room_Assign(QZGI32(args, 0), QZGI32(args, 1))) Report("Error assigning a room.");
 }
 
 // A new instance definition with the next instance id.
-RESOURCE_BUILTIN(F_RoomInstanceAdd) {
+BUILTIN(F_RoomInstanceAdd) {
     CRoom* room = RoomArg(args, 0);
     if (!room) {
         Result_SetReal(result, -1.0);
@@ -140,7 +132,7 @@ RESOURCE_BUILTIN(F_RoomInstanceAdd) {
 }
 
 // The definitions stay: clearing them is not supported.
-RESOURCE_BUILTIN(F_RoomInstanceClear) {}
+BUILTIN(F_RoomInstanceClear) {}
 
 // The tile rows share their checks; `colour` is 0xAABBGGRR.
 void AddTile(ScriptValue* result, ScriptValue* args, float xscale, float yscale, uint32_t colour) {
@@ -169,11 +161,11 @@ void AddTile(ScriptValue* result, ScriptValue* args, float xscale, float yscale,
     Result_SetReal(result, def.id);
 }
 
-RESOURCE_BUILTIN(F_RoomTileAdd) {
+BUILTIN(F_RoomTileAdd) {
     AddTile(result, args, 1.0f, 1.0f, 0xFFFFFFFFu);
 }
 
-RESOURCE_BUILTIN(F_RoomTileAddExt) {
+BUILTIN(F_RoomTileAddExt) {
     float alpha = QZGF(args, 11);
     if (!(alpha >= 0.0f)) alpha = 0.0f;  // NaN counts as 0
     if (alpha > 1.0f) alpha = 1.0f;
@@ -181,13 +173,13 @@ RESOURCE_BUILTIN(F_RoomTileAddExt) {
     AddTile(result, args, QZGF(args, 9), QZGF(args, 10), colour);
 }
 
-RESOURCE_BUILTIN(F_RoomTileClear) {
+BUILTIN(F_RoomTileClear) {
     if (CRoom* room = RoomArg(args, 0)) room->tileDefs.clear();
 }
 
 // ---- Assets ----
 
-RESOURCE_BUILTIN(F_AssetGetIndex) {
+BUILTIN(F_AssetGetIndex) {
     Asset_ResolveName(QZGS(args, 0), result);
 }
 
@@ -196,7 +188,7 @@ int32_t FindShader(const char* name) {
     return find ? find(name) : -1;
 }
 
-RESOURCE_BUILTIN(F_AssetGetType) {
+BUILTIN(F_AssetGetType) {
     const char* name = QZGS(args, 0);
     struct Kind {
         int32_t (*find)(const char* name);
@@ -218,35 +210,40 @@ RESOURCE_BUILTIN(F_AssetGetType) {
 }
 }  // namespace
 
-void RoomFunctions_Register(bool gameVersion2) {
-    using resource::Add;
-    const bool cheap = true;
-    Add("room_name", F_RoomGetName, 1, cheap);
-    Add("room_exists", F_RoomExists, 1, cheap);
-    Add("room_get_name", F_RoomGetName, 1, cheap);
-    Add("room_set_width", F_RoomSetWidth, 2);
-    Add("room_set_height", F_RoomSetHeight, 2);
-    Add("room_set_caption", F_RoomSetCaption, 2);
-    Add("room_set_persistent", F_RoomSetPersistent, 2);
-    Add("room_set_code", F_RoomSetCode, 2);
-    Add("room_set_background_color", F_RoomSetBackgroundColour, 3);
-    Add("room_set_background_colour", F_RoomSetBackgroundColour, 3);
-    Add("room_set_background", F_RoomSetBackground, 12);
-    Add("room_set_view", F_RoomSetView, 16);
-    Add("room_set_view_enabled", F_RoomSetViewEnabled, 2);
-    Add("room_add", F_RoomAdd, 0);
-    Add("room_duplicate", F_RoomDuplicate, 1);
-    Add("room_assign", F_RoomAssign, 2);
-    Add("room_instance_add", F_RoomInstanceAdd, 4);
-    Add("room_instance_clear", F_RoomInstanceClear, 1);
-    Add("room_tile_add", F_RoomTileAdd, 9);
-    Add("room_tile_add_ext", F_RoomTileAddExt, 12);
-    Add("room_tile_clear", F_RoomTileClear, 1);
-    if (gameVersion2) Add("room_get_camera", F_RoomGetCamera, 2);
+const BuiltinRow kRoomRows[] = {
+    {"room_name", Bind<Room_GetName>, 1, 0},
+    {"room_exists", Bind<Room_Exists>, 1, 0},
+    {"room_get_name", Bind<Room_GetName>, 1, 0},
+    {"room_set_width", F_RoomSetWidth, 2, 1},
+    {"room_set_height", F_RoomSetHeight, 2, 1},
+    {"room_set_caption", F_RoomSetCaption, 2, 1},
+    {"room_set_persistent", F_RoomSetPersistent, 2, 1},
+    {"room_set_code", F_RoomSetCode, 2, 1},
+    {"room_set_background_color", F_RoomSetBackgroundColour, 3, 1},
+    {"room_set_background_colour", F_RoomSetBackgroundColour, 3, 1},
+    {"room_set_background", F_RoomSetBackground, 12, 1},
+    {"room_set_view", F_RoomSetView, 16, 1},
+    {"room_set_view_enabled", F_RoomSetViewEnabled, 2, 1},
+    {"room_add", Bind<Room_Add>, 0, 1},
+    {"room_duplicate", F_RoomDuplicate, 1, 1},
+    {"room_assign", F_RoomAssign, 2, 1},
+    {"room_instance_add", F_RoomInstanceAdd, 4, 1},
+    {"room_instance_clear", F_RoomInstanceClear, 1, 1},
+    {"room_tile_add", F_RoomTileAdd, 9, 1},
+    {"room_tile_add_ext", F_RoomTileAddExt, 12, 1},
+    {"room_tile_clear", F_RoomTileClear, 1, 1},
+    {"room_get_camera", F_RoomGetCamera, 2, 1, BuiltinData::Version2},
+};
+
+void RoomFunctions_Register() {
+    Builtin_AddRows(kRoomRows);
 }
 
+const BuiltinRow kAssetRows[] = {
+    {"asset_get_index", F_AssetGetIndex, 1, 1},
+    {"asset_get_type", F_AssetGetType, 1, 1},
+};
+
 void AssetFunctions_Register() {
-    using resource::Add;
-    Add("asset_get_index", F_AssetGetIndex, 1);
-    Add("asset_get_type", F_AssetGetType, 1);
+    Builtin_AddRows(kAssetRows);
 }

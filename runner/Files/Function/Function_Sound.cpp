@@ -8,7 +8,7 @@ namespace {
 using resource::Report;
 using resource::SetBool;
 
-RESOURCE_BUILTIN(F_SoundExists) {
+BUILTIN(F_SoundExists) {
     const int32_t index = QZGI32(args, 0);
     if (Option_NewAudio)
         SetBool(result, Sound_AudioExists(index));
@@ -16,7 +16,7 @@ RESOURCE_BUILTIN(F_SoundExists) {
         SetBool(result, Sound_Exists(index));
 }
 
-RESOURCE_BUILTIN(F_SoundGetName) {
+BUILTIN(F_SoundGetName) {
     const int32_t index = QZGI32(args, 0);
     const char* name = nullptr;
     if (Option_NewAudio)
@@ -26,31 +26,31 @@ RESOURCE_BUILTIN(F_SoundGetName) {
     Result_SetString(result, name ? name : "<undefined>");
 }
 
-RESOURCE_BUILTIN(F_SoundGetKind) {
+BUILTIN(F_SoundGetKind) {
     int32_t kind = -1;
     bool preload = false;
     if (!Sound_GetInfo(QZGI32(args, 0), &kind, &preload)) kind = -1;
     Result_SetReal(result, kind);
 }
 
-RESOURCE_BUILTIN(F_SoundGetPreload) {
+BUILTIN(F_SoundGetPreload) {
     int32_t kind = -1;
     bool preload = false;
     if (!Sound_GetInfo(QZGI32(args, 0), &kind, &preload)) preload = false;
     SetBool(result, preload);
 }
 
-RESOURCE_BUILTIN(F_SoundDiscard) {
+BUILTIN(F_SoundDiscard) {
     const int32_t index = QZGI32(args, 0);
     if (!Option_NewAudio && Sound_Exists(index)) Sound_Discard(index);
 }
 
-RESOURCE_BUILTIN(F_SoundRestore) {
+BUILTIN(F_SoundRestore) {
     const int32_t index = QZGI32(args, 0);
     if (!Option_NewAudio && Sound_Exists(index)) Sound_Restore(index);
 }
 
-RESOURCE_BUILTIN(F_SoundAdd) {
+BUILTIN(F_SoundAdd) {
     if (Option_NewAudio) return;
     const char* file = QZGS(args, 0);
     const int32_t kind = QZGI32(args, 1);
@@ -58,7 +58,7 @@ RESOURCE_BUILTIN(F_SoundAdd) {
     Result_SetReal(result, Sound_Add(file, kind, preload));
 }
 
-RESOURCE_BUILTIN(F_SoundReplace) {
+BUILTIN(F_SoundReplace) {
     if (Option_NewAudio) return;
     const int32_t index = QZGI32(args, 0);
     if (!Sound_Exists(index)) {
@@ -72,7 +72,7 @@ RESOURCE_BUILTIN(F_SoundReplace) {
 }
 
 // Also audio_delete.
-RESOURCE_BUILTIN(F_SoundDelete) {
+BUILTIN(F_SoundDelete) {
     if (Option_NewAudio) return;
     const int32_t index = QZGI32(args, 0);
     if (!Sound_Exists(index)) {
@@ -91,18 +91,20 @@ int32_t Sound_FindAnyByName(const char* name) {
     return index;
 }
 
+const BuiltinRow kSoundRows[] = {
+    {"sound_name", F_SoundGetName, 1, 0},
+    {"sound_exists", F_SoundExists, 1, 0},
+    {"sound_get_name", F_SoundGetName, 1, 0},
+    {"sound_get_kind", F_SoundGetKind, 1, 0},
+    {"sound_get_preload", F_SoundGetPreload, 1, 0},
+    {"sound_discard", F_SoundDiscard, 1, 0},
+    {"sound_restore", F_SoundRestore, 1, 0},
+    {"sound_add", F_SoundAdd, 3, 1},
+    {"sound_replace", F_SoundReplace, 4, 1},
+    {"sound_delete", F_SoundDelete, 1, 1},
+    {"audio_delete", F_SoundDelete, 1, 1},
+};
+
 void SoundFunctions_Register() {
-    using resource::Add;
-    const bool cheap = true;
-    Add("sound_name", F_SoundGetName, 1, cheap);
-    Add("sound_exists", F_SoundExists, 1, cheap);
-    Add("sound_get_name", F_SoundGetName, 1, cheap);
-    Add("sound_get_kind", F_SoundGetKind, 1, cheap);
-    Add("sound_get_preload", F_SoundGetPreload, 1, cheap);
-    Add("sound_discard", F_SoundDiscard, 1, cheap);
-    Add("sound_restore", F_SoundRestore, 1, cheap);
-    Add("sound_add", F_SoundAdd, 3);
-    Add("sound_replace", F_SoundReplace, 4);
-    Add("sound_delete", F_SoundDelete, 1);
-    Add("audio_delete", F_SoundDelete, 1);
+    Builtin_AddRows(kSoundRows);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Files/Background/Background_Bitmap32.h"
+#include "Files/Function/Function_Bind.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_ResourceCommon.h"
 #include "Files/Object/Object_Instance.h"
@@ -60,63 +61,57 @@ void SpriteField(ScriptValue* result, ScriptValue* args, Field field) {
     Result_SetReal(result, sprite ? static_cast<double>(field(sprite)) : -1.0);
 }
 
-RESOURCE_BUILTIN(F_SpriteExists) {
-    SetBool(result, Sprite_Exists(QZGI32(args, 0)));
-}
-RESOURCE_BUILTIN(F_SpriteGetName) {
-    Result_SetString(result, Sprite_GetName(QZGI32(args, 0)));
-}
-RESOURCE_BUILTIN(F_SpriteGetNumber) {
+BUILTIN(F_SpriteGetNumber) {
     SpriteField(result, args, [](CSprite* s) { return s->frameCount; });
 }
-RESOURCE_BUILTIN(F_SpriteGetWidth) {
+BUILTIN(F_SpriteGetWidth) {
     SpriteField(result, args, [](CSprite* s) { return s->width; });
 }
-RESOURCE_BUILTIN(F_SpriteGetHeight) {
+BUILTIN(F_SpriteGetHeight) {
     SpriteField(result, args, [](CSprite* s) { return s->height; });
 }
-RESOURCE_BUILTIN(F_SpriteGetTransparent) {
+BUILTIN(F_SpriteGetTransparent) {
     SpriteField(result, args, [](CSprite* s) { return s->transparent ? 1 : 0; });
 }
-RESOURCE_BUILTIN(F_SpriteGetSmooth) {
+BUILTIN(F_SpriteGetSmooth) {
     SpriteField(result, args, [](CSprite* s) { return s->smooth ? 1 : 0; });
 }
-RESOURCE_BUILTIN(F_SpriteGetPreload) {
+BUILTIN(F_SpriteGetPreload) {
     SpriteField(result, args, [](CSprite* s) { return s->preload ? 1 : 0; });
 }
-RESOURCE_BUILTIN(F_SpriteGetPrecise) {
+BUILTIN(F_SpriteGetPrecise) {
     SpriteField(result, args, [](CSprite* s) { return s->precise ? 1 : 0; });
 }
-RESOURCE_BUILTIN(F_SpriteGetXOffset) {
+BUILTIN(F_SpriteGetXOffset) {
     SpriteField(result, args, [](CSprite* s) { return s->xOrigin; });
 }
-RESOURCE_BUILTIN(F_SpriteGetYOffset) {
+BUILTIN(F_SpriteGetYOffset) {
     SpriteField(result, args, [](CSprite* s) { return s->yOrigin; });
 }
-RESOURCE_BUILTIN(F_SpriteGetBBoxMode) {
+BUILTIN(F_SpriteGetBBoxMode) {
     SpriteField(result, args, [](CSprite* s) { return s->bboxMode; });
 }
-RESOURCE_BUILTIN(F_SpriteGetBBoxLeft) {
+BUILTIN(F_SpriteGetBBoxLeft) {
     SpriteField(result, args, [](CSprite* s) { return s->bboxLeft; });
 }
-RESOURCE_BUILTIN(F_SpriteGetBBoxRight) {
+BUILTIN(F_SpriteGetBBoxRight) {
     SpriteField(result, args, [](CSprite* s) { return s->bboxRight; });
 }
-RESOURCE_BUILTIN(F_SpriteGetBBoxTop) {
+BUILTIN(F_SpriteGetBBoxTop) {
     SpriteField(result, args, [](CSprite* s) { return s->bboxTop; });
 }
-RESOURCE_BUILTIN(F_SpriteGetBBoxBottom) {
+BUILTIN(F_SpriteGetBBoxBottom) {
     SpriteField(result, args, [](CSprite* s) { return s->bboxBottom; });
 }
 
 // The cache-size rows and sprite_get_tpe have no effect here.
-RESOURCE_BUILTIN(F_NoEffectZero) {
+BUILTIN(F_NoEffectZero) {
     Result_SetReal(result, 0.0);
 }
 
 // ---- Settings ----
 
-RESOURCE_BUILTIN(F_SpriteCollisionMask) {
+BUILTIN(F_SpriteCollisionMask) {
     CSprite* sprite = SpriteArg(args, 0);
     if (!sprite || !sprite->HasFrames()) return;
     if (sprite->kind != SPRITE_KIND_BITMAP) {
@@ -129,7 +124,7 @@ RESOURCE_BUILTIN(F_SpriteCollisionMask) {
                              static_cast<uint32_t>(QZGI32(args, 8)));
 }
 
-RESOURCE_BUILTIN(F_SpriteSetOffset) {
+BUILTIN(F_SpriteSetOffset) {
     int32_t index = QZGI32(args, 0);
     CSprite* sprite = Sprite_Get(index);
     if (!sprite) return;
@@ -138,7 +133,7 @@ RESOURCE_BUILTIN(F_SpriteSetOffset) {
     RefreshSpriteUsers(index);
 }
 
-RESOURCE_BUILTIN(F_SpriteSetBBoxMode) {
+BUILTIN(F_SpriteSetBBoxMode) {
     int32_t index = QZGI32(args, 0);
     CSprite* sprite = Sprite_Get(index);
     if (!sprite) return;
@@ -146,7 +141,7 @@ RESOURCE_BUILTIN(F_SpriteSetBBoxMode) {
     RefreshSpriteUsers(index);
 }
 
-RESOURCE_BUILTIN(F_SpriteSetBBox) {
+BUILTIN(F_SpriteSetBBox) {
     int32_t index = QZGI32(args, 0);
     CSprite* sprite = Sprite_Get(index);
     if (!sprite) return;
@@ -154,7 +149,7 @@ RESOURCE_BUILTIN(F_SpriteSetBBox) {
     RefreshSpriteUsers(index);
 }
 
-RESOURCE_BUILTIN(F_SpriteSetPrecise) {
+BUILTIN(F_SpriteSetPrecise) {
     int32_t index = QZGI32(args, 0);
     CSprite* sprite = Sprite_Get(index);
     if (!sprite) return;
@@ -169,7 +164,7 @@ RESOURCE_BUILTIN(F_SpriteSetPrecise) {
     }
 }
 
-RESOURCE_BUILTIN(F_SpriteSetAlphaFromSprite) {
+BUILTIN(F_SpriteSetAlphaFromSprite) {
     CSprite* destination = SpriteArg(args, 0);
     CSprite* source = SpriteArg(args, 1);
     if (!destination || !source) return;
@@ -188,7 +183,7 @@ RESOURCE_BUILTIN(F_SpriteSetAlphaFromSprite) {
 
 // ---- Adding and replacing ----
 
-RESOURCE_BUILTIN(F_SpriteAdd) {
+BUILTIN(F_SpriteAdd) {
     Result_SetReal(result, -1.0);
     int32_t index;
     if (argc == 6) {
@@ -201,7 +196,7 @@ RESOURCE_BUILTIN(F_SpriteAdd) {
     Result_SetReal(result, index);
 }
 
-RESOURCE_BUILTIN(F_SpriteReplace) {
+BUILTIN(F_SpriteReplace) {
     Result_SetReal(result, -1.0);
     int32_t index = QZGI32(args, 0);
     if (!Sprite_Get(index)) return;
@@ -218,12 +213,12 @@ RESOURCE_BUILTIN(F_SpriteReplace) {
     SetBool(result, done);
 }
 
-RESOURCE_BUILTIN(F_SpriteAddAlpha) {
+BUILTIN(F_SpriteAddAlpha) {
     Result_SetReal(result, Sprite_AddAlpha(QZGS(args, 0), QZGI32(args, 1), IntFlag(args, 2), QZGB(args, 3),
                                            QZGI32(args, 4), QZGI32(args, 5)));
 }
 
-RESOURCE_BUILTIN(F_SpriteReplaceAlpha) {
+BUILTIN(F_SpriteReplaceAlpha) {
     Result_SetReal(result, -1.0);
     int32_t index = QZGI32(args, 0);
     if (!Sprite_Get(index)) return;
@@ -231,14 +226,14 @@ RESOURCE_BUILTIN(F_SpriteReplaceAlpha) {
                         QZGI32(args, 5), QZGI32(args, 6));
 }
 
-RESOURCE_BUILTIN(F_SpriteUnsupported) {
+BUILTIN(F_SpriteUnsupported) {
     Result_SetReal(result, -1.0);
     Log("unsupported function\n");
 }
 
 // ---- Captures ----
 
-RESOURCE_BUILTIN(F_SpriteCreateFromScreen) {
+BUILTIN(F_SpriteCreateFromScreen) {
     const int32_t index = Sprite_CreateEmpty();
     Result_SetReal(result, index);
     BitmapPtr bitmap = CaptureScreen(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3));
@@ -254,7 +249,7 @@ RESOURCE_BUILTIN(F_SpriteCreateFromScreen) {
     }
 }
 
-RESOURCE_BUILTIN(F_SpriteCreateFromSurface) {
+BUILTIN(F_SpriteCreateFromSurface) {
     const int32_t index = Sprite_CreateEmpty();
     Result_SetReal(result, index);
     BitmapPtr bitmap =
@@ -271,7 +266,7 @@ RESOURCE_BUILTIN(F_SpriteCreateFromSurface) {
     }
 }
 
-RESOURCE_BUILTIN(F_SpriteAddFromScreen) {
+BUILTIN(F_SpriteAddFromScreen) {
     CSprite* sprite = SpriteArg(args, 0);
     if (!sprite) return;
     if (sprite->kind != SPRITE_KIND_BITMAP) {
@@ -285,7 +280,7 @@ RESOURCE_BUILTIN(F_SpriteAddFromScreen) {
                                !removeBackground);
 }
 
-RESOURCE_BUILTIN(F_SpriteAddFromSurface) {
+BUILTIN(F_SpriteAddFromSurface) {
     CSprite* sprite = SpriteArg(args, 0);
     if (!sprite) return;
     if (sprite->kind != SPRITE_KIND_BITMAP) {
@@ -302,7 +297,7 @@ RESOURCE_BUILTIN(F_SpriteAddFromSurface) {
 
 // ---- Files ----
 
-RESOURCE_BUILTIN(F_SpriteSave) {
+BUILTIN(F_SpriteSave) {
     CSprite* sprite = SpriteArg(args, 0);
     if (!sprite) return;
     if (sprite->kind != SPRITE_KIND_BITMAP) {
@@ -317,7 +312,7 @@ RESOURCE_BUILTIN(F_SpriteSave) {
     resource::WritePngFile(QZGS(args, 2), bitmap->GetPixels(), bitmap->GetWidth(), bitmap->GetHeight());
 }
 
-RESOURCE_BUILTIN(F_SpriteSaveStrip) {
+BUILTIN(F_SpriteSaveStrip) {
     CSprite* sprite = SpriteArg(args, 0);
     const char* file = QZGS(args, 1);
     if (!sprite || !file) return;
@@ -350,7 +345,7 @@ RESOURCE_BUILTIN(F_SpriteSaveStrip) {
 
 // ---- Table edits ----
 
-RESOURCE_BUILTIN(F_SpriteDelete) {
+BUILTIN(F_SpriteDelete) {
     int32_t index = QZGI32(args, 0);
     if (!Sprite_Get(index)) {
         Result_SetReal(result, -1.0);
@@ -359,7 +354,7 @@ RESOURCE_BUILTIN(F_SpriteDelete) {
     SetBool(result, Sprite_Delete(index));
 }
 
-RESOURCE_BUILTIN(F_SpriteDuplicate) {
+BUILTIN(F_SpriteDuplicate) {
     int32_t index = QZGI32(args, 0);
     CSprite* sprite = Sprite_Get(index);
     if (!sprite) {
@@ -394,7 +389,7 @@ bool CheckPairKinds(const CSprite* destination, const CSprite* source, const cha
     return true;
 }
 
-RESOURCE_BUILTIN(F_SpriteAssign) {
+BUILTIN(F_SpriteAssign) {
     int32_t destinationIndex = QZGI32(args, 0), sourceIndex = QZGI32(args, 1);
     CSprite* destination = Sprite_Get(destinationIndex);
     CSprite* source = Sprite_Get(sourceIndex);
@@ -406,7 +401,7 @@ RESOURCE_BUILTIN(F_SpriteAssign) {
     if (!Sprite_Assign(destinationIndex, sourceIndex)) Report("Error assigning a sprite.");
 }
 
-RESOURCE_BUILTIN(F_SpriteMerge) {
+BUILTIN(F_SpriteMerge) {
     CSprite* destination = SpriteArg(args, 0);
     CSprite* source = SpriteArg(args, 1);
     if (!destination || !source) {
@@ -462,73 +457,78 @@ bool PrefetchElement(int32_t index, const char* prefix, void* context) {
     return true;
 }
 
-RESOURCE_BUILTIN(F_SpritePrefetch) {
+BUILTIN(F_SpritePrefetch) {
     PrefetchOne(result, args, true);
 }
-RESOURCE_BUILTIN(F_SpriteFlush) {
+BUILTIN(F_SpriteFlush) {
     PrefetchOne(result, args, false);
 }
-RESOURCE_BUILTIN(F_SpritePrefetchMulti) {
+BUILTIN(F_SpritePrefetchMulti) {
     bool prefetch = true;
     resource::WalkIndexArray(result, &args[0], "sprite_prefetch_multi", PrefetchElement, &prefetch);
 }
-RESOURCE_BUILTIN(F_SpriteFlushMulti) {
+BUILTIN(F_SpriteFlushMulti) {
     bool prefetch = false;
     resource::WalkIndexArray(result, &args[0], "sprite_flush_multi", PrefetchElement, &prefetch);
 }
 }  // namespace
 
-void SpriteFunctions_Register(bool generation800) {
-    using resource::Add;
-    const bool cheap = true;
-    Add("sprite_name", F_SpriteGetName, 1, cheap);
-    Add("sprite_exists", F_SpriteExists, 1, cheap);
-    Add("sprite_get_name", F_SpriteGetName, 1, cheap);
-    Add("sprite_get_number", F_SpriteGetNumber, 1, cheap);
-    Add("sprite_get_width", F_SpriteGetWidth, 1, cheap);
-    Add("sprite_get_height", F_SpriteGetHeight, 1, cheap);
-    Add("sprite_get_transparent", F_SpriteGetTransparent, 1, cheap);
-    Add("sprite_get_smooth", F_SpriteGetSmooth, 1, cheap);
-    Add("sprite_get_preload", F_SpriteGetPreload, 1, cheap);
-    Add("sprite_get_xoffset", F_SpriteGetXOffset, 1, cheap);
-    Add("sprite_get_yoffset", F_SpriteGetYOffset, 1, cheap);
-    Add("sprite_get_bbox_mode", F_SpriteGetBBoxMode, 1, cheap);
-    Add("sprite_get_bbox_left", F_SpriteGetBBoxLeft, 1, cheap);
-    Add("sprite_get_bbox_right", F_SpriteGetBBoxRight, 1, cheap);
-    Add("sprite_get_bbox_top", F_SpriteGetBBoxTop, 1, cheap);
-    Add("sprite_get_bbox_bottom", F_SpriteGetBBoxBottom, 1, cheap);
-    Add("sprite_get_precise", F_SpriteGetPrecise, 1, cheap);
-    Add("sprite_collision_mask", F_SpriteCollisionMask, 9, cheap);
-    Add("sprite_set_cache_size", F_NoEffectZero, 2, cheap);
-    Add("sprite_set_cache_size_ext", F_NoEffectZero, 3, cheap);
-    Add("font_set_cache_size", F_NoEffectZero, 2, cheap);
-    Add("sprite_get_tpe", F_NoEffectZero, 2, cheap);
-    Add("sprite_set_offset", F_SpriteSetOffset, 3);
-    Add("sprite_set_bbox_mode", F_SpriteSetBBoxMode, 2);
-    Add("sprite_set_bbox", F_SpriteSetBBox, 5);
-    Add("sprite_set_precise", F_SpriteSetPrecise, 2);
-    Add("sprite_set_alpha_from_sprite", F_SpriteSetAlphaFromSprite, 2);
-    Add("sprite_add", F_SpriteAdd, generation800 ? 6 : 8);
-    Add("sprite_create_from_screen", F_SpriteCreateFromScreen, generation800 ? 8 : 10);
-    Add("sprite_add_from_screen", F_SpriteAddFromScreen, generation800 ? 7 : 5);
-    Add("sprite_create_from_surface", F_SpriteCreateFromSurface, generation800 ? 9 : 11);
-    Add("sprite_add_from_surface", F_SpriteAddFromSurface, generation800 ? 8 : 6);
-    Add("sprite_replace", F_SpriteReplace, generation800 ? 7 : 9);
-    if (generation800) {
-        Add("sprite_add_sprite", F_SpriteUnsupported, 1);
-        Add("sprite_replace_sprite", F_SpriteUnsupported, 2);
-        Add("sprite_save_strip", F_SpriteSaveStrip, 2);
-    } else {
-        Add("sprite_add_alpha", F_SpriteAddAlpha, 6);
-        Add("sprite_replace_alpha", F_SpriteReplaceAlpha, 7);
-    }
-    Add("sprite_delete", F_SpriteDelete, 1);
-    Add("sprite_duplicate", F_SpriteDuplicate, 1);
-    Add("sprite_assign", F_SpriteAssign, 2);
-    Add("sprite_merge", F_SpriteMerge, 2);
-    Add("sprite_save", F_SpriteSave, 3);
-    Add("sprite_prefetch", F_SpritePrefetch, 1);
-    Add("sprite_prefetch_multi", F_SpritePrefetchMulti, 1);
-    Add("sprite_flush", F_SpriteFlush, 1);
-    Add("sprite_flush_multi", F_SpriteFlushMulti, 1);
+const BuiltinRow kSpriteRows[] = {
+    {"sprite_name", Bind<Sprite_GetName>, 1, 0},
+    {"sprite_exists", Bind<Sprite_Exists>, 1, 0},
+    {"sprite_get_name", Bind<Sprite_GetName>, 1, 0},
+    {"sprite_get_number", F_SpriteGetNumber, 1, 0},
+    {"sprite_get_width", F_SpriteGetWidth, 1, 0},
+    {"sprite_get_height", F_SpriteGetHeight, 1, 0},
+    {"sprite_get_transparent", F_SpriteGetTransparent, 1, 0},
+    {"sprite_get_smooth", F_SpriteGetSmooth, 1, 0},
+    {"sprite_get_preload", F_SpriteGetPreload, 1, 0},
+    {"sprite_get_xoffset", F_SpriteGetXOffset, 1, 0},
+    {"sprite_get_yoffset", F_SpriteGetYOffset, 1, 0},
+    {"sprite_get_bbox_mode", F_SpriteGetBBoxMode, 1, 0},
+    {"sprite_get_bbox_left", F_SpriteGetBBoxLeft, 1, 0},
+    {"sprite_get_bbox_right", F_SpriteGetBBoxRight, 1, 0},
+    {"sprite_get_bbox_top", F_SpriteGetBBoxTop, 1, 0},
+    {"sprite_get_bbox_bottom", F_SpriteGetBBoxBottom, 1, 0},
+    {"sprite_get_precise", F_SpriteGetPrecise, 1, 0},
+    {"sprite_collision_mask", F_SpriteCollisionMask, 9, 0},
+    {"sprite_set_cache_size", F_NoEffectZero, 2, 0},
+    {"sprite_set_cache_size_ext", F_NoEffectZero, 3, 0},
+    {"font_set_cache_size", F_NoEffectZero, 2, 0},
+    {"sprite_get_tpe", F_NoEffectZero, 2, 0},
+    {"sprite_set_offset", F_SpriteSetOffset, 3, 1},
+    {"sprite_set_bbox_mode", F_SpriteSetBBoxMode, 2, 1},
+    {"sprite_set_bbox", F_SpriteSetBBox, 5, 1},
+    {"sprite_set_precise", F_SpriteSetPrecise, 2, 1},
+    {"sprite_set_alpha_from_sprite", F_SpriteSetAlphaFromSprite, 2, 1},
+    {"sprite_add", F_SpriteAdd, 6, 1, BuiltinData::From800},
+    {"sprite_add", F_SpriteAdd, 8, 1, BuiltinData::Before800},
+    {"sprite_create_from_screen", F_SpriteCreateFromScreen, 8, 1, BuiltinData::From800},
+    {"sprite_create_from_screen", F_SpriteCreateFromScreen, 10, 1, BuiltinData::Before800},
+    {"sprite_add_from_screen", F_SpriteAddFromScreen, 7, 1, BuiltinData::From800},
+    {"sprite_add_from_screen", F_SpriteAddFromScreen, 5, 1, BuiltinData::Before800},
+    {"sprite_create_from_surface", F_SpriteCreateFromSurface, 9, 1, BuiltinData::From800},
+    {"sprite_create_from_surface", F_SpriteCreateFromSurface, 11, 1, BuiltinData::Before800},
+    {"sprite_add_from_surface", F_SpriteAddFromSurface, 8, 1, BuiltinData::From800},
+    {"sprite_add_from_surface", F_SpriteAddFromSurface, 6, 1, BuiltinData::Before800},
+    {"sprite_replace", F_SpriteReplace, 7, 1, BuiltinData::From800},
+    {"sprite_replace", F_SpriteReplace, 9, 1, BuiltinData::Before800},
+    {"sprite_add_sprite", F_SpriteUnsupported, 1, 1, BuiltinData::From800},
+    {"sprite_replace_sprite", F_SpriteUnsupported, 2, 1, BuiltinData::From800},
+    {"sprite_save_strip", F_SpriteSaveStrip, 2, 1, BuiltinData::From800},
+    {"sprite_add_alpha", F_SpriteAddAlpha, 6, 1, BuiltinData::Before800},
+    {"sprite_replace_alpha", F_SpriteReplaceAlpha, 7, 1, BuiltinData::Before800},
+    {"sprite_delete", F_SpriteDelete, 1, 1},
+    {"sprite_duplicate", F_SpriteDuplicate, 1, 1},
+    {"sprite_assign", F_SpriteAssign, 2, 1},
+    {"sprite_merge", F_SpriteMerge, 2, 1},
+    {"sprite_save", F_SpriteSave, 3, 1},
+    {"sprite_prefetch", F_SpritePrefetch, 1, 1},
+    {"sprite_prefetch_multi", F_SpritePrefetchMulti, 1, 1},
+    {"sprite_flush", F_SpriteFlush, 1, 1},
+    {"sprite_flush_multi", F_SpriteFlushMulti, 1, 1},
+};
+
+void SpriteFunctions_Register() {
+    Builtin_AddRows(kSpriteRows);
 }

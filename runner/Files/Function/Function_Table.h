@@ -1,15 +1,15 @@
 // The built-in function table: every script-callable runtime function is a plain routine
 // registered by name, and compiled code calls it by its table index.
 //
-// Usage: a built-in library registers its functions once at start-up with
-//   Function_Add("ds_list_add", F_DsListAdd, -1, 0);
-// where the routine has the BuiltinRoutine signature. The routine receives `result` already set
-// to undefined and writes its answer there; it only borrows `args` (never releases them). It
-// reads its arguments with the getters of Function_Arguments.h (QZGI32(args, 0), QZGS(args, 1)
-// ...), which convert and, on a wrong kind, report "<name> argument <n> incorrect type ..."
-// through Error_Fatal naming the built-in being called (CurrentBuiltin). Check the argument
-// count yourself when the routine takes -1 ("any"). Names are resolved to ids once, at load,
-// with Function_Find; Function_CallByIndex is the call entry of compiled code.
+// The built-in libraries register through their row tables (Function_Builtin.h, listed in
+// Function_Libraries.cpp); Function_Add is the single-row entry for other callers (compiled games,
+// extensions, tests). The routine receives `result` already set to undefined and writes its
+// answer there; it only borrows `args` (never releases them). It reads its arguments with the
+// getters of Function_Arguments.h (QZGI32(args, 0), QZGS(args, 1) ...), which convert and, on a
+// wrong kind, report "<name> argument <n> incorrect type ..." through Error_Fatal naming the
+// built-in being called (CurrentBuiltin). Check the argument count yourself when the routine
+// takes -1 ("any"). Names are resolved to ids once, at load, with Function_Find;
+// Function_CallByIndex is the call entry of compiled code.
 #pragma once
 
 #include <cstdint>

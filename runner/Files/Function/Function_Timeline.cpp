@@ -1,5 +1,6 @@
 // The script built-ins (script_execute among them) and the timeline built-ins.
 #include "Files/Code/Code_Error.h"
+#include "Files/Function/Function_Bind.h"
 #include "Files/Function/Function_ResourceCommon.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Code/Code_ErrorReport.h"
@@ -23,13 +24,7 @@ constexpr int kMaxScriptArguments = 15;
 
 // ---- Scripts ----
 
-RESOURCE_BUILTIN(F_ScriptExists) {
-    SetBool(result, Script_Exists(QZGI32(args, 0)));
-}
-RESOURCE_BUILTIN(F_ScriptGetName) {
-    Result_SetString(result, Script_GetName(QZGI32(args, 0)));
-}
-RESOURCE_BUILTIN(F_ScriptGetText) {
+BUILTIN(F_ScriptGetText) {
     CScript* script = Script_Get(QZGI32(args, 0));
     if (!script) {
         ScriptValue_SetString(result, nullptr);
@@ -40,7 +35,7 @@ RESOURCE_BUILTIN(F_ScriptGetText) {
     MemoryManager::Free(text);
 }
 
-RESOURCE_BUILTIN(F_ScriptExecute) {
+BUILTIN(F_ScriptExecute) {
     if (argc > 0 && ScriptObjectMode && args[0].Is(ValueKind::Object) && JS_IsCallable(&args[0])) {
         JS_CallFunctionValue(self, result, &args[0], argc - 1, args + 1);
         return;
@@ -90,16 +85,7 @@ CTimeLine* TimeLineArg(ScriptValue* args, int i) {
     return TimeLine_Get(QZGI32(args, i));
 }
 
-RESOURCE_BUILTIN(F_TimelineExists) {
-    SetBool(result, TimeLine_Exists(QZGI32(args, 0)));
-}
-RESOURCE_BUILTIN(F_TimelineGetName) {
-    Result_SetString(result, TimeLine_GetName(QZGI32(args, 0)));
-}
-RESOURCE_BUILTIN(F_TimelineAdd) {
-    Result_SetReal(result, TimeLine_Add());
-}
-RESOURCE_BUILTIN(F_TimelineDelete) {
+BUILTIN(F_TimelineDelete) {
     const int32_t index = QZGI32(args, 0);
     if (!TimeLine_Exists(index)) {
         Report("Trying to delete non-existing timeline.");
@@ -108,24 +94,24 @@ RESOURCE_BUILTIN(F_TimelineDelete) {
     }
     SetBool(result, TimeLine_Delete(index));
 }
-RESOURCE_BUILTIN(F_TimelineMomentClear) {
+BUILTIN(F_TimelineMomentClear) {
     if (CTimeLine* timeline = TimeLineArg(args, 0)) TimeLine_RemoveMoment(*timeline, QZGI32(args, 1));
 }
-RESOURCE_BUILTIN(F_TimelineClear) {
+BUILTIN(F_TimelineClear) {
     if (CTimeLine* timeline = TimeLineArg(args, 0)) timeline->Clear();
 }
-RESOURCE_BUILTIN(F_TimelineSize) {
+BUILTIN(F_TimelineSize) {
     CTimeLine* timeline = TimeLineArg(args, 0);
     Result_SetReal(result, timeline ? timeline->GetMomentCount() : -1);
 }
-RESOURCE_BUILTIN(F_TimelineMaxMoment) {
+BUILTIN(F_TimelineMaxMoment) {
     CTimeLine* timeline = TimeLineArg(args, 0);
     Result_SetReal(result, timeline ? TimeLine_GetMomentTime(*timeline, timeline->GetMomentCount() - 1) : -1);
 }
-RESOURCE_BUILTIN(F_TimelineMomentAdd) {
+BUILTIN(F_TimelineMomentAdd) {
     Log("timeline_moment_add :: deprecated function\n");
 }
-RESOURCE_BUILTIN(F_TimelineMomentAddScript) {
+BUILTIN(F_TimelineMomentAddScript) {
     CTimeLine* timeline = TimeLineArg(args, 0);
     if (!timeline) return;
     const int32_t step = QZGI32(args, 1), script = QZGI32(args, 2);
@@ -136,28 +122,32 @@ RESOURCE_BUILTIN(F_TimelineMomentAddScript) {
 }
 }  // namespace
 
+const BuiltinRow kScriptRows[] = {
+    {"script_name", Bind<Script_GetName>, 1, 0},
+    {"script_exists", Bind<Script_Exists>, 1, 0},
+    {"script_get_name", Bind<Script_GetName>, 1, 0},
+    {"script_get_text", F_ScriptGetText, 1, 0},
+    {"script_execute", F_ScriptExecute, -1, 0},
+};
+
 void ScriptFunctions_Register() {
-    using resource::Add;
-    const bool cheap = true;
-    Add("script_name", F_ScriptGetName, 1, cheap);
-    Add("script_exists", F_ScriptExists, 1, cheap);
-    Add("script_get_name", F_ScriptGetName, 1, cheap);
-    Add("script_get_text", F_ScriptGetText, 1, cheap);
-    Add("script_execute", F_ScriptExecute, -1, cheap);
+    Builtin_AddRows(kScriptRows);
 }
 
+const BuiltinRow kTimelineRows[] = {
+    {"timeline_name", Bind<TimeLine_GetName>, 1, 0},
+    {"timeline_exists", Bind<TimeLine_Exists>, 1, 0},
+    {"timeline_get_name", Bind<TimeLine_GetName>, 1, 0},
+    {"timeline_add", Bind<TimeLine_Add>, 0, 1},
+    {"timeline_delete", F_TimelineDelete, 1, 1},
+    {"timeline_moment_clear", F_TimelineMomentClear, 2, 1},
+    {"timeline_clear", F_TimelineClear, 1, 1},
+    {"timeline_moment_add", F_TimelineMomentAdd, 3, 1},
+    {"timeline_moment_add_script", F_TimelineMomentAddScript, 3, 1},
+    {"timeline_size", F_TimelineSize, 1, 1},
+    {"timeline_max_moment", F_TimelineMaxMoment, 1, 1},
+};
+
 void TimelineFunctions_Register() {
-    using resource::Add;
-    const bool cheap = true;
-    Add("timeline_name", F_TimelineGetName, 1, cheap);
-    Add("timeline_exists", F_TimelineExists, 1, cheap);
-    Add("timeline_get_name", F_TimelineGetName, 1, cheap);
-    Add("timeline_add", F_TimelineAdd, 0);
-    Add("timeline_delete", F_TimelineDelete, 1);
-    Add("timeline_moment_clear", F_TimelineMomentClear, 2);
-    Add("timeline_clear", F_TimelineClear, 1);
-    Add("timeline_moment_add", F_TimelineMomentAdd, 3);
-    Add("timeline_moment_add_script", F_TimelineMomentAddScript, 3);
-    Add("timeline_size", F_TimelineSize, 1);
-    Add("timeline_max_moment", F_TimelineMaxMoment, 1);
+    Builtin_AddRows(kTimelineRows);
 }

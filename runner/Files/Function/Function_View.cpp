@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Files/Function/Function_Arguments.h"
+#include "Files/Function/Function_Builtin.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/Graphics/Graphics_View.h"
@@ -43,7 +44,7 @@ CCamera* Camera(const char* name, ScriptValue* result, int argc, ScriptValue* ar
     return g_CM.GetCamera(QZGI32(args, 0));
 }
 
-void F_CameraCreate(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue*) {
+BUILTIN(F_CameraCreate) {
     Result_SetReal(result, -1);
     if (argc != 0) {
         Message("camera_create() - doesn't take any arguments");
@@ -52,7 +53,7 @@ void F_CameraCreate(ScriptValue* result, CInstance*, CInstance*, int argc, Scrip
     Result_SetReal(result, g_CM.CreateCamera()->GetID());
 }
 
-void F_CameraCreateView(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+BUILTIN(F_CameraCreateView) {
     Result_SetReal(result, -1);
     if (argc < 4) {
         Message("camera_create_view() - must have at least 4 arguments");
@@ -77,34 +78,34 @@ void F_CameraCreateView(ScriptValue* result, CInstance*, CInstance*, int argc, S
     Result_SetReal(result, c->GetID());
 }
 
-void F_CameraDestroy(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+BUILTIN(F_CameraDestroy) {
     if (CCamera* c = Camera("camera_destroy", result, argc, args, 1)) {
         if (g_CM.GetActiveCamera() == c) g_CM.SetActiveCamera(-1);
         g_CM.DestroyCamera(c->GetID());
     }
 }
 
-void F_CameraApply(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+BUILTIN(F_CameraApply) {
     if (CCamera* c = Camera("camera_apply", result, argc, args, 1)) c->Apply();
 }
 
-void F_CameraGetActive(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
+BUILTIN(F_CameraGetActive) {
     CCamera* c = g_CM.GetActiveCamera();
     Result_SetReal(result, c ? c->GetID() : -1);
 }
 
-void F_CameraGetDefault(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
+BUILTIN(F_CameraGetDefault) {
     Result_SetReal(result, g_CM.GetCamera(g_DefaultCameraID) ? g_DefaultCameraID : -1);
 }
 
-void F_CameraSetDefault(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+BUILTIN(F_CameraSetDefault) {
     Result_SetReal(result, -1);
     if (argc >= 1 && g_CM.GetCamera(QZGI32(args, 0))) g_DefaultCameraID = QZGI32(args, 0);
 }
 
 // Setters of two or three arguments: the camera, then the values.
 template <int Field>
-void SetScript(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+BUILTIN(SetScript) {
     static const char* kNames[] = {"camera_set_update_script", "camera_set_begin_script",
                                    "camera_set_end_script", "camera_set_view_target"};
     CCamera* c = Camera(kNames[Field], result, argc, args, 2);
@@ -117,7 +118,7 @@ void SetScript(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValu
 }
 
 template <int Field>
-void SetPair(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+BUILTIN(SetPair) {
     static const char* kNames[] = {"camera_set_view_pos", "camera_set_view_size", "camera_set_view_speed",
                                    "camera_set_view_border"};
     std::string wrong = std::string(kNames[Field]) + "() - parameter has wrong type";
@@ -140,7 +141,7 @@ void SetPair(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue*
     }
 }
 
-void F_CameraSetViewAngle(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+BUILTIN(F_CameraSetViewAngle) {
     CCamera* c = Camera("camera_set_view_angle", result, argc, args, 2,
                         "camera_set_view_angle() - parameter has wrong type");
     if (!c) return;
@@ -149,7 +150,7 @@ void F_CameraSetViewAngle(ScriptValue* result, CInstance*, CInstance*, int argc,
 }
 
 template <int Field>
-void Get(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+BUILTIN(Get) {
     static const char* kNames[] = {
         "camera_get_update_script", "camera_get_begin_script",  "camera_get_end_script",
         "camera_get_view_target",   "camera_get_view_x",        "camera_get_view_y",
@@ -177,7 +178,7 @@ void Get(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* arg
 // ---- Matrices as arrays of one row of 16 reals ----
 
 template <bool Projection>
-void SetMat(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+BUILTIN(SetMat) {
     const char* name = Projection ? "camera_set_proj_mat" : "camera_set_view_mat";
     Result_SetReal(result, -1);
     if (argc != 2) {
@@ -212,7 +213,7 @@ void SetMat(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* 
 }
 
 template <bool Projection>
-void GetMat(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+BUILTIN(GetMat) {
     const char* name = Projection ? "camera_get_proj_mat" : "camera_get_view_mat";
     std::string wrong = std::string(name) + "() - parameter has wrong type";
     CCamera* c = Camera(name, result, argc, args, 1, wrong.c_str());
@@ -254,7 +255,7 @@ int32_t* IntField(RoomView* v, int field) {
 }
 
 template <int Field>
-void ViewGet(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+BUILTIN(ViewGet) {
     Result_SetReal(result, 0);
     RoomView* v = argc >= 1 ? ViewArg(args) : nullptr;
     if (!v) return;
@@ -262,7 +263,7 @@ void ViewGet(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue*
 }
 
 template <int Field>
-void ViewSet(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+BUILTIN(ViewSet) {
     Result_SetUndefined(result);
     RoomView* v = argc >= 2 ? ViewArg(args) : nullptr;
     if (!v) return;
@@ -275,52 +276,56 @@ void ViewSet(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue*
 
 }  // namespace
 
+const BuiltinRow kRows[] = {
+    {"camera_create", F_CameraCreate, 0, 1},
+    {"camera_create_view", F_CameraCreateView, 4, 1},
+    {"camera_destroy", F_CameraDestroy, 1, 1},
+    {"camera_apply", F_CameraApply, 1, 1},
+    {"camera_get_active", F_CameraGetActive, 0, 1},
+    {"camera_get_default", F_CameraGetDefault, 0, 1},
+    {"camera_set_default", F_CameraSetDefault, 1, 1},
+    {"camera_set_view_mat", SetMat<false>, 2, 1},
+    {"camera_set_proj_mat", SetMat<true>, 2, 1},
+    {"camera_set_update_script", SetScript<0>, 2, 1},
+    {"camera_set_begin_script", SetScript<1>, 2, 1},
+    {"camera_set_end_script", SetScript<2>, 2, 1},
+    {"camera_set_view_pos", SetPair<0>, 3, 1},
+    {"camera_set_view_size", SetPair<1>, 3, 1},
+    {"camera_set_view_speed", SetPair<2>, 3, 1},
+    {"camera_set_view_border", SetPair<3>, 3, 1},
+    {"camera_set_view_angle", F_CameraSetViewAngle, 2, 1},
+    {"camera_set_view_target", SetScript<3>, 2, 1},
+    {"camera_get_view_mat", GetMat<false>, 1, 1},
+    {"camera_get_proj_mat", GetMat<true>, 1, 1},
+    {"camera_get_update_script", Get<0>, 1, 1},
+    {"camera_get_begin_script", Get<1>, 1, 1},
+    {"camera_get_end_script", Get<2>, 1, 1},
+    {"camera_get_view_target", Get<3>, 1, 1},
+    {"camera_get_view_x", Get<4>, 1, 1},
+    {"camera_get_view_y", Get<5>, 1, 1},
+    {"camera_get_view_width", Get<6>, 1, 1},
+    {"camera_get_view_height", Get<7>, 1, 1},
+    {"camera_get_view_speed_x", Get<8>, 1, 1},
+    {"camera_get_view_speed_y", Get<9>, 1, 1},
+    {"camera_get_view_border_x", Get<10>, 1, 1},
+    {"camera_get_view_border_y", Get<11>, 1, 1},
+    {"camera_get_view_angle", Get<12>, 1, 1},
+    {"view_get_camera", ViewGet<6>, 1, 1},
+    {"view_get_visible", ViewGet<0>, 1, 1},
+    {"view_get_xport", ViewGet<1>, 1, 1},
+    {"view_get_yport", ViewGet<2>, 1, 1},
+    {"view_get_wport", ViewGet<3>, 1, 1},
+    {"view_get_hport", ViewGet<4>, 1, 1},
+    {"view_get_surface_id", ViewGet<5>, 1, 1},
+    {"view_set_camera", ViewSet<6>, 2, 1},
+    {"view_set_visible", ViewSet<0>, 2, 1},
+    {"view_set_xport", ViewSet<1>, 2, 1},
+    {"view_set_yport", ViewSet<2>, 2, 1},
+    {"view_set_wport", ViewSet<3>, 2, 1},
+    {"view_set_hport", ViewSet<4>, 2, 1},
+    {"view_set_surface_id", ViewSet<5>, 2, 1},
+};
+
 void RegisterCameraBuiltins() {
-    Function_Add("camera_create", F_CameraCreate, 0, 1);
-    Function_Add("camera_create_view", F_CameraCreateView, 4, 1);
-    Function_Add("camera_destroy", F_CameraDestroy, 1, 1);
-    Function_Add("camera_apply", F_CameraApply, 1, 1);
-    Function_Add("camera_get_active", F_CameraGetActive, 0, 1);
-    Function_Add("camera_get_default", F_CameraGetDefault, 0, 1);
-    Function_Add("camera_set_default", F_CameraSetDefault, 1, 1);
-    Function_Add("camera_set_view_mat", SetMat<false>, 2, 1);
-    Function_Add("camera_set_proj_mat", SetMat<true>, 2, 1);
-    Function_Add("camera_set_update_script", SetScript<0>, 2, 1);
-    Function_Add("camera_set_begin_script", SetScript<1>, 2, 1);
-    Function_Add("camera_set_end_script", SetScript<2>, 2, 1);
-    Function_Add("camera_set_view_pos", SetPair<0>, 3, 1);
-    Function_Add("camera_set_view_size", SetPair<1>, 3, 1);
-    Function_Add("camera_set_view_speed", SetPair<2>, 3, 1);
-    Function_Add("camera_set_view_border", SetPair<3>, 3, 1);
-    Function_Add("camera_set_view_angle", F_CameraSetViewAngle, 2, 1);
-    Function_Add("camera_set_view_target", SetScript<3>, 2, 1);
-    Function_Add("camera_get_view_mat", GetMat<false>, 1, 1);
-    Function_Add("camera_get_proj_mat", GetMat<true>, 1, 1);
-    Function_Add("camera_get_update_script", Get<0>, 1, 1);
-    Function_Add("camera_get_begin_script", Get<1>, 1, 1);
-    Function_Add("camera_get_end_script", Get<2>, 1, 1);
-    Function_Add("camera_get_view_target", Get<3>, 1, 1);
-    Function_Add("camera_get_view_x", Get<4>, 1, 1);
-    Function_Add("camera_get_view_y", Get<5>, 1, 1);
-    Function_Add("camera_get_view_width", Get<6>, 1, 1);
-    Function_Add("camera_get_view_height", Get<7>, 1, 1);
-    Function_Add("camera_get_view_speed_x", Get<8>, 1, 1);
-    Function_Add("camera_get_view_speed_y", Get<9>, 1, 1);
-    Function_Add("camera_get_view_border_x", Get<10>, 1, 1);
-    Function_Add("camera_get_view_border_y", Get<11>, 1, 1);
-    Function_Add("camera_get_view_angle", Get<12>, 1, 1);
-    Function_Add("view_get_camera", ViewGet<6>, 1, 1);
-    Function_Add("view_get_visible", ViewGet<0>, 1, 1);
-    Function_Add("view_get_xport", ViewGet<1>, 1, 1);
-    Function_Add("view_get_yport", ViewGet<2>, 1, 1);
-    Function_Add("view_get_wport", ViewGet<3>, 1, 1);
-    Function_Add("view_get_hport", ViewGet<4>, 1, 1);
-    Function_Add("view_get_surface_id", ViewGet<5>, 1, 1);
-    Function_Add("view_set_camera", ViewSet<6>, 2, 1);
-    Function_Add("view_set_visible", ViewSet<0>, 2, 1);
-    Function_Add("view_set_xport", ViewSet<1>, 2, 1);
-    Function_Add("view_set_yport", ViewSet<2>, 2, 1);
-    Function_Add("view_set_wport", ViewSet<3>, 2, 1);
-    Function_Add("view_set_hport", ViewSet<4>, 2, 1);
-    Function_Add("view_set_surface_id", ViewSet<5>, 2, 1);
+    Builtin_AddRows(kRows);
 }

@@ -97,7 +97,6 @@ Hook g_hooks[static_cast<int>(Tag::Count)];
 constexpr Tag kHookTags[] = {Tag::EXTN, Tag::SOND, Tag::AUDO, Tag::AGRP, Tag::SPRT,
                              Tag::BGND, Tag::PATH, Tag::SHDR, Tag::FONT};
 
-GameDataServices g_services;
 char g_lastError[1100];
 
 // ---- Tables kept by the pre-pass ----
@@ -287,12 +286,6 @@ bool GameData_SetChunkReader(const char* tag, GameDataChunkReader reader, GameDa
     return false;
 }
 
-void GameData_SetServices(const GameDataServices& services) {
-    g_services = services;
-}
-const GameDataServices& GameData_GetServices() {
-    return g_services;
-}
 
 const char* GameData_LastError() {
     return g_lastError;
@@ -736,9 +729,7 @@ bool GameData_PrePass(uint8_t* data, uint32_t size) {
             ScriptObjectMode = FormatVersion >= 8 && (h.infoFlags & GEN8_INFO_SCRIPT_OBJECTS) != 0;
             GameData_NewLayout = FormatVersion >= 15;
             GameData_Generation = 800;
-            TraceConsole->Output("InitWQLFunctions\n");
             GameVersion2 = h.major >= 2;
-            if (g_services.initFunctions) g_services.initFunctions();
         } else if (tag == static_cast<int>(Tag::CODE)) {
             TraceConsole->Output("Code_Load()\n");
             g_hasBytecode = true;

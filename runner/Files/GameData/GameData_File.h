@@ -1,7 +1,8 @@
 // The game-data file: the chunked container that holds a game (header, options, resources, code
 // tables, texture pages), read in two passes. The header pre-pass takes the header, the string
-// table, the code list and the variable table and registers the built-in functions; the main pass
-// resets every resource manager and hands each chunk to its reader.
+// table, the code list and the variable table (the start sequence then registers the built-in
+// functions for that header); the main pass resets every resource manager and hands each chunk to
+// its reader.
 //
 // The file is outside input. Before any reader runs, the container is checked whole: the FORM
 // length must equal the file size - 8, every chunk must lie inside the file, every tag must be
@@ -117,13 +118,6 @@ using GameDataReset = void (*)();
 // managers are reset (legacy sounds, sprites, backgrounds, paths, [scripts], fonts, ...). Null
 // removes either. False for any other tag.
 bool GameData_SetChunkReader(const char* tag, GameDataChunkReader reader, GameDataReset reset);
-
-// What the load asks of the start sequence; may be null (nothing to do).
-struct GameDataServices {
-    void (*initFunctions)();  // registers the built-in functions (pre-pass, after the header)
-};
-void GameData_SetServices(const GameDataServices& services);
-const GameDataServices& GameData_GetServices();
 
 // ---- Passes ----
 // Both answer false after a failure, with GameData_LastError() holding the "Error on load" text;

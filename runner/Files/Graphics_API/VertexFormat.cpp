@@ -5,6 +5,7 @@
 
 #include "Files/Code/Code_Error.h"
 #include "Files/Function/Function_Arguments.h"
+#include "Files/Function/Function_Builtin.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/Graphics_API/VertexBatcher.h"
@@ -21,8 +22,6 @@ void ReleaseFormat(VertexFormat* format) {
     if (format->declaration) format->declaration->Release();
     MM_FREE(format);
 }
-
-#define VF_ROUTINE(name) void name(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args)
 
 // The add_* built-ins that take no arguments: one element of a fixed type and usage.
 void AddFixedElement(const char* name, ScriptValue* result, int argc, int32_t type, int32_t usage) {
@@ -195,7 +194,7 @@ void TrimCopy(char** destination, const char* text) {
 
 // ---- Built-ins ----
 
-VF_ROUTINE(F_VertexFormatBegin) {
+BUILTIN(F_VertexFormatBegin) {
     (void)args;
     Result_SetReal(result, -1.0);
     if (argc != 0) {
@@ -210,7 +209,7 @@ VF_ROUTINE(F_VertexFormatBegin) {
     g_nextBit = 1;
 }
 
-VF_ROUTINE(F_VertexFormatEnd) {
+BUILTIN(F_VertexFormatEnd) {
     (void)args;
     Result_SetReal(result, -1.0);
     if (argc != 0) {
@@ -236,38 +235,38 @@ VF_ROUTINE(F_VertexFormatEnd) {
     Result_SetReal(result, format->id);
 }
 
-VF_ROUTINE(F_VertexFormatAddPosition) {
+BUILTIN(F_VertexFormatAddPosition) {
     (void)args;
     AddFixedElement("vertex_format_add_position", result, argc, VERTEX_TYPE_FLOAT2, VERTEX_USAGE_POSITION);
 }
 
-VF_ROUTINE(F_VertexFormatAddPosition3D) {
+BUILTIN(F_VertexFormatAddPosition3D) {
     (void)args;
     AddFixedElement("vertex_format_add_position_3d", result, argc, VERTEX_TYPE_FLOAT3, VERTEX_USAGE_POSITION);
 }
 
-VF_ROUTINE(F_VertexFormatAddNormal) {
+BUILTIN(F_VertexFormatAddNormal) {
     (void)args;
     AddFixedElement("vertex_format_add_normal", result, argc, VERTEX_TYPE_FLOAT3, VERTEX_USAGE_NORMAL);
 }
 
-VF_ROUTINE(F_VertexFormatAddColour) {
+BUILTIN(F_VertexFormatAddColour) {
     (void)args;
     AddFixedElement("vertex_format_add_colour", result, argc, VERTEX_TYPE_COLOUR, VERTEX_USAGE_COLOUR);
 }
 
 // Both texture-coordinate names report under the older spelling.
-VF_ROUTINE(F_VertexFormatAddTextcoord) {
+BUILTIN(F_VertexFormatAddTextcoord) {
     (void)args;
     AddFixedElement("vertex_format_add_textcoord", result, argc, VERTEX_TYPE_FLOAT2, VERTEX_USAGE_TEXCOORD);
 }
 
-VF_ROUTINE(F_VertexFormatAddTexcoord) {
+BUILTIN(F_VertexFormatAddTexcoord) {
     (void)args;
     AddFixedElement("vertex_format_add_textcoord", result, argc, VERTEX_TYPE_FLOAT2, VERTEX_USAGE_TEXCOORD);
 }
 
-VF_ROUTINE(F_VertexFormatAddCustom) {
+BUILTIN(F_VertexFormatAddCustom) {
     Result_SetReal(result, -1.0);
     if (!g_building) {
         Builtin_ReportError("vertex_format_add_custom(): haven't started a new format.");
@@ -291,7 +290,7 @@ VF_ROUTINE(F_VertexFormatAddCustom) {
     g_nextBit <<= 1;
 }
 
-VF_ROUTINE(F_VertexFormatDelete) {
+BUILTIN(F_VertexFormatDelete) {
     Result_SetReal(result, -1.0);
     if (argc != 1 || !args[0].Is(ValueKind::Real)) {
         Error_Fatal("vertex_format_delete(): Illegal argument");
@@ -305,15 +304,19 @@ VF_ROUTINE(F_VertexFormatDelete) {
     ReleaseFormat(format);
 }
 
+const BuiltinRow kRows[] = {
+    {"vertex_format_begin", F_VertexFormatBegin, 0, 0},
+    {"vertex_format_end", F_VertexFormatEnd, 0, 0},
+    {"vertex_format_add_position", F_VertexFormatAddPosition, 0, 0},
+    {"vertex_format_add_position_3d", F_VertexFormatAddPosition3D, 0, 0},
+    {"vertex_format_add_normal", F_VertexFormatAddNormal, 0, 0},
+    {"vertex_format_add_colour", F_VertexFormatAddColour, 0, 0},
+    {"vertex_format_add_textcoord", F_VertexFormatAddTextcoord, 0, 0},
+    {"vertex_format_add_texcoord", F_VertexFormatAddTexcoord, 0, 0},
+    {"vertex_format_add_custom", F_VertexFormatAddCustom, 2, 0},
+    {"vertex_format_delete", F_VertexFormatDelete, 1, 0},
+};
+
 void RegisterVertexFormatBuiltins() {
-    Function_Add("vertex_format_begin", F_VertexFormatBegin, 0, 0);
-    Function_Add("vertex_format_end", F_VertexFormatEnd, 0, 0);
-    Function_Add("vertex_format_add_position", F_VertexFormatAddPosition, 0, 0);
-    Function_Add("vertex_format_add_position_3d", F_VertexFormatAddPosition3D, 0, 0);
-    Function_Add("vertex_format_add_normal", F_VertexFormatAddNormal, 0, 0);
-    Function_Add("vertex_format_add_colour", F_VertexFormatAddColour, 0, 0);
-    Function_Add("vertex_format_add_textcoord", F_VertexFormatAddTextcoord, 0, 0);
-    Function_Add("vertex_format_add_texcoord", F_VertexFormatAddTexcoord, 0, 0);
-    Function_Add("vertex_format_add_custom", F_VertexFormatAddCustom, 2, 0);
-    Function_Add("vertex_format_delete", F_VertexFormatDelete, 1, 0);
+    Builtin_AddRows(kRows);
 }

@@ -7,6 +7,7 @@
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Function/Function_Arguments.h"
+#include "Files/Function/Function_Builtin.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/IO/IO_FileHandle.h"
@@ -40,8 +41,6 @@ std::string g_binaryModeText;
 int32_t g_binaryMode = 0;
 
 const char* const kNoFreeId = "Cannot open another file (maximum exceeded).";
-
-#define FILE_BUILTIN(name) void name(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args)
 
 // The path a reader opens: the save-area file when it exists, else the bundle file when it exists.
 // With `orSave`, the save-area path when neither exists; otherwise "".
@@ -80,7 +79,7 @@ void CloseTextSlot(TextSlot* slot) {
 
 // ---- Binary files ----
 
-FILE_BUILTIN(F_FileBinOpen) {
+BUILTIN(F_FileBinOpen) {
     const char* name = QZGS(args, 0);
     const int32_t mode = QZGI32(args, 1);
     Result_SetReal(result, -1);
@@ -118,7 +117,7 @@ FILE_BUILTIN(F_FileBinOpen) {
     Result_SetReal(result, id);
 }
 
-FILE_BUILTIN(F_FileBinRewrite) {
+BUILTIN(F_FileBinRewrite) {
     BinarySlot* slot = BinarySlotOf(QZGI32(args, 0));
     if (!slot) {
         Builtin_ReportError("Trying to rewrite unopened file.");
@@ -130,7 +129,7 @@ FILE_BUILTIN(F_FileBinRewrite) {
     (void)result;
 }
 
-FILE_BUILTIN(F_FileBinClose) {
+BUILTIN(F_FileBinClose) {
     BinarySlot* slot = BinarySlotOf(QZGI32(args, 0));
     if (!slot) {
         Builtin_ReportError("Trying to close unopened file.");
@@ -141,7 +140,7 @@ FILE_BUILTIN(F_FileBinClose) {
     (void)result;
 }
 
-FILE_BUILTIN(F_FileBinPosition) {
+BUILTIN(F_FileBinPosition) {
     BinarySlot* slot = BinarySlotOf(QZGI32(args, 0));
     if (!slot) {
         Builtin_ReportError("File is not opened.");
@@ -150,7 +149,7 @@ FILE_BUILTIN(F_FileBinPosition) {
     Result_SetReal(result, static_cast<double>(FileHandle_Tell(slot->handle)));
 }
 
-FILE_BUILTIN(F_FileBinSize) {
+BUILTIN(F_FileBinSize) {
     BinarySlot* slot = BinarySlotOf(QZGI32(args, 0));
     if (!slot) {
         Builtin_ReportError("File is not opened.");
@@ -162,7 +161,7 @@ FILE_BUILTIN(F_FileBinSize) {
     Result_SetReal(result, static_cast<double>(size));
 }
 
-FILE_BUILTIN(F_FileBinSeek) {
+BUILTIN(F_FileBinSeek) {
     BinarySlot* slot = BinarySlotOf(QZGI32(args, 0));
     const int64_t position = QZGI64(args, 1);
     if (!slot) {
@@ -173,7 +172,7 @@ FILE_BUILTIN(F_FileBinSeek) {
     (void)result;
 }
 
-FILE_BUILTIN(F_FileBinReadByte) {
+BUILTIN(F_FileBinReadByte) {
     BinarySlot* slot = BinarySlotOf(QZGI32(args, 0));
     Result_SetReal(result, 0);
     if (!slot) {
@@ -187,7 +186,7 @@ FILE_BUILTIN(F_FileBinReadByte) {
     Result_SetReal(result, FileHandle_ReadChar(slot->handle));
 }
 
-FILE_BUILTIN(F_FileBinWriteByte) {
+BUILTIN(F_FileBinWriteByte) {
     BinarySlot* slot = BinarySlotOf(QZGI32(args, 0));
     const uint8_t byte = static_cast<uint8_t>(QZGI32(args, 1));
     if (!slot) {
@@ -200,7 +199,7 @@ FILE_BUILTIN(F_FileBinWriteByte) {
 
 // ---- Text files ----
 
-FILE_BUILTIN(F_FileTextOpenFromString) {
+BUILTIN(F_FileTextOpenFromString) {
     Result_SetReal(result, -1);
     const int32_t id = FreeTextId();
     if (id < 0) {
@@ -247,13 +246,13 @@ bool CheckFreeTextId(ScriptValue* result) {
     return false;
 }
 
-FILE_BUILTIN(F_FileTextOpenRead) {
+BUILTIN(F_FileTextOpenRead) {
     const char* name = QZGS(args, 0);
     if (!CheckFreeTextId(result)) return;
     OpenText(result, name, ExistingPath(name, false), "rt", kReading);
 }
 
-FILE_BUILTIN(F_FileTextOpenWrite) {
+BUILTIN(F_FileTextOpenWrite) {
     const char* name = QZGS(args, 0);
     if (!CheckFreeTextId(result)) return;
     std::string path;
@@ -261,7 +260,7 @@ FILE_BUILTIN(F_FileTextOpenWrite) {
     OpenText(result, name, path, "w", kWriting);
 }
 
-FILE_BUILTIN(F_FileTextOpenAppend) {
+BUILTIN(F_FileTextOpenAppend) {
     const char* name = QZGS(args, 0);
     if (!CheckFreeTextId(result)) return;
     std::string path, bundle;
@@ -280,7 +279,7 @@ FILE_BUILTIN(F_FileTextOpenAppend) {
     OpenText(result, name, path, "a+", kWriting);
 }
 
-FILE_BUILTIN(F_FileTextClose) {
+BUILTIN(F_FileTextClose) {
     const int32_t id = QZGI32(args, 0);
     (void)result;
     if (id < 1 || id >= FILE_TABLE_SIZE) {
@@ -302,15 +301,15 @@ TextSlot* Writing(ScriptValue* args) {
     return slot;
 }
 
-FILE_BUILTIN(F_FileTextEof) {
+BUILTIN(F_FileTextEof) {
     if (TextSlot* slot = Reading(args)) Result_SetReal(result, FileHandle_AtEnd(slot->handle) ? 1 : 0);
 }
 
-FILE_BUILTIN(F_FileTextEoln) {
+BUILTIN(F_FileTextEoln) {
     if (TextSlot* slot = Reading(args)) Result_SetReal(result, FileHandle_AtLineEnd(slot->handle) ? 1 : 0);
 }
 
-FILE_BUILTIN(F_FileTextReadString) {
+BUILTIN(F_FileTextReadString) {
     TextSlot* slot = Reading(args);
     if (!slot) return;
     std::string text;
@@ -321,7 +320,7 @@ FILE_BUILTIN(F_FileTextReadString) {
     Result_SetString(result, text.c_str());
 }
 
-FILE_BUILTIN(F_FileTextReadReal) {
+BUILTIN(F_FileTextReadReal) {
     TextSlot* slot = Reading(args);
     if (!slot) return;
     double value = 0;
@@ -329,7 +328,7 @@ FILE_BUILTIN(F_FileTextReadReal) {
     Result_SetReal(result, value);
 }
 
-FILE_BUILTIN(F_FileTextReadln) {
+BUILTIN(F_FileTextReadln) {
     TextSlot* slot = Reading(args);
     if (!slot) return;
     FileHandle* h = slot->handle;
@@ -342,14 +341,14 @@ FILE_BUILTIN(F_FileTextReadln) {
     Result_SetString(result, text.c_str());
 }
 
-FILE_BUILTIN(F_FileTextWriteString) {
+BUILTIN(F_FileTextWriteString) {
     TextSlot* slot = Writing(args);
     const char* text = QZGS(args, 1);
     if (slot && text) FileHandle_WriteText(slot->handle, text);
     (void)result;
 }
 
-FILE_BUILTIN(F_FileTextWriteReal) {
+BUILTIN(F_FileTextWriteReal) {
     TextSlot* slot = Writing(args);
     const double value = QZGR(args, 1);
     if (!slot) return;
@@ -359,7 +358,7 @@ FILE_BUILTIN(F_FileTextWriteReal) {
     (void)result;
 }
 
-FILE_BUILTIN(F_FileTextWriteln) {
+BUILTIN(F_FileTextWriteln) {
     if (TextSlot* slot = Writing(args)) FileHandle_WriteText(slot->handle, "\n");
     (void)result;
 }
@@ -403,7 +402,7 @@ FILE* OldStream(int32_t state, const char* report) {
     return Old().stream;
 }
 
-FILE_BUILTIN(F_FileOpenRead) {
+BUILTIN(F_FileOpenRead) {
     const char* name = QZGS(args, 0);
     (void)result;
     CloseOld();
@@ -434,23 +433,23 @@ void OpenOldForWriting(const char* name, const char* mode, const char* report) {
     Old().state = kWriting;
 }
 
-FILE_BUILTIN(F_FileOpenWrite) {
+BUILTIN(F_FileOpenWrite) {
     OpenOldForWriting(QZGS(args, 0), "w+b", "Error opening file for writing.");
     (void)result;
 }
 
-FILE_BUILTIN(F_FileOpenAppend) {
+BUILTIN(F_FileOpenAppend) {
     OpenOldForWriting(QZGS(args, 0), "a+b", "Error opening file for appending.");
     (void)result;
 }
 
-FILE_BUILTIN(F_FileClose) {
+BUILTIN(F_FileClose) {
     CloseOld();
     (void)result;
     (void)args;
 }
 
-FILE_BUILTIN(F_FileEof) {
+BUILTIN(F_FileEof) {
     (void)args;
     if (FILE* f = OldStream(kReading, "File is not opened for reading."))
         Result_SetReal(result, feof(f) ? 1 : 0);
@@ -471,14 +470,14 @@ std::string OldReadLine(FILE* f, bool keep) {
     return text;
 }
 
-FILE_BUILTIN(F_FileReadString) {
+BUILTIN(F_FileReadString) {
     (void)args;
     if (FILE* f = OldStream(kReading, "File not opened for reading.")) {
         Result_SetString(result, OldReadLine(f, false).c_str());
     }
 }
 
-FILE_BUILTIN(F_FileReadReal) {
+BUILTIN(F_FileReadReal) {
     (void)args;
     if (FILE* f = OldStream(kReading, "File not opened for reading.")) {
         double value = 0;
@@ -487,7 +486,7 @@ FILE_BUILTIN(F_FileReadReal) {
     }
 }
 
-FILE_BUILTIN(F_FileReadln) {
+BUILTIN(F_FileReadln) {
     (void)args;
     if (FILE* f = OldStream(kReading, "File not opened for reading.")) {
         std::string text;
@@ -501,19 +500,19 @@ FILE_BUILTIN(F_FileReadln) {
     }
 }
 
-FILE_BUILTIN(F_FileWriteString) {
+BUILTIN(F_FileWriteString) {
     const char* text = QZGS(args, 0);
     if (FILE* f = OldStream(kWriting, "File not opened for writing.")) OldWrite(f, text ? text : "");
     (void)result;
 }
 
-FILE_BUILTIN(F_FileWriteReal) {
+BUILTIN(F_FileWriteReal) {
     const double value = QZGR(args, 0);
     if (FILE* f = OldStream(kWriting, "File not opened for writing.")) fprintf(f, "%10.4f", value);
     (void)result;
 }
 
-FILE_BUILTIN(F_FileWriteln) {
+BUILTIN(F_FileWriteln) {
     (void)args;
     if (FILE* f = OldStream(kWriting, "File not opened for writing.")) OldWrite(f, "\n");
     (void)result;
@@ -559,39 +558,43 @@ FileHandle* FileTables_TextHandle(int32_t id) {
     return id >= 1 && id < FILE_TABLE_SIZE ? g_text[id].handle : nullptr;
 }
 
+const BuiltinRow kRows[] = {
+    {"file_bin_open", F_FileBinOpen, 2, 0},
+    {"file_bin_rewrite", F_FileBinRewrite, 1, 0},
+    {"file_bin_close", F_FileBinClose, 1, 0},
+    {"file_bin_position", F_FileBinPosition, 1, 0},
+    {"file_bin_size", F_FileBinSize, 1, 0},
+    {"file_bin_seek", F_FileBinSeek, 2, 0},
+    {"file_bin_read_byte", F_FileBinReadByte, 1, 0},
+    {"file_bin_write_byte", F_FileBinWriteByte, 2, 0},
+    {"file_text_open_from_string", F_FileTextOpenFromString, 1, 0},
+    {"file_text_open_read", F_FileTextOpenRead, 1, 0},
+    {"file_text_open_write", F_FileTextOpenWrite, 1, 0},
+    {"file_text_open_append", F_FileTextOpenAppend, 1, 0},
+    {"file_text_close", F_FileTextClose, 1, 0},
+    {"file_text_read_string", F_FileTextReadString, 1, 0},
+    {"file_text_read_real", F_FileTextReadReal, 1, 0},
+    {"file_text_readln", F_FileTextReadln, 1, 0},
+    {"file_text_eof", F_FileTextEof, 1, 0},
+    {"file_text_eoln", F_FileTextEoln, 1, 0},
+    {"file_text_write_string", F_FileTextWriteString, 2, 0},
+    {"file_text_write_real", F_FileTextWriteReal, 2, 0},
+    {"file_text_writeln", F_FileTextWriteln, 1, 0},
+    {"file_open_read", F_FileOpenRead, 1, 0},
+    {"file_open_write", F_FileOpenWrite, 1, 0},
+    {"file_open_append", F_FileOpenAppend, 1, 0},
+    {"file_close", F_FileClose, 0, 0},
+    {"file_read_string", F_FileReadString, 0, 0},
+    {"file_read_real", F_FileReadReal, 0, 0},
+    {"file_readln", F_FileReadln, 0, 0},
+    {"file_eof", F_FileEof, 0, 0},
+    {"file_write_string", F_FileWriteString, 1, 0},
+    {"file_write_real", F_FileWriteReal, 1, 0},
+    {"file_writeln", F_FileWriteln, 0, 0},
+};
+
 void FileTables_RegisterBuiltins() {
     FileTables_ClearBinary();
     FileTables_ClearText();
-    Function_Add("file_bin_open", F_FileBinOpen, 2, 0);
-    Function_Add("file_bin_rewrite", F_FileBinRewrite, 1, 0);
-    Function_Add("file_bin_close", F_FileBinClose, 1, 0);
-    Function_Add("file_bin_position", F_FileBinPosition, 1, 0);
-    Function_Add("file_bin_size", F_FileBinSize, 1, 0);
-    Function_Add("file_bin_seek", F_FileBinSeek, 2, 0);
-    Function_Add("file_bin_read_byte", F_FileBinReadByte, 1, 0);
-    Function_Add("file_bin_write_byte", F_FileBinWriteByte, 2, 0);
-    Function_Add("file_text_open_from_string", F_FileTextOpenFromString, 1, 0);
-    Function_Add("file_text_open_read", F_FileTextOpenRead, 1, 0);
-    Function_Add("file_text_open_write", F_FileTextOpenWrite, 1, 0);
-    Function_Add("file_text_open_append", F_FileTextOpenAppend, 1, 0);
-    Function_Add("file_text_close", F_FileTextClose, 1, 0);
-    Function_Add("file_text_read_string", F_FileTextReadString, 1, 0);
-    Function_Add("file_text_read_real", F_FileTextReadReal, 1, 0);
-    Function_Add("file_text_readln", F_FileTextReadln, 1, 0);
-    Function_Add("file_text_eof", F_FileTextEof, 1, 0);
-    Function_Add("file_text_eoln", F_FileTextEoln, 1, 0);
-    Function_Add("file_text_write_string", F_FileTextWriteString, 2, 0);
-    Function_Add("file_text_write_real", F_FileTextWriteReal, 2, 0);
-    Function_Add("file_text_writeln", F_FileTextWriteln, 1, 0);
-    Function_Add("file_open_read", F_FileOpenRead, 1, 0);
-    Function_Add("file_open_write", F_FileOpenWrite, 1, 0);
-    Function_Add("file_open_append", F_FileOpenAppend, 1, 0);
-    Function_Add("file_close", F_FileClose, 0, 0);
-    Function_Add("file_read_string", F_FileReadString, 0, 0);
-    Function_Add("file_read_real", F_FileReadReal, 0, 0);
-    Function_Add("file_readln", F_FileReadln, 0, 0);
-    Function_Add("file_eof", F_FileEof, 0, 0);
-    Function_Add("file_write_string", F_FileWriteString, 1, 0);
-    Function_Add("file_write_real", F_FileWriteReal, 1, 0);
-    Function_Add("file_writeln", F_FileWriteln, 0, 0);
+    Builtin_AddRows(kRows);
 }

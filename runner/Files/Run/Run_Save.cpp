@@ -13,6 +13,7 @@
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_Numeric.h"
 #include "Files/Function/Function_Arguments.h"
+#include "Files/Function/Function_Builtin.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/IO/IO_LoadSave.h"
@@ -777,23 +778,18 @@ void DeleteFileBuffer() {
 // Built-ins
 // ======================================================================================
 
-#define SAVE_BUILTIN(name)                                                            \
-    void name([[maybe_unused]] ScriptValue* result, [[maybe_unused]] CInstance* self, \
-              [[maybe_unused]] CInstance* other, [[maybe_unused]] int argc,           \
-              [[maybe_unused]] ScriptValue* args)
-
-SAVE_BUILTIN(F_GameSave) {
+BUILTIN(F_GameSave) {
     SaveGame(QZGS(args, 0));
 }
-SAVE_BUILTIN(F_GameLoad) {
+BUILTIN(F_GameLoad) {
     const char* name = QZGS(args, 0);
     g_pendingName = name ? name : "";
     PendingRoom = ROOM_LOAD_GAME;
 }
-SAVE_BUILTIN(F_GameSaveBuffer) {
+BUILTIN(F_GameSaveBuffer) {
     SaveGameToBuffer(QZGI32(args, 0));
 }
-SAVE_BUILTIN(F_GameLoadBuffer) {
+BUILTIN(F_GameLoadBuffer) {
     QueueLoad(QZGI32(args, 0));
 }
 
@@ -900,13 +896,17 @@ int32_t SaveGame_LastVersionRead() {
     return g_lastVersion;
 }
 
+const BuiltinRow kRows[] = {
+    {"game_save", F_GameSave, 1, 1},
+    {"game_load", F_GameLoad, 1, 1},
+    {"game_save_buffer", F_GameSaveBuffer, 1, 1},
+    {"game_load_buffer", F_GameLoadBuffer, 1, 1},
+    {"action_save_game", F_GameSave, 1, 1},
+    {"action_load_game", F_GameLoad, 1, 1},
+};
+
 void SaveGameFunctions_Register() {
-    Function_Add("game_save", F_GameSave, 1, 1);
-    Function_Add("game_load", F_GameLoad, 1, 1);
-    Function_Add("game_save_buffer", F_GameSaveBuffer, 1, 1);
-    Function_Add("game_load_buffer", F_GameLoadBuffer, 1, 1);
-    Function_Add("action_save_game", F_GameSave, 1, 1);
-    Function_Add("action_load_game", F_GameLoad, 1, 1);
+    Builtin_AddRows(kRows);
 }
 
 void SaveGame_Reset() {

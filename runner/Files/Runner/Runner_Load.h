@@ -3,8 +3,9 @@
 // the first room, and giving it all back at teardown.
 //
 // Start-up calls, in order: GameData_SetCompiledGame (the compiled game's record, if any),
-// RunnerLoadGame, GameData_PrePass(RunnerLoad_Data(), RunnerLoad_Size()), InitGraphics once the
-// window exists, and PrepareGame as the last step. FreeGameData at teardown.
+// RunnerLoadGame, GameData_PrePass(RunnerLoad_Data(), RunnerLoad_Size()), Function_RegisterLibraries
+// for the header just read, InitGraphics once the window exists, and PrepareGame as the last step.
+// FreeGameData at teardown.
 #pragma once
 
 #include <cstddef>

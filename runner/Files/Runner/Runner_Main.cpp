@@ -26,6 +26,7 @@
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Input.h"
+#include "Files/Function/Function_Libraries.h"
 #include "Files/Function/Function_Motion.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_Table.h"
@@ -222,10 +223,6 @@ void InstallAreas() {
     Background_InstallChunkReader();
     Font_InstallChunkReader();
 
-    GameDataServices data{};
-    data.initFunctions = InitWQLFunctions;
-    GameData_SetServices(data);
-
     MotionGridServices grid{};
     grid.boundingBox = Collision_InstanceBox;
     grid.collidesRectangle = Instance_CollisionRectangle;
@@ -248,7 +245,6 @@ void UninstallAreas() {
         Asset_SetNameResolver(static_cast<AssetKind>(kind), nullptr);
     for (const char* tag : {"SPRT", "PATH", "BGND", "FONT"})
         GameData_SetChunkReader(tag, nullptr, nullptr);
-    GameData_SetServices(GameDataServices{});
     GR_SetDeviceHooks(GraphicsDeviceHooks{});
     FileBuiltins_SetUnzipRoutine(nullptr);
     MotionGrid_SetServices(MotionGridServices{});
@@ -307,41 +303,8 @@ bool Runner_InitSubsystems() {
     Run_InitGlobals();
     Variable_BuiltIn_Init();
     Path_Init();
-    RegisterCameraBuiltins();
     PumpWindowMessages();
     return true;
-}
-
-void InitWQLFunctions() {
-    Log("HighScore..");
-    Log("Game..");
-    MotionFunctions_Register();
-    CollisionFunctions_Register();
-    SaveGameFunctions_Register();
-    Log("Math..");
-    Log("Graphic..");
-    Function_Draw_Register();
-    Log("Action..");
-    Log("File..");
-    FileBuiltins_Register();
-    Log("Resource..");
-    ResourceFunctions_Register();
-    Log("Interaction..");
-    Function_Input_Register(GameData_Header.major <= 1);
-    Log("3D..");
-    Log("Particle..");
-    Log("Misc..");
-    Log("DS..");
-    RegisterDataStructureFunctions();
-    Log("Sound..");
-    Log("Physics..");
-    Log("Gamepad..");
-    Log("Buffers..");
-    Log("Networking..");
-    Log("Shaders..");
-    RegisterVertexFormatBuiltins();
-    Log("Quexo..");
-    Log("Fini\n");
 }
 
 void Runner_StartSequence() {
@@ -358,6 +321,7 @@ void Runner_StartSequence() {
 
     Log("Get Resolution\n");
     if (!RunnerLoad_PrePass()) return;
+    Function_RegisterLibraries();  // after the header: which rows a game gets follows its version
     GR_SetCameraMode(GameData_Header.major > 1);
     g_CM.Clear();
     g_DefaultCameraID = g_CM.CreateCamera()->GetID();

@@ -47,8 +47,6 @@ void Runner_Shutdown();
 void Runner_PrepareChainedGame();
 void Runner_FreeRunState();
 void Run_InitGlobals();
-// Registers every built-in function group, logging each group's name.
-void InitWQLFunctions();
 // Graphics start (InitGraphics): an OpenGL device in the window; true without a window (head-less
 // runs draw nothing), false when the window has no OpenGL.
 bool Runner_InitDevice(int32_t width, int32_t height, uint32_t infoFlags);

@@ -14,7 +14,7 @@ protected:
         InputTest::SetUp();
         int id;
         if (!Function_Find("keyboard_key_press", &id) || !Function_Find("joystick_pov", &id))
-            Function_Input_Register(true);
+            Function_Input_Register();
         Function_Input_SetWaitSleep(0);
     }
     void TearDown() override {

@@ -105,7 +105,6 @@ protected:
         Options_ResetAll();
         Code_FreeAll();
         GameData_Forget();
-        GameData_SetServices({});
         for (const char* tag : {"EXTN", "SOND", "AUDO", "AGRP", "SPRT", "BGND", "PATH", "SHDR", "FONT"})
             GameData_SetChunkReader(tag, nullptr, nullptr);
         GameData_SetCompiledGame(nullptr);

@@ -1,0 +1,62 @@
+// The built-in libraries in registration order. A row's place in this walk is its function id,
+// which compiled code holds: a new library or row goes where its id may change nothing already
+// given out (in practice: at the end of its library, and new libraries before "Quexo..").
+// A library with a log line and no rows is one that is not built yet.
+#include "Files/Function/Function_Libraries.h"
+
+#include "Files/Code/Code_Console.h"
+#include "Files/Function/Function_Collision.h"
+#include "Files/Function/Function_DataStructures.h"
+#include "Files/Function/Function_Draw.h"
+#include "Files/Function/Function_File.h"
+#include "Files/Function/Function_Input.h"
+#include "Files/Function/Function_Motion.h"
+#include "Files/Function/Function_Resource.h"
+#include "Files/Function/Function_View.h"
+#include "Files/Graphics_API/VertexFormat.h"
+#include "Files/Run/Run_Save.h"
+
+namespace {
+
+struct Library {
+    const char* log;         // the trace line before it; null: none
+    void (*registers[4])();  // its tables, in order (null-ended)
+};
+
+const Library kLibraries[] = {
+    // The cameras hold the first ids (they were once registered at the start of the run).
+    {nullptr, {RegisterCameraBuiltins}},
+    {"InitWQLFunctions\n", {}},  // the heading of the walk
+    {"HighScore..", {}},
+    {"Game..", {MotionFunctions_Register, CollisionFunctions_Register, SaveGameFunctions_Register}},
+    {"Math..", {}},
+    {"Graphic..", {Function_Draw_Register}},
+    {"Action..", {}},
+    {"File..", {FileBuiltins_Register}},
+    {"Resource..", {ResourceFunctions_Register}},
+    {"Interaction..", {Function_Input_Register}},
+    {"3D..", {}},
+    {"Particle..", {}},
+    {"Misc..", {}},
+    {"DS..", {RegisterDataStructureFunctions}},
+    {"Sound..", {}},
+    {"Physics..", {}},
+    {"Gamepad..", {}},
+    {"Buffers..", {}},
+    {"Networking..", {}},
+    {"Shaders..", {RegisterVertexFormatBuiltins}},
+    {"Quexo..", {}},
+    {"Fini\n", {}},
+};
+
+}  // namespace
+
+void Function_RegisterLibraries() {
+    for (const Library& library : kLibraries) {
+        if (library.log) TraceConsole->Output("%s", library.log);
+        for (void (*add)() : library.registers) {
+            if (!add) break;
+            add();
+        }
+    }
+}
