@@ -13,8 +13,8 @@
 //
 // The body runs inside the entry, after the frame is linked; the frame leaves the chain once the
 // body has returned and released everything it made. The runtime calls an event with (self,
-// other); a script also gets its arguments and the caller's result. Only entries that the resource
-// table names may be defined (resources/Resources.h): a test fails for any other.
+// other); a script also gets its arguments and the caller's result. Only entries that the game's
+// resource table names may be defined: a test fails for any other.
 //
 // Registration runs during static initialisation, so the `game` library must be linked whole
 // (WHOLE_ARCHIVE) into every executable that builds the code table.
