@@ -84,7 +84,7 @@ WQ_SCRIPT(wql_Script_array_init) {
         Value result = 0;
         Value column = length - 1;
         for (Value i = 0; Lt(i, height) && Ge(column, 0); i++)
-            result.Set((i * ARRAY_ROW_STRIDE + column).Int(), 0);
+            result.Set(i.Int(), column.Int(), 0);
         return s.Return(result);
     }
 }

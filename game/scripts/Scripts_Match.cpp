@@ -12,7 +12,7 @@ WQ_SCRIPT(wql_Script_scr_ally) {
     int32_t i = s.Arg(0).Int(), j = s.Arg(1).Int();
     // The first active controller's element [i, j]: the real 0 outside the array, nothing at all
     // (the caller's result untouched) when no controller is active.
-    Value relation = Of(obj::ingame_sys, iv::ally, i * ARRAY_ROW_STRIDE + j);
+    Value relation = Of(obj::ingame_sys, iv::ally, i, j);
     if (!relation.Is(ValueKind::Undefined)) return s.Return(relation);
 }
 
