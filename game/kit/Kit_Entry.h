@@ -38,7 +38,7 @@
 // The same entries outside the game's code table, for test games that hand the runtime a code
 // table of their own.
 #define WQ_EVENT_UNLISTED(name)                                                      \
-    static void name##_body([[maybe_unused]] ::wq::Scope& s);                                         \
+    static void name##_body([[maybe_unused]] ::wq::Scope& s);                        \
     void name(CInstance* self, CInstance* other, ScriptValue*, int, ScriptValue**) { \
         ::wq::Scope s(#name, self, other);                                           \
         name##_body(s);                                                              \
@@ -46,7 +46,7 @@
     static void name##_body([[maybe_unused]] ::wq::Scope& s)
 
 #define WQ_SCRIPT_UNLISTED(name)                                                                      \
-    static void name##_body([[maybe_unused]] ::wq::ScriptScope& s);                                                    \
+    static void name##_body([[maybe_unused]] ::wq::ScriptScope& s);                                   \
     void name(CInstance* self, CInstance* other, ScriptValue* result, int argc, ScriptValue** argv) { \
         ::wq::ScriptScope s(#name, self, other, result, argc, argv);                                  \
         name##_body(s);                                                                               \

@@ -87,7 +87,9 @@ public:
     Value At(int32_t index) const;
     Value At(int32_t row, int32_t column) const { return At(ArrayIndex(row, column)); }
     void Set(int32_t index, const Value& element) const;
-    void Set(int32_t row, int32_t column, const Value& element) const { Set(ArrayIndex(row, column), element); }
+    void Set(int32_t row, int32_t column, const Value& element) const {
+        Set(ArrayIndex(row, column), element);
+    }
 
     ScriptValue* Raw() const { return cell_; }
 

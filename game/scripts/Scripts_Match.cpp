@@ -4,8 +4,9 @@
 #include "scripts/Scripts_Library.h"
 
 using namespace wq;
-using wq::lib::Check;
+using wq::lib::CheckArguments;
 using wq::lib::Truth;
+using wq::lib::Want;
 
 WQ_SCRIPT(wql_Script_scr_ally) {
     s.Line(2);
@@ -225,10 +226,10 @@ WQ_SCRIPT(wql_Script_console_print) {
 WQ_SCRIPT(wql_Script_ds_list_swap) {
     s.Line(2);
     Value list = s.Arg(0), first = s.Arg(1), second = s.Arg(2);
-    s.Line(3);
-    bool natural = s.Script(wql_Script_real_is_natural, {first}).Truth() &&
-                   s.Script(wql_Script_real_is_natural, {second}).Truth();
-    Check(s, natural, "ds_list_swap(...): `index_1` and `index_2` must be natural numbers.");
+    CheckArguments(s, {{3,
+                        Want::Natural,
+                        {first, second},
+                        "ds_list_swap(...): `index_1` and `index_2` must be natural numbers."}});
     s.Line(4);
     Value kept = s.Call(fn::ds_list_find_value, {list, first});
     s.Line(5);

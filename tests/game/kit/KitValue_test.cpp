@@ -109,7 +109,7 @@ TEST(KitValueTest, EveryOperatorTakesTheRoutineOfItsSpelling) {
         Value v;
         Value (*op)(Value& v);
         Value result;
-        const char* error = "";  // the last error the operator reported, "" for none
+        const char* error = "";                     // the last error the operator reported, "" for none
         std::optional<Value> after = std::nullopt;  // v afterwards; none: unchanged
     };
     const Case cases[] = {
@@ -130,7 +130,8 @@ TEST(KitValueTest, EveryOperatorTakesTheRoutineOfItsSpelling) {
         {"\"text\" + v [Add]: texts join", "3", [](Value& v) { return "Icon: " + v; }, "Icon: 3"},
         {"\"text\" + v [Add]: a number adds nothing", 3, [](Value& v) { return "n = " + v; }, "n = "},
 
-        {"v - w [Sub]: an integer stays one", Value::Int32(7), [](Value& v) { return v - Value(2.9); }, Value::Int32(5)},
+        {"v - w [Sub]: an integer stays one", Value::Int32(7), [](Value& v) { return v - Value(2.9); },
+         Value::Int32(5)},
         {"v - 1 [SubInt]: undefined reports", Value(), [](Value& v) { return v - 1; }, Value(),
          "invalid type for -= lhs=undefined (type=5), rhs=1 (type=0)"},
         {"v - 1.0 [SubReal]: truncated for an integer", Value::Int32(7), [](Value& v) { return v - 2.9; },
@@ -138,7 +139,8 @@ TEST(KitValueTest, EveryOperatorTakesTheRoutineOfItsSpelling) {
         {"5 - v [IntSub]: a text converts", "3", [](Value& v) { return 5 - v; }, 2},
         {"5.0 - v [RealSub]: always a real", Value::Int32(2), [](Value& v) { return 0.5 - v; }, -1.5},
 
-        {"v * w [Mul]: an integer stays one", Value::Int32(3), [](Value& v) { return v * Value(2.5); }, Value::Int32(6)},
+        {"v * w [Mul]: an integer stays one", Value::Int32(3), [](Value& v) { return v * Value(2.5); },
+         Value::Int32(6)},
         {"v * w [Mul]: a text reports", "a", [](Value& v) { return v * Value(2); }, "a",
          "invalid type for *= lhs=a (type=1), rhs=2 (type=0)"},
         {"v * 2 [MulInt]", Value::Int32(3), [](Value& v) { return v * 2; }, Value::Int32(6)},
@@ -147,10 +149,12 @@ TEST(KitValueTest, EveryOperatorTakesTheRoutineOfItsSpelling) {
         {"2 * v [IntMul]: always a real", Value::Int32(3), [](Value& v) { return 2 * v; }, 6},
         {"2.0 * v [Mul of a real]: always a real", Value::Int32(3), [](Value& v) { return 2.5 * v; }, 7.5},
 
-        {"v / w [Div]: integer division", Value::Int32(7), [](Value& v) { return v / Value(2); }, Value::Int32(3)},
+        {"v / w [Div]: integer division", Value::Int32(7), [](Value& v) { return v / Value(2); },
+         Value::Int32(3)},
         {"v / w [Div]: by zero reports, v stays", Value::Int32(7), [](Value& v) { return v / Value(0); },
          Value::Int32(7), "DoDiv :: Divide by zero"},
-        {"v / 2.0 [DivReal]: the left kind decides", Value::Int32(7), [](Value& v) { return v / 2.0; }, Value::Int32(3)},
+        {"v / 2.0 [DivReal]: the left kind decides", Value::Int32(7), [](Value& v) { return v / 2.0; },
+         Value::Int32(3)},
         {"v / 2 [DivReal]", 7, [](Value& v) { return v / 2; }, 3.5},
         {"7.0 / v [RealDiv]: always a real", Value::Int32(2), [](Value& v) { return 7.0 / v; }, 3.5},
         {"7 / v [RealDiv]: always a real", Value::Int32(2), [](Value& v) { return 7 / v; }, 3.5},
@@ -162,8 +166,8 @@ TEST(KitValueTest, EveryOperatorTakesTheRoutineOfItsSpelling) {
         {"v *= w [MulAssign]", 3, [](Value& v) -> Value { return v *= 10; }, 30, "", Value(30)},
         {"v /= w [DivAssign]", 25, [](Value& v) -> Value { return v /= 5; }, 5, "", Value(5)},
         {"v++ [PostIncrement]: the old value", 1, [](Value& v) { return v++; }, 1, "", Value(2)},
-        {"v-- [PostDecrement]: the kind stays", Value::Int32(1), [](Value& v) { return v--; }, Value::Int32(1), "",
-         Value::Int32(0)},
+        {"v-- [PostDecrement]: the kind stays", Value::Int32(1), [](Value& v) { return v--; },
+         Value::Int32(1), "", Value::Int32(0)},
         {"++v [PostIncrement]: the new value", 2, [](Value& v) -> Value { return ++v; }, 3, "", Value(3)},
         {"--v [PostDecrement]: a text reports", "a", [](Value& v) -> Value { return --v; }, "a",
          "invalid type for -- lhs=a (type=1), rhs=a (type=1)", Value("a")},
