@@ -81,7 +81,8 @@ struct ArgCheck {
     int32_t low = 0, high = 0;  // the counts allowed
 };
 
-// Runs the rungs in order; true when every one held.
+// Runs the rungs in order; true when every one held. Write the rungs inside the call, as above: a
+// rung holds its list of values only until the end of the statement that makes it.
 bool CheckArguments(ScriptScope& s, std::initializer_list<ArgCheck> rungs);
 
 }  // namespace wq::lib
