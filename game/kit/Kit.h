@@ -1,7 +1,9 @@
 // The kit: how compiled game code talks to the runtime. Include this one header in game code.
+// The kit itself knows nothing of the game: the constants below (obj::, iv::, fn:: ...) come from
+// the game's resource table, which game code includes beside it.
 //
 //   #include "kit/Kit.h"
-//   #include "resources/Resources.h"
+//   #include "resources/Resources.h"   // the game's constants, not part of the kit
 //
 //   using namespace wq;
 //
@@ -27,9 +29,28 @@
 //       return s.Return(5888 + (s.Arg(0) - s.Arg(1)));
 //   }
 //
-// Pieces: Kit_Value.h (wq::Value), Kit_Compare.h (Eq, Lt, Gt ...), Kit_Variables.h (variables),
-// Kit_Scope.h (the frame, calls, arguments), Kit_With.h (with blocks), Kit_Entry.h (WQ_EVENT,
+// Pieces: Kit_Value.h (wq::Value, and the table of which spelling takes which operator routine),
+// Kit_Compare.h (Eq, Lt, Gt ...), Kit_Variables.h (variables, Of), Kit_Scope.h (the frame, calls,
+// arguments, the kit's own built-in names), Kit_With.h (with blocks), Kit_Entry.h (WQ_EVENT,
 // WQ_SCRIPT).
+//
+// Where events go. One file per object, or per family of objects that share code (a parent and
+// its children, the units, the sidebar's buttons), named after it; inside, the object's events in
+// the order its row of the object table lists them (Create, Destroy, Alarm, Step, Mouse, Other,
+// Draw, KeyPress ...), then the helpers only that file uses, in a nameless namespace. An entry's
+// name says which event it is: wql_Object_<object>_<Type>_<number>. The numbers are explained by
+// the legend at the top of resources/Resources_Objects.def (Step_1 is the begin step, Other_10 user
+// event 0, Mouse_53 the left button pressed anywhere, Draw_64 the GUI layer ...):
+//
+//   // game/match/Match_Resource.cpp: obj_resource, "Create_0 Destroy_0 Alarm_1 Step_0 Other_10".
+//   WQ_EVENT(wql_Object_obj_resource_Create_0) { ... }
+//   WQ_EVENT(wql_Object_obj_resource_Destroy_0) { ... }
+//   WQ_EVENT(wql_Object_obj_resource_Alarm_1) { ... }    // alarm 1
+//   WQ_EVENT(wql_Object_obj_resource_Step_0) { ... }     // the normal step
+//   WQ_EVENT(wql_Object_obj_resource_Other_10) { ... }   // user event 0, run by s.UserEvent(0)
+//
+// Array elements are written by row and column, never as a composed index: v.At(r, c),
+// v.Set(r, c, x), s.Self(iv::grid).At(r, c), Of(target, iv::grid, r, c).
 //
 // One name for each thing. The game's documents were written piece by piece and call some runtime
 // operations by several names; this is the one each has here, so that a reader of any of them finds

@@ -10,8 +10,8 @@
 // Value has no ==, <, >: a comparison without the epsilon cannot be written by accident.
 #pragma once
 
-#include "Files/Code/Code_Operators.h"
 #include "Files/Code/Code_Numeric.h"
+#include "Files/Code/Code_Operators.h"
 #include "kit/Kit_Value.h"
 
 namespace wq {

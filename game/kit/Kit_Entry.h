@@ -13,8 +13,8 @@
 //
 // The body runs inside the entry, after the frame is linked; the frame leaves the chain once the
 // body has returned and released everything it made. The runtime calls an event with (self,
-// other); a script also gets its arguments and the caller's result. Only entries that the resource
-// table names may be defined (resources/Resources.h): a test fails for any other.
+// other); a script also gets its arguments and the caller's result. Only entries that the game's
+// resource table names may be defined: a test fails for any other.
 //
 // Registration runs during static initialisation, so the `game` library must be linked whole
 // (WHOLE_ARCHIVE) into every executable that builds the code table.
@@ -38,7 +38,7 @@
 // The same entries outside the game's code table, for test games that hand the runtime a code
 // table of their own.
 #define WQ_EVENT_UNLISTED(name)                                                      \
-    static void name##_body([[maybe_unused]] ::wq::Scope& s);                                         \
+    static void name##_body([[maybe_unused]] ::wq::Scope& s);                        \
     void name(CInstance* self, CInstance* other, ScriptValue*, int, ScriptValue**) { \
         ::wq::Scope s(#name, self, other);                                           \
         name##_body(s);                                                              \
@@ -46,7 +46,7 @@
     static void name##_body([[maybe_unused]] ::wq::Scope& s)
 
 #define WQ_SCRIPT_UNLISTED(name)                                                                      \
-    static void name##_body([[maybe_unused]] ::wq::ScriptScope& s);                                                    \
+    static void name##_body([[maybe_unused]] ::wq::ScriptScope& s);                                   \
     void name(CInstance* self, CInstance* other, ScriptValue* result, int argc, ScriptValue** argv) { \
         ::wq::ScriptScope s(#name, self, other, result, argc, argv);                                  \
         name##_body(s);                                                                               \

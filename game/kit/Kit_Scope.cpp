@@ -3,9 +3,15 @@
 #include <memory>
 
 #include "Files/Object/Object_Class.h"
-#include "resources/Resources.h"
 
 namespace wq {
+
+namespace kit {
+CompiledBuiltinName BuiltinNames[kBuiltinCount + 1] = {
+    {"event_perform", -1},
+    {nullptr, -1},
+};
+}  // namespace kit
 
 namespace {
 // Pointers to the arguments' values, as the call entries take them: on the stack for the usual
@@ -44,9 +50,10 @@ Value Scope::Script(CompiledCodeRoutine entry, std::initializer_list<CallArg> ar
     return result;
 }
 
-// User event n is Other event 10 + n.
+// User event n is Other event 10 + n (the legend of event numbers is beside the object table).
 void Scope::UserEvent(int n) const {
-    Call(fn::event_perform, {EVENT_OTHER, 10 + n});
+    constexpr int kOtherUser0 = 10;
+    Call(kit::event_perform, {EVENT_OTHER, kOtherUser0 + n});
 }
 
 Value ScriptScope::Arg(int i) const {

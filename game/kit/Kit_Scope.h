@@ -33,11 +33,21 @@ class CInstance;
 
 namespace wq {
 
-// A built-in of the compiled game's built-in name table; the runtime fills the row's index when it
-// loads the game.
+// A built-in of a compiled built-in name table; the runtime fills the row's index when it loads
+// the game.
 struct Builtin {
     CompiledBuiltinName* row;
 };
+
+// The kit's own built-in name table: the built-ins the kit calls for itself (UserEvent's
+// event_perform), whatever the game's table lists. The compiled game's record hands it over beside
+// the game's table (kitBuiltinNames) and the runtime binds it at load the same way. Ended by a
+// null name.
+namespace kit {
+enum : int32_t { kEventPerform, kBuiltinCount };
+extern CompiledBuiltinName BuiltinNames[kBuiltinCount + 1];
+inline constexpr Builtin event_perform{&BuiltinNames[kEventPerform]};
+}  // namespace kit
 
 // One argument of a call (see above), written only as an element of the call's braced list: a
 // pointer to its value. A Value is lent as it stands; a

@@ -12,6 +12,47 @@
 //   n += 1;  n++;                   // ScriptValue_AddAssign, ScriptValue_PostIncrement
 //   if (n.Truth()) ...              // greater than 0.5
 //   int32_t frame = n.Int();        // truncated toward zero (ScriptValue_ToInt32)
+//
+// Arithmetic: the literal spelling chooses the routine. The compiled code picked the routine by
+// the operands' static types, so `v + 1` and `v + Value(1)` (or a variable holding 1) are
+// different routines with different rules. v and w are Values (a variable reference converts to
+// a Value first); n an int, d a double, f a float literal; "kind" is the value's kind (real,
+// string, int32 ...). An int or double operand never changes v.
+//
+//   spelling         routine (ScriptValue_...)  what differs
+//   v + w            Add                    v's kind decides: a text joins a text and stays as it
+//                                           is with any other w ("a" + Value(1) is "a"); a real or
+//                                           bool adds w as a real; an integer adds w truncated;
+//                                           undefined and other kinds report "invalid type for +="
+//   v + n            AddInt                 number form: a real or bool adds n, an integer adds n
+//   v + d            AddReal                (d truncated), the kind stays; a text stays and reports
+//   v + f            AddFloat               "unable to add a number to string"; undefined and other
+//                                           kinds stay as they are, silently. f is widened, so
+//                                           0.1 + 0.1f is 0.2000000014901161, not 0.2
+//   n + v, d + v     IntAdd, RealAdd        always a real: the number plus v as a real (a text
+//                                           converts: 1 + "3" is 4; an integer v gives a real)
+//   "text" + v       Add on a new string    joins a text; any other v adds nothing ("n = " + 3 is
+//                                           "n = "): convert first with the built-in string
+//   v - w            Sub                    v's kind decides: a real or bool subtracts w as a real,
+//   v - n, v - d     SubInt, SubReal        an integer subtracts w truncated and stays an integer;
+//                                           other kinds report "invalid type for -=" and stay
+//   n - v, d - v     IntSub, RealSub        always a real: the number minus v as a real
+//   v * w            Mul                    as v - w ("invalid type for *=")
+//   v * n, v * d     MulInt, MulReal        as v - n: Int32(3) * 2.5 is Int32(6)
+//   n * v            IntMul                 always a real: 2 * Int32(3) is the real 6
+//   d * v            Mul on Value(d)        a real times v as a real (no routine of its own)
+//   v / w            Div                    v's kind decides: integers divide as integers
+//   v / d, v / n     DivReal (both)         (Int32(7) / 2 is Int32(3)), by zero they report "DoDiv
+//                                           :: Divide by zero" and stay; reals divide as reals
+//   d / v, n / v     RealDiv (both)         always a real: 7 / Int32(2) is 3.5
+//   v += w           AddAssign              in place, by the rules of v + w. A number argument
+//   v -= w, v *= w   SubAssign, MulAssign   becomes a Value first, so `v += 1` follows v + w, not
+//   v /= w           DivAssign              v + n: on a text it adds nothing and reports nothing
+//   v++, ++v         PostIncrement          in place by one, the kind kept; v++ answers the old
+//   v--, --v         PostDecrement          value; other kinds report "invalid type for ++" ("--")
+//
+// Other integer types (long, unsigned, int64_t) are ambiguous here and do not compile: cast to int
+// or double as the compiled code did. A bool or char operand promotes to int (the number form).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +61,12 @@
 #include "Files/Code/Code_Value.h"
 
 namespace wq {
+
+// The one index the runtime's array routines take for element [row, column]. Game code writes the
+// row and column (At, Set, Of); only the kit composes the index.
+constexpr int32_t ArrayIndex(int32_t row, int32_t column) {
+    return row * ARRAY_ROW_STRIDE + column;
+}
 
 class Value {
 public:
@@ -73,12 +120,10 @@ public:
     // Element `index` (row * 32000 + column); outside the array a fatal error, after which (when
     // errors are suppressed) the result is undefined.
     Value At(int32_t index) const;
-    Value At(int32_t row, int32_t column) const { return At(row * ARRAY_ROW_STRIDE + column); }
+    Value At(int32_t row, int32_t column) const { return At(ArrayIndex(row, column)); }
     // Stores a counted copy at `index`, growing the array; a shared array is copied first.
     void Set(int32_t index, const Value& element);
-    void Set(int32_t row, int32_t column, const Value& element) {
-        Set(row * ARRAY_ROW_STRIDE + column, element);
-    }
+    void Set(int32_t row, int32_t column, const Value& element) { Set(ArrayIndex(row, column), element); }
 
     // ---- Compound assignment and increments, in place ----
     Value& operator+=(const Value& rhs) {
@@ -122,9 +167,7 @@ private:
     mutable ScriptValue v_;
 };
 
-// ---- Arithmetic through the runtime's operator routines ----
-// The routine follows the operands' static types, as compiled code chose it: a Value with an
-// int uses the Int form, with a double the Real form.
+// ---- Arithmetic through the runtime's operator routines (the table at the top) ----
 Value operator+(const Value& a, const Value& b);  // ScriptValue_Add (joins strings)
 Value operator+(const Value& a, int n);           // ScriptValue_AddInt
 Value operator+(const Value& a, double d);        // ScriptValue_AddReal

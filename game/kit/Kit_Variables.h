@@ -1,6 +1,6 @@
 // Variables of compiled game code: user variables of an instance or of the global object by slot,
 // and the runtime's built-in variables by id. Slots and ids are bound by name once, when the game
-// is loaded (see resources/CompiledGame.h); code names a variable by its constant:
+// is loaded (the compiled game's record runs the binding); code names a variable by its constant:
 //
 //   s.Self(iv::funds) = 500;                 // self's instance variable
 //   s.Self(iv::funds) += 25;                 // in place, through the runtime's operator
@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <span>
 
-#include "Files/Runner/Runner_Load.h"
+#include "Files/GameData/GameData_Compiled.h"
 #include "kit/Kit_Value.h"
 
 class CInstance;
@@ -85,10 +85,10 @@ public:
 
     // Element reads and writes with the runtime's array rules (row * 32000 + column).
     Value At(int32_t index) const;
-    Value At(int32_t row, int32_t column) const { return At(row * ARRAY_ROW_STRIDE + column); }
+    Value At(int32_t row, int32_t column) const { return At(ArrayIndex(row, column)); }
     void Set(int32_t index, const Value& element) const;
     void Set(int32_t row, int32_t column, const Value& element) const {
-        Set(row * ARRAY_ROW_STRIDE + column, element);
+        Set(ArrayIndex(row, column), element);
     }
 
     ScriptValue* Raw() const { return cell_; }
@@ -181,12 +181,19 @@ private:
     int32_t index_;
 };
 
-// `var` of the instances `target` names (see TargetCell).
+// `var` of the instances `target` names (see TargetCell): the whole variable, element `index` of a
+// one-row array, or element [row, column].
 inline TargetCell Of(int32_t target, InstanceVar var, int32_t index = ARRAY_INDEX_WHOLE) {
     return TargetCell(target, var.row->slot, false, index);
 }
 inline TargetCell Of(int32_t target, BuiltinVar var, int32_t index = ARRAY_INDEX_WHOLE) {
     return TargetCell(target, var.row->id, true, index);
+}
+inline TargetCell Of(int32_t target, InstanceVar var, int32_t row, int32_t column) {
+    return Of(target, var, ArrayIndex(row, column));
+}
+inline TargetCell Of(int32_t target, BuiltinVar var, int32_t row, int32_t column) {
+    return Of(target, var, ArrayIndex(row, column));
 }
 // The target held by a value (an instance id or object index), truncated.
 inline TargetCell Of(const Value& target, InstanceVar var, int32_t index = ARRAY_INDEX_WHOLE) {
@@ -194,6 +201,12 @@ inline TargetCell Of(const Value& target, InstanceVar var, int32_t index = ARRAY
 }
 inline TargetCell Of(const Value& target, BuiltinVar var, int32_t index = ARRAY_INDEX_WHOLE) {
     return Of(target.Int(), var, index);
+}
+inline TargetCell Of(const Value& target, InstanceVar var, int32_t row, int32_t column) {
+    return Of(target.Int(), var, row, column);
+}
+inline TargetCell Of(const Value& target, BuiltinVar var, int32_t row, int32_t column) {
+    return Of(target.Int(), var, row, column);
 }
 
 // Instance variable `var` of `instance`. A null instance is a fatal error; the reference then

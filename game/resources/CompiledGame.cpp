@@ -48,6 +48,7 @@ CompiledGameInfo* CompiledGame_Info() {
         i.codeCount = static_cast<int32_t>(Code().entries.size());
         i.variableNames = bv::Table;
         i.builtinNames = fn::Table;
+        i.kitBuiltinNames = kit::BuiltinNames;
         i.codeTable = Code().entries.data();
         i.traceHead = &TraceFrameHead;
         i.initGlobals = BindSlots;

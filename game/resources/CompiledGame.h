@@ -1,7 +1,8 @@
 // The record the compiled game hands the runtime at start-up (GameData_SetCompiledGame): the code
 // table of every entry that exists and that the resource table names, in the table's order; the
-// built-in and variable name tables; the variable slot counts; the trace chain head; and the slot
-// binding that runs once the game data's variable names are known.
+// game's built-in and variable name tables and the kit's own built-in names; the variable slot
+// counts; the trace chain head; and the slot binding that runs once the game data's variable names
+// are known.
 #pragma once
 
 #include <cstdint>

@@ -6,26 +6,13 @@
 
 using namespace wq;
 using wq::lib::Check;
+using wq::lib::CheckArguments;
 using wq::lib::Holds;
-using wq::lib::Truth;
+using wq::lib::Want;
 
 namespace {
-Value Natural(const Scope& s, const Value& v) {
-    return s.Script(wql_Script_real_is_natural, {v});
-}
-bool IsNatural(const Scope& s, const Value& v) {
-    return Natural(s, v).Truth();
-}
 bool IsArray(const Scope& s, const Value& v) {
     return Holds(s, fn::is_array, v);
-}
-// An array of exactly one row, asked of the built-in height only for an array.
-bool IsFlatArray(const Scope& s, const Value& v) {
-    return IsArray(s, v) && Eq(s.Call(fn::array_height_2d, {v}), 1);
-}
-// real_within(count, low, high), the library's count check.
-bool CountWithin(const ScriptScope& s, int low, int high) {
-    return s.Script(wql_Script_real_within, {s.ArgCount(), low, high}).Truth();
 }
 Value Text(const Scope& s, std::initializer_list<CallArg> parts) {
     return s.Script(wql_Script_string_text, parts);
@@ -58,14 +45,11 @@ int32_t Length(const Scope& s, const Value& array) {
 // ---- Creation and dimensions ----
 
 WQ_SCRIPT(wql_Script_array_init) {
-    s.Line(2);
-    Value count = s.ArgCount();
-    Check(s, CountWithin(s, 1, 2),
-          Text(s, {"array_init(...): Incorrect argument count. Expected: 1 or 2, got ", count, "."}));
+    CheckArguments(s, {{2, Want::CountWithin, 1, 2, "array_init"}});
     if (s.ArgCount() == 1) {
-        s.Line(4);
         Value length = s.Arg(0);
-        Check(s, IsNatural(s, length), "array_init(...): `length` must be natural number.");
+        CheckArguments(s,
+                       {{4, Want::Natural, {length}, "array_init(...): `length` must be natural number."}});
         s.Line(5);
         // Writing the last element makes the row; with no element to write the result stays 0.
         Value result = 0;
@@ -74,17 +58,18 @@ WQ_SCRIPT(wql_Script_array_init) {
         return s.Return(result);
     }
     if (s.ArgCount() == 2) {
-        s.Line(8);
         Value height = s.Arg(0), length = s.Arg(1);
-        Check(s, IsNatural(s, height), "array_init(...): `height` must be natural number.");
-        s.Line(9);
-        Check(s, IsNatural(s, length), "array_init(...): `length` must be natural number.");
+        CheckArguments(s,
+                       {
+                           {8, Want::Natural, {height}, "array_init(...): `height` must be natural number."},
+                           {9, Want::Natural, {length}, "array_init(...): `length` must be natural number."},
+                       });
         s.Line(10);
         // Row i, column length - 1 of each row; a row without elements has nothing to write.
         Value result = 0;
         Value column = length - 1;
         for (Value i = 0; Lt(i, height) && Ge(column, 0); i++)
-            result.Set((i * ARRAY_ROW_STRIDE + column).Int(), 0);
+            result.Set(i.Int(), column.Int(), 0);
         return s.Return(result);
     }
 }
@@ -93,18 +78,17 @@ WQ_SCRIPT(wql_Script_array_length) {
     s.Line(2);
     Value array = s.Arg(0);
     Value height = s.ArgCount() == 2 ? s.Arg(1) : Value(0);
-    s.Line(3);
-    Check(s, IsArray(s, array), "array_length(...): `array` must be array.");
-    s.Line(4);
-    Check(s, IsNatural(s, height), "array_length(...): `height` must be natural number.");
+    CheckArguments(s, {
+                          {3, Want::Array, {array}, "array_length(...): `array` must be array."},
+                          {4, Want::Natural, {height}, "array_length(...): `height` must be natural number."},
+                      });
     s.Line(5);
     return s.Return(s.Call(fn::array_length_2d, {array, height}));
 }
 
 WQ_SCRIPT(wql_Script_array_height) {
-    s.Line(2);
     Value array = s.Arg(0);
-    Check(s, IsArray(s, array), "array_height(...): `array` must be array.");
+    CheckArguments(s, {{2, Want::Array, {array}, "array_height(...): `array` must be array."}});
     s.Line(3);
     return s.Return(s.Call(fn::array_height_2d, {array}));
 }
@@ -114,13 +98,11 @@ WQ_SCRIPT(wql_Script_array_height) {
 WQ_SCRIPT(wql_Script_array_insert) {
     s.Line(2);
     Value array = s.Arg(0), position = s.Arg(1), value = s.Arg(2);
-    s.Line(3);
-    Check(s, IsArray(s, array) && Eq(s.Script(wql_Script_array_height, {array}), 1),
-          "array_insert(...): Array must be provided");
-    s.Line(4);
-    bool natural = Holds(s, fn::is_real, position) && Eq(std::fmod(position.Real(), 1.0), 0.0) &&
-                   Ge(position.Real(), 0.0);
-    Check(s, natural, "array_insert(...): `position` must be positive integer");
+    CheckArguments(
+        s, {
+               {3, Want::Array1DByScript, {array}, "array_insert(...): Array must be provided"},
+               {4, Want::WholeFromZero, {position}, "array_insert(...): `position` must be positive integer"},
+           });
     s.Line(5);
     Value length = s.Script(wql_Script_array_length, {array});
     Value result = Zeros(s, length);
@@ -138,9 +120,8 @@ WQ_SCRIPT(wql_Script_array_insert) {
 }
 
 WQ_SCRIPT(wql_Script_array_string) {
-    s.Line(2);
     Value text = s.Arg(0);
-    Check(s, Holds(s, fn::is_string, text), "array_string(...): `string` must be string.");
+    CheckArguments(s, {{2, Want::String, {text}, "array_string(...): `string` must be string."}});
     s.Line(3);
     Value length = s.Call(fn::string_length, {text});
     Value result = Zeros(s, length);
@@ -155,9 +136,8 @@ WQ_SCRIPT(wql_Script_array_string) {
 // ---- Copies, comparisons and searches ----
 
 WQ_SCRIPT(wql_Script_array_copy) {
-    s.Line(2);
     Value array = s.Arg(0);
-    Check(s, IsArray(s, array), "array_copy(...): `array` must be array.");
+    CheckArguments(s, {{2, Want::Array, {array}, "array_copy(...): `array` must be array."}});
     s.Line(3);
     Value copy = 0;
     int32_t height = s.Call(fn::array_height_2d, {array}).Int();
@@ -175,37 +155,32 @@ WQ_SCRIPT(wql_Script_array_copy) {
 }
 
 WQ_SCRIPT(wql_Script_array_at) {
-    s.Line(2);
-    Value count = s.ArgCount();
-    Check(s, CountWithin(s, 2, 3),
-          Text(s, {"array_at(...): Incorrect argument count. Expected: 2 or 3, got ", count, "."}));
+    CheckArguments(s, {{2, Want::CountWithin, 2, 3, "array_at"}});
     Value array = s.Arg(0);
     if (s.ArgCount() == 2) {
-        s.Line(4);
         Value index = s.Arg(1);
-        Check(s, IsArray(s, array), "array_at(...): `array` must be array.");
-        s.Line(5);
-        Check(s, IsNatural(s, index), "array_at(...): `index` must be natural number.");
+        CheckArguments(s, {
+                              {4, Want::Array, {array}, "array_at(...): `array` must be array."},
+                              {5, Want::Natural, {index}, "array_at(...): `index` must be natural number."},
+                          });
         s.Line(6);
         return s.Return(s.Call(fn::array_get, {array, index}));
     }
     if (s.ArgCount() == 3) {
-        s.Line(8);
         Value height = s.Arg(1), index = s.Arg(2);
-        Check(s, IsArray(s, array), "array_at(...): `array` must be array.");
-        s.Line(9);
-        Check(s, IsNatural(s, height), "array_at(...): `height` must be natural number.");
-        s.Line(10);
-        Check(s, IsNatural(s, index), "array_at(...): `index` must be natural number.");
+        CheckArguments(s, {
+                              {8, Want::Array, {array}, "array_at(...): `array` must be array."},
+                              {9, Want::Natural, {height}, "array_at(...): `height` must be natural number."},
+                              {10, Want::Natural, {index}, "array_at(...): `index` must be natural number."},
+                          });
         s.Line(11);
         return s.Return(s.Call(fn::array_get_2D, {array, height, index}));
     }
 }
 
 WQ_SCRIPT(wql_Script_array_equal) {
-    s.Line(2);
     Value a = s.Arg(0), b = s.Arg(1);
-    Check(s, IsArray(s, a) && IsArray(s, b), "array_equal(...): `array1` and `array2` must be arrays.");
+    CheckArguments(s, {{2, Want::Array, {a, b}, "array_equal(...): `array1` and `array2` must be arrays."}});
     s.Line(3);
     int32_t height = s.Call(fn::array_height_2d, {a}).Int();
     if (height != s.Call(fn::array_height_2d, {b}).Int()) return s.Return(0);
@@ -224,19 +199,18 @@ WQ_SCRIPT(wql_Script_array_equal) {
 }
 
 WQ_SCRIPT(wql_Script_array_find) {
-    s.Line(2);
-    Check(s, CountWithin(s, 2, 3),
-          Value("array_find(...): Incorrect argument count. Expected: 2 or 3, got ") +
-              s.Call(fn::string, {s.ArgCount()}));
-    s.Line(3);
     Value array = s.Arg(0), value = s.Arg(1);
-    Check(s, IsFlatArray(s, array), "array_find(...): 1D array must be provided.");
+    CheckArguments(s, {
+                          {2, Want::CountWithinJoined, 2, 3, "array_find"},
+                          {3, Want::Array1D, {array}, "array_find(...): 1D array must be provided."},
+                      });
     Value nth = 1;
     if (s.ArgCount() == 3) {
-        s.Line(5);
         nth = s.Arg(2);
-        Check(s, IsNatural(s, nth) && Gt(nth, 0),
-              "array_find(...): `nth` must be natural number greater than 0.");
+        CheckArguments(s, {{5,
+                            Want::NaturalAboveZero,
+                            {nth},
+                            "array_find(...): `nth` must be natural number greater than 0."}});
     }
     s.Line(7);
     int32_t n = s.Call(fn::array_length_1d, {array}).Int();
@@ -268,17 +242,15 @@ int32_t CountEqual(const Scope& s, const Value& array, const Value& value, bool 
 }  // namespace
 
 WQ_SCRIPT(wql_Script_array_count) {
-    s.Line(2);
     Value array = s.Arg(0), value = s.Arg(1);
-    Check(s, IsArray(s, array), "array_count(...): Array must be provided.");
+    CheckArguments(s, {{2, Want::Array, {array}, "array_count(...): Array must be provided."}});
     s.Line(3);
     return s.Return(CountEqual(s, array, value, false));
 }
 
 WQ_SCRIPT(wql_Script_array_exists) {
-    s.Line(2);
     Value array = s.Arg(0), value = s.Arg(1);
-    Check(s, IsArray(s, array), "array_exists(...): Array must be provided.");
+    CheckArguments(s, {{2, Want::Array, {array}, "array_exists(...): Array must be provided."}});
     s.Line(3);
     return s.Return(CountEqual(s, array, value, true));
 }
@@ -286,8 +258,8 @@ WQ_SCRIPT(wql_Script_array_exists) {
 // ---- Building and slicing ----
 
 WQ_SCRIPT(wql_Script_array_create) {
-    s.Line(2);
-    Check(s, s.ArgCount() > 0, "array_create: At least one argument must be provided.");
+    CheckArguments(s,
+                   {{2, Want::SomeArguments, {}, "array_create: At least one argument must be provided."}});
     s.Line(3);
     Value result = Zeros(s, s.ArgCount());
     for (int i = 0; i < s.ArgCount(); ++i)
@@ -297,15 +269,12 @@ WQ_SCRIPT(wql_Script_array_create) {
 }
 
 WQ_SCRIPT(wql_Script_array_slice) {
-    s.Line(2);
     Value array = s.Arg(0), from = s.Arg(1), to = s.Arg(2);
-    Check(s, IsArray(s, array) && Eq(s.Script(wql_Script_array_height, {array}), 1),
-          "array_slice(...): `array` must be 1D array.");
+    CheckArguments(s, {{2, Want::Array1DByScript, {array}, "array_slice(...): `array` must be 1D array."}});
     s.Line(3);
     Value length = s.Script(wql_Script_array_length, {array});
-    s.Line(4);
-    Check(s, IsNatural(s, from) && IsNatural(s, to),
-          "array_slice(...): `from` and `to` must be natural numbers.");
+    CheckArguments(
+        s, {{4, Want::Natural, {from, to}, "array_slice(...): `from` and `to` must be natural numbers."}});
     s.Line(5);
     Check(
         s, Le(from, to),
@@ -326,11 +295,11 @@ WQ_SCRIPT(wql_Script_array_slice) {
 }
 
 WQ_SCRIPT(wql_Script_array_sub) {
-    s.Line(2);
     Value array = s.Arg(0), height = s.Arg(1);
-    Check(s, IsArray(s, array), "array_sub(...): `array` must be array.");
-    s.Line(3);
-    Check(s, IsNatural(s, height), "array_sub(...): `height` must be natural number.");
+    CheckArguments(s, {
+                          {2, Want::Array, {array}, "array_sub(...): `array` must be array."},
+                          {3, Want::Natural, {height}, "array_sub(...): `height` must be natural number."},
+                      });
     s.Line(4);
     int32_t n = s.Call(fn::array_length_2d, {array, height}).Int();
     Value result = Zeros(s, n);
@@ -341,9 +310,8 @@ WQ_SCRIPT(wql_Script_array_sub) {
 }
 
 WQ_SCRIPT(wql_Script_array_reverse) {
-    s.Line(2);
     Value array = s.Arg(0);
-    Check(s, IsArray(s, array), "array_reverse(...): `array` must be array.");
+    CheckArguments(s, {{2, Want::Array, {array}, "array_reverse(...): `array` must be array."}});
     s.Line(3);
     array = s.Script(wql_Script_array_copy, {array});
     s.Line(4);
@@ -356,28 +324,26 @@ WQ_SCRIPT(wql_Script_array_reverse) {
 }
 
 WQ_SCRIPT(wql_Script_array_append) {
-    s.Line(2);
-    Check(s, CountWithin(s, 2, 3),
-          Value("array_append(...): Incorrect argument count. Expected: 2 or 3, got ") +
-              s.Call(fn::string, {s.ArgCount()}));
+    CheckArguments(s, {{2, Want::CountWithinJoined, 2, 3, "array_append"}});
     // The script's own copy: the caller's array keeps its elements.
     Value array = OwnCopy(s.Arg(0));
     if (s.ArgCount() == 2) {
-        s.Line(4);
         Value value = s.Arg(1);
-        Check(s, IsArray(s, array), "array_append(...): `array` must be array.");
-        s.Line(5);
-        Check(s, Eq(s.Script(wql_Script_array_height, {array}), 1), "array_append(...): `array` must be 1D");
+        CheckArguments(s, {
+                              {4, Want::Array, {array}, "array_append(...): `array` must be array."},
+                              {5, Want::OneRowByScript, {array}, "array_append(...): `array` must be 1D"},
+                          });
         s.Line(6);
         array.Set(Length(s, array), value);
         return s.Return(array);
     }
     if (s.ArgCount() == 3) {
-        s.Line(9);
         Value height = s.Arg(1), value = s.Arg(2);
-        Check(s, IsArray(s, array), "array_append(...): `array` must be array.");
-        s.Line(10);
-        Check(s, IsNatural(s, height), "array_append(...): `height` must be natural number.");
+        CheckArguments(
+            s, {
+                   {9, Want::Array, {array}, "array_append(...): `array` must be array."},
+                   {10, Want::Natural, {height}, "array_append(...): `height` must be natural number."},
+               });
         s.Line(11);
         int32_t row = height.Int();
         array.Set(row, s.Script(wql_Script_array_length, {array, height}).Int(), value);
@@ -411,18 +377,18 @@ WQ_SCRIPT(wql_Script_array_split) {
 }
 
 WQ_SCRIPT(wql_Script_array_expand) {
-    s.Line(2);
-    Check(s, CountWithin(s, 1, 2),
-          Value("array_expand(...): Incorrect argument count. Expected: 1 or 2, got ") +
-              s.Call(fn::string, {s.ArgCount()}));
-    s.Line(3);
     Value array = s.Arg(0);
-    Check(s, IsArray(s, array) && Eq(s.Call(fn::array_height_2d, {array}), 1),
-          "array_expand(...): `array` must be 1D array. Only 1D arrays can be expanded.");
-    s.Line(4);
     Value deep = s.ArgCount() == 2 ? s.Arg(1) : Value(-1);
-    Check(s, Holds(s, fn::is_real, deep) && Ge(deep, -1) && Eq(std::fmod(deep.Real(), 1.0), 0.0),
-          "array_expand(...): `deep` must be natural number or -1.");
+    CheckArguments(
+        s,
+        {
+            {2, Want::CountWithinJoined, 1, 2, "array_expand"},
+            {3,
+             Want::Array1D,
+             {array},
+             "array_expand(...): `array` must be 1D array. Only 1D arrays can be expanded."},
+            {4, Want::WholeFromMinusOne, {deep}, "array_expand(...): `deep` must be natural number or -1."},
+        });
     s.Line(5);
     int32_t n = s.Call(fn::array_length_1d, {array}).Int();
     Value result = 0;

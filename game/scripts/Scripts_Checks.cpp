@@ -5,9 +5,10 @@
 #include "scripts/Scripts_Library.h"
 
 using namespace wq;
-using wq::lib::Check;
+using wq::lib::CheckArguments;
 using wq::lib::Holds;
 using wq::lib::Truth;
+using wq::lib::Want;
 
 // A failed assertion shows its box and marks the game to end; the caller goes on.
 WQ_SCRIPT(wql_Script_assert) {
@@ -72,18 +73,16 @@ static const EntryRegistration wql_Script_noop_registration{"wql_Script_noop", w
 
 namespace {
 // The check both range scripts share; its message names neither.
-void CheckRangeArguments(const ScriptScope& s, const Value& number, const Value& minimum,
-                         const Value& maximum) {
-    bool reals =
-        Holds(s, fn::is_real, number) && Holds(s, fn::is_real, minimum) && Holds(s, fn::is_real, maximum);
-    Check(s, reals, "`number`, `minimum`, and `maximum` must be numbers.");
+void CheckRangeArguments(ScriptScope& s, const Value& number, const Value& minimum, const Value& maximum) {
+    CheckArguments(
+        s,
+        {{4, Want::Real, {number, minimum, maximum}, "`number`, `minimum`, and `maximum` must be numbers."}});
 }
 }  // namespace
 
 WQ_SCRIPT(wql_Script_real_within) {
     s.Line(2);
     Value number = s.Arg(0), minimum = s.Arg(1), maximum = s.Arg(2);
-    s.Line(4);
     CheckRangeArguments(s, number, minimum, maximum);
     s.Line(5);
     return s.Return(Truth(Le(minimum, number) && Le(number, maximum)));
@@ -92,24 +91,21 @@ WQ_SCRIPT(wql_Script_real_within) {
 WQ_SCRIPT(wql_Script_real_within_exlusive) {
     s.Line(2);
     Value number = s.Arg(0), minimum = s.Arg(1), maximum = s.Arg(2);
-    s.Line(4);
     CheckRangeArguments(s, number, minimum, maximum);
     s.Line(5);
     return s.Return(Truth(Lt(minimum, number) && Lt(number, maximum)));
 }
 
 WQ_SCRIPT(wql_Script_real_is_integer) {
-    s.Line(2);
     Value number = s.Arg(0);
-    Check(s, Holds(s, fn::is_real, number), "real_is_integer(...): `number` must be number.");
+    CheckArguments(s, {{2, Want::Real, {number}, "real_is_integer(...): `number` must be number."}});
     s.Line(3);
     return s.Return(Truth(Eq(std::fmod(number.Real(), 1.0), 0.0)));
 }
 
 WQ_SCRIPT(wql_Script_real_is_natural) {
-    s.Line(2);
     Value number = s.Arg(0);
-    Check(s, Holds(s, fn::is_real, number), "real_is_natural(...): `number` must be number.");
+    CheckArguments(s, {{2, Want::Real, {number}, "real_is_natural(...): `number` must be number."}});
     s.Line(3);
     bool integer = s.Script(wql_Script_real_is_integer, {number}).Truth();
     return s.Return(Truth(integer && Ge(number.Real(), 0.0)));
@@ -141,12 +137,9 @@ WQ_SCRIPT(wql_Script_string_text) {
 WQ_SCRIPT(wql_Script_string_join) {
     s.Line(2);
     Value array = s.Arg(0), joiner = s.Arg(1);
-    s.Line(4);
-    Check(s, Holds(s, fn::is_array, array) && Eq(s.Call(fn::array_height_2d, {array}), 1),
-          "string_join(...): `array` must be 1D array.");
-    s.Line(5);
-    bool textJoiner = Holds(s, fn::is_string, joiner);
-    Check(s, textJoiner, "string_join(...): `joiner` must be string.");
+    CheckArguments(s, {{4, Want::Array1D, {array}, "string_join(...): `array` must be 1D array."}});
+    bool textJoiner =
+        CheckArguments(s, {{5, Want::String, {joiner}, "string_join(...): `joiner` must be string."}});
     // A joiner that is no string joins as its text form.
     if (!textJoiner) joiner = s.Call(fn::string, {joiner});
     s.Line(6);

@@ -4,15 +4,16 @@
 #include "scripts/Scripts_Library.h"
 
 using namespace wq;
-using wq::lib::Check;
+using wq::lib::CheckArguments;
 using wq::lib::Truth;
+using wq::lib::Want;
 
 WQ_SCRIPT(wql_Script_scr_ally) {
     s.Line(2);
     int32_t i = s.Arg(0).Int(), j = s.Arg(1).Int();
     // The first active controller's element [i, j]: the real 0 outside the array, nothing at all
     // (the caller's result untouched) when no controller is active.
-    Value relation = Of(obj::ingame_sys, iv::ally, i * ARRAY_ROW_STRIDE + j);
+    Value relation = Of(obj::ingame_sys, iv::ally, i, j);
     if (!relation.Is(ValueKind::Undefined)) return s.Return(relation);
 }
 
@@ -225,10 +226,10 @@ WQ_SCRIPT(wql_Script_console_print) {
 WQ_SCRIPT(wql_Script_ds_list_swap) {
     s.Line(2);
     Value list = s.Arg(0), first = s.Arg(1), second = s.Arg(2);
-    s.Line(3);
-    bool natural = s.Script(wql_Script_real_is_natural, {first}).Truth() &&
-                   s.Script(wql_Script_real_is_natural, {second}).Truth();
-    Check(s, natural, "ds_list_swap(...): `index_1` and `index_2` must be natural numbers.");
+    CheckArguments(s, {{3,
+                        Want::Natural,
+                        {first, second},
+                        "ds_list_swap(...): `index_1` and `index_2` must be natural numbers."}});
     s.Line(4);
     Value kept = s.Call(fn::ds_list_find_value, {list, first});
     s.Line(5);

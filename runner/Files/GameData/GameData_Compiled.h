@@ -18,7 +18,7 @@ struct CompiledVariableName {
 
 // What the compiled game hands the runtime: its embedded game data (or none), its variable slot
 // counts, its code entry table and the name tables that are bound to runtime slots and built-in
-// rows at load. Both name tables end with a row whose name is null.
+// rows at load. Every name table ends with a row whose name is null.
 struct CompiledGameInfo {
     const uint8_t* form = nullptr;  // the embedded game-data file, or null
     int32_t formSize = 0;
@@ -27,6 +27,9 @@ struct CompiledGameInfo {
     int32_t codeCount = 0;
     CompiledVariableName* variableNames = nullptr;
     CompiledBuiltinName* builtinNames = nullptr;
+    // The built-ins the game's code layer calls for itself, whatever the game's table lists;
+    // bound the same way (null: none).
+    CompiledBuiltinName* kitBuiltinNames = nullptr;
     const CompiledCodeEntry* codeTable = nullptr;  // codeCount entries
     TraceFrame** traceHead = nullptr;
     void (*initGlobals)(QzObjectBase* global) = nullptr;  // run once the global object exists

@@ -851,6 +851,7 @@ bool GameData_ProcessChunks(uint8_t* data, uint32_t size) {
             for (CompiledVariableName* v = info->variableNames; v->name; ++v)
                 v->id = Code_Variable_Find(v->name);
         if (info && info->builtinNames) Function_ResolveCompiledNames(info->builtinNames);
+        if (info && info->kitBuiltinNames) Function_ResolveCompiledNames(info->kitBuiltinNames);
         return true;
     }
     if (!file.Failed()) file.Fail("a chunk reader failed");

@@ -6,7 +6,6 @@
 #include "Files/Function/Function_Arguments.h"
 #include "Files/Object/Object_Instance.h"
 #include "kit/Kit.h"
-#include "resources/Resources.h"
 #include "support/ErrorCapture.h"
 
 using namespace wq;
@@ -156,7 +155,8 @@ TEST_F(KitScopeTest, AScriptReadsMissingArgumentsAsUndefinedAndLeavesAnUnwritten
 }
 
 TEST_F(KitScopeTest, AUserEventIsOtherEventTenPlusItsNumberThroughEventPerform) {
-    Function_ResolveCompiledNames(fn::Table);
+    // The kit's own name table, bound as the game's is.
+    Function_ResolveCompiledNames(kit::BuiltinNames);
     Scope s("wql_Object_kt_Step_0", self, other);
     s.UserEvent(3);
     EXPECT_EQ(Last().builtin, "event_perform");

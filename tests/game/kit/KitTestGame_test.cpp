@@ -143,9 +143,11 @@ protected:
         Variable_BuiltIn_Init();
         Function_Add("tg_record", tg::Record, -1, 0);
         Function_Add("tg_text", tg::Text, 1, 0);
+        Function_Add("event_perform", tg::Record, 2, 0);
         info.codeTable = tg::codeTable;
         info.codeCount = 4;
         info.builtinNames = tg::builtins;
+        info.kitBuiltinNames = kit::BuiltinNames;
         info.variableNames = tg::variables;
         info.traceHead = &TraceFrameHead;
         info.initGlobals = tg::BindSlots;
@@ -197,6 +199,7 @@ protected:
 TEST_F(KitTestGame, TheControllerEventRunsThroughTheKit) {
     ASSERT_TRUE(Load());
     ASSERT_GE(tg::builtins[0].index, 0);
+    ASSERT_GE(kit::event_perform.row->index, 0);  // the kit's own table is bound as the game's
     ASSERT_GE(tg::variables[0].id, 0);
     EXPECT_EQ(tg::instanceVars[0].slot, 0);
     EXPECT_EQ(tg::instanceVars[3].slot, 3);  // past the game data's three instance slots
@@ -233,6 +236,15 @@ TEST_F(KitTestGame, TheControllerEventRunsThroughTheKit) {
     EXPECT_STREQ(Slot(controller, tg::kLabel).Get().Text(), "hero?");
     EXPECT_EQ(Of(tg::kUnit, tg::kHp).Real(), 11);
     EXPECT_TRUE(Of(199999, tg::kHp).Get().Is(ValueKind::Undefined));  // no such instance
+
+    // An element by row and column: written into every unit, read from the first.
+    Of(tg::kUnit, tg::kCount, 1, 2) = 7;
+    for (CInstance* i = CurrentRoom->activeList.head; i; i = i->depthNext) {
+        if (i == controller) continue;
+        EXPECT_EQ(Slot(i, tg::kCount).At(1, 2).Real(), 7);
+    }
+    EXPECT_EQ(Of(Value(tg::kUnit), tg::kCount, 1, 2).Real(), 7);
+    EXPECT_EQ(Of(tg::kUnit, tg::kCount, 1, 1).Real(), 0);  // grown
 
     // The fatal error inside the script: its report lists the frames newest first, each with
     // the line its code had set; the event went on afterwards and every frame has left.

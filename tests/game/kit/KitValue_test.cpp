@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,58 +81,109 @@ TEST(KitValueTest, ConversionsReportWithTheRuntimesMessages) {
     EXPECT_EQ(errors.last(), "REAL argument is unset");
 }
 
-// The operator follows the operands' static types, as the compiled code chose its routine: a
-// number operand takes the number form, whose rules differ on other kinds.
-TEST(KitValueTest, OperatorsRouteToTheRoutineOfTheirOperandTypes) {
-    ErrorCapture errors;
-    Value text = "abc";
-
-    Value joined = text + Value("def");  // ScriptValue_Add joins texts
-    EXPECT_STREQ(joined.Text(), "abcdef");
-    Value prefixed = "Icon: " + Value("3");
-    EXPECT_STREQ(prefixed.Text(), "Icon: 3");
-
-    errors.Messages().clear();
-    Value unchanged = text + 1;  // ScriptValue_AddInt refuses a string
-    EXPECT_STREQ(unchanged.Text(), "abc");
-    EXPECT_EQ(errors.last(), "unable to add a number to string");
-
-    Value seven = Value::Int32(7);
-    Value quotient = seven / 2.0;  // the left operand's kind decides: integer division
-    EXPECT_TRUE(quotient.Is(ValueKind::Int32));
-    EXPECT_EQ(quotient.Int(), 3);
-    Value real = 7.0 / Value::Int32(2);  // ScriptValue_RealDiv: a real
-    EXPECT_TRUE(real.Is(ValueKind::Real));
-    EXPECT_EQ(real.Real(), 3.5);
-
-    Value difference = 5 - Value("3");  // ScriptValue_IntSub converts the string
-    EXPECT_EQ(difference.Real(), 2);
-
-    errors.Messages().clear();
-    Value none;
-    Value stillNone = none - 1;
-    EXPECT_TRUE(stillNone.Is(ValueKind::Undefined));
-    EXPECT_EQ(errors.last(), "invalid type for -= lhs=undefined (type=5), rhs=1 (type=0)");
-
-    Value flag = Value::Bool(true) + 2;
-    EXPECT_TRUE(flag.Is(ValueKind::Bool));
-    EXPECT_EQ(flag.Real(), 3);
+namespace {
+// Same kind, and the same text or number.
+bool Same(const Value& a, const Value& b) {
+    if (a.Kind() != b.Kind()) return false;
+    if (a.Is(ValueKind::String)) return std::string(a.Text()) == b.Text();
+    if (a.Is(ValueKind::Undefined)) return true;
+    return a.Real() == b.Real();
 }
+// A bool value holding another number, as arithmetic on a bool leaves it.
+Value BoolHolding(double d) {
+    Value b = Value::Bool(true);
+    b.Raw()->real = d;
+    return b;
+}
+std::string Shown(const Value& v) {
+    return ScriptValue_TextForm(v.Raw()) + " (kind " + std::to_string(static_cast<int>(v.Kind())) + ")";
+}
+}  // namespace
 
-TEST(KitValueTest, IncrementsAndCompoundAssignmentsChangeTheValueInPlace) {
-    Value n = 1;
-    Value old = n++;
-    EXPECT_EQ(old.Real(), 1);
-    EXPECT_EQ(n.Real(), 2);
-    ++n;
-    n *= 10;
-    n -= Value(5);
-    n /= 5;
-    EXPECT_EQ(n.Real(), 5);
+// Every operator of Kit_Value.h, one row or more each. The routine follows the operands' static
+// types, as the compiled code chose it, so operands of other kinds show where the forms differ
+// (see the table at the top of Kit_Value.h).
+TEST(KitValueTest, EveryOperatorTakesTheRoutineOfItsSpelling) {
+    struct Case {
+        const char* spelling;  // v: the Value operand; the runtime routine in brackets
+        Value v;
+        Value (*op)(Value& v);
+        Value result;
+        const char* error = "";                     // the last error the operator reported, "" for none
+        std::optional<Value> after = std::nullopt;  // v afterwards; none: unchanged
+    };
+    const Case cases[] = {
+        {"v + w [Add]: texts join", "abc", [](Value& v) { return v + Value("def"); }, "abcdef"},
+        {"v + w [Add]: undefined reports", Value(), [](Value& v) { return v + Value(1); }, Value(),
+         "invalid type for += lhs=undefined (type=5), rhs=1 (type=0)"},
+        {"v + 1 [AddInt]: a text refuses", "abc", [](Value& v) { return v + 1; }, "abc",
+         "unable to add a number to string"},
+        {"v + 1 [AddInt]: undefined stays, silently", Value(), [](Value& v) { return v + 1; }, Value()},
+        {"v + 1 [AddInt]: the kind stays", Value::Bool(true), [](Value& v) { return v + 2; }, BoolHolding(3)},
+        {"v + 1.0 [AddReal]: truncated for an integer", Value::Int32(7), [](Value& v) { return v + 2.9; },
+         Value::Int32(9)},
+        {"v + 1.0f [AddFloat]: the float widened", 0.1, [](Value& v) { return v + 0.1f; },
+         0.1 + static_cast<double>(0.1f)},
+        {"1 + v [IntAdd]: always a real", Value::Int32(2), [](Value& v) { return 1 + v; }, 3},
+        {"1 + v [IntAdd]: a text converts", "3", [](Value& v) { return 1 + v; }, 4},
+        {"1.0 + v [RealAdd]: always a real", Value::Int32(2), [](Value& v) { return 0.5 + v; }, 2.5},
+        {"\"text\" + v [Add]: texts join", "3", [](Value& v) { return "Icon: " + v; }, "Icon: 3"},
+        {"\"text\" + v [Add]: a number adds nothing", 3, [](Value& v) { return "n = " + v; }, "n = "},
 
-    Value text = "a";
-    text += "b";
-    EXPECT_STREQ(text.Text(), "ab");
+        {"v - w [Sub]: an integer stays one", Value::Int32(7), [](Value& v) { return v - Value(2.9); },
+         Value::Int32(5)},
+        {"v - 1 [SubInt]: undefined reports", Value(), [](Value& v) { return v - 1; }, Value(),
+         "invalid type for -= lhs=undefined (type=5), rhs=1 (type=0)"},
+        {"v - 1.0 [SubReal]: truncated for an integer", Value::Int32(7), [](Value& v) { return v - 2.9; },
+         Value::Int32(5)},
+        {"5 - v [IntSub]: a text converts", "3", [](Value& v) { return 5 - v; }, 2},
+        {"5.0 - v [RealSub]: always a real", Value::Int32(2), [](Value& v) { return 0.5 - v; }, -1.5},
+
+        {"v * w [Mul]: an integer stays one", Value::Int32(3), [](Value& v) { return v * Value(2.5); },
+         Value::Int32(6)},
+        {"v * w [Mul]: a text reports", "a", [](Value& v) { return v * Value(2); }, "a",
+         "invalid type for *= lhs=a (type=1), rhs=2 (type=0)"},
+        {"v * 2 [MulInt]", Value::Int32(3), [](Value& v) { return v * 2; }, Value::Int32(6)},
+        {"v * 2.0 [MulReal]: truncated for an integer", Value::Int32(3), [](Value& v) { return v * 2.5; },
+         Value::Int32(6)},
+        {"2 * v [IntMul]: always a real", Value::Int32(3), [](Value& v) { return 2 * v; }, 6},
+        {"2.0 * v [Mul of a real]: always a real", Value::Int32(3), [](Value& v) { return 2.5 * v; }, 7.5},
+
+        {"v / w [Div]: integer division", Value::Int32(7), [](Value& v) { return v / Value(2); },
+         Value::Int32(3)},
+        {"v / w [Div]: by zero reports, v stays", Value::Int32(7), [](Value& v) { return v / Value(0); },
+         Value::Int32(7), "DoDiv :: Divide by zero"},
+        {"v / 2.0 [DivReal]: the left kind decides", Value::Int32(7), [](Value& v) { return v / 2.0; },
+         Value::Int32(3)},
+        {"v / 2 [DivReal]", 7, [](Value& v) { return v / 2; }, 3.5},
+        {"7.0 / v [RealDiv]: always a real", Value::Int32(2), [](Value& v) { return 7.0 / v; }, 3.5},
+        {"7 / v [RealDiv]: always a real", Value::Int32(2), [](Value& v) { return 7 / v; }, 3.5},
+
+        {"v += w [AddAssign]", "a", [](Value& v) -> Value { return v += "b"; }, "ab", "", Value("ab")},
+        {"v += 1 [AddAssign]: a number adds nothing to a text", "a", [](Value& v) -> Value { return v += 1; },
+         "a", "", Value("a")},
+        {"v -= w [SubAssign]", 30, [](Value& v) -> Value { return v -= Value(5); }, 25, "", Value(25)},
+        {"v *= w [MulAssign]", 3, [](Value& v) -> Value { return v *= 10; }, 30, "", Value(30)},
+        {"v /= w [DivAssign]", 25, [](Value& v) -> Value { return v /= 5; }, 5, "", Value(5)},
+        {"v++ [PostIncrement]: the old value", 1, [](Value& v) { return v++; }, 1, "", Value(2)},
+        {"v-- [PostDecrement]: the kind stays", Value::Int32(1), [](Value& v) { return v--; },
+         Value::Int32(1), "", Value::Int32(0)},
+        {"++v [PostIncrement]: the new value", 2, [](Value& v) -> Value { return ++v; }, 3, "", Value(3)},
+        {"--v [PostDecrement]: a text reports", "a", [](Value& v) -> Value { return --v; }, "a",
+         "invalid type for -- lhs=a (type=1), rhs=a (type=1)", Value("a")},
+    };
+    ErrorCapture errors;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spelling);
+        errors.Messages().clear();
+        Value v = c.v;
+        Value result = c.op(v);
+        EXPECT_TRUE(Same(result, c.result)) << Shown(result) << " wanted " << Shown(c.result);
+        EXPECT_EQ(errors.last(), c.error);
+        EXPECT_LE(errors.messages().size(), 1u);
+        const Value& after = c.after ? *c.after : c.v;
+        EXPECT_TRUE(Same(v, after)) << Shown(v) << " wanted " << Shown(after);
+    }
 }
 
 TEST(KitValueTest, ReadingOutsideAnArrayIsFatalAndYieldsUndefined) {

@@ -293,6 +293,7 @@ TEST(ResourcesTest, TheCodeTableHoldsTheNamedEntriesThatHaveCode) {
         EXPECT_EQ(CompiledGame_CodeIndex(name), -1) << name;
     EXPECT_EQ(info->traceHead, &TraceFrameHead);
     EXPECT_EQ(info->builtinNames, fn::Table);
+    EXPECT_EQ(info->kitBuiltinNames, kit::BuiltinNames);
     EXPECT_EQ(info->variableNames, bv::Table);
     EXPECT_NE(info->initGlobals, nullptr);
 
