@@ -105,7 +105,7 @@ TEST_F(RoomDraw, TheOwedDisplayClearComesBeforePreDrawOrElseBeforePostDraw) {
         room.showColour = false;  // the room itself clears nothing
         game.rooms = {room};
         Lines seen;
-        auto clears = [&] { return device.CallsOf(GfxOp::Clear).size(); };
+        auto clears = [&] { return device.clears.size(); };
         world::Handlers()[0] = [&](CInstance*, CInstance*) {
             seen.push_back("draw " + std::to_string(clears()));
         };
