@@ -41,7 +41,7 @@ void BM_SpritesAndText(benchmark::State& state) {
     sprite->LoadFromPixels(pixels.data(), 16, 16, 1, false, false, false, 8, 8, true);
     char lines[2000][16];
     for (int i = 0; i < 2000; ++i)
-        snprintf(lines[i], sizeof lines[i], "Unit %d", i);
+        snprintf(lines[i], sizeof lines[i], "Unit %d", i % 10000);
     char scratch[16];
 
     const bool sprites = (state.range(0) & 1) != 0, text = (state.range(0) & 2) != 0;

@@ -24,7 +24,6 @@
 #include "Files/Graphics_API/Device_Display.h"
 #include "Files/Graphics_API/GPUState.h"
 #include "Files/Graphics_API/VertexBatcher.h"
-#include "Files/IO/IO_FrameTiming.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Host/Host_GLDevice.h"
 
@@ -84,12 +83,12 @@ void BM_GLSpritesRuntime(benchmark::State& state) {
     int64_t draws = 0;
     for (auto _ : state) {
         Start_Frame();
-        GR_D3D_Clear(0xFF000000u, 1.0f, 0, 7);
-        DebugOverlay_Stats.batchesDrawn = 0;
+        GR_D3D_Clear(0xFF000000u, 1.0f, 0, 1);  // the colour, as the reference
+        int64_t before = GLDevice_DrawCalls(runtime.device.get());
         for (int i = 0; i < kSprites; ++i)
             SpriteDraw(sprite, 0, SpriteX(i), SpriteY(i), 1.0f, 1.0f, 0.0f, 0xFFFFFF, 1.0f);
         GraphicsFlush();
-        draws += DebugOverlay_Stats.batchesDrawn;
+        draws += GLDevice_DrawCalls(runtime.device.get()) - before;
         End_Frame(true);
         glFinish();
     }
@@ -127,8 +126,10 @@ void BM_GLSpritesReference(benchmark::State& state) {
     glBindSampler(0, 0);
 
     const char* vertexText =
-        "#version 330 core\nlayout(location=0) in vec2 p; layout(location=1) in vec4 c; layout(location=2) in "
-        "vec2 t; out vec4 vc; out vec2 vt;\nvoid main() { vc = c; vt = t; gl_Position = vec4(p, 0.0, 1.0); }\n";
+        "#version 330 core\nlayout(location=0) in vec2 p; layout(location=1) in vec4 c; layout(location=2) "
+        "in "
+        "vec2 t; out vec4 vc; out vec2 vt;\nvoid main() { vc = c; vt = t; gl_Position = vec4(p, 0.0, 1.0); "
+        "}\n";
     const char* pixelText =
         "#version 330 core\nin vec4 vc; in vec2 vt; uniform sampler2D s; out vec4 o;\n"
         "void main() { o = texture(s, vt) * vc; }\n";

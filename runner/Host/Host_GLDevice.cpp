@@ -21,37 +21,41 @@ GLenum Translate(const Translation (&table)[N], uint32_t value, GLenum fallback)
         if (t.value == value) return t.gl;
     return fallback;
 }
-constexpr Translation kComparison[] = {
-    {GFX_CMP_NEVER, GL_NEVER},     {GFX_CMP_LESS, GL_LESS},         {GFX_CMP_EQUAL, GL_EQUAL},
-    {GFX_CMP_LESSEQUAL, GL_LEQUAL}, {GFX_CMP_GREATER, GL_GREATER},   {GFX_CMP_NOTEQUAL, GL_NOTEQUAL},
-    {GFX_CMP_GREATEREQUAL, GL_GEQUAL}, {GFX_CMP_ALWAYS, GL_ALWAYS}};
+constexpr Translation kComparison[] = {{GFX_CMP_NEVER, GL_NEVER},         {GFX_CMP_LESS, GL_LESS},
+                                       {GFX_CMP_EQUAL, GL_EQUAL},         {GFX_CMP_LESSEQUAL, GL_LEQUAL},
+                                       {GFX_CMP_GREATER, GL_GREATER},     {GFX_CMP_NOTEQUAL, GL_NOTEQUAL},
+                                       {GFX_CMP_GREATEREQUAL, GL_GEQUAL}, {GFX_CMP_ALWAYS, GL_ALWAYS}};
 constexpr Translation kStencilOp[] = {
-    {GFX_STENCILOP_KEEP, GL_KEEP},       {GFX_STENCILOP_ZERO, GL_ZERO},     {GFX_STENCILOP_REPLACE, GL_REPLACE},
-    {GFX_STENCILOP_INCRSAT, GL_INCR},    {GFX_STENCILOP_DECRSAT, GL_DECR},  {GFX_STENCILOP_INVERT, GL_INVERT},
-    {GFX_STENCILOP_INCR, GL_INCR_WRAP}, {GFX_STENCILOP_DECR, GL_DECR_WRAP}};
-constexpr Translation kBlend[] = {
-    {GFX_BLEND_ZERO, GL_ZERO},
-    {GFX_BLEND_ONE, GL_ONE},
-    {GFX_BLEND_SRCCOLOR, GL_SRC_COLOR},
-    {GFX_BLEND_INVSRCCOLOR, GL_ONE_MINUS_SRC_COLOR},
-    {GFX_BLEND_SRCALPHA, GL_SRC_ALPHA},
-    {GFX_BLEND_INVSRCALPHA, GL_ONE_MINUS_SRC_ALPHA},
-    {GFX_BLEND_DESTALPHA, GL_DST_ALPHA},
-    {GFX_BLEND_INVDESTALPHA, GL_ONE_MINUS_DST_ALPHA},
-    {GFX_BLEND_DESTCOLOR, GL_DST_COLOR},
-    {GFX_BLEND_INVDESTCOLOR, GL_ONE_MINUS_DST_COLOR},
-    {GFX_BLEND_SRCALPHASAT, GL_SRC_ALPHA_SATURATE},
-    {GFX_BLEND_BLENDFACTOR, GL_CONSTANT_COLOR},
-    {GFX_BLEND_INVBLENDFACTOR, GL_ONE_MINUS_CONSTANT_COLOR},
-    {GFX_BLEND_SRCCOLOR2, GL_SRC1_COLOR},
-    {GFX_BLEND_INVSRCCOLOR2, GL_ONE_MINUS_SRC1_COLOR}};
-constexpr Translation kFill[] = {{GFX_FILL_POINT, GL_POINT}, {GFX_FILL_WIREFRAME, GL_LINE}, {GFX_FILL_SOLID, GL_FILL}};
-constexpr Translation kWrap[] = {
-    {GFX_TADDRESS_WRAP, GL_REPEAT}, {GFX_TADDRESS_MIRROR, GL_MIRRORED_REPEAT}, {GFX_TADDRESS_CLAMP, GL_CLAMP_TO_EDGE}};
-constexpr Translation kPrimitive[] = {
-    {PRIM_POINTLIST, GL_POINTS},         {PRIM_LINELIST, GL_LINES},
-    {PRIM_LINESTRIP, GL_LINE_STRIP},     {PRIM_TRIANGLELIST, GL_TRIANGLES},
-    {PRIM_TRIANGLESTRIP, GL_TRIANGLE_STRIP}, {PRIM_TRIANGLEFAN, GL_TRIANGLE_FAN}};
+    {GFX_STENCILOP_KEEP, GL_KEEP},       {GFX_STENCILOP_ZERO, GL_ZERO},
+    {GFX_STENCILOP_REPLACE, GL_REPLACE}, {GFX_STENCILOP_INCRSAT, GL_INCR},
+    {GFX_STENCILOP_DECRSAT, GL_DECR},    {GFX_STENCILOP_INVERT, GL_INVERT},
+    {GFX_STENCILOP_INCR, GL_INCR_WRAP},  {GFX_STENCILOP_DECR, GL_DECR_WRAP}};
+constexpr Translation kBlend[] = {{GFX_BLEND_ZERO, GL_ZERO},
+                                  {GFX_BLEND_ONE, GL_ONE},
+                                  {GFX_BLEND_SRCCOLOR, GL_SRC_COLOR},
+                                  {GFX_BLEND_INVSRCCOLOR, GL_ONE_MINUS_SRC_COLOR},
+                                  {GFX_BLEND_SRCALPHA, GL_SRC_ALPHA},
+                                  {GFX_BLEND_INVSRCALPHA, GL_ONE_MINUS_SRC_ALPHA},
+                                  {GFX_BLEND_DESTALPHA, GL_DST_ALPHA},
+                                  {GFX_BLEND_INVDESTALPHA, GL_ONE_MINUS_DST_ALPHA},
+                                  {GFX_BLEND_DESTCOLOR, GL_DST_COLOR},
+                                  {GFX_BLEND_INVDESTCOLOR, GL_ONE_MINUS_DST_COLOR},
+                                  {GFX_BLEND_SRCALPHASAT, GL_SRC_ALPHA_SATURATE},
+                                  {GFX_BLEND_BLENDFACTOR, GL_CONSTANT_COLOR},
+                                  {GFX_BLEND_INVBLENDFACTOR, GL_ONE_MINUS_CONSTANT_COLOR},
+                                  {GFX_BLEND_SRCCOLOR2, GL_SRC1_COLOR},
+                                  {GFX_BLEND_INVSRCCOLOR2, GL_ONE_MINUS_SRC1_COLOR}};
+constexpr Translation kFill[] = {
+    {GFX_FILL_POINT, GL_POINT}, {GFX_FILL_WIREFRAME, GL_LINE}, {GFX_FILL_SOLID, GL_FILL}};
+constexpr Translation kWrap[] = {{GFX_TADDRESS_WRAP, GL_REPEAT},
+                                 {GFX_TADDRESS_MIRROR, GL_MIRRORED_REPEAT},
+                                 {GFX_TADDRESS_CLAMP, GL_CLAMP_TO_EDGE}};
+constexpr Translation kPrimitive[] = {{PRIM_POINTLIST, GL_POINTS},
+                                      {PRIM_LINELIST, GL_LINES},
+                                      {PRIM_LINESTRIP, GL_LINE_STRIP},
+                                      {PRIM_TRIANGLELIST, GL_TRIANGLES},
+                                      {PRIM_TRIANGLESTRIP, GL_TRIANGLE_STRIP},
+                                      {PRIM_TRIANGLEFAN, GL_TRIANGLE_FAN}};
 
 // The pair of blend factors, with the two "both" forms that set the destination too.
 void BlendPair(uint32_t src, uint32_t dst, GLenum* s, GLenum* d) {
@@ -280,7 +284,8 @@ bool GLBackend::Open(GfxAdapterDesc* adapter) {
     caps.vertexShaderVersion = 0xFFFE0300u;
     caps.pixelShaderVersion = 0xFFFF0300u;
     caps.numberOfAdaptersInGroup = 1;
-    adapter->desktop = {desktop.width, desktop.height, desktop.refreshRate, desktop.bitsPerPixel, GFX_FMT_X8R8G8B8};
+    adapter->desktop = {desktop.width, desktop.height, desktop.refreshRate, desktop.bitsPerPixel,
+                        GFX_FMT_X8R8G8B8};
     adapter->modes.clear();
     for (const DisplayModeInfo& m : context_->DisplayModes())
         adapter->modes.push_back({m.width, m.height, m.refreshRate, m.bitsPerPixel, GFX_FMT_X8R8G8B8});
@@ -302,7 +307,8 @@ GfxResult GLBackend::Start(GfxPresentParams* p) {
     }
     for (int k = 0; k < GL_PROGRAM_KINDS; ++k) {
         std::string log;
-        if (!programs_[k].program && !GL_BuildFixedFunctionProgram(static_cast<GLProgramKind>(k), &programs_[k], &log))
+        if (!programs_[k].program &&
+            !GL_BuildFixedFunctionProgram(static_cast<GLProgramKind>(k), &programs_[k], &log))
             return GFX_E_NOTAVAILABLE;
     }
     if (!started_) {
@@ -348,8 +354,8 @@ void GLBackend::Stop() {
 
 // ---- Targets, clears, present --------------------------------------------------------------------
 
-void GLBackend::BindTargets(GfxBackendImage* const colour[GFX_MAX_TARGETS], const int32_t levels[GFX_MAX_TARGETS],
-                            GfxBackendImage* depth) {
+void GLBackend::BindTargets(GfxBackendImage* const colour[GFX_MAX_TARGETS],
+                            const int32_t levels[GFX_MAX_TARGETS], GfxBackendImage* depth) {
     for (int i = 0; i < GFX_MAX_TARGETS; ++i) {
         targets_[i] = AsImage(colour[i]);
         targetLevels_[i] = levels[i];
@@ -467,7 +473,8 @@ void GLBackend::ApplyState(const GfxDrawState& s) {
     if (changed({GFX_RS_ZENABLE})) Enable(GL_DEPTH_TEST, r[GFX_RS_ZENABLE] && depthBound_);
     if (changed({GFX_RS_ZWRITEENABLE})) glDepthMask(r[GFX_RS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
     if (changed({GFX_RS_ZFUNC})) glDepthFunc(Translate(kComparison, r[GFX_RS_ZFUNC], GL_ALWAYS));
-    if (changed({GFX_RS_FILLMODE})) glPolygonMode(GL_FRONT_AND_BACK, Translate(kFill, r[GFX_RS_FILLMODE], GL_FILL));
+    if (changed({GFX_RS_FILLMODE}))
+        glPolygonMode(GL_FRONT_AND_BACK, Translate(kFill, r[GFX_RS_FILLMODE], GL_FILL));
     if (changed({GFX_RS_CULLMODE})) {
         // With the upper-left origin GL takes the screen's clockwise triangles as its
         // counter-clockwise (front) ones.
@@ -493,10 +500,10 @@ void GLBackend::ApplyState(const GfxDrawState& s) {
         glColorMask((v & 1) != 0, (v & 2) != 0, (v & 4) != 0, (v & 8) != 0);
     }
     if (changed({GFX_RS_STENCILENABLE})) Enable(GL_STENCIL_TEST, r[GFX_RS_STENCILENABLE] && stencilBound_);
-    if (changed({GFX_RS_STENCILFAIL, GFX_RS_STENCILZFAIL, GFX_RS_STENCILPASS, GFX_RS_STENCILFUNC, GFX_RS_STENCILREF,
-                 GFX_RS_STENCILMASK, GFX_RS_STENCILWRITEMASK})) {
-        glStencilFunc(Translate(kComparison, r[GFX_RS_STENCILFUNC], GL_ALWAYS), static_cast<GLint>(r[GFX_RS_STENCILREF]),
-                      r[GFX_RS_STENCILMASK]);
+    if (changed({GFX_RS_STENCILFAIL, GFX_RS_STENCILZFAIL, GFX_RS_STENCILPASS, GFX_RS_STENCILFUNC,
+                 GFX_RS_STENCILREF, GFX_RS_STENCILMASK, GFX_RS_STENCILWRITEMASK})) {
+        glStencilFunc(Translate(kComparison, r[GFX_RS_STENCILFUNC], GL_ALWAYS),
+                      static_cast<GLint>(r[GFX_RS_STENCILREF]), r[GFX_RS_STENCILMASK]);
         glStencilOp(Translate(kStencilOp, r[GFX_RS_STENCILFAIL], GL_KEEP),
                     Translate(kStencilOp, r[GFX_RS_STENCILZFAIL], GL_KEEP),
                     Translate(kStencilOp, r[GFX_RS_STENCILPASS], GL_KEEP));
@@ -513,14 +520,19 @@ void GLBackend::ApplyState(const GfxDrawState& s) {
         uint32_t* had = sampler_[i];
         GLuint sampler = samplers_[i];
         if (all || st[GFX_SAMP_ADDRESSU] != had[GFX_SAMP_ADDRESSU])
-            glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, static_cast<GLint>(Translate(kWrap, st[GFX_SAMP_ADDRESSU], GL_REPEAT)));
+            glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S,
+                                static_cast<GLint>(Translate(kWrap, st[GFX_SAMP_ADDRESSU], GL_REPEAT)));
         if (all || st[GFX_SAMP_ADDRESSV] != had[GFX_SAMP_ADDRESSV])
-            glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, static_cast<GLint>(Translate(kWrap, st[GFX_SAMP_ADDRESSV], GL_REPEAT)));
+            glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T,
+                                static_cast<GLint>(Translate(kWrap, st[GFX_SAMP_ADDRESSV], GL_REPEAT)));
         if (all || st[GFX_SAMP_MAGFILTER] != had[GFX_SAMP_MAGFILTER])
-            glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, st[GFX_SAMP_MAGFILTER] == GFX_TEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-        if (all || st[GFX_SAMP_MINFILTER] != had[GFX_SAMP_MINFILTER] || st[GFX_SAMP_MIPFILTER] != had[GFX_SAMP_MIPFILTER])
-            glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
-                                static_cast<GLint>(MinFilter(st[GFX_SAMP_MINFILTER], st[GFX_SAMP_MIPFILTER])));
+            glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
+                                st[GFX_SAMP_MAGFILTER] == GFX_TEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+        if (all || st[GFX_SAMP_MINFILTER] != had[GFX_SAMP_MINFILTER] ||
+            st[GFX_SAMP_MIPFILTER] != had[GFX_SAMP_MIPFILTER])
+            glSamplerParameteri(
+                sampler, GL_TEXTURE_MIN_FILTER,
+                static_cast<GLint>(MinFilter(st[GFX_SAMP_MINFILTER], st[GFX_SAMP_MIPFILTER])));
         memcpy(had, st, sizeof sampler_[i]);
     }
     if (all) {
@@ -561,7 +573,8 @@ GfxResult GLBackend::Draw(const GfxDraw& d) {
     ApplyState(s);
     ApplyTextures(s);
     glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertexCount) * d.stride, d.vertices, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertexCount) * d.stride, d.vertices,
+                 GL_STREAM_DRAW);
     // Attribute locations: element i feeds input i of a game shader; the fixed-function programs
     // take position 0, normal 1, colour 2 and texture coordinates 3.
     GLProgram* shader = s.shader ? static_cast<GLProgram*>(s.shader->program) : nullptr;
@@ -594,8 +607,8 @@ GfxResult GLBackend::Draw(const GfxDraw& d) {
     return GFX_OK;
 }
 
-void GLBackend::UploadFixedFunction(const GLFixedFunctionProgram& p, GLProgramKind kind, const GfxDrawState& s,
-                                    bool pretransformed, bool hasDiffuse) {
+void GLBackend::UploadFixedFunction(const GLFixedFunctionProgram& p, GLProgramKind kind,
+                                    const GfxDrawState& s, bool pretransformed, bool hasDiffuse) {
     glUniformMatrix4fv(p.world, 1, GL_FALSE, s.world.m);
     glUniformMatrix4fv(p.view, 1, GL_FALSE, s.view.m);
     glUniformMatrix4fv(p.projection, 1, GL_FALSE, s.projection.m);
@@ -613,13 +626,15 @@ void GLBackend::UploadFixedFunction(const GLFixedFunctionProgram& p, GLProgramKi
     glUniform1i(p.hasDiffuse, hasDiffuse);
     glUniform1i(p.normalize, r[GFX_RS_NORMALIZENORMALS] != 0);
     uint32_t ambient = r[GFX_RS_AMBIENT];
-    glUniform4f(p.ambient, UnitByte(ambient, 16), UnitByte(ambient, 8), UnitByte(ambient, 0), UnitByte(ambient, 24));
+    glUniform4f(p.ambient, UnitByte(ambient, 16), UnitByte(ambient, 8), UnitByte(ambient, 0),
+                UnitByte(ambient, 24));
     if (lighting) {
         glUniform4fv(p.matDiffuse, 1, &s.material.diffuse.r);
         glUniform4fv(p.matAmbient, 1, &s.material.ambient.r);
         glUniform4fv(p.matEmissive, 1, &s.material.emissive.r);
         GLint types[GFX_MAX_LIGHTS] = {};
-        float diffuse[32] = {}, ambientL[32] = {}, position[24] = {}, direction[24] = {}, attenuation[32] = {};
+        float diffuse[32] = {}, ambientL[32] = {}, position[24] = {}, direction[24] = {},
+              attenuation[32] = {};
         int count = 0;
         for (int i = 0; i < GFX_MAX_LIGHTS; ++i) {
             if (!s.lightEnabled[i]) continue;
@@ -657,7 +672,8 @@ void GLBackend::UploadFixedFunction(const GLFixedFunctionProgram& p, GLProgramKi
     glUniform1i(p.flatShading, r[GFX_RS_SHADEMODE] == GFX_SHADE_FLAT);
     glUniform1i(p.alphaTest, r[GFX_RS_ALPHATESTENABLE] != 0);
     uint32_t func = r[GFX_RS_ALPHAFUNC];
-    glUniform1i(p.alphaFunc, static_cast<GLint>(func >= GFX_CMP_NEVER && func <= GFX_CMP_ALWAYS ? func : GFX_CMP_ALWAYS));
+    glUniform1i(p.alphaFunc,
+                static_cast<GLint>(func >= GFX_CMP_NEVER && func <= GFX_CMP_ALWAYS ? func : GFX_CMP_ALWAYS));
     glUniform1f(p.alphaRef, static_cast<float>(r[GFX_RS_ALPHAREF] & 0xFFu));
     GLint fogMode = 0;
     if (r[GFX_RS_FOGENABLE]) {

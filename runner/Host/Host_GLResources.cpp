@@ -66,8 +66,8 @@ void AllocateTextureStorage(const GLImage& image, int32_t levels) {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     for (int32_t i = 0; i < levels; ++i) {
         int32_t w = std::max(1, image.width >> i), h = std::max(1, image.height >> i);
-        glTexImage2D(GL_TEXTURE_2D, i, static_cast<GLint>(info.internalFormat), w, h, 0, info.format, info.type,
-                     nullptr);
+        glTexImage2D(GL_TEXTURE_2D, i, static_cast<GLint>(info.internalFormat), w, h, 0, info.format,
+                     info.type, nullptr);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
@@ -151,12 +151,13 @@ bool GLBackend::WritePixels(GfxBackendImage* image, int32_t level, uint32_t form
             std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
             DXT_DecodeRegion(DXT_KindOfFormat(format), bits, pitch, 0, 0, w, h, pixels.data());
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-            glTexSubImage2D(GL_TEXTURE_2D, level, x0, y0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+            glTexSubImage2D(GL_TEXTURE_2D, level, x0, y0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                            pixels.data());
         }
     } else {
         glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / i->layout.bytesPerPixel);
-        glTexSubImage2D(GL_TEXTURE_2D, level, r.left, r.top, r.right - r.left, r.bottom - r.top, i->info.format,
-                        i->info.type, bits);
+        glTexSubImage2D(GL_TEXTURE_2D, level, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                        i->info.format, i->info.type, bits);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
     glActiveTexture(GL_TEXTURE0);
@@ -187,7 +188,8 @@ bool GLBackend::BindScratch(GLenum target, GLImage* image, int32_t level) {
     return glCheckFramebufferStatus(target) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-bool GLBackend::ReadPixels(GfxBackendImage* image, int32_t level, const GfxRect& r, uint8_t* bits, int32_t pitch) {
+bool GLBackend::ReadPixels(GfxBackendImage* image, int32_t level, const GfxRect& r, uint8_t* bits,
+                           int32_t pitch) {
     GLImage* i = AsImage(image);
     // Multisampled colour is a renderbuffer, which cannot be read.
     if (!i || i->layout.depth || i->layout.blockBytes || i->renderbuffer) return false;
@@ -204,20 +206,25 @@ bool GLBackend::ReadPixels(GfxBackendImage* image, int32_t level, const GfxRect&
 }
 
 bool GLBackend::CopyRect(GfxBackendImage* source, int32_t sourceLevel, const GfxRect& sr,
-                         GfxBackendImage* destination, int32_t destinationLevel, const GfxRect& dr, uint32_t filter) {
+                         GfxBackendImage* destination, int32_t destinationLevel, const GfxRect& dr,
+                         uint32_t filter) {
     GLImage* s = AsImage(source);
     GLImage* d = AsImage(destination);
     if (!started_ || !s || !d) return false;
-    bool ok = BindScratch(GL_READ_FRAMEBUFFER, s, sourceLevel) && BindScratch(GL_DRAW_FRAMEBUFFER, d, destinationLevel);
+    bool ok = BindScratch(GL_READ_FRAMEBUFFER, s, sourceLevel) &&
+              BindScratch(GL_DRAW_FRAMEBUFFER, d, destinationLevel);
     if (ok) {
         bool sameSize = sr.right - sr.left == dr.right - dr.left && sr.bottom - sr.top == dr.bottom - dr.top;
         glDisable(GL_SCISSOR_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        GLbitfield mask = s->layout.depth ? (GL_DEPTH_BUFFER_BIT |
-                                             (s->layout.stencil && d->layout.stencil ? GL_STENCIL_BUFFER_BIT : 0))
-                                          : GL_COLOR_BUFFER_BIT;
-        GLenum glFilter = (filter == GFX_TEXF_LINEAR && !sameSize && !s->layout.depth) ? GL_LINEAR : GL_NEAREST;
-        glBlitFramebuffer(sr.left, sr.top, sr.right, sr.bottom, dr.left, dr.top, dr.right, dr.bottom, mask, glFilter);
+        GLbitfield mask =
+            s->layout.depth
+                ? (GL_DEPTH_BUFFER_BIT | (s->layout.stencil && d->layout.stencil ? GL_STENCIL_BUFFER_BIT : 0))
+                : GL_COLOR_BUFFER_BIT;
+        GLenum glFilter =
+            (filter == GFX_TEXF_LINEAR && !sameSize && !s->layout.depth) ? GL_LINEAR : GL_NEAREST;
+        glBlitFramebuffer(sr.left, sr.top, sr.right, sr.bottom, dr.left, dr.top, dr.right, dr.bottom, mask,
+                          glFilter);
         ok = glGetError() == GL_NO_ERROR;
     }
     RestoreDrawFramebuffer();

@@ -290,7 +290,9 @@ bool ShapeOf(GLenum type, UniformShape* s) {
 
 bool GL_BuildFixedFunctionProgram(GLProgramKind kind, GLFixedFunctionProgram* p, std::string* log) {
     std::string vlog, plog;
-    const char* pixel = kind == GL_PROGRAM_FULL ? kFixedPixel : kind == GL_PROGRAM_TEXTURED ? kTexturedPixel : kPlainPixel;
+    const char* pixel = kind == GL_PROGRAM_FULL       ? kFixedPixel
+                        : kind == GL_PROGRAM_TEXTURED ? kTexturedPixel
+                                                      : kPlainPixel;
     GLuint vs = Compile(GL_VERTEX_SHADER, kind == GL_PROGRAM_FULL ? kFixedVertex : kCommonVertex, &vlog);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, pixel, &plog);
     if (!vs || !fs) {
@@ -464,7 +466,8 @@ void GLBackend::SetShaderConstants(GfxBackendProgram* program, GfxShaderStage, i
         int32_t a = std::max(r0, start), b = std::min(r1, start + count);
         for (int32_t r = a; r < b; ++r)
             for (int32_t k = 0; k < width; ++k) {
-                size_t from = static_cast<size_t>(r - start) * width + k, to = static_cast<size_t>(r - r0) * 4 + k;
+                size_t from = static_cast<size_t>(r - start) * width + k,
+                       to = static_cast<size_t>(r - r0) * 4 + k;
                 if (space == 0)
                     c.floats[to] = static_cast<const float*>(values)[from];
                 else if (space == 1)

@@ -396,13 +396,15 @@ GfxResult DeviceCore::SetRenderState(uint32_t state, uint32_t value) {
 }
 
 GfxResult DeviceCore::SetSamplerState(int32_t sampler, uint32_t state, uint32_t value) {
-    if (sampler < 0 || sampler >= GFX_MAX_SAMPLERS || state >= GFX_SAMPLER_STATE_COUNT) return GFX_E_INVALIDCALL;
+    if (sampler < 0 || sampler >= GFX_MAX_SAMPLERS || state >= GFX_SAMPLER_STATE_COUNT)
+        return GFX_E_INVALIDCALL;
     state_.sampler[sampler][state] = value;
     return GFX_OK;
 }
 
 GfxResult DeviceCore::SetTextureStageState(int32_t stage, uint32_t state, uint32_t value) {
-    if (stage < 0 || stage >= GFX_MAX_TEXTURE_STAGES || state >= GFX_STAGE_STATE_COUNT) return GFX_E_INVALIDCALL;
+    if (stage < 0 || stage >= GFX_MAX_TEXTURE_STAGES || state >= GFX_STAGE_STATE_COUNT)
+        return GFX_E_INVALIDCALL;
     state_.stage[stage][state] = value;
     return GFX_OK;
 }
@@ -566,7 +568,8 @@ GfxResult DeviceCore::DrawPrimitiveUP(int32_t kind, int32_t primitiveCount, cons
     // A user-pointer draw has no stream: the stream source is unset afterwards.
     Hold<CoreVertexBuffer>(&stream_, nullptr);
     int64_t n = Gfx_VertexCount(kind, primitiveCount);
-    return Draw(kind, primitiveCount, static_cast<const uint8_t*>(vertices), n * stride, nullptr, 0, 0, stride);
+    return Draw(kind, primitiveCount, static_cast<const uint8_t*>(vertices), n * stride, nullptr, 0, 0,
+                stride);
 }
 
 // ---- Textures and surfaces -----------------------------------------------------------------------
@@ -588,7 +591,8 @@ GfxResult DeviceCore::CreateTexture(int32_t width, int32_t height, int32_t level
     GfxBackendImage* image = nullptr;
     bool systemMemory = pool == GFX_POOL_SYSTEMMEM || pool == GFX_POOL_SCRATCH;
     if (!systemMemory) {
-        GfxResult r = backend_->CreateImage({GfxImageDesc::TEXTURE, width, height, levels, format, 0}, &image);
+        GfxResult r =
+            backend_->CreateImage({GfxImageDesc::TEXTURE, width, height, levels, format, 0}, &image);
         if (Gfx_Failed(r)) return r;
     }
     auto* t = new CoreTexture;
@@ -651,8 +655,8 @@ GfxResult DeviceCore::CreateRenderTarget(int32_t width, int32_t height, uint32_t
     return GFX_OK;
 }
 
-GfxResult DeviceCore::CreateDepthStencilSurface(int32_t width, int32_t height, uint32_t format, int32_t samples,
-                                                bool, GfxSurface** out) {
+GfxResult DeviceCore::CreateDepthStencilSurface(int32_t width, int32_t height, uint32_t format,
+                                                int32_t samples, bool, GfxSurface** out) {
     if (!out) return GFX_E_INVALIDCALL;
     *out = nullptr;
     GfxFormatLayout layout = Gfx_FormatLayout(format);
@@ -719,8 +723,8 @@ GfxResult DeviceCore::LockSurface(GfxSurface* surface, const GfxRect* rect, uint
         GfxBackendImage* image = s->Image();
         s->memory.resize(static_cast<size_t>(Gfx_LevelBytes(s->layout, s->width, s->height)));
         if (!image || !Alive(s) ||
-            !backend_->ReadPixels(image, s->level, r, s->memory.data() + ByteOffset(s->layout, pitch, r.left, r.top),
-                                  pitch))
+            !backend_->ReadPixels(image, s->level, r,
+                                  s->memory.data() + ByteOffset(s->layout, pitch, r.left, r.top), pitch))
             return GFX_E_INVALIDCALL;
     }
     s->lockCount = 1;
@@ -773,7 +777,8 @@ GfxResult DeviceCore::StretchRect(GfxSurface* source, const GfxRect* sourceRect,
     if (!created_ || !s || !d || s->layout.depth != d->layout.depth) return GFX_E_INVALIDCALL;
     GfxRect sr = sourceRect ? *sourceRect : GfxRect{0, 0, s->width, s->height};
     GfxRect dr = destinationRect ? *destinationRect : GfxRect{0, 0, d->width, d->height};
-    if (!RectInside(sr, s->width, s->height) || !RectInside(dr, d->width, d->height)) return GFX_E_INVALIDCALL;
+    if (!RectInside(sr, s->width, s->height) || !RectInside(dr, d->width, d->height))
+        return GFX_E_INVALIDCALL;
     bool sameSize = sr.right - sr.left == dr.right - dr.left && sr.bottom - sr.top == dr.bottom - dr.top;
     if ((s->multiSampleType > 0 || d->multiSampleType > 0) && !sameSize) return GFX_E_INVALIDCALL;
     GfxBackendImage* from = s->Image();
@@ -783,8 +788,8 @@ GfxResult DeviceCore::StretchRect(GfxSurface* source, const GfxRect* sourceRect,
     // A destination whose memory is its contents takes the copied pixels too.
     if (d->memoryIsContents && !d->layout.blockBytes && !d->layout.depth) {
         int32_t pitch = Gfx_RowPitch(d->layout, d->width);
-        backend_->ReadPixels(to, d->level, dr, d->memory.data() + ByteOffset(d->layout, pitch, dr.left, dr.top),
-                             pitch);
+        backend_->ReadPixels(to, d->level, dr,
+                             d->memory.data() + ByteOffset(d->layout, pitch, dr.left, dr.top), pitch);
     }
     return GFX_OK;
 }
@@ -904,7 +909,8 @@ GfxResult DeviceCore::ShaderConstants(GfxShaderStage stage, int32_t space, int32
     return GFX_OK;
 }
 
-GfxResult DeviceCore::SetShaderConstantF(GfxShaderStage stage, int32_t start, const float* values, int32_t count) {
+GfxResult DeviceCore::SetShaderConstantF(GfxShaderStage stage, int32_t start, const float* values,
+                                         int32_t count) {
     return ShaderConstants(stage, 0, start, values, count);
 }
 

@@ -71,7 +71,7 @@ struct CoreSurface : GfxSurface, CoreResource {
     int32_t level = 0;
     GfxBackendImage* ownImage = nullptr;
     GfxFormatLayout layout = {};
-    std::vector<uint8_t> memory;  // lockable memory
+    std::vector<uint8_t> memory;    // lockable memory
     bool memoryIsContents = false;  // system-memory and managed levels: the memory is the pixels
     int32_t lockCount = 0;
     GfxRect lockRect = {};
@@ -180,19 +180,20 @@ public:
     virtual bool ReadPixels(GfxBackendImage* image, int32_t level, const GfxRect& rect, uint8_t* bits,
                             int32_t pitch) = 0;
     virtual bool CopyRect(GfxBackendImage* source, int32_t sourceLevel, const GfxRect& sourceRect,
-                          GfxBackendImage* destination, int32_t destinationLevel, const GfxRect& destinationRect,
-                          uint32_t filter) = 0;
+                          GfxBackendImage* destination, int32_t destinationLevel,
+                          const GfxRect& destinationRect, uint32_t filter) = 0;
     // The colour targets (image and level; null images are unbound) and the depth-stencil buffer.
-    virtual void BindTargets(GfxBackendImage* const colour[GFX_MAX_TARGETS], const int32_t levels[GFX_MAX_TARGETS],
-                             GfxBackendImage* depth) = 0;
+    virtual void BindTargets(GfxBackendImage* const colour[GFX_MAX_TARGETS],
+                             const int32_t levels[GFX_MAX_TARGETS], GfxBackendImage* depth) = 0;
     // Clears the rectangle of the bound targets.
-    virtual GfxResult Clear(uint32_t flags, uint32_t colour, float z, uint32_t stencil, const GfxRect& rect) = 0;
+    virtual GfxResult Clear(uint32_t flags, uint32_t colour, float z, uint32_t stencil,
+                            const GfxRect& rect) = 0;
     virtual GfxResult Draw(const GfxDraw& draw) = 0;
     // On failure `stage` names the failing stage and `log` holds the compiler's text; any text, even
     // with a program, fails the shader.
     virtual GfxResult CompileShader(const GfxShaderSource& source, GfxBackendProgram** out,
-                                    std::vector<GfxShaderConstant>* constants, std::vector<std::string>* names,
-                                    int32_t* stage, std::string* log) = 0;
+                                    std::vector<GfxShaderConstant>* constants,
+                                    std::vector<std::string>* names, int32_t* stage, std::string* log) = 0;
     virtual void FreeShader(GfxBackendProgram* program) = 0;
     // `space` 0 float registers (4 values each), 1 integer registers (4 each), 2 booleans (1 each).
     virtual void SetShaderConstants(GfxBackendProgram* program, GfxShaderStage stage, int32_t space,

@@ -133,8 +133,9 @@ GfxResult GR_D3D_Clear(uint32_t colour, float depth, uint32_t stencil, uint32_t 
     GraphicsFlush();
     uint32_t argb = (colour & 0xFF00FF00u) | ((colour & 0xFFu) << 16) | ((colour >> 16) & 0xFFu);
     if (!DisplayState.manualClear[0]) {
-        uint32_t flags = ((which & 1) ? GFX_CLEAR_TARGET : 0) | ((which & 2) ? GFX_CLEAR_ZBUFFER : 0) |
-                         ((which & 4) ? GFX_CLEAR_STENCIL : 0);
+        uint32_t flags = ((which & 1) ? uint32_t{GFX_CLEAR_TARGET} : 0u) |
+                         ((which & 2) ? uint32_t{GFX_CLEAR_ZBUFFER} : 0u) |
+                         ((which & 4) ? uint32_t{GFX_CLEAR_STENCIL} : 0u);
         return d->Clear(flags, argb, 1.0f, 0);
     }
     // Manual clears: the clear is drawn as a quad over every bound target.

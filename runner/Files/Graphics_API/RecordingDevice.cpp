@@ -45,14 +45,16 @@ void Span(const GfxFormatLayout& f, int32_t pitch, const GfxRect& r, size_t* off
 float RecordedDraw::Float(int32_t i, int32_t at) const {
     float f = 0.0f;
     int64_t offset = static_cast<int64_t>(i) * stride + at;
-    if (offset >= 0 && offset + 4 <= static_cast<int64_t>(vertices.size())) memcpy(&f, vertices.data() + offset, 4);
+    if (offset >= 0 && offset + 4 <= static_cast<int64_t>(vertices.size()))
+        memcpy(&f, vertices.data() + offset, 4);
     return f;
 }
 
 uint32_t RecordedDraw::Word(int32_t i, int32_t at) const {
     uint32_t w = 0;
     int64_t offset = static_cast<int64_t>(i) * stride + at;
-    if (offset >= 0 && offset + 4 <= static_cast<int64_t>(vertices.size())) memcpy(&w, vertices.data() + offset, 4);
+    if (offset >= 0 && offset + 4 <= static_cast<int64_t>(vertices.size()))
+        memcpy(&w, vertices.data() + offset, 4);
     return w;
 }
 
@@ -139,10 +141,11 @@ bool RecordingBackend::CopyRect(GfxBackendImage* source, int32_t sourceLevel, co
         int32_t sy = sr.top + static_cast<int32_t>(static_cast<int64_t>(y) * sh / dh);
         for (int32_t x = 0; x < dw; ++x) {
             int32_t sx = sr.left + static_cast<int32_t>(static_cast<int64_t>(x) * sw / dw);
-            memcpy(to.data() + static_cast<size_t>(dr.top + y) * d->Pitch(destinationLevel) +
-                       static_cast<size_t>(dr.left + x) * bpp,
-                   copy.data() + static_cast<size_t>(sy) * s->Pitch(sourceLevel) + static_cast<size_t>(sx) * bpp,
-                   bpp);
+            memcpy(
+                to.data() + static_cast<size_t>(dr.top + y) * d->Pitch(destinationLevel) +
+                    static_cast<size_t>(dr.left + x) * bpp,
+                copy.data() + static_cast<size_t>(sy) * s->Pitch(sourceLevel) + static_cast<size_t>(sx) * bpp,
+                bpp);
         }
     }
     return true;
@@ -156,7 +159,8 @@ void RecordingBackend::BindTargets(GfxBackendImage* const colour[GFX_MAX_TARGETS
     }
 }
 
-GfxResult RecordingBackend::Clear(uint32_t flags, uint32_t colour, float z, uint32_t stencil, const GfxRect& r) {
+GfxResult RecordingBackend::Clear(uint32_t flags, uint32_t colour, float z, uint32_t stencil,
+                                  const GfxRect& r) {
     clears.push_back({flags, colour, z, stencil, r});
     if (!(flags & GFX_CLEAR_TARGET)) return GFX_OK;
     for (int t = 0; t < GFX_MAX_TARGETS; ++t) {
@@ -167,7 +171,8 @@ GfxResult RecordingBackend::Clear(uint32_t flags, uint32_t colour, float z, uint
         int32_t x1 = std::min(r.right, i->Width(level)), y1 = std::min(r.bottom, i->Height(level));
         for (int32_t y = y0; y < y1; ++y)
             for (int32_t x = x0; x < x1; ++x)
-                memcpy(i->levels[level].data() + static_cast<size_t>(y) * i->Pitch(level) + static_cast<size_t>(x) * 4,
+                memcpy(i->levels[level].data() + static_cast<size_t>(y) * i->Pitch(level) +
+                           static_cast<size_t>(x) * 4,
                        &colour, 4);
     }
     return GFX_OK;
@@ -205,8 +210,8 @@ GfxResult RecordingBackend::Draw(const GfxDraw& draw) {
 }
 
 GfxResult RecordingBackend::CompileShader(const GfxShaderSource&, GfxBackendProgram** out,
-                                          std::vector<GfxShaderConstant>*, std::vector<std::string>*, int32_t*,
-                                          std::string*) {
+                                          std::vector<GfxShaderConstant>*, std::vector<std::string>*,
+                                          int32_t*, std::string*) {
     *out = new RecProgram;
     return GFX_OK;
 }
@@ -269,12 +274,15 @@ uint32_t RecordingDevice::Pixel(GfxSurface* surface, int32_t x, int32_t y) {
         y >= s->height)
         return 0;
     uint32_t p;
-    memcpy(&p, i->levels[s->level].data() + static_cast<size_t>(y) * i->Pitch(s->level) + static_cast<size_t>(x) * 4,
-           4);
+    memcpy(
+        &p,
+        i->levels[s->level].data() + static_cast<size_t>(y) * i->Pitch(s->level) + static_cast<size_t>(x) * 4,
+        4);
     return p;
 }
 
-GfxResult RecordingDevice::CreateVertexBuffer(int32_t bytes, uint32_t usage, GfxPool pool, GfxVertexBuffer** out) {
+GfxResult RecordingDevice::CreateVertexBuffer(int32_t bytes, uint32_t usage, GfxPool pool,
+                                              GfxVertexBuffer** out) {
     if (out) *out = nullptr;
     if (failVertexBufferCreates > 0) {
         --failVertexBufferCreates;

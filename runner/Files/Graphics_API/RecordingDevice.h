@@ -105,7 +105,7 @@ public:
     void ClearLog() { recorder.Forget(); }
 
     // Failures on demand.
-    int32_t failVertexBufferCreates = 0;  // this many coming CreateVertexBuffer calls fail
+    int32_t failVertexBufferCreates = 0;             // this many coming CreateVertexBuffer calls fail
     bool& failTextureCreates = recorder.failImages;  // textures, targets and depth buffers
 
     // The word of a surface at (x, y) (32-bit formats; 0 elsewhere).

@@ -6,8 +6,8 @@
 
 #include "Files/Background/Background_Class.h"
 #include "Files/Background/Background_Main.h"
-#include "Files/Graphics/Draw_Interface.h"
 #include "Files/Code/Code_ErrorReport.h"
+#include "Files/Graphics/Draw_Interface.h"
 #include "runner/Graphics/RoomDrawFixture.h"
 
 namespace {
