@@ -210,6 +210,11 @@ public:
         backend.Context()->MakeCurrent();
         Shutdown();
     }
+    // The objects' GL names go back to this device's context.
+    void ReleaseDevice() override {
+        backend.Context()->MakeCurrent();
+        DeviceCore::ReleaseDevice();
+    }
     int64_t DrawCalls() const { return backend.drawCalls; }
 };
 

@@ -111,8 +111,7 @@ GfxResult GLBackend::CreateImage(const GfxImageDesc& desc, GfxBackendImage** out
 void GLBackend::FreeImage(GfxBackendImage* image) {
     GLImage* i = AsImage(image);
     if (!i) return;
-    if (i->name && context_) {
-        context_->MakeCurrent();
+    if (i->name) {
         if (i->renderbuffer) {
             glDeleteRenderbuffers(1, &i->name);
         } else {

@@ -204,6 +204,8 @@ public:
 class DeviceCore : public GfxDevice {
 public:
     explicit DeviceCore(GfxBackend* backend);
+    DeviceCore(const DeviceCore&) = delete;
+    DeviceCore& operator=(const DeviceCore&) = delete;
     ~DeviceCore() override;
 
     // The adapter the interface reports (the backend fills it at Open; a test may change it).
@@ -312,9 +314,8 @@ public:
     GfxResult SetShaderConstantB(GfxShaderStage stage, int32_t startRegister, const int32_t* values,
                                  int32_t count) override;
 
-    // For the objects.
+    // The backend, for the objects that free their storage through it.
     GfxBackend* Backend() const { return backend_; }
-    std::set<CoreResource*> live_;
 
 protected:
     // Ends the device and makes every object still held forget it (implementations whose backend
@@ -322,6 +323,7 @@ protected:
     void Shutdown();
 
 private:
+    friend struct CoreResource;
     void SetDefaultStates();
     bool MakeBackBuffer();
     void DropDeviceState();
@@ -332,6 +334,7 @@ private:
                               int32_t count);
 
     GfxBackend* backend_;
+    std::set<CoreResource*> live_;  // every tracked object of the device
     bool opened_ = false;
     bool created_ = false;
     GfxPresentParams params_ = {};
