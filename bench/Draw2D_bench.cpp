@@ -1,6 +1,7 @@
 // Cost of a frame of 2-D drawing on the recording device: 10,000 sprite quads and 2,000 short text
 // lines in the built-in font, through the draw interface, the quad builders and the batcher. The
-// draws/frame counter shows that consecutive quads on one texture share draw calls.
+// draws/frame counter shows that consecutive quads on one texture share draw calls. The argument
+// picks the halves: 3 both, 1 the sprites alone, 2 the text alone (both should cost about the sum).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -40,15 +41,16 @@ void BM_SpritesAndText(benchmark::State& state) {
     sprite->LoadFromPixels(pixels.data(), 16, 16, 1, false, false, false, 8, 8, true);
     char lines[2000][24];
     for (int i = 0; i < 2000; ++i)
-        snprintf(lines[i], sizeof lines[i], "Unit %d", i);
+        snprintf(lines[i], sizeof lines[i], "Unit %d", i % 10000);
     char scratch[24];
 
+    const bool sprites = (state.range(0) & 1) != 0, text = (state.range(0) & 2) != 0;
     int64_t draws = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 10000; ++i)
+        for (int i = 0; sprites && i < 10000; ++i)
             SpriteDraw(sprite, 0, static_cast<float>(i % 640), static_cast<float>((i / 640) * 16), 1.0f, 1.0f,
                        0.0f, 0xFFFFFF, 1.0f);
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; text && i < 2000; ++i) {
             memcpy(scratch, lines[i], sizeof scratch);  // the layout rewrites its text
             GR_Text_Draw(static_cast<float>((i % 8) * 80), static_cast<float>((i / 8) % 30 * 16), scratch, -1,
                          -1);
@@ -59,7 +61,7 @@ void BM_SpritesAndText(benchmark::State& state) {
         device.ClearLog();
     }
     state.counters["draws/frame"] = benchmark::Counter(static_cast<double>(draws) / state.iterations());
-    state.SetItemsProcessed(state.iterations() * 12000);
+    state.SetItemsProcessed(state.iterations() * ((sprites ? 10000 : 0) + (text ? 2000 : 0)));
 
     delete sprite;
     Draw_Set(nullptr);
@@ -70,5 +72,5 @@ void BM_SpritesAndText(benchmark::State& state) {
     GR_Batch_ResetGlobals();
     g_GfxDevice = nullptr;
 }
-BENCHMARK(BM_SpritesAndText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpritesAndText)->Arg(3)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 }  // namespace

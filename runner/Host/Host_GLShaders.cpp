@@ -1,5 +1,5 @@
-// The GL device's programs: the fixed-function emulation, and the game's GLSL shaders with their
-// uniforms described as register ranges.
+// The GL backend's programs: the fixed-function emulation, the small programs for the common
+// states, and the game's GLSL shaders with their uniforms described as register ranges.
 #include <algorithm>
 #include <cstring>
 
@@ -126,6 +126,54 @@ void main() {
 }
 )";
 
+// The common states: a texture (or none) modulated by the vertex colour, unlit, no fog, no alpha
+// test. The transform and the half-pixel move are those of the full program, to the bit.
+const char* kCommonVertex = R"(#version 330 compatibility
+layout(location = 0) in vec4 aPosition;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec2 aTexCoord;
+uniform mat4 uWorld, uView, uProjection;
+uniform bool uPretransformed;
+uniform vec4 uViewport;
+uniform vec2 uHalfPixel;
+out vec4 vColour;
+out vec2 vTexCoord;
+void main() {
+    vec4 clip;
+    if (uPretransformed) {
+        float w = aPosition.w != 0.0 ? 1.0 / aPosition.w : 1.0;
+        vec2 ndc = vec2((aPosition.x - uViewport.x) / uViewport.z * 2.0 - 1.0,
+                        1.0 - (aPosition.y - uViewport.y) / uViewport.w * 2.0);
+        clip = vec4(ndc * w, aPosition.z * w, w);
+    } else {
+        vec4 worldPosition = uWorld * vec4(aPosition.xyz, 1.0);
+        clip = uProjection * (uView * worldPosition);
+    }
+    vColour = aColour;
+    vTexCoord = aTexCoord;
+    clip.xy += uHalfPixel * clip.w;
+    gl_Position = clip;
+}
+)";
+
+const char* kTexturedPixel = R"(#version 330 compatibility
+in vec4 vColour;
+in vec2 vTexCoord;
+uniform sampler2D uTexture0;
+out vec4 fragColour;
+void main() {
+    fragColour = texture(uTexture0, vTexCoord) * vColour;
+}
+)";
+
+const char* kPlainPixel = R"(#version 330 compatibility
+in vec4 vColour;
+out vec4 fragColour;
+void main() {
+    fragColour = vColour;
+}
+)";
+
 // Compiles one stage; the log (possibly empty) goes to *log.
 GLuint Compile(GLenum stage, const std::string& source, std::string* log) {
     GLuint shader = glCreateShader(stage);
@@ -240,10 +288,13 @@ bool ShapeOf(GLenum type, UniformShape* s) {
 
 }  // namespace
 
-bool GL_BuildFixedFunctionProgram(GLFixedFunctionProgram* p, std::string* log) {
+bool GL_BuildFixedFunctionProgram(GLProgramKind kind, GLFixedFunctionProgram* p, std::string* log) {
     std::string vlog, plog;
-    GLuint vs = Compile(GL_VERTEX_SHADER, kFixedVertex, &vlog);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFixedPixel, &plog);
+    const char* pixel = kind == GL_PROGRAM_FULL       ? kFixedPixel
+                        : kind == GL_PROGRAM_TEXTURED ? kTexturedPixel
+                                                      : kPlainPixel;
+    GLuint vs = Compile(GL_VERTEX_SHADER, kind == GL_PROGRAM_FULL ? kFixedVertex : kCommonVertex, &vlog);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, pixel, &plog);
     if (!vs || !fs) {
         *log = vlog + plog;
         if (vs) glDeleteShader(vs);
@@ -306,39 +357,27 @@ bool GL_BuildFixedFunctionProgram(GLFixedFunctionProgram* p, std::string* log) {
     return true;
 }
 
-void GLShaderObject::ReleaseGL() {
-    if (program) glDeleteProgram(program);
-    program = 0;
-}
-
-GLShaderObject::~GLShaderObject() {
-    if (device) ReleaseGL();
-    Untrack();
-}
-
-GfxResult GLDevice::CreateShader(const GfxShaderSource& source, GfxShader** out, int32_t* failedStage,
-                                 char** messages) {
-    if (out) *out = nullptr;
-    if (messages) *messages = nullptr;
-    if (!out || !created_ || !source.vertex || !source.pixel) return GFX_E_INVALIDCALL;
-    auto fail = [&](int32_t stage, const std::string& text) {
-        if (failedStage) *failedStage = stage;
-        if (messages) *messages = String_Duplicate(text.c_str());
-        return GFX_E_FAIL;
-    };
+GfxResult GLBackend::CompileShader(const GfxShaderSource& source, GfxBackendProgram** out,
+                                   std::vector<GfxShaderConstant>* constants, std::vector<std::string>* names,
+                                   int32_t* stage, std::string* log) {
     std::string vertexText(source.vertex, static_cast<size_t>(std::max(0, source.vertexLength)));
     std::string pixelText(source.pixel, static_cast<size_t>(std::max(0, source.pixelLength)));
-    std::string log;
-    GLuint vs = Compile(GL_VERTEX_SHADER, WithHalfPixel(vertexText), &log);
-    if (!vs || !OnlySpace(log)) {
+    auto fail = [&](int32_t failed, const std::string& text) {
+        *stage = failed;
+        *log = text;
+        return GFX_E_FAIL;
+    };
+    std::string text;
+    GLuint vs = Compile(GL_VERTEX_SHADER, WithHalfPixel(vertexText), &text);
+    if (!vs || !OnlySpace(text)) {
         if (vs) glDeleteShader(vs);
-        return fail(GFX_SHADER_VERTEX, log);
+        return fail(GFX_SHADER_VERTEX, text);
     }
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, pixelText, &log);
-    if (!fs || !OnlySpace(log)) {
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, pixelText, &text);
+    if (!fs || !OnlySpace(text)) {
         glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
-        return fail(GFX_SHADER_PIXEL, log);
+        return fail(GFX_SHADER_PIXEL, text);
     }
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
@@ -351,14 +390,13 @@ GfxResult GLDevice::CreateShader(const GfxShaderSource& source, GfxShader** out,
     glDeleteShader(fs);
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    log = ProgramLog(program);
-    if (!ok || !OnlySpace(log)) {
+    text = ProgramLog(program);
+    if (!ok || !OnlySpace(text)) {
         glDeleteProgram(program);
-        return fail(GFX_SHADER_PIXEL, log.empty() ? "link failed" : log);
+        return fail(GFX_SHADER_PIXEL, text.empty() ? "link failed" : text);
     }
-    auto* s = new GLShaderObject;
+    auto* s = new GLProgram;
     s->program = program;
-    s->Track(this);
     s->halfPixelLocation = glGetUniformLocation(program, "plovik_HalfPixel");
     GLint count = 0;
     glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
@@ -376,7 +414,6 @@ GfxResult GLDevice::CreateShader(const GfxShaderSource& source, GfxShader** out,
         if (!ShapeOf(type, &shape)) continue;
         if (n.size() > 3 && n.compare(n.size() - 3, 3, "[0]") == 0) n.resize(n.size() - 3);
         GLShaderConstantSlot c;
-        c.name = n;
         c.location = glGetUniformLocation(program, n.c_str());
         c.type = type;
         c.arraySize = std::max(1, size);
@@ -400,85 +437,55 @@ GfxResult GLDevice::CreateShader(const GfxShaderSource& source, GfxShader** out,
         } else {
             c.ints.assign(static_cast<size_t>(c.desc.registerCount) * 4, 0);
         }
+        constants->push_back(c.desc);
+        names->push_back(n);
         s->constants.push_back(std::move(c));
     }
-    for (GLShaderConstantSlot& c : s->constants)
-        c.desc.name = c.name.c_str();
     glUseProgram(boundProgram_);
     *out = s;
     return GFX_OK;
 }
 
-int32_t GLDevice::GetShaderConstantCount(GfxShader* shader) {
-    return shader ? static_cast<int32_t>(static_cast<GLShaderObject*>(shader)->constants.size()) : 0;
+void GLBackend::FreeShader(GfxBackendProgram* program) {
+    auto* s = static_cast<GLProgram*>(program);
+    if (s->program) {
+        if (boundProgram_ == s->program) UseProgram(0);
+        glDeleteProgram(s->program);
+    }
+    delete s;
 }
 
-bool GLDevice::GetShaderConstant(GfxShader* shader, int32_t index, GfxShaderConstant* out) {
-    auto* s = static_cast<GLShaderObject*>(shader);
-    if (!s || !out || index < 0 || index >= static_cast<int32_t>(s->constants.size())) return false;
-    *out = s->constants[index].desc;
-    out->name = s->constants[index].name.c_str();
-    return true;
-}
-
-GfxResult GLDevice::SetShader(GfxShader* shader) {
-    auto* s = static_cast<GLShaderObject*>(shader);
-    if (s == shader_) return GFX_OK;
-    if (s) s->AddRef();
-    if (shader_) shader_->Release();
-    shader_ = s;
-    return GFX_OK;
-}
-
-namespace {
-// Writes `count` registers from `start` into the constants of `space` that they overlap.
-template <typename T, typename Store>
-void WriteRegisters(GLShaderObject* s, int32_t space, int32_t start, const T* values, int32_t count,
-                    int32_t width, Store store) {
+void GLBackend::SetShaderConstants(GfxBackendProgram* program, GfxShaderStage, int32_t space, int32_t start,
+                                   const void* values, int32_t count) {
+    auto* s = static_cast<GLProgram*>(program);
+    const int32_t width = space == 2 ? 1 : 4;
+    // Writes the registers from `start` into the constants of the space that they overlap.
     for (GLShaderConstantSlot& c : s->constants) {
         if (c.space != space) continue;
         int32_t r0 = c.desc.registerIndex, r1 = r0 + c.desc.registerCount;
         int32_t a = std::max(r0, start), b = std::min(r1, start + count);
         for (int32_t r = a; r < b; ++r)
-            for (int32_t k = 0; k < width; ++k)
-                store(c, static_cast<size_t>(r - r0) * 4 + k,
-                      values[static_cast<size_t>(r - start) * width + k]);
+            for (int32_t k = 0; k < width; ++k) {
+                size_t from = static_cast<size_t>(r - start) * width + k,
+                       to = static_cast<size_t>(r - r0) * 4 + k;
+                if (space == 0)
+                    c.floats[to] = static_cast<const float*>(values)[from];
+                else if (space == 1)
+                    c.ints[to] = static_cast<const int32_t*>(values)[from];
+                else
+                    c.ints[to] = static_cast<const int32_t*>(values)[from] != 0;
+            }
         if (a < b) {
             c.dirty = true;
             s->anyDirty = true;
         }
     }
 }
-}  // namespace
 
-GfxResult GLDevice::SetShaderConstantF(GfxShaderStage, int32_t start, const float* values, int32_t count) {
-    if (!values || count < 0 || start < 0) return GFX_E_INVALIDCALL;
-    if (shader_)
-        WriteRegisters(shader_, 0, start, values, count, 4,
-                       [](GLShaderConstantSlot& c, size_t i, float v) { c.floats[i] = v; });
-    return GFX_OK;
-}
-
-GfxResult GLDevice::SetShaderConstantI(GfxShaderStage, int32_t start, const int32_t* values, int32_t count) {
-    if (!values || count < 0 || start < 0) return GFX_E_INVALIDCALL;
-    if (shader_)
-        WriteRegisters(shader_, 1, start, values, count, 4,
-                       [](GLShaderConstantSlot& c, size_t i, int32_t v) { c.ints[i] = v; });
-    return GFX_OK;
-}
-
-GfxResult GLDevice::SetShaderConstantB(GfxShaderStage, int32_t start, const int32_t* values, int32_t count) {
-    if (!values || count < 0 || start < 0) return GFX_E_INVALIDCALL;
-    if (shader_)
-        WriteRegisters(shader_, 2, start, values, count, 1,
-                       [](GLShaderConstantSlot& c, size_t i, int32_t v) { c.ints[i] = v != 0; });
-    return GFX_OK;
-}
-
-void GLDevice::UploadShaderConstants(GLShaderObject* s) {
+void GLBackend::UploadShaderConstants(GLProgram* s, const GfxViewport& viewport) {
     if (s->halfPixelLocation >= 0) {
         float hx, hy;
-        HalfPixel(&hx, &hy);
+        GL_HalfPixel(viewport, &hx, &hy);
         glUniform2f(s->halfPixelLocation, hx, hy);
     }
     if (!s->anyDirty) return;

@@ -3,8 +3,8 @@
 // sampler and texture-stage states with their numeric values, flexible vertex format bits and
 // vertex declarations, primitive kinds, textures and surfaces with pools and locks, render targets,
 // the viewport, three transforms, fixed-function lights, shaders with register-addressed constants,
-// clears, scenes, present and reset. Implementations: the OpenGL device (runner/Host) and the
-// recording device used by the unit tests (RecordingDevice.h).
+// clears, scenes, present and reset. It is implemented once, by DeviceCore (DeviceCore.h), over a
+// backend: OpenGL (runner/Host) or the recording backend used by the unit tests (RecordingDevice.h).
 //
 // Every constant below is ours; the values are the ones the graphics code sends and compares.
 #pragma once

@@ -6,8 +6,8 @@
 
 #include "Files/Background/Background_Class.h"
 #include "Files/Background/Background_Main.h"
-#include "Files/Graphics/Draw_Interface.h"
 #include "Files/Code/Code_ErrorReport.h"
+#include "Files/Graphics/Draw_Interface.h"
 #include "runner/Graphics/RoomDrawFixture.h"
 
 namespace {
@@ -98,7 +98,7 @@ TEST_F(RoomDraw, TheOwedDisplayClearComesBeforePreDrawOrElseBeforePostDraw) {
         room.showColour = false;  // the room itself clears nothing
         game.rooms = {room};
         Lines seen;
-        auto clears = [&] { return device.CallsOf(GfxOp::Clear).size(); };
+        auto clears = [&] { return device.clears.size(); };
         world::Handlers()[0] = [&](CInstance*, CInstance*) {
             seen.push_back("draw " + std::to_string(clears()));
         };

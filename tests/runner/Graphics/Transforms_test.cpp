@@ -33,10 +33,11 @@ TEST_F(TransformsTest, ProjectionIsShiftedByHalfAPixel) {
     EXPECT_EQ(g_Transforms.pixelOffsetX, 1.0f);
 
     g_Transforms.halfPixelShift = false;
+    EXPECT_EQ(device.viewport.width, 640);  // from the set-up
+    device.SetViewport({0, 0, 1, 1, 0.0f, 1.0f});
     GR_D3D_SetTransform(TRANSFORM_PROJECTION, MATRIX4_IDENTITY);
     EXPECT_TRUE(Matrix_IsIdentity(Slot(TRANSFORM_PROJECTION)));
-    EXPECT_EQ(device.CountOf(GfxOp::Viewport), 1u);
-    EXPECT_EQ(device.viewport.width, 640);
+    EXPECT_EQ(device.viewport.width, 1);  // the projection sends no viewport
 
     // Without a device nothing is stored or sent.
     g_GfxDevice = nullptr;

@@ -59,11 +59,12 @@ TEST_F(GPUStateTest, ValuesReachTheDeviceTranslated) {
     }
 
     // Unlisted and separate-alpha indices are kept but never sent.
-    device.ClearLog();
+    MarkDeviceStates();
     for (int32_t index : {0, 14, 19, 22, 33, 34, 35})
         g_GPUState.SetRenderState(index, 77);
     GraphicsFlush();
-    EXPECT_EQ(device.CountOf(GfxOp::RenderState), 0u);
+    for (uint32_t state = 0; state < GFX_RENDER_STATE_COUNT; ++state)
+        EXPECT_EQ(device.RenderState(state), kUnsent) << "render state " << state << " sent";
     EXPECT_EQ(g_GPUState.GetRenderState(34), 77u);
     EXPECT_EQ(g_GPUState.GetRenderState(36), 0u);
     EXPECT_EQ(g_GPUState.GetSamplerState(8, 0), 0u);
@@ -99,8 +100,13 @@ TEST_F(GPUStateTest, ChangeAndChangeBackCostsNothing) {
     EXPECT_NE(g_GPUState.anyDirty, 0u);
     g_GPUState.SetSamplerState(3, GPU_SAMPLER_ADDRESSV, g_GPUState.deviceSampler[3][GPU_SAMPLER_ADDRESSV]);
     EXPECT_EQ(g_GPUState.anyDirty, 0u);
+    MarkDeviceStates();
     GraphicsFlush();
-    EXPECT_EQ(device.CountOf(GfxOp::RenderState) + device.CountOf(GfxOp::SamplerState), 0u);
+    for (uint32_t state = 0; state < GFX_RENDER_STATE_COUNT; ++state)
+        EXPECT_EQ(device.RenderState(state), kUnsent) << "render state " << state << " sent";
+    for (int32_t sampler = 0; sampler < GFX_MAX_SAMPLERS; ++sampler)
+        for (uint32_t state = 0; state < GFX_SAMPLER_STATE_COUNT; ++state)
+            EXPECT_EQ(device.SamplerStateValue(sampler, state), kUnsent) << sampler << " " << state;
 }
 
 TEST_F(GPUStateTest, SaveStackHoldsThirtyTwo) {
@@ -142,34 +148,39 @@ TEST_F(GPUStateTest, RestoreSendsEveryStateAgain) {
     StartUp();
     GR_SetTextureRepeatExt(5, true);
     GraphicsFlush();
-    // A device reset: the states come back from the cache.
-    device.ClearLog();
+    // A device reset: the states come back from the cache. Textures on stages 0 and 1 show that
+    // only stage 0 is unbound.
+    MarkDeviceStates();
+    GfxTexture* texture = nullptr;
+    ASSERT_EQ(device.CreateTexture(4, 4, 1, 0, GFX_FMT_A8R8G8B8, GFX_POOL_MANAGED, &texture), GFX_OK);
+    device.SetTexture(0, texture);
+    device.SetTexture(1, texture);
     GR_D3D_RestoreStates();
 
-    std::set<std::pair<int64_t, int64_t>> samplers;
-    for (const GfxCall& c : device.CallsOf(GfxOp::SamplerState))
-        samplers.insert({c.a, c.b});
+    std::set<std::pair<int32_t, uint32_t>> samplers;
+    for (int32_t sampler = 0; sampler < GFX_MAX_SAMPLERS; ++sampler)
+        for (uint32_t state = 0; state < GFX_SAMPLER_STATE_COUNT; ++state)
+            if (device.SamplerStateValue(sampler, state) != kUnsent) samplers.insert({sampler, state});
     EXPECT_EQ(samplers.size(), 32u);
     for (int32_t stage = 0; stage < 8; ++stage) {
         EXPECT_EQ(device.SamplerStateValue(stage, GFX_SAMP_MAGFILTER), GFX_TEXF_POINT);  // interpolation off
         // The stage-0 repeat flag is applied to every stage again.
         EXPECT_EQ(device.SamplerStateValue(stage, GFX_SAMP_ADDRESSU), GFX_TADDRESS_CLAMP);
     }
-    std::set<uint32_t> states;
-    for (auto [state, value] : SentRenderStates())
-        states.insert(state);
     for (int32_t index = 0; index < GPU_RENDER_STATE_COUNT; ++index) {
         uint32_t state, value;
         if (GPUState_TranslateRenderState(index, 0, &state, &value)) {
-            EXPECT_TRUE(states.count(state)) << "render state " << state << " not sent";
+            EXPECT_NE(device.RenderState(state), kUnsent) << "render state " << state << " not sent";
         }
     }
     EXPECT_EQ(device.RenderState(GFX_RS_NORMALIZENORMALS), 1u);
     EXPECT_EQ(device.RenderState(GFX_RS_ALPHABLENDENABLE), 1u);
     EXPECT_EQ(device.TextureStageStateValue(0, GFX_TSS_COLOROP), GFX_TOP_MODULATE);
     EXPECT_EQ(device.TextureStageStateValue(0, GFX_TSS_ALPHAARG2), GFX_TA_DIFFUSE);
-    EXPECT_EQ(device.CountOf(GfxOp::SetTexture), 1u);
     EXPECT_EQ(device.boundTextures[0], nullptr);
+    EXPECT_EQ(device.boundTextures[1], texture);
+    device.SetTexture(1, nullptr);
+    texture->Release();
 }
 
 TEST_F(GPUStateTest, FogFollowsTheDeviceCapability) {

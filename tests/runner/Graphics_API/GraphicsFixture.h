@@ -71,23 +71,25 @@ protected:
     }
 
     void TearDown() override {
-        for (const RecordedDraw& d : device.draws) {
+        for (const RecordedDraw& d : device.draws)
             EXPECT_FALSE(d.bufferLocked) << "a draw read a buffer that was still locked";
-            EXPECT_FALSE(d.outOfRange) << "a draw read past the end of its buffer";
-        }
+        EXPECT_EQ(device.refusedDraws, 0) << "a draw read past the end of its buffer";
         ResetGraphicsGlobals();
         g_GfxDevice = nullptr;
         Builtin_SetErrorReporter(nullptr);
         TraceConsole = savedTrace_;
     }
 
-    // Render states sent to the device since the log was last cleared, as (state, value).
-    std::vector<std::pair<uint32_t, uint32_t>> SentRenderStates() const {
-        std::vector<std::pair<uint32_t, uint32_t>> out;
-        for (const GfxCall& c : device.CallsOf(GfxOp::RenderState))
-            out.emplace_back(static_cast<uint32_t>(c.a), static_cast<uint32_t>(c.b));
-        return out;
+    // Sets every render and sampler state of the device to a value no one sends, so that what is
+    // sent afterwards shows.
+    void MarkDeviceStates() {
+        for (uint32_t s = 0; s < GFX_RENDER_STATE_COUNT; ++s)
+            device.SetRenderState(s, kUnsent);
+        for (int32_t sampler = 0; sampler < GFX_MAX_SAMPLERS; ++sampler)
+            for (uint32_t s = 0; s < GFX_SAMPLER_STATE_COUNT; ++s)
+                device.SetSamplerState(sampler, s, kUnsent);
     }
+    static constexpr uint32_t kUnsent = 0x5EA1ED00u;
 
     RecordingDevice device;
     CapturingConsole trace;

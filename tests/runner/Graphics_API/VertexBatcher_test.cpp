@@ -99,17 +99,9 @@ TEST_P(BatcherMethodTest, PendingStateSplitsAndIsSentBetweenTheDraws) {
     EXPECT_EQ(device.draws[0].vertexCount, 6);
     EXPECT_EQ(device.draws[1].vertexCount, 3);
     EXPECT_EQ(device.draws[1].Float(0, 0), 6.0f);
-    int firstDraw = -1, blend = -1, secondDraw = -1;
-    for (int i = 0; i < static_cast<int>(device.calls.size()); ++i) {
-        const GfxCall& c = device.calls[i];
-        if (c.op == GfxOp::Draw && firstDraw < 0)
-            firstDraw = i;
-        else if (c.op == GfxOp::Draw)
-            secondDraw = i;
-        if (c.op == GfxOp::RenderState && c.a == GFX_RS_DESTBLEND && c.b == GFX_BLEND_ONE) blend = i;
-    }
-    EXPECT_LT(firstDraw, blend);
-    EXPECT_LT(blend, secondDraw);
+    // The additive blend reached the device between the two draws.
+    EXPECT_NE(device.draws[0].RenderState(GFX_RS_DESTBLEND), GFX_BLEND_ONE);
+    EXPECT_EQ(device.draws[1].RenderState(GFX_RS_DESTBLEND), GFX_BLEND_ONE);
 }
 
 TEST_P(BatcherMethodTest, GiveBackShrinksTheBatch) {
@@ -139,13 +131,13 @@ TEST_F(BatcherTest, SharedRingAppendsWrapsAndDoubles) {
     // Exactly full: the next batch wraps to the start with a discarding lock.
     Alloc(PRIM_TRIANGLELIST, &a, 3, 100);
     GraphicsFlush();
-    auto locks = device.CallsOf(GfxOp::LockVertexBuffer);
-    ASSERT_EQ(locks.size(), 4u);
-    const int64_t offsets[] = {0, 98304, 196608, 0};
+    // Each batch is one lock and one draw: the draws show the locks.
+    ASSERT_EQ(device.draws.size(), 4u);
+    const int32_t offsets[] = {0, 98304, 196608, 0};
     const uint32_t flags[] = {GFX_LOCK_DISCARD, GFX_LOCK_NOOVERWRITE, GFX_LOCK_NOOVERWRITE, GFX_LOCK_DISCARD};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(locks[i].a, offsets[i]) << i;
-        EXPECT_EQ(locks[i].c, flags[i]) << i;
+        EXPECT_EQ(device.draws[i].lockOffset, offsets[i]) << i;
+        EXPECT_EQ(device.draws[i].lockFlags, flags[i]) << i;
     }
     EXPECT_EQ(device.draws[3].streamOffset, 0);
     EXPECT_EQ(device.draws[3].Float(0, 0), 100.0f);
@@ -155,14 +147,14 @@ TEST_F(BatcherTest, SharedRingAppendsWrapsAndDoubles) {
     GR_Batch_FrameReset();
     Alloc(PRIM_TRIANGLELIST, &a, 3, 0);
     GraphicsFlush();
-    EXPECT_EQ(device.CallsOf(GfxOp::LockVertexBuffer).back().a, 72);
+    EXPECT_EQ(device.draws.back().lockOffset, 72);
 
     // More than the ring holds: it is replaced by one of twice the size.
     int32_t live = device.LiveObjectCount();
     Alloc(PRIM_TRIANGLELIST, &a, capacity / 24 + 3, 0);
     GraphicsFlush();
     EXPECT_EQ(GR_Batch_SharedCapacity(), 2 * capacity);
-    EXPECT_EQ(device.CallsOf(GfxOp::CreateVertexBuffer).back().a, 2 * capacity);
+    EXPECT_EQ(device.draws.back().bufferBytes, 2 * capacity);
     EXPECT_EQ(device.LiveObjectCount(), live);  // the old one was released
     EXPECT_EQ(GR_Batch_BuffersCreated(), 2);
 }
@@ -195,10 +187,9 @@ TEST_F(BatcherTest, PoolBuffersRestFourFrames) {
     EXPECT_EQ(GR_Batch_BuffersCreated(), 5);
 
     // A buffer's first lock in a frame discards; later ones in the frame do not overwrite.
-    auto locks = device.CallsOf(GfxOp::LockVertexBuffer);
-    EXPECT_EQ(locks[0].c, GFX_LOCK_DISCARD);
-    EXPECT_EQ(locks[1].c, GFX_LOCK_NOOVERWRITE);
-    EXPECT_EQ(device.CallsOf(GfxOp::CreateVertexBuffer)[0].a, 16384 * 24);
+    EXPECT_EQ(device.draws[0].lockFlags, GFX_LOCK_DISCARD);
+    EXPECT_EQ(device.draws[1].lockFlags, GFX_LOCK_NOOVERWRITE);
+    EXPECT_EQ(device.draws[0].bufferBytes, 16384 * 24);
 }
 
 TEST_F(BatcherTest, IntelWorkaroundTakesPoolBuffersAsFullAfterADraw) {
@@ -218,7 +209,7 @@ TEST_F(BatcherTest, IntelWorkaroundTakesPoolBuffersAsFullAfterADraw) {
     // After the first frame end new pool buffers are smaller.
     GR_Batch_AllocVertices(PRIM_LINELIST, &a, 16, 2);
     GraphicsFlush();
-    EXPECT_EQ(device.CallsOf(GfxOp::CreateVertexBuffer).back().a, 4096 * 16);
+    EXPECT_EQ(device.draws.back().bufferBytes, 4096 * 16);
 }
 
 TEST_F(BatcherTest, FormatLayoutsAndStaticBuffers) {
@@ -255,8 +246,8 @@ TEST_F(BatcherTest, FormatLayoutsAndStaticBuffers) {
     EXPECT_EQ(device.draws[2].fvf, GFX_FVF_TEXTURED);
     EXPECT_EQ(device.draws[2].textures[0], b.texture);
     EXPECT_EQ(device.draws[2].Float(5, 0), 55.0f);
-    EXPECT_EQ(device.CallsOf(GfxOp::CreateVertexBuffer).back().b, GFX_USAGE_WRITEONLY);
-    EXPECT_EQ(device.CallsOf(GfxOp::CreateVertexBuffer).back().c, GFX_POOL_MANAGED);
+    EXPECT_EQ(device.draws[2].bufferUsage, GFX_USAGE_WRITEONLY);
+    EXPECT_EQ(device.draws[2].bufferPool, GFX_POOL_MANAGED);
     DynamicVB_Release(&record);
     EXPECT_EQ(record.buffer, nullptr);
 }
@@ -281,7 +272,7 @@ TEST_F(BatcherTest, WithoutBuffersNothingCrashesOrDraws) {
     Alloc(PRIM_TRIANGLELIST, &a, 3, 0);
     GraphicsFlush();
     EXPECT_EQ(device.draws.size(), 1u);
-    EXPECT_EQ(device.CallsOf(GfxOp::LockVertexBuffer).back().c, 0u);  // not dynamic: plain locks
+    EXPECT_EQ(device.draws.back().lockFlags, 0u);  // not dynamic: plain locks
 
     // No device at all.
     GR_Batch_ResetGlobals();

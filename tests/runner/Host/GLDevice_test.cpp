@@ -200,6 +200,74 @@ TEST_F(GLDeviceTest, TextureRowsAndStageOperations) {
     texture->Release();
 }
 
+TEST_F(GLDeviceTest, TheCommonStatesDrawTheFullEmulationsPixels) {
+    // The common states draw with small programs; an alpha test that passes everything sends the
+    // same draw through the full emulation. Linear filtering, a gradient and a quad off the pixel
+    // grid make every pixel depend on the arithmetic.
+    GfxTexture* texture = nullptr;
+    ASSERT_EQ(device_->CreateTexture(2, 2, 1, 0, GFX_FMT_A8R8G8B8, GFX_POOL_MANAGED, &texture), GFX_OK);
+    GfxLockedRect locked;
+    ASSERT_EQ(device_->LockRect(texture, 0, nullptr, 0, &locked), GFX_OK);
+    const uint32_t texels[4] = {0xFFFF8000u, 0x8000FF40u, 0x40306090u, 0xC0FFFFFFu};
+    memcpy(locked.bits, texels, 8);
+    memcpy(static_cast<uint8_t*>(locked.bits) + locked.pitch, texels + 2, 8);
+    ASSERT_EQ(device_->UnlockRect(texture, 0), GFX_OK);
+    device_->SetRenderState(GFX_RS_CULLMODE, GFX_CULL_NONE);
+    device_->SetRenderState(GFX_RS_ALPHABLENDENABLE, 1);
+    device_->SetRenderState(GFX_RS_SRCBLEND, GFX_BLEND_SRCALPHA);
+    device_->SetRenderState(GFX_RS_DESTBLEND, GFX_BLEND_INVSRCALPHA);
+    device_->SetRenderState(GFX_RS_ALPHAFUNC, GFX_CMP_ALWAYS);
+    device_->SetSamplerState(0, GFX_SAMP_MAGFILTER, GFX_TEXF_LINEAR);
+    device_->SetSamplerState(0, GFX_SAMP_MINFILTER, GFX_TEXF_LINEAR);
+    device_->SetTextureStageState(0, GFX_TSS_COLOROP, GFX_TOP_MODULATE);
+    device_->SetTextureStageState(0, GFX_TSS_COLORARG1, GFX_TA_TEXTURE);
+    device_->SetTextureStageState(0, GFX_TSS_COLORARG2, GFX_TA_DIFFUSE);
+    device_->SetTextureStageState(0, GFX_TSS_ALPHAOP, GFX_TOP_MODULATE);
+    device_->SetTextureStageState(0, GFX_TSS_ALPHAARG1, GFX_TA_TEXTURE);
+    device_->SetTextureStageState(0, GFX_TSS_ALPHAARG2, GFX_TA_DIFFUSE);
+    Matrix4 projection = MATRIX4_IDENTITY;
+    projection.m[0] = 2.0f / 16;
+    projection.m[5] = -2.0f / 8;
+    projection.m[12] = -1.0f;
+    projection.m[13] = 1.0f;
+    device_->SetTransform(GFX_TS_PROJECTION, projection);
+    struct V {
+        float x, y, z;
+        uint32_t colour;
+        float u, v;
+    } strip[4] = {{0.3f, 0.6f, 0, 0xFFFFFFFFu, 0, 0},
+                  {13.7f, 0.2f, 0, 0x80FF2040u, 1, 0},
+                  {1.1f, 7.4f, 0, 0xC0104080u, 0, 1},
+                  {15.2f, 7.9f, 0, 0x40A0F0C0u, 1, 1}};
+    ColouredVertex screen[4] = {{0.3f, 0.6f, 0, 1, 0xFFFFFFFFu},
+                                {13.7f, 0.2f, 0, 1, 0x80FF2040u},
+                                {1.1f, 7.4f, 0, 1, 0xC0104080u},
+                                {15.2f, 7.9f, 0, 1, 0x40A0F0C0u}};
+    for (bool textured : {true, false}) {
+        SCOPED_TRACE(textured ? "textured, transformed" : "untextured, pre-transformed");
+        device_->SetTexture(0, textured ? texture : nullptr);
+        std::vector<uint32_t> drawn[2];
+        for (int full = 0; full < 2; ++full) {
+            device_->Clear(GFX_CLEAR_TARGET, kBackground, 1.0f, 0);
+            device_->SetRenderState(GFX_RS_ALPHATESTENABLE, full);
+            if (textured) {
+                device_->SetFVF(GFX_FVF_TEXTURED);
+                ASSERT_EQ(device_->DrawPrimitiveUP(PRIM_TRIANGLESTRIP, 2, strip, sizeof(V)), GFX_OK);
+            } else {
+                device_->SetFVF(kColoured);
+                ASSERT_EQ(device_->DrawPrimitiveUP(PRIM_TRIANGLESTRIP, 2, screen, sizeof(ColouredVertex)),
+                          GFX_OK);
+            }
+            drawn[full] = BackBuffer();
+        }
+        EXPECT_EQ(drawn[0], drawn[1]);
+        EXPECT_GT(std::count(drawn[0].begin(), drawn[0].end(), kBackground), 0);
+        EXPECT_LT(std::count(drawn[0].begin(), drawn[0].end(), kBackground), 16 * 8 / 2);
+    }
+    device_->SetTexture(0, nullptr);
+    texture->Release();
+}
+
 TEST_F(GLDeviceTest, BlockCompressedTexturesLockInBlocksAndDrawDecoded) {
     GfxTexture* texture = nullptr;
     ASSERT_EQ(device_->CreateTexture(8, 4, 1, 0, GFX_FMT_DXT5, GFX_POOL_MANAGED, &texture), GFX_OK);
