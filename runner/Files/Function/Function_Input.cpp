@@ -9,7 +9,8 @@
 
 namespace {
 
-int g_waitSleepMs = 50;
+constexpr int kDefaultWaitSleepMs = 50;
+int g_waitSleepMs = kDefaultWaitSleepMs;
 
 #define BUILTIN(name)                                                                          \
     void name([[maybe_unused]] ScriptValue* result, CInstance* /*self*/, CInstance* /*other*/, \
@@ -186,6 +187,10 @@ BUILTIN(F_JoystickDirection) {
 
 void Function_Input_SetWaitSleep(int milliseconds) {
     g_waitSleepMs = milliseconds;
+}
+
+void Function_Input_ResetState() {
+    g_waitSleepMs = kDefaultWaitSleepMs;
 }
 
 void Function_Input_Register(bool withJoystick) {

@@ -11,4 +11,3 @@ void Runtime_ResetAll();
 // keeps (the command line, the chained request, the host backends and clocks a harness handed
 // over, the compiled game's record).
 void Runtime_ResetRun();
-

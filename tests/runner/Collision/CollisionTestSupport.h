@@ -22,17 +22,7 @@ class CollisionWorld : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        Texture_FreeAll();
         Sprite_Init();
-        Run_Services() = RunServices{};
-    }
-    void TearDown() override {
-        WorldTest::TearDown();
-        CollisionTree_Delete();
-        Run_Services() = RunServices{};
-        Option_CollisionTree = false;
-        Sprite_Free();
-        Texture_FreeAll();
     }
 
     // Loads the game in the mode asked for and installs the collision services.

@@ -12,14 +12,8 @@ class InputBuiltins : public InputTest {
 protected:
     void SetUp() override {
         InputTest::SetUp();
-        int id;
-        if (!Function_Find("keyboard_key_press", &id) || !Function_Find("joystick_pov", &id))
-            Function_Input_Register(true);
+        Function_Input_Register(true);
         Function_Input_SetWaitSleep(0);
-    }
-    void TearDown() override {
-        Function_Input_SetWaitSleep(50);
-        InputTest::TearDown();
     }
     // Calls a built-in with real arguments; answers its result as a real (or -999 when it gave
     // something else).

@@ -15,6 +15,7 @@
 #include "Files/IO/IO_Input.h"
 #include "Files/IO/IO_Record.h"
 #include "Files/IO/IO_Window.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "Host/Host_HeadlessPlatform.h"
 #include "Host/Host_ScriptedDialog.h"
 
@@ -35,11 +36,9 @@ public:
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetAll();
+        Runtime_ResetAll();
         Platform_Set(&platform);
         Dialog_Set(&dialogs);
-        savedTrace = TraceConsole;
-        savedMessage = MessageConsole;
         TraceConsole = &trace;
         MessageConsole = &message;
         WindowHooks hooks;
@@ -51,20 +50,7 @@ protected:
         // first step does; input sent after it reaches the step state.
         IO_Update();
     }
-    void TearDown() override {
-        ResetAll();
-        Platform_Set(nullptr);
-        Dialog_Set(nullptr);
-        TraceConsole = savedTrace;
-        MessageConsole = savedMessage;
-    }
-    static void ResetAll() {
-        IO_ResetState();
-        IO_RecordingReset();
-        Window_ResetState();
-        Display_ResetState();
-        FrameTiming_ResetState();
-    }
+    void TearDown() override { Runtime_ResetAll(); }
     static int& QuitCount() {
         static int count = 0;
         return count;
@@ -104,6 +90,4 @@ protected:
     HeadlessPlatform platform;
     ScriptedDialogs dialogs;
     InputConsoleCapture trace, message;
-    tagIConsole* savedTrace = nullptr;
-    tagIConsole* savedMessage = nullptr;
 };

@@ -194,12 +194,6 @@ protected:
         };
         MouseX() = MouseY() = 0;
     }
-    void TearDown() override {
-        Window_Destroy();
-        Window_ResetState();
-        Platform_Set(nullptr);
-        PhaseTest::TearDown();
-    }
     static int32_t& MouseX() {
         static int32_t x;
         return x;

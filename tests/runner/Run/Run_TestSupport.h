@@ -1,6 +1,6 @@
 // Step-phase tests: a loaded test world (WorldTest) whose handlers write what they saw into one
 // log, with a fake sprite of 16 x 16 pixels and 4 frames at index 0, and the loop's state cleared
-// before and after.
+// before and after (WorldTest resets every area).
 #pragma once
 
 #include <string>
@@ -20,21 +20,8 @@ class PhaseTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        Run_Services() = RunServices{};
-        Phases_ResetState();
-        Run_ResetState();
-        IO_ResetState();
         World_Services().spriteShape = FakeSprite;
         Log().clear();
-    }
-    void TearDown() override {
-        Run_Services() = RunServices{};
-        Phases_ResetState();
-        Run_ResetState();
-        IO_ResetState();
-        Timing_ResetState();
-        Timing_SetWaitHook(nullptr);
-        WorldTest::TearDown();
     }
 
     static std::vector<std::string>& Log() {

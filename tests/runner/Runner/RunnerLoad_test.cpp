@@ -41,17 +41,9 @@ protected:
         Error_SetHandlers(handlers);
     }
     void TearDown() override {
-        FreeGameData();
-        RunnerLoad_SetServices({});
-        MemoryManager::Free(GameFileName);
-        GameFileName = nullptr;
-        OrientLandscape = OrientLandscapeFlipped = OrientPortrait = OrientPortraitFlipped = true;
-        LoadSave_SetBundleRoot(nullptr);
-        LoadSave_SetWorkingDirectory(nullptr);
-        LoadSave_Reset();
+        GameDataTest::TearDown();
         std::string command = "rm -rf '" + folder + "'";
         EXPECT_EQ(system(command.c_str()), 0);
-        GameDataTest::TearDown();
     }
     void WriteText(const std::string& name, const std::string& text) {
         FILE* f = fopen((folder + "/" + name).c_str(), "wb");

@@ -5,6 +5,7 @@
 #include "Files/Object/Object_Instance.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Services.h"
+#include "Files/Runner/Runner_Reset.h"
 
 namespace {
 
@@ -23,13 +24,10 @@ bool TestSprite(int32_t sprite, SpriteShape* out) {
 class Instances : public ::testing::Test {
 protected:
     void SetUp() override {
-        World_Services() = WorldServices{};
+        Runtime_ResetAll();
         World_Services().spriteShape = TestSprite;
     }
-    void TearDown() override {
-        World_Services() = WorldServices{};
-        Option_CollisionTree = false;
-    }
+    void TearDown() override { Runtime_ResetAll(); }
     CInstance instance{100.0f, 100.0f, 100001, 0};
 };
 

@@ -73,26 +73,16 @@ protected:
         GameData_SetCompiledGame(&info);
         for (auto& h : world::Handlers())
             h = nullptr;
-        World_Services() = WorldServices{};
         World_Services().exitProcess = [](int code) { ExitCodes().push_back(code); };
         ExitCodes().clear();
-        Variable_BuiltIn_ResetState();
         Variable_BuiltIn_Init();
         game.instanceVariables = 8;
         game.globalVariables = 4;
     }
     void TearDown() override {
-        RoomRun_Reset();
-        InstanceIdMap.Free();
-        Object_FreeInstanceLists();
-        Event_FreeLists();
-        EventRecursionDepth = 0;
-        World_Services() = WorldServices{};
-        BuiltinVariable_Sources() = BuiltinVariableSources{};
-        Variable_BuiltIn_ResetState();
+        GameDataTest::TearDown();
         for (auto& h : world::Handlers())
             h = nullptr;
-        GameDataTest::TearDown();
     }
 
     static std::vector<int>& ExitCodes() {
