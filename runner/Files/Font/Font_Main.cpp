@@ -12,6 +12,8 @@
 #include "Files/Font/Font_Class.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/GameData/GameData_View.h"
+#include "Files/Graphics/Texture_Table.h"
+#include "Files/Sprite/Sprite_Main.h"
 #include "Platform/cARRAY.h"
 
 namespace {
@@ -20,7 +22,7 @@ cARRAY_MEMORY<char> g_names;
 int32_t g_count = 0;
 FT_Library g_freetype = nullptr;
 const uint8_t* g_codeTable = nullptr;  // 256 little-endian codes inside the game data
-BuiltinFontSource g_builtin = {};
+BuiltinFontImage g_builtin = {};
 CFontWq* g_default = nullptr;
 
 constexpr int32_t kBuiltinFirst = 32;
@@ -44,7 +46,7 @@ void Name(int32_t index) {
 // A UTF-8 text of one character per frame of the sprite: code(first + i) for frame i.
 char* FrameCharacters(int32_t sprite, int32_t first, bool throughTable) {
     int32_t frames = 0, w, h;
-    if (!Font_GetSpriteInfo(sprite, &frames, &w, &h) || frames < 0) frames = 0;
+    if (!Sprite_GetFrameInfo(sprite, &frames, &w, &h) || frames < 0) frames = 0;
     auto* text = static_cast<char*>(MM_ALLOC(3 * static_cast<size_t>(frames) + 1, true));
     char* cursor = text;
     for (int32_t i = 0; i < frames; ++i) {
@@ -85,10 +87,6 @@ void Font_Init() {
     g_names.Clear();
     g_count = 0;
     g_codeTable = nullptr;
-}
-
-void Font_InstallChunkReader() {
-    GameData_SetChunkReader("FONT", FONT_Load, Font_Init);
 }
 
 bool FONT_Load(GameDataView& file, uint32_t offset, uint32_t length) {
@@ -212,15 +210,16 @@ bool Font_Delete(int32_t index) {
     return true;
 }
 
-void Font_SetBuiltinSource(const BuiltinFontSource& source) {
-    g_builtin = source;
+void Font_SetBuiltinImage(const BuiltinFontImage& image) {
+    g_builtin = image;
 }
 
 CFontWq* Font_GetDefault() {
     if (g_default) return g_default;
-    if (!g_builtin.table || !g_builtin.createTexture) return nullptr;
-    int32_t slot = g_builtin.createTexture();
-    g_default = new CFontWq(g_builtin.table, kBuiltinFirst, kBuiltinLast, slot);
+    if (!g_builtin.glyphs) return nullptr;
+    int32_t slot =
+        g_builtin.pixels ? Texture_CreateFromPixels(g_builtin.width, g_builtin.height, g_builtin.pixels) : -1;
+    g_default = new CFontWq(g_builtin.glyphs, kBuiltinFirst, kBuiltinLast, slot);
     return g_default;
 }
 

@@ -8,6 +8,7 @@
 #include "Files/Font/Font_Main.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_ResourceCommon.h"
+#include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Sprite/Sprite_Main.h"
 
 namespace {
@@ -83,9 +84,7 @@ RESOURCE_BUILTIN(F_BackgroundCreateGradient) {
 RESOURCE_BUILTIN(F_BackgroundCreateFromScreen) {
     const int32_t index = Background_CreateEmpty();
     Result_SetReal(result, index);
-    auto capture = Resource_GraphicsServices().screenToBitmap;
-    BitmapPtr bitmap(capture ? capture(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3))
-                             : nullptr);
+    BitmapPtr bitmap(GR_Screen_CaptureBitmap(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3)));
     CBackground* background = Background_Get(index);
     if (!bitmap || !bitmap->IsValid() || !background) return;
     const bool removeBackground = IntFlag(args, 4), smooth = IntFlag(args, 5);
@@ -100,10 +99,8 @@ RESOURCE_BUILTIN(F_BackgroundCreateFromScreen) {
 RESOURCE_BUILTIN(F_BackgroundCreateFromSurface) {
     const int32_t index = Background_CreateEmpty();
     Result_SetReal(result, index);
-    auto capture = Resource_GraphicsServices().surfaceToBitmap;
     BitmapPtr bitmap(
-        capture ? capture(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3), QZGI32(args, 4))
-                : nullptr);
+        GR_Surface_CaptureBitmap(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3), QZGI32(args, 4)));
     CBackground* background = Background_Get(index);
     if (!bitmap || !bitmap->IsValid() || !background) return;
     const bool removeBackground = QZGB(args, 5);

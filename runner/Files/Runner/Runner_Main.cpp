@@ -175,15 +175,6 @@ void RequestJoystickRescan() {
 void PumpForProcessWait() {
     PumpWindowMessages();
 }
-int FindScript(const char* name) {
-    return Script_FindByName(name);
-}
-const char* ObjectNameOrNull(int32_t index) {
-    return Object_Exists(index) ? Object_GetName(index) : nullptr;
-}
-const char* TimelineNameOrNull(int32_t index) {
-    return TimeLine_Exists(index) ? TimeLine_GetName(index) : nullptr;
-}
 const char* ChooseGameFile() {
     static std::string chosen;
     DialogBackend* dialogs = Dialog_Get();
@@ -258,9 +249,6 @@ void EndFrame(bool present) {
 void ResetDevice() {
     GR_D3D_Reset();
 }
-int32_t RoomSpeed() {
-    return Run_CurrentSpeed;
-}
 
 // Hooks of every area that is built, installed once per run before anything of the game loads.
 void InstallAreas() {
@@ -273,27 +261,7 @@ void InstallAreas() {
     Timing_SetWaitHook(Timing_Wait);
     Process_SetWaitPump(PumpForProcessWait);
 
-    ErrorReportHooks report = Error_GetReportHooks();
-    report.objectName = ObjectNameOrNull;
-    report.timelineName = TimelineNameOrNull;
-    Error_SetReportHooks(report);
-
-    Function_SetNameResolvers(FindScript, nullptr);
-    Asset_SetNameResolver(ASSET_SPRITE, Sprite_Find);
-    Asset_SetNameResolver(ASSET_OBJECT, Object_FindByName);
-    Asset_SetNameResolver(ASSET_BACKGROUND, Background_Find);
-    Asset_SetNameResolver(ASSET_PATH, Path_Find);
-    Asset_SetNameResolver(ASSET_FONT, Font_Find);
-    Asset_SetNameResolver(ASSET_TIMELINE, TimeLine_Find);
-    Asset_SetNameResolver(ASSET_SCRIPT, Script_FindByName);
-    Asset_SetNameResolver(ASSET_ROOM, Room_Find);
-
-    Image_InstallDecoders();
-    Sprite_InstallServices();
     Collision_InstallServices();
-    Path_InstallChunkReader();
-    Background_InstallChunkReader();
-    Font_InstallChunkReader();
 
     GameDataServices data{};
     data.initFunctions = InitWQLFunctions;
@@ -301,11 +269,6 @@ void InstallAreas() {
     data.backgroundSize = BackgroundSize;
     data.createTexture = GR_Texture_CreateFromImageFile;
     GameData_SetServices(data);
-
-    MotionGridServices grid{};
-    grid.boundingBox = Collision_InstanceBox;
-    grid.collidesRectangle = Instance_CollisionRectangle;
-    MotionGrid_SetServices(grid);
 
     RunnerLoadServices load{};
     load.chooseGameFile = ChooseGameFile;
@@ -331,11 +294,6 @@ void InstallAreas() {
     TimeLine_InstallRunServices();
     SaveGame_InstallRunServices();
     GR_Frame_Install();
-    Zip_InstallUnzipRoutine();
-    GraphicsDeviceHooks device{};
-    device.roomSpeed = RoomSpeed;
-    device.surfaceFreeAll = GR_Surface_FreeAll;
-    GR_SetDeviceHooks(device);
 
     BuiltinVariableSources& sources = BuiltinVariable_Sources();
     sources.timingNow = Timing_Now;
@@ -354,21 +312,12 @@ void UninstallAreas() {
     FrameTiming_SetClock(nullptr);
     Timing_SetWaitHook(nullptr);
     Process_SetWaitPump(nullptr);
-    Error_SetReportHooks(ErrorReportHooks{});
-    Function_SetNameResolvers(nullptr, nullptr);
-    for (int kind = 0; kind < ASSET_KIND_COUNT; ++kind)
-        Asset_SetNameResolver(static_cast<AssetKind>(kind), nullptr);
-    for (const char* tag : {"SPRT", "PATH", "BGND", "FONT"})
-        GameData_SetChunkReader(tag, nullptr, nullptr);
     GameData_SetServices(GameDataServices{});
     RunnerLoad_SetServices(RunnerLoadServices{});
     BuiltinVariable_Sources() = BuiltinVariableSources{};
     World_Services() = WorldServices{};
     Run_Services() = RunServices{};
     Display_SetLetterboxSource(nullptr);
-    GR_SetDeviceHooks(GraphicsDeviceHooks{});
-    FileBuiltins_SetUnzipRoutine(nullptr);
-    MotionGrid_SetServices(MotionGridServices{});
 }
 
 bool BackgroundSize(int32_t index, int32_t* width, int32_t* height) {

@@ -24,10 +24,7 @@ namespace {
 
 // A font of 16 pixel high glyphs, every one 10 wide, on one texture page.
 uint8_t g_glyphs[105 * 4];
-int32_t g_fontSlot = -1;
-int32_t GlowFontTexture() {
-    return g_fontSlot;
-}
+const std::vector<uint32_t> g_fontImage(256 * 128, 0xFFFFFFFFu);
 
 // The one built-in the script calls that is not a drawing one: string() of a string is a copy.
 void StringOfText(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -46,9 +43,9 @@ protected:
             row[2] = 10;
             row[3] = 16;
         }
-        g_fontSlot = Slot(256, 128);
         Font_FreeDefault();
-        Font_SetBuiltinSource(BuiltinFontSource{g_glyphs, GlowFontTexture});
+        Font_SetBuiltinImage({g_glyphs, g_fontImage.data(), 256, 128});
+        Font_GetDefault();  // its texture is made before the log starts
         GR_Text_Reset();
         Function_Clear();
         Function_Draw_Register();
@@ -62,7 +59,7 @@ protected:
         for (CompiledBuiltinName* n = wq::fn::Table; n->name; ++n)
             n->index = -1;
         GR_Text_Shutdown();
-        Font_SetBuiltinSource(BuiltinFontSource{nullptr, nullptr});
+        Font_SetBuiltinImage({});
         Draw_Set(nullptr);
         Draw2DTest::TearDown();
     }

@@ -63,7 +63,7 @@ protected:
     static void Reset() {
         Draw_Set(nullptr);
         Font_FreeDefault();
-        Font_SetBuiltinSource(BuiltinFontSource{nullptr, nullptr});
+        Font_SetBuiltinImage({});
         GR_Surface_ResetGlobals();
         GR_Draw_ResetGlobals();
         GR_Text_Reset();

@@ -25,7 +25,7 @@ public:
         GR_Draw_ResetGlobals();
         GR_TextureSlots_ResetGlobals();
         Texture_FreeAll();
-        Texture_SetDeviceHooks({});
+        DeviceTexture_ResetGlobals();
         GR_D3D_ResetGlobals();
         ResetGraphicsGlobals();
         GR_View_ResetGlobals();
@@ -52,7 +52,7 @@ protected:
         g_D3D.renderTargetCount = 4;
         g_D3D.backBufferWidth = 640;
         g_D3D.backBufferHeight = 480;
-        DeviceTexture_InstallTableHooks();
+        DeviceTexture_ServeTable();
         device.ClearLog();
     }
     void TearDown() override {

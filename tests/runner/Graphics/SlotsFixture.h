@@ -33,7 +33,7 @@ protected:
         GraphicsTest::SetUp();
         ResetDrawing();
         g_D3D.renderTargetCount = 4;
-        DeviceTexture_InstallTableHooks();
+        DeviceTexture_ServeTable();
         const uint32_t white = 0xFFFFFFFFu;
         g_D3D.blankSlot = Texture_CreateFromPixels(1, 1, &white);
         g_D3D.blankTexture = Texture_Device(g_D3D.blankSlot);
@@ -48,7 +48,7 @@ protected:
         GR_Draw_ResetGlobals();
         GR_TextureSlots_ResetGlobals();
         Texture_FreeAll();
-        Texture_SetDeviceHooks({});
+        DeviceTexture_ResetGlobals();
         GR_D3D_ResetGlobals();
     }
 

@@ -15,16 +15,11 @@ namespace {
 
 // The default font of these tests: every character 10 pixels wide and 16 high, except "i" (5).
 uint8_t g_glyphs[105 * 4];
-int32_t g_fontSlot = -1;
-
-int32_t TestFontTexture() {
-    return g_fontSlot;
-}
+const std::vector<uint32_t> g_fontImage(256 * 128, 0xFFFFFFFFu);
 
 class TextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_fontSlot = Texture_Create(256, 128, 0xFFFFFFFFu);
         for (int i = 0; i < 105; ++i) {
             uint8_t* row = g_glyphs + 4 * i;
             row[0] = static_cast<uint8_t>((i % 16) * 16);
@@ -33,7 +28,7 @@ protected:
             row[3] = 16;
         }
         Font_FreeDefault();
-        Font_SetBuiltinSource(BuiltinFontSource{g_glyphs, TestFontTexture});
+        Font_SetBuiltinImage({g_glyphs, g_fontImage.data(), 256, 128});
         Draw_Set(&draw);
         GR_Text_Reset();
         GR_Draw_ResetGlobals();
@@ -41,7 +36,7 @@ protected:
     void TearDown() override {
         Draw_Set(nullptr);
         GR_Text_Shutdown();
-        Font_SetBuiltinSource(BuiltinFontSource{nullptr, nullptr});
+        Font_SetBuiltinImage({});
         Texture_FreeAll();
     }
 
@@ -215,7 +210,7 @@ TEST_F(TextTest, FontSelection) {
     EXPECT_EQ(GR_Text_CurrentFont(), Font_GetDefault());
     // Without a default font nothing is drawn or measured.
     GR_Text_Shutdown();
-    Font_SetBuiltinSource(BuiltinFontSource{nullptr, nullptr});
+    Font_SetBuiltinImage({});
     std::string text = "abc";
     GR_Text_Draw(0, 0, text.data(), -1, -1);
     EXPECT_TRUE(draw.calls.empty());

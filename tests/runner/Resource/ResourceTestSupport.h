@@ -65,14 +65,12 @@ protected:
         Path_Init();
         Font_Init();
         Sound_LegacyServices() = LegacySoundServices{};
-        Resource_GraphicsServices() = ResourceGraphicsServices{};
         restest::Reports().clear();
         Builtin_SetErrorReporter([](const char* text) { restest::Reports().push_back(text); });
     }
     void TearDown() override {
         Builtin_SetErrorReporter(nullptr);
         Sound_LegacyServices() = LegacySoundServices{};
-        Resource_GraphicsServices() = ResourceGraphicsServices{};
         RoomRun_Reset();  // instances go before the sprites they show
         Sprite_Free();
         Background_Free();

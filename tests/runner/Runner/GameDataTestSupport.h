@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "Files/Code/Code_CodeObject.h"
+#include "Files/Background/Background_Main.h"
 #include "Files/Code/Code_Console.h"
+#include "Files/Font/Font_Main.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/Language/Language_Main.h"
 #include "Files/Object/Object_Table.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Table.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/Code/Code_ErrorReport.h"
@@ -24,6 +27,7 @@
 #include "Files/Run/Run_PendingRoom.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Script/TimeLine_Main.h"
+#include "Files/Sprite/Sprite_Main.h"
 #include "Files/Variable/Variable.h"
 #include "GameDataWriter.h"
 #include "support/ErrorCapture.h"
@@ -106,14 +110,15 @@ protected:
         Code_FreeAll();
         GameData_Forget();
         GameData_SetServices({});
-        for (const char* tag : {"EXTN", "SOND", "AUDO", "AGRP", "SPRT", "BGND", "PATH", "SHDR", "FONT"})
-            GameData_SetChunkReader(tag, nullptr, nullptr);
+        Sprite_Free();
+        Background_Free();
+        Path_Init();
+        Font_Free();
         GameData_SetCompiledGame(nullptr);
         Variable_Global_Free();
         Code_Variable_Free();
         Variable_BuiltIn_Clear();
         Function_Clear();
-        Function_SetNameResolvers(nullptr, nullptr);
         Error_ResetReportState();
         Error_ResetState();
         Options_SetDefaults();

@@ -31,13 +31,8 @@ void WriteArchive(const fs::path& path, const std::vector<std::pair<std::string,
 
 class Unzip : public FileSandbox {
 protected:
-    void SetUp() override {
-        FileSandbox::SetUp();
-        Zip_InstallUnzipRoutine();
-    }
     void TearDown() override {
         Zip_SetLimits(ZIP_MAX_ENTRY_BYTES, ZIP_MAX_TOTAL_BYTES);
-        FileBuiltins_SetUnzipRoutine(nullptr);
         FileSandbox::TearDown();
     }
 };
