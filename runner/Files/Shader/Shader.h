@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class GameDataView;
+struct Matrix4;
 
 // Empties the shader table (before the chunks of every load).
 void Shader_Init();
@@ -21,3 +22,7 @@ const char* Shader_FailedCompileName(bool* fragment);
 // A clear drawn as a quad runs without the script's shader: set it aside, then put it back.
 void Shader_SuspendForClear();
 void Shader_ResumeAfterClear();
+
+// After every transform change: the matrices in TRANSFORM_* order (view, projection, world,
+// world-view, world-view-projection) for the current shader's matrix uniform.
+void Shader_SetMatrices(const Matrix4* matrices, int32_t count);

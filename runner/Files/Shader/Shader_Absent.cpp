@@ -19,3 +19,5 @@ const char* Shader_FailedCompileName(bool*) {
 
 void Shader_SuspendForClear() {}
 void Shader_ResumeAfterClear() {}
+
+void Shader_SetMatrices(const Matrix4*, int32_t) {}
