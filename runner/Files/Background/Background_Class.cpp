@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "Files/Graphics/Graphics_Bitmap32.h"
 #include "Files/Code/Code_Console.h"
-#include "Files/Graphics/Draw_Interface.h"
-#include "Files/IO/IO_LoadSave.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/GameData/GameData_View.h"
+#include "Files/Graphics/Draw_Interface.h"
+#include "Files/Graphics/Graphics_Bitmap32.h"
+#include "Files/IO/IO_LoadSave.h"
 #include "Files/Sprite/Sprite_ImageDecode.h"
 #include "Files/Sprite/Sprite_PNG.h"
 #include "Platform/MemoryManager.h"
@@ -18,7 +18,6 @@ float Radians(float degrees) {
     return degrees * 3.1415927f / 180.0f;
 }
 }  // namespace
-
 
 CBackground::CBackground() {
     Clear();

@@ -64,7 +64,6 @@ struct CodeSource {
 void Code_SetSource(const CodeSource& source);
 const CodeSource& Code_GetSource();
 
-
 // "-oldexec": code objects run nothing and succeed.
 extern bool Code_OldExecution;
 

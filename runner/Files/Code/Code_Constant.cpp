@@ -24,8 +24,8 @@ ScriptValue* g_values = nullptr;
 int32_t g_count = 0;
 // Each asset table's lookup by name, in AssetKind order.
 int32_t (*const kAssetFinders[ASSET_KIND_COUNT])(const char* name) = {
-    Sprite_Find,     Sound_Find,    Object_FindByName, Audio_Find, Background_Find, Path_Find,
-    Font_Find,       TimeLine_Find, Script_FindByName, Room_Find,  Shader_Find,
+    Sprite_Find, Sound_Find,    Object_FindByName, Audio_Find, Background_Find, Path_Find,
+    Font_Find,   TimeLine_Find, Script_FindByName, Room_Find,  Shader_Find,
 };
 
 bool IsLetter(char c) {

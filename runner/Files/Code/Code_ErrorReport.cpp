@@ -12,9 +12,9 @@
 #include "Files/Code/Code_Value.h"
 #include "Files/Debug/Debug.h"
 #include "Files/IO/IO_ErrorDialog.h"
-#include "Files/Interpreter/Interpreter.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/IO/IO_Window.h"
+#include "Files/Interpreter/Interpreter.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Table.h"
 #include "Files/Option/Option_Main.h"
@@ -69,7 +69,8 @@ ErrorPlace Error_CurrentPlace() {
         place.timelineName = TimeLine_Exists(index) ? TimeLine_GetName(index) : nullptr;
     else
         place.objectName = ObjectNameOrNull(index);
-    place.bytecode = Interpreter_RunningCode(&place.codeName, &place.hasDebugInfo, &place.line, &place.sourceLine);
+    place.bytecode =
+        Interpreter_RunningCode(&place.codeName, &place.hasDebugInfo, &place.line, &place.sourceLine);
     return place;
 }
 

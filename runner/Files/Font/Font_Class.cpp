@@ -12,10 +12,10 @@
 #include "Files/Code/Code_UTF8.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Font/Font_Main.h"
-#include "Files/Graphics/Draw_Interface.h"
-#include "Files/IO/IO_LoadSave.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/GameData/GameData_View.h"
+#include "Files/Graphics/Draw_Interface.h"
+#include "Files/IO/IO_LoadSave.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Platform/MemoryManager.h"
 
@@ -569,8 +569,7 @@ void CFontWq::DrawColour(float x, float y, const uint16_t* text, uint32_t c1, ui
     DrawInterface* draw = Draw_Get();
     int32_t frames = 0, spriteWidth = 0, spriteHeight = 0;
     bool sprite = spriteIndex >= 0;
-    if (sprite && !Sprite_GetFrameInfo(spriteIndex, &frames, &spriteWidth, &spriteHeight))
-        return;
+    if (sprite && !Sprite_GetFrameInfo(spriteIndex, &frames, &spriteWidth, &spriteHeight)) return;
     // A line without width has no gradient to spread: every glyph takes the left colours.
     double w = GetTextWidth(text);
     auto amount = [w](double t) { return w > 0.0 ? t / w : 0.0; };
@@ -608,8 +607,7 @@ void CFontWq::DrawTransformedColour(float x, float y, const uint16_t* text, floa
     DrawInterface* draw = Draw_Get();
     int32_t frames = 0, spriteWidth = 0, spriteHeight = 0;
     bool sprite = spriteIndex >= 0;
-    if (sprite && !Sprite_GetFrameInfo(spriteIndex, &frames, &spriteWidth, &spriteHeight))
-        return;
+    if (sprite && !Sprite_GetFrameInfo(spriteIndex, &frames, &spriteWidth, &spriteHeight)) return;
     float r = angle * 0.017453292f;
     float s = std::sin(r), c = std::cos(r);
     double w = GetTextWidth(text);

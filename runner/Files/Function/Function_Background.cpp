@@ -84,7 +84,8 @@ RESOURCE_BUILTIN(F_BackgroundCreateGradient) {
 RESOURCE_BUILTIN(F_BackgroundCreateFromScreen) {
     const int32_t index = Background_CreateEmpty();
     Result_SetReal(result, index);
-    BitmapPtr bitmap(GR_Screen_CaptureBitmap(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3)));
+    BitmapPtr bitmap(
+        GR_Screen_CaptureBitmap(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3)));
     CBackground* background = Background_Get(index);
     if (!bitmap || !bitmap->IsValid() || !background) return;
     const bool removeBackground = IntFlag(args, 4), smooth = IntFlag(args, 5);
@@ -99,8 +100,8 @@ RESOURCE_BUILTIN(F_BackgroundCreateFromScreen) {
 RESOURCE_BUILTIN(F_BackgroundCreateFromSurface) {
     const int32_t index = Background_CreateEmpty();
     Result_SetReal(result, index);
-    BitmapPtr bitmap(
-        GR_Surface_CaptureBitmap(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3), QZGI32(args, 4)));
+    BitmapPtr bitmap(GR_Surface_CaptureBitmap(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2),
+                                              QZGI32(args, 3), QZGI32(args, 4)));
     CBackground* background = Background_Get(index);
     if (!bitmap || !bitmap->IsValid() || !background) return;
     const bool removeBackground = QZGB(args, 5);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Files/Code/Code_Console.h"
+#include "Files/Code/Code_ErrorReport.h"
 #include "Files/Code/Code_UTF8.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Function/Function_Arguments.h"
@@ -22,7 +23,6 @@
 #include "Files/IO/IO_LoadSave.h"
 #include "Files/IO/IO_Process.h"
 #include "Files/IO/IO_Zip.h"
-#include "Files/Code/Code_ErrorReport.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

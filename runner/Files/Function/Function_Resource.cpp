@@ -7,10 +7,10 @@
 #include "Files/Code/Code_Console.h"
 #include "Files/Function/Function_ResourceCommon.h"
 #include "Files/Function/Function_Sound.h"
+#include "Files/GameData/GameData_File.h"
 #include "Files/Graphics/Graphics_TextureSlots.h"
 #include "Files/Graphics/Image_PNG.h"
 #include "Files/Graphics/Texture_Table.h"
-#include "Files/GameData/GameData_File.h"
 
 namespace resource {
 

@@ -199,8 +199,8 @@ RESOURCE_BUILTIN(F_AssetGetType) {
         int32_t type;
     };
     static const Kind kKinds[] = {
-        {Object_FindByName, 0}, {Sprite_Find, 1}, {Sound_FindAnyByName, 2}, {Background_Find, 4},
-        {Path_Find, 5},         {Font_Find, 7},   {TimeLine_Find, 8},       {Script_FindByName, 6},
+        {Object_FindByName, 0}, {Sprite_Find, 1},  {Sound_FindAnyByName, 2}, {Background_Find, 4},
+        {Path_Find, 5},         {Font_Find, 7},    {TimeLine_Find, 8},       {Script_FindByName, 6},
         {Room_Find, 3},         {Shader_Find, 10},
     };
     int32_t type = -1;

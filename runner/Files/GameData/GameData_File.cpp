@@ -6,21 +6,21 @@
 #include <utility>
 #include <vector>
 
+#include "Files/Background/Background_Main.h"
 #include "Files/Code/Code_CodeObject.h"
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_Error.h"
-#include "Files/Background/Background_Main.h"
+#include "Files/Code/Code_ErrorReport.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Extension/Extension.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/GameData/GameData_Compiled.h"
 #include "Files/Language/Language_Main.h"
 #include "Files/Object/Object_Table.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Table.h"
-#include "Files/Code/Code_ErrorReport.h"
-#include "Files/GameData/GameData_Compiled.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Script/TimeLine_Main.h"
 #include "Files/Shader/Shader.h"
@@ -98,10 +98,10 @@ struct AreaChunk {
     void (*reset)();
 };
 constexpr AreaChunk kAreaChunks[] = {
-    {Tag::EXTN, EXTN_Load, Extension_Init},   {Tag::SOND, SOND_Load, Sound_Init},
-    {Tag::AUDO, AUDO_Load, Audio_Init},       {Tag::AGRP, AGRP_Load, AudioGroup_Init},
-    {Tag::SPRT, SPRT_Load, Sprite_Init},      {Tag::BGND, BGND_Load, Background_Init},
-    {Tag::PATH, PATH_Load, Path_Init},        {Tag::SHDR, SHDR_Load, Shader_Init},
+    {Tag::EXTN, EXTN_Load, Extension_Init}, {Tag::SOND, SOND_Load, Sound_Init},
+    {Tag::AUDO, AUDO_Load, Audio_Init},     {Tag::AGRP, AGRP_Load, AudioGroup_Init},
+    {Tag::SPRT, SPRT_Load, Sprite_Init},    {Tag::BGND, BGND_Load, Background_Init},
+    {Tag::PATH, PATH_Load, Path_Init},      {Tag::SHDR, SHDR_Load, Shader_Init},
     {Tag::FONT, FONT_Load, Font_Init},
 };
 

@@ -125,7 +125,8 @@ const std::vector<uint32_t>& BuiltinFontPixels(int32_t* width, int32_t* height) 
         if (table && size >= 4 + 8 * (BUILTIN_IMAGE_OVERLAY_FONT + 1)) {
             auto word = [table](size_t at) {
                 return static_cast<uint32_t>(table[at]) | (static_cast<uint32_t>(table[at + 1]) << 8) |
-                       (static_cast<uint32_t>(table[at + 2]) << 16) | (static_cast<uint32_t>(table[at + 3]) << 24);
+                       (static_cast<uint32_t>(table[at + 2]) << 16) |
+                       (static_cast<uint32_t>(table[at + 3]) << 24);
             };
             uint32_t bytes = word(4 + 8 * BUILTIN_IMAGE_OVERLAY_FONT),
                      offset = word(8 + 8 * BUILTIN_IMAGE_OVERLAY_FONT);

@@ -15,7 +15,6 @@ std::vector<char*> Text_SplitLines(char* text, int32_t rows);
 // 1 plus the commas outside quoted fields.
 int32_t CSV_CountColumns(const char* row);
 
-
 // Splits each row into fields and hands each to `cell` (context, column, row, text). A comma
 // outside quotes ends a field; a field that starts with a quote is quoted until a quote followed by
 // a comma or the row's end; a doubled quote yields one quote, a lone one is dropped.

@@ -19,4 +19,5 @@ void Interpreter_Stop(VMExec* context);
 
 // The bytecode running now, if any: its code name and, with debug information, the line and that
 // line's source text. False when no bytecode runs.
-bool Interpreter_RunningCode(const char** codeName, bool* hasDebugInfo, int32_t* line, const char** sourceLine);
+bool Interpreter_RunningCode(const char** codeName, bool* hasDebugInfo, int32_t* line,
+                             const char** sourceLine);

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <vector>
 
+#include "Files/Code/Code_ErrorReport.h"
 #include "Files/DataStructures/DS_Grid.h"
 #include "Files/Graphics/Draw_Interface.h"
 #include "Files/Object/Object_Collision.h"
 #include "Files/Path/Path_Class.h"
 #include "Files/Room/Room_Collision.h"
-#include "Files/Code/Code_ErrorReport.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/cARRAY.h"
 
@@ -317,7 +317,8 @@ bool MotionGrid_CellValues(int32_t index, int32_t width, int32_t height, std::ve
     values->assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0.0);
     for (int32_t v = 0; v < height; ++v)
         for (int32_t h = 0; h < width; ++h)
-            (*values)[static_cast<size_t>(v) * static_cast<size_t>(width) + static_cast<size_t>(h)] = g->GetCell(h, v);
+            (*values)[static_cast<size_t>(v) * static_cast<size_t>(width) + static_cast<size_t>(h)] =
+                g->GetCell(h, v);
     return true;
 }
 
@@ -331,5 +332,7 @@ void MotionGrid_ToDsGrid(int32_t index, int32_t dsGridIndex) {
     if (!MotionGrid_CellValues(index, width, height, &values)) return;
     for (int32_t v = 0; v < height; ++v)
         for (int32_t h = 0; h < width; ++h)
-            DsGrid_SetReal(dsGridIndex, h, v, values[static_cast<size_t>(v) * static_cast<size_t>(width) + static_cast<size_t>(h)]);
+            DsGrid_SetReal(
+                dsGridIndex, h, v,
+                values[static_cast<size_t>(v) * static_cast<size_t>(width) + static_cast<size_t>(h)]);
 }

@@ -84,4 +84,3 @@ void MotionGrid_ToDsGrid(int32_t index, int32_t dsGridIndex);
 // v at v × width + h). False for a missing grid; false, reported as a size mismatch, when the grid
 // is not width × height cells.
 bool MotionGrid_CellValues(int32_t index, int32_t width, int32_t height, std::vector<double>* values);
-

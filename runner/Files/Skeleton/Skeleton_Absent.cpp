@@ -5,7 +5,8 @@
 #include "Files/Code/Code_Console.h"
 #include "Files/Sprite/Sprite_Class.h"
 
-bool Skeleton_LoadSpriteRecord(CSprite*, int32_t kind, GameDataView&, uint64_t, uint64_t, uint32_t recordOffset) {
+bool Skeleton_LoadSpriteRecord(CSprite*, int32_t kind, GameDataView&, uint64_t, uint64_t,
+                               uint32_t recordOffset) {
     TraceConsole->Output("WARNING: sprite at offset %u is a %s sprite, which this runtime does not draw\n",
                          recordOffset, kind == SPRITE_KIND_VECTOR ? "vector" : "skeleton");
     return true;

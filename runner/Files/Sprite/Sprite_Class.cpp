@@ -8,12 +8,12 @@
 #include "Files/Background/Background_Bitmap32.h"
 #include "Files/Code/Code_Console.h"
 #include "Files/Function/Function_Frame.h"
-#include "Files/Graphics/Draw_Interface.h"
-#include "Files/Graphics/Transforms.h"
-#include "Files/IO/IO_LoadSave.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/GameData/GameData_View.h"
+#include "Files/Graphics/Draw_Interface.h"
+#include "Files/Graphics/Transforms.h"
 #include "Files/Graphics3D/Graphics3D.h"
+#include "Files/IO/IO_LoadSave.h"
 #include "Files/Skeleton/Skeleton.h"
 #include "Files/Sprite/Sprite_ImageDecode.h"
 #include "Files/Sprite/Sprite_PNG.h"
@@ -639,14 +639,15 @@ void CSprite::ComputeBoundingBox() {
 void SpriteDraw(CSprite* sprite, int32_t frame, float x, float y, float xscale, float yscale, float angle,
                 uint32_t colour, float alpha) {
     if (!sprite) return;
-    bool bypass = Graphics3D_Is3DMode() || Graphics3D_CustomProjection() || sprite->kind == SPRITE_KIND_SKELETON ||
-                  Graphics3D_DrawingNon2DCamera();
+    bool bypass = Graphics3D_Is3DMode() || Graphics3D_CustomProjection() ||
+                  sprite->kind == SPRITE_KIND_SKELETON || Graphics3D_DrawingNon2DCamera();
     if (!bypass) {
         float r = static_cast<float>(sprite->boundingRadius) * std::max(std::fabs(xscale), std::fabs(yscale));
         if (!CircleVisible(x, y, r, r)) return;
     }
     if (sprite->kind != SPRITE_KIND_BITMAP) {
-        if (!Skeleton_DrawSprite(sprite, frame, x, y, xscale, yscale, angle, colour, alpha)) DrawFailed(sprite);
+        if (!Skeleton_DrawSprite(sprite, frame, x, y, xscale, yscale, angle, colour, alpha))
+            DrawFailed(sprite);
         return;
     }
     if (sprite->frameCount <= 0) return;
@@ -681,7 +682,8 @@ void CSprite::DrawStretched(int32_t frame, float x, float y, float w, float h, u
     float sx = w / static_cast<float>(width), sy = h / static_cast<float>(height);
     if (kind == SPRITE_KIND_VECTOR) {
         // The vector draw places the origin at the point: shift it so the frame's corner lands there.
-        if (!Skeleton_DrawSprite(this, frame, x + xOrigin * sx, y + yOrigin * sy, sx, sy, 0.0f, colour, alpha))
+        if (!Skeleton_DrawSprite(this, frame, x + xOrigin * sx, y + yOrigin * sy, sx, sy, 0.0f, colour,
+                                 alpha))
             DrawFailed(this);
         return;
     }

@@ -13,7 +13,6 @@
 namespace {
 std::vector<std::string> g_shown;
 
-
 class Constants : public ::testing::Test {
 protected:
     void SetUp() override {

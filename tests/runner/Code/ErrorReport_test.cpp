@@ -7,13 +7,13 @@
 
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_ErrorReport.h"
+#include "Files/Code/Code_Numeric.h"
 #include "Files/Code/Code_Trace.h"
+#include "Files/GameData/GameData_File.h"
 #include "Files/IO/IO_DialogBackend.h"
 #include "Files/IO/IO_ErrorDialog.h"
 #include "Files/IO/IO_Window.h"
-#include "Files/Code/Code_ErrorReport.h"
-#include "Files/Code/Code_Numeric.h"
-#include "Files/GameData/GameData_File.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Table.h"
@@ -255,23 +255,26 @@ TEST_F(ErrorReport, TimelineAndShaderReports) {
     CurrentEvent = {EVENT_TYPE_TIMELINE, 30, 2, 1};
     ErrorPlace timeline;
     timeline.timelineName = "tl_intro";
-    EXPECT_NE(Error_BuildReport("bad moment", false, timeline)
-                  .find("#\nERROR in\naction number 2\nat time step30\nof time line tl_intro:\n\n\nbad moment\n#"),
-              std::string::npos);
+    EXPECT_NE(
+        Error_BuildReport("bad moment", false, timeline)
+            .find("#\nERROR in\naction number 2\nat time step30\nof time line tl_intro:\n\n\nbad moment\n#"),
+        std::string::npos);
     // The place names the time line of the table.
     for (int i = 0; i < 3; ++i)
         TimeLine_Add();
     Error_ReportScriptError("bad moment", false);
-    EXPECT_NE(std::string(Error_GetLastErrorText()).find("of time line __newtimeline2:\n"), std::string::npos);
+    EXPECT_NE(std::string(Error_GetLastErrorText()).find("of time line __newtimeline2:\n"),
+              std::string::npos);
 
     Error_ResetReportState();
     CurrentEvent = {EVENT_TYPE_SHADER, 0, 0, 0};
     ErrorPlace shader;
     shader.shaderName = "sh_crt";
     shader.fragment = true;
-    EXPECT_NE(Error_BuildReport("line 3: syntax", true, shader)
-                  .find("FATAL ERROR in Fragment Shader compilation\n\nShaderName: sh_crt\n\n\nline 3: syntax\n"),
-              std::string::npos);
+    EXPECT_NE(
+        Error_BuildReport("line 3: syntax", true, shader)
+            .find("FATAL ERROR in Fragment Shader compilation\n\nShaderName: sh_crt\n\n\nline 3: syntax\n"),
+        std::string::npos);
     // No shader area yet (Shader_Absent.cpp): the vertex stage and no name.
     EXPECT_EQ(Error_CurrentPlace().shaderName, nullptr);
     Error_ReportScriptError("line 3: syntax", true);

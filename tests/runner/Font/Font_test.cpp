@@ -5,8 +5,8 @@
 
 #include "Files/Font/Font_Class.h"
 #include "Files/Font/Font_Main.h"
-#include "Files/Graphics/Draw_Interface.h"
 #include "Files/GameData/GameData_File.h"
+#include "Files/Graphics/Draw_Interface.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Platform/MemoryManager.h"

@@ -48,7 +48,6 @@ void Outer(ScriptValue*, CInstance* self, CInstance* other, int, ScriptValue*) {
     g_namesDuringCall.push_back(CurrentBuiltin->name);
 }
 
-
 class FunctionTable : public ::testing::Test {
 protected:
     void SetUp() override { Reset(); }
@@ -66,7 +65,8 @@ protected:
     void SetUp() override {
         GameDataTest::SetUp();
         gamedata::GameData g = SampleGame();
-        g.scripts = {{true, "s0", 0}, {true, "s1", 0}, {true, "s2", 0}, {true, "s3", 0}, {true, "shared_name", 0}};
+        g.scripts = {
+            {true, "s0", 0}, {true, "s1", 0}, {true, "s2", 0}, {true, "s3", 0}, {true, "shared_name", 0}};
         ASSERT_TRUE(Load(g)) << GameData_LastError();
         ASSERT_EQ(Script_FindByName("shared_name"), 4);
         Function_Clear();

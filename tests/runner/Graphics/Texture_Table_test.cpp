@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "Files/GameData/GameData_File.h"
 #include "Files/Graphics/Draw_Interface.h"
 #include "Files/Graphics/Texture_Table.h"
 #include "Files/Graphics_API/DeviceTexture.h"
-#include "Files/GameData/GameData_File.h"
 #include "Platform/MemoryManager.h"
 #include "runner/Graphics/Texture_TestSupport.h"
 #include "runner/Graphics_API/GraphicsFixture.h"

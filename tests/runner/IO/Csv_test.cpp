@@ -19,8 +19,9 @@ using file_test::S;
 std::vector<std::vector<std::string>> Rows(const char* name) {
     CsvTable table;
     if (!CSV_ReadFile(name, &table)) return {};
-    std::vector<std::vector<std::string>> rows(static_cast<size_t>(table.height),
-                                               std::vector<std::string>(static_cast<size_t>(table.width), "<unset>"));
+    std::vector<std::vector<std::string>> rows(
+        static_cast<size_t>(table.height),
+        std::vector<std::string>(static_cast<size_t>(table.width), "<unset>"));
     for (const CsvCell& cell : table.cells)
         if (cell.column >= 0 && cell.column < table.width && cell.row >= 0 && cell.row < table.height)
             rows[static_cast<size_t>(cell.row)][static_cast<size_t>(cell.column)] = cell.text;

@@ -19,9 +19,7 @@ using Cell = std::pair<int32_t, int32_t>;
 class MotionGrid : public ::testing::Test {
 protected:
     void SetUp() override { MotionGrid_DestroyAll(); }
-    void TearDown() override {
-        MotionGrid_DestroyAll();
-    }
+    void TearDown() override { MotionGrid_DestroyAll(); }
 
     // A grid at (0, 0) with 32-pixel cells and the given forbidden cells.
     int32_t Grid(int32_t hcells, int32_t vcells, const std::vector<Cell>& walls) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Files/Sprite/Sprite_ImageDecode.h"
 #include "Files/Graphics/Graphics_TextureSlots.h"
+#include "Files/Sprite/Sprite_ImageDecode.h"
 #include "Files/Sprite/Sprite_PNG.h"
 #include "Platform/MemoryManager.h"
 #include "runner/Graphics/Texture_TestSupport.h"
