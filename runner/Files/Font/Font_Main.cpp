@@ -12,7 +12,7 @@
 #include "Files/Font/Font_Class.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/GameData/GameData_View.h"
-#include "Files/Graphics/Texture_Table.h"
+#include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Platform/cARRAY.h"
 
@@ -22,7 +22,7 @@ cARRAY_MEMORY<char> g_names;
 int32_t g_count = 0;
 FT_Library g_freetype = nullptr;
 const uint8_t* g_codeTable = nullptr;  // 256 little-endian codes inside the game data
-BuiltinFontImage g_builtin = {};
+const uint8_t* g_builtinGlyphs = nullptr;
 CFontWq* g_default = nullptr;
 
 constexpr int32_t kBuiltinFirst = 32;
@@ -210,16 +210,14 @@ bool Font_Delete(int32_t index) {
     return true;
 }
 
-void Font_SetBuiltinImage(const BuiltinFontImage& image) {
-    g_builtin = image;
+void Font_SetBuiltinGlyphs(const uint8_t* glyphs) {
+    g_builtinGlyphs = glyphs;
 }
 
 CFontWq* Font_GetDefault() {
     if (g_default) return g_default;
-    if (!g_builtin.glyphs) return nullptr;
-    int32_t slot =
-        g_builtin.pixels ? Texture_CreateFromPixels(g_builtin.width, g_builtin.height, g_builtin.pixels) : -1;
-    g_default = new CFontWq(g_builtin.glyphs, kBuiltinFirst, kBuiltinLast, slot);
+    if (!g_builtinGlyphs) return nullptr;
+    g_default = new CFontWq(g_builtinGlyphs, kBuiltinFirst, kBuiltinLast, GR_BuiltinFontTexture());
     return g_default;
 }
 

@@ -48,16 +48,9 @@ bool Font_ReplaceSpriteExt(int32_t index, int32_t sprite, const char* characters
 bool Font_Delete(int32_t index);
 
 // The built-in font: 105 glyph rectangles (x, y, width, height, a byte each) for characters 32 to
-// 136, and the image they cut from (width × height words 0xAARRGGBB; none: a font without texture).
-// Handed over by the graphics layer, which owns the image, when drawing starts; the font and its
-// texture slot are made at first use. Both are only pointed at: they must outlive the font.
-struct BuiltinFontImage {
-    const uint8_t* glyphs = nullptr;
-    const uint32_t* pixels = nullptr;
-    int32_t width = 0;
-    int32_t height = 0;
-};
-void Font_SetBuiltinImage(const BuiltinFontImage& image);
-// Made once; null while no image has been handed over.
+// 136 in the overlay font image (GR_BuiltinFontTexture). The graphics layer hands the table over
+// when drawing starts (null: no built-in font); the font and its texture are made at first use.
+void Font_SetBuiltinGlyphs(const uint8_t* glyphs);
+// Made once; null while no glyph table has been handed over.
 CFontWq* Font_GetDefault();
 void Font_FreeDefault();

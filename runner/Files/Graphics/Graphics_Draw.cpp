@@ -1,7 +1,6 @@
 #include "Files/Graphics/Graphics_Draw.h"
 
 #include <memory>
-#include <vector>
 
 #include "Files/Font/Font_Main.h"
 #include "Files/Graphics/Draw_Interface.h"
@@ -115,34 +114,6 @@ const uint8_t* BuiltinGlyphTable() {
     return table;
 }
 
-// The overlay font image, decoded once; empty when the built-in image table lacks it.
-const std::vector<uint32_t>& BuiltinFontPixels(int32_t* width, int32_t* height) {
-    static std::vector<uint32_t> pixels;
-    static int32_t w = 0, h = 0;
-    if (pixels.empty()) {
-        size_t size = 0;
-        const uint8_t* table = BuiltinImages_Table(&size);
-        if (table && size >= 4 + 8 * (BUILTIN_IMAGE_OVERLAY_FONT + 1)) {
-            auto word = [table](size_t at) {
-                return static_cast<uint32_t>(table[at]) | (static_cast<uint32_t>(table[at + 1]) << 8) |
-                       (static_cast<uint32_t>(table[at + 2]) << 16) |
-                       (static_cast<uint32_t>(table[at + 3]) << 24);
-            };
-            uint32_t bytes = word(4 + 8 * BUILTIN_IMAGE_OVERLAY_FONT),
-                     offset = word(8 + 8 * BUILTIN_IMAGE_OVERLAY_FONT);
-            if (offset <= size && bytes <= size - offset) {
-                if (uint32_t* decoded = Image_DecodeFile(table + offset, bytes, &w, &h)) {
-                    pixels.assign(decoded, decoded + static_cast<size_t>(w) * static_cast<size_t>(h));
-                    MM_FREE(decoded);
-                }
-            }
-        }
-    }
-    *width = w;
-    *height = h;
-    return pixels;
-}
-
 // Captures for the resource built-ins: the screen made opaque, a surface with its alpha.
 CBitmap32* Captured(TBitmap* bitmap, bool keepAlpha) {
     std::unique_ptr<TBitmap> owned(bitmap);
@@ -169,12 +140,28 @@ CBitmap32* GR_Surface_CaptureBitmap(int32_t surface, int32_t x, int32_t y, int32
     return Captured(GR_Surface_ToBitmap(surface, x, y, w, h), true);
 }
 
+int32_t GR_BuiltinFontTexture() {
+    size_t size = 0;
+    const uint8_t* table = BuiltinImages_Table(&size);
+    if (!table || size < 4 + 8 * (BUILTIN_IMAGE_OVERLAY_FONT + 1)) return -1;
+    auto word = [table](size_t at) {
+        return static_cast<uint32_t>(table[at]) | (static_cast<uint32_t>(table[at + 1]) << 8) |
+               (static_cast<uint32_t>(table[at + 2]) << 16) | (static_cast<uint32_t>(table[at + 3]) << 24);
+    };
+    uint32_t bytes = word(4 + 8 * BUILTIN_IMAGE_OVERLAY_FONT),
+             offset = word(8 + 8 * BUILTIN_IMAGE_OVERLAY_FONT);
+    if (offset > size || bytes > size - offset) return -1;
+    int32_t w = 0, h = 0;
+    uint32_t* pixels = Image_DecodeFile(table + offset, bytes, &w, &h);
+    if (!pixels) return -1;
+    int32_t slot = Texture_CreateFromPixels(w, h, pixels);
+    MM_FREE(pixels);
+    GR_Texture_SyncScales(slot);
+    return slot;
+}
+
 void Graphics2D_Install() {
     Draw_Set(&g_draw);
     GR_Draw_Init();
-    BuiltinFontImage font;
-    const std::vector<uint32_t>& pixels = BuiltinFontPixels(&font.width, &font.height);
-    font.glyphs = BuiltinGlyphTable();
-    font.pixels = pixels.empty() ? nullptr : pixels.data();
-    Font_SetBuiltinImage(font);
+    Font_SetBuiltinGlyphs(BuiltinGlyphTable());
 }

@@ -12,8 +12,11 @@ class DrawInterface;
 DrawInterface* GR_Draw_Interface();
 
 // Graphics start: installs that implementation for the asset code, builds the circle tables and
-// hands the font table its built-in default font (the overlay font image with its glyph table).
+// hands the font table the glyph table of its built-in default font.
 void Graphics2D_Install();
+// A new texture slot holding the overlay font image (256 × 128), which the built-in font draws
+// from; -1 when the built-in image table lacks it.
+int32_t GR_BuiltinFontTexture();
 
 // Captures for the resource built-ins: a new bitmap of the rectangle of the current render target
 // (made opaque), or of a surface (with its alpha); null when nothing can be captured (no device, a

@@ -24,7 +24,6 @@ namespace {
 
 // A font of 16 pixel high glyphs, every one 10 wide, on one texture page.
 uint8_t g_glyphs[105 * 4];
-const std::vector<uint32_t> g_fontImage(256 * 128, 0xFFFFFFFFu);
 
 // The one built-in the script calls that is not a drawing one: string() of a string is a copy.
 void StringOfText(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -44,7 +43,7 @@ protected:
             row[3] = 16;
         }
         Font_FreeDefault();
-        Font_SetBuiltinImage({g_glyphs, g_fontImage.data(), 256, 128});
+        Font_SetBuiltinGlyphs(g_glyphs);
         Font_GetDefault();  // its texture is made before the log starts
         GR_Text_Reset();
         Function_Clear();
@@ -59,7 +58,7 @@ protected:
         for (CompiledBuiltinName* n = wq::fn::Table; n->name; ++n)
             n->index = -1;
         GR_Text_Shutdown();
-        Font_SetBuiltinImage({});
+        Font_SetBuiltinGlyphs(nullptr);
         Draw_Set(nullptr);
         Draw2DTest::TearDown();
     }

@@ -100,7 +100,7 @@ protected:
         Draw_Set(nullptr);
         Font_Free();
         Font_FreeDefault();
-        Font_SetBuiltinImage({});
+        Font_SetBuiltinGlyphs(nullptr);
         Sprite_Free();
         Sprite_Init();
         GameData_Forget();
@@ -339,8 +339,7 @@ TEST_F(Fonts, BuiltInFontIsMadeOnceFromItsSource) {
     const uint8_t first[] = {255, 2, 7, 13, 7, 2, 7, 13, 16, 2, 7, 13, 24, 2, 12, 13};
     std::copy(first, first + 16, table.begin());
     table[4 * 32 + 3] = 15;  // '@' a little taller
-    static std::vector<uint32_t> image(256 * 128, 0);
-    Font_SetBuiltinImage({table.data(), image.data(), 256, 128});
+    Font_SetBuiltinGlyphs(table.data());
     CFontWq* f = Font_GetDefault();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(Font_GetDefault(), f);

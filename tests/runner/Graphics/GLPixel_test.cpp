@@ -63,7 +63,7 @@ protected:
     static void Reset() {
         Draw_Set(nullptr);
         Font_FreeDefault();
-        Font_SetBuiltinImage({});
+        Font_SetBuiltinGlyphs(nullptr);
         GR_Surface_ResetGlobals();
         GR_Draw_ResetGlobals();
         GR_Text_Reset();

@@ -15,7 +15,6 @@ namespace {
 
 // The default font of these tests: every character 10 pixels wide and 16 high, except "i" (5).
 uint8_t g_glyphs[105 * 4];
-const std::vector<uint32_t> g_fontImage(256 * 128, 0xFFFFFFFFu);
 
 class TextTest : public ::testing::Test {
 protected:
@@ -28,7 +27,7 @@ protected:
             row[3] = 16;
         }
         Font_FreeDefault();
-        Font_SetBuiltinImage({g_glyphs, g_fontImage.data(), 256, 128});
+        Font_SetBuiltinGlyphs(g_glyphs);
         Draw_Set(&draw);
         GR_Text_Reset();
         GR_Draw_ResetGlobals();
@@ -36,7 +35,7 @@ protected:
     void TearDown() override {
         Draw_Set(nullptr);
         GR_Text_Shutdown();
-        Font_SetBuiltinImage({});
+        Font_SetBuiltinGlyphs(nullptr);
         Texture_FreeAll();
     }
 
@@ -210,7 +209,7 @@ TEST_F(TextTest, FontSelection) {
     EXPECT_EQ(GR_Text_CurrentFont(), Font_GetDefault());
     // Without a default font nothing is drawn or measured.
     GR_Text_Shutdown();
-    Font_SetBuiltinImage({});
+    Font_SetBuiltinGlyphs(nullptr);
     std::string text = "abc";
     GR_Text_Draw(0, 0, text.data(), -1, -1);
     EXPECT_TRUE(draw.calls.empty());
