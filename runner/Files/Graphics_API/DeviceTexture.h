@@ -127,6 +127,6 @@ void DeviceTexture_SlotPreload(int32_t slot);
 // The slot's pixels are gone; `device` is the record that was attached to it (or null).
 void DeviceTexture_SlotFreed(CTexture* device);
 
-// Frees every record, empties the stack, forgets the last bound texture and the options (tests,
-// restart).
+// Frees every record, empties the stack, forgets the last bound texture and the options, and stops
+// serving the texture table (tests, restart).
 void DeviceTexture_ResetGlobals();
