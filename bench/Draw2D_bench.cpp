@@ -32,7 +32,7 @@ void BM_SpritesAndText(benchmark::State& state) {
     GR_Batch_ResetGlobals();
     GPUState_ResetGlobals();
     GR_Transforms_ResetGlobals();
-    DeviceTexture_InstallTableHooks();
+    DeviceTexture_ServeTable();
     Graphics2D_Install();
     GR_SetView2D(0, 0, 640, 480, 0);
 

@@ -2,28 +2,22 @@
 
 #include <vector>
 
-#include "Files/Graphics/Graphics_Bitmap32.h"
 #include "Files/Code/Code_Console.h"
-#include "Files/Graphics/Draw_Interface.h"
-#include "Files/IO/IO_LoadSave.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/GameData/GameData_View.h"
+#include "Files/Graphics/Draw_Interface.h"
+#include "Files/Graphics/Graphics_Bitmap32.h"
+#include "Files/IO/IO_LoadSave.h"
+#include "Files/Sprite/Sprite_ImageDecode.h"
+#include "Files/Sprite/Sprite_PNG.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
-ImageDecoders g_decoders = {};
 
 float Radians(float degrees) {
     return degrees * 3.1415927f / 180.0f;
 }
 }  // namespace
-
-void Background_SetImageDecoders(const ImageDecoders& decoders) {
-    g_decoders = decoders;
-}
-const ImageDecoders& Background_GetImageDecoders() {
-    return g_decoders;
-}
 
 CBackground::CBackground() {
     Clear();
@@ -184,25 +178,22 @@ bool CBackground::LoadDecoded(uint32_t* pixels, int32_t w, int32_t h, bool remov
 
 bool CBackground::LoadFromJPEG(const uint8_t* data, size_t length, bool removeBackground, bool smoothEdges,
                                bool preloadTexture, bool source32) {
-    if (!g_decoders.jpeg) return false;
     int32_t w = 0, h = 0;
-    uint32_t* pixels = g_decoders.jpeg(data, length, &w, &h);
+    uint32_t* pixels = JPEG_Decode(data, length, &w, &h);
     return LoadDecoded(pixels, w, h, removeBackground, smoothEdges, preloadTexture, source32);
 }
 
 bool CBackground::LoadFromGIF(const uint8_t* data, size_t length, bool removeBackground, bool smoothEdges,
                               bool preloadTexture, bool source32) {
-    if (!g_decoders.gif) return false;
     int32_t w = 0, h = 0;
-    uint32_t* pixels = g_decoders.gif(data, length, &w, &h);
+    uint32_t* pixels = GIF_Decode(data, length, &w, &h);
     return LoadDecoded(pixels, w, h, removeBackground, smoothEdges, preloadTexture, source32);
 }
 
 bool CBackground::LoadFromPNG(const uint8_t* data, size_t length, bool removeBackground, bool smoothEdges,
                               bool preloadTexture, bool source32) {
-    if (!g_decoders.png) return false;
     int32_t w = 0, h = 0;
-    uint32_t* pixels = g_decoders.png(data, length, &w, &h);
+    uint32_t* pixels = PNG_DecodeCopy(data, length, &w, &h);
     return LoadDecoded(pixels, w, h, removeBackground, smoothEdges, preloadTexture, source32);
 }
 

@@ -12,17 +12,6 @@
 class CBitmap32;
 class GameDataView;
 
-// Image decoders the background loader uses: each answers a new memory-manager block of width ×
-// height words 0xAARRGGBB (the caller frees it) and the size, or null when the data does not
-// decode. Installed by the image-reading code; an entry left null decodes nothing.
-struct ImageDecoders {
-    uint32_t* (*png)(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
-    uint32_t* (*jpeg)(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
-    uint32_t* (*gif)(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
-};
-void Background_SetImageDecoders(const ImageDecoders& decoders);
-const ImageDecoders& Background_GetImageDecoders();
-
 class CBackground {
 public:
     CBackground();

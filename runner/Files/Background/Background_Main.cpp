@@ -62,10 +62,6 @@ void Background_Free() {
     Background_DeleteAll();
 }
 
-void Background_InstallChunkReader() {
-    GameData_SetChunkReader("BGND", BGND_Load, Background_Init);
-}
-
 bool BGND_Load(GameDataView& file, uint32_t offset, uint32_t length) {
     int32_t count;
     uint32_t* entries;

@@ -12,8 +12,6 @@ class GameDataView;
 
 // Empties the table (before the chunks of every load).
 void Background_Init();
-// Installs BGND_Load and Background_Init as the game data's BGND reader and reset.
-void Background_InstallChunkReader();
 // The BGND chunk: a list of record offsets (0 = empty slot). False, with the view's error set,
 // when a record or its name does not lie inside the file.
 bool BGND_Load(GameDataView& file, uint32_t offset, uint32_t length);

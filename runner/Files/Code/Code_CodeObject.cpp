@@ -3,13 +3,13 @@
 
 #include "Files/Code/Code_Error.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/Interpreter/Interpreter.h"
 #include "Platform/MemoryManager.h"
 
 bool Code_OldExecution = false;
 
 namespace {
 CodeSource g_source;
-BytecodeRunner g_bytecodeRunner = nullptr;
 
 // Every code object made, in a list; and the code table of the game data, by position.
 struct CodeObjects {
@@ -27,9 +27,6 @@ void Code_SetSource(const CodeSource& source) {
 }
 const CodeSource& Code_GetSource() {
     return g_source;
-}
-void Code_SetBytecodeRunner(BytecodeRunner runner) {
-    g_bytecodeRunner = runner;
 }
 
 CCode* Code_ListHead() {
@@ -116,8 +113,8 @@ bool Code_Execute(CInstance* self, CInstance* other, CCode* code, ScriptValue* r
         case CODE_KIND_FLAGGED:
             if (code->entry && code->entry->routine)
                 code->entry->routine(self, other, nullptr, 0, nullptr);
-            else if (code->code && g_bytecodeRunner)
-                g_bytecodeRunner(code, self, other, result, flags);
+            else if (code->code)
+                Interpreter_RunBytecode(code, self, other, result, flags);
             break;
         case CODE_KIND_CONSTANT:
             if (result) ScriptValue_Assign(result, &code->value);

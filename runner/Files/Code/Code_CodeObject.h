@@ -64,11 +64,6 @@ struct CodeSource {
 void Code_SetSource(const CodeSource& source);
 const CodeSource& Code_GetSource();
 
-// Runs a code object's bytecode (the interpreter installs it): answers what it ran.
-using BytecodeRunner = bool (*)(CCode* code, CInstance* self, CInstance* other, ScriptValue* result,
-                                int flags);
-void Code_SetBytecodeRunner(BytecodeRunner runner);
-
 // "-oldexec": code objects run nothing and succeed.
 extern bool Code_OldExecution;
 

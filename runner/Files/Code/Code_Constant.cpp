@@ -4,15 +4,29 @@
 #include <strings.h>
 #include <cstring>
 
+#include "Files/Background/Background_Main.h"
 #include "Files/Base/Base_Hash.h"
+#include "Files/Font/Font_Main.h"
+#include "Files/OS/OS.h"
+#include "Files/Object/Object_Table.h"
+#include "Files/Path/Path_Main.h"
+#include "Files/Room/Room_Table.h"
+#include "Files/Script/Script_Main.h"
+#include "Files/Script/TimeLine_Main.h"
+#include "Files/Shader/Shader.h"
+#include "Files/Sound/Sound.h"
+#include "Files/Sprite/Sprite_Main.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
 char** g_names = nullptr;
 ScriptValue* g_values = nullptr;
 int32_t g_count = 0;
-void (*g_platformRegistration)() = nullptr;
-int32_t (*g_assetResolvers[ASSET_KIND_COUNT])(const char*) = {};
+// Each asset table's lookup by name, in AssetKind order.
+int32_t (*const kAssetFinders[ASSET_KIND_COUNT])(const char* name) = {
+    Sprite_Find, Sound_Find,    Object_FindByName, Sound_AudioFind, Background_Find, Path_Find,
+    Font_Find,   TimeLine_Find, Script_FindByName, Room_Find,  Shader_Find,
+};
 
 bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -522,11 +536,7 @@ int32_t Code_Constant_Count() {
 void Code_Constant_RegisterBuiltins() {
     for (const BuiltinConstant& c : kBuiltinConstants)
         Code_Constant_AddReal(c.name, c.value);
-    if (g_platformRegistration) g_platformRegistration();
-}
-
-void Code_Constant_SetPlatformRegistration(void (*registerConstants)()) {
-    g_platformRegistration = registerConstants;
+    OS_RegisterConstants();
 }
 
 void Code_Constant_Free() {
@@ -541,16 +551,11 @@ void Code_Constant_Free() {
     g_count = 0;
 }
 
-void Asset_SetNameResolver(AssetKind kind, int32_t (*find)(const char* name)) {
-    if (kind >= 0 && kind < ASSET_KIND_COUNT) g_assetResolvers[kind] = find;
-}
-
 bool Asset_ResolveName(const char* name, ScriptValue* value) {
     ScriptValue_Release(value);
     if (name) {
         for (int kind = 0; kind < ASSET_KIND_COUNT; ++kind) {
-            if (!g_assetResolvers[kind]) continue;
-            int32_t index = g_assetResolvers[kind](name);
+            int32_t index = kAssetFinders[kind](name);
             if (index >= 0) {
                 ScriptValue_MakeReal(value, index);
                 return true;

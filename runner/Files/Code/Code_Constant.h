@@ -21,10 +21,8 @@ ScriptValue* Code_Constant_Find(const char* name);
 // The same, case-sensitive (the asset-name resolver's search).
 ScriptValue* Code_Constant_FindExact(const char* name);
 int32_t Code_Constant_Count();
-// Adds the built-in constants in their order, then the platform's (when registered).
+// Adds the built-in constants in their order, then the platform's (OS_RegisterConstants).
 void Code_Constant_RegisterBuiltins();
-// The platform's constants (operating systems, devices, browsers ...), added after the built-ins.
-void Code_Constant_SetPlatformRegistration(void (*registerConstants)());
 void Code_Constant_Free();
 
 // The resolver of asset_get_index: the first asset with exactly that name, by kind in this order,
@@ -43,7 +41,4 @@ enum AssetKind : int32_t {
     ASSET_SHADER,
     ASSET_KIND_COUNT,
 };
-// Each resource table installs the lookup of its names: the index of the first asset with exactly
-// that name, or -1.
-void Asset_SetNameResolver(AssetKind kind, int32_t (*find)(const char* name));
 bool Asset_ResolveName(const char* name, ScriptValue* value);

@@ -6,6 +6,7 @@
 
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_ErrorReport.h"
+#include "Files/Interpreter/Interpreter.h"
 #include "Files/Run/Run_PendingRoom.h"
 #include "Platform/MemoryManager.h"
 
@@ -34,7 +35,6 @@ void DefaultEndGame() {
 }
 
 ErrorHandlers g_handlers{DefaultReport, DefaultTerminate, DefaultEndGame};
-void (*g_stopVM)(VMExec*) = nullptr;
 
 // Both fatal routines after the suppression test: format, report, end.
 void Fatal(const char* format, va_list args, int exitCode) {
@@ -63,10 +63,6 @@ ErrorHandlers Error_GetHandlers() {
     return g_handlers;
 }
 
-void Error_SetVMStopHook(void (*stop)(VMExec* context)) {
-    g_stopVM = stop;
-}
-
 void Error_ResetState() {
     ErrorSuppressed = false;
     ScriptErrorPending = false;
@@ -86,7 +82,7 @@ void Error_Fatal(const char* format, ...) {
 
 void Error_FatalVM(VMExec* context, const char* format, ...) {
     if (ErrorSuppressed) {
-        if (context && g_stopVM) g_stopVM(context);
+        if (context) Interpreter_Stop(context);
         ScriptErrorPending = true;
         return;
     }

@@ -18,8 +18,6 @@ void Error_Fatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // counter moves to the end of its code, its stack is emptied); the exit code is -1.
 struct VMExec;
 void Error_FatalVM(VMExec* context, const char* format, ...) __attribute__((format(printf, 2, 3)));
-// Stops an interpreter context (installed by the interpreter).
-void Error_SetVMStopHook(void (*stop)(VMExec* context));
 
 // What a fatal error does once the text is composed. `report` receives the message (default:
 // Error_ReportScriptError); `terminate` ends the process (default: flush the consoles and the

@@ -10,24 +10,33 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Trace.h"
 #include "Files/Code/Code_Value.h"
+#include "Files/Debug/Debug.h"
 #include "Files/IO/IO_ErrorDialog.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/IO/IO_Window.h"
+#include "Files/Interpreter/Interpreter.h"
 #include "Files/Object/Object_Event.h"
+#include "Files/Object/Object_Table.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Run/Run_PendingRoom.h"
+#include "Files/Script/TimeLine_Main.h"
+#include "Files/Shader/Shader.h"
 
 bool ErrorAborting = false;
 bool ErrorOccurred = false;
 
 namespace {
-ErrorReportHooks g_hooks{};
 ScriptString* g_lastError = nullptr;
 // The text the dialog shows (the dialog record borrows it).
 std::string g_displayText;
 
-void PrepareForDialog() {
-    if (g_hooks.prepareForDialog) g_hooks.prepareForDialog();
+const char* ObjectNameOrNull(int32_t index) {
+    return Object_Exists(index) ? Object_GetName(index) : nullptr;
+}
+
+const char* ObjectName(int32_t index) {
+    const char* name = ObjectNameOrNull(index);
+    return name ? name : "<undefined>";
 }
 
 const char kDashes[] =
@@ -35,18 +44,7 @@ const char kDashes[] =
 const char kHashes[] =
     "############################################################################################\n";
 
-const char* ObjectName(int32_t index) {
-    const char* name = g_hooks.objectName ? g_hooks.objectName(index) : nullptr;
-    return name ? name : "<undefined>";
-}
 }  // namespace
-
-void Error_SetReportHooks(const ErrorReportHooks& hooks) {
-    g_hooks = hooks;
-}
-ErrorReportHooks Error_GetReportHooks() {
-    return g_hooks;
-}
 
 ScriptString* Error_GetLastError() {
     return g_lastError;
@@ -62,19 +60,28 @@ void Error_ResetReportState() {
     g_lastError = nullptr;
 }
 
-void Error_ReportScriptError(const char* text, bool abort) {
+ErrorPlace Error_CurrentPlace() {
+    ErrorPlace place;
+    const int32_t index = CurrentEvent.event_object;
+    if (CurrentEvent.event_type == EVENT_TYPE_SHADER)
+        place.shaderName = Shader_FailedCompileName(&place.fragment);
+    else if (CurrentEvent.event_type == EVENT_TYPE_TIMELINE)
+        place.timelineName = TimeLine_Exists(index) ? TimeLine_GetName(index) : nullptr;
+    else
+        place.objectName = ObjectNameOrNull(index);
+    place.bytecode =
+        Interpreter_RunningCode(&place.codeName, &place.hasDebugInfo, &place.line, &place.sourceLine);
+    return place;
+}
+
+std::string Error_BuildReport(const char* text, bool abort, const ErrorPlace& place) {
     if (!text) text = "";
     std::vector<char> buffer(32768, '\0');
     const char* prefix = abort ? "FATAL " : "";
 
     int32_t number = CurrentEvent.event_action + 1;
-    const char* codeName = nullptr;
-    const char* sourceLine = nullptr;
-    bool hasDebugInfo = false;
-    int32_t line = 0;
-    bool bytecode =
-        g_hooks.runningBytecode && g_hooks.runningBytecode(&codeName, &hasDebugInfo, &line, &sourceLine);
-    if (bytecode && hasDebugInfo && codeName && strncmp(codeName, "wql_Object", 10) == 0) {
+    const char* codeName = place.codeName;
+    if (place.bytecode && place.hasDebugInfo && codeName && strncmp(codeName, "wql_Object", 10) == 0) {
         // The action number is the decimal digits at the end of the code's name.
         const char* end = codeName + strlen(codeName);
         const char* digits = end;
@@ -94,47 +101,46 @@ void Error_ReportScriptError(const char* text, bool abort) {
 
     const size_t size = buffer.size();
     if (CurrentEvent.event_type == EVENT_TYPE_SHADER) {
-        bool fragment = false;
-        const char* shader = g_hooks.shaderName ? g_hooks.shaderName(&fragment) : nullptr;
         snprintf(buffer.data(), size, "%s%s\n\n\n%s\n",
-                 fragment ? "FATAL ERROR in Fragment Shader compilation\n\nShaderName: "
-                          : "FATAL ERROR in Vertex Shader compilation\n\nShaderName: ",
-                 shader ? shader : "", text);
+                 place.fragment ? "FATAL ERROR in Fragment Shader compilation\n\nShaderName: "
+                                : "FATAL ERROR in Vertex Shader compilation\n\nShaderName: ",
+                 place.shaderName ? place.shaderName : "", text);
     } else if (CurrentEvent.event_type == EVENT_TYPE_TIMELINE) {
-        const char* timeline =
-            g_hooks.timelineName ? g_hooks.timelineName(CurrentEvent.event_object) : nullptr;
         snprintf(buffer.data(), size,
                  "%sERROR in\naction number %d\nat time step%d\nof time line %s:\n\n\n%s", prefix, number,
-                 CurrentEvent.event_number, timeline ? timeline : "<undefined>", text);
+                 CurrentEvent.event_number, place.timelineName ? place.timelineName : "<undefined>", text);
     } else {
-        // The event name lives in a shared buffer; copy it before the object name is asked for.
+        // The event name lives in a shared buffer; copy it first.
         std::string eventName = GetEventName(CurrentEvent.event_type, CurrentEvent.event_number);
         snprintf(buffer.data(), size, "%sERROR in\naction number %d\nof %s\nfor object %s:\n\n\n%s", prefix,
-                 number, eventName.c_str(), ObjectName(CurrentEvent.event_object), text);
+                 number, eventName.c_str(), place.objectName ? place.objectName : "<undefined>", text);
     }
 
     TErrStreamConsole report;
     report.Output("%s", kHashes);
     report.Output("%s", buffer.data());
     report.Output("\n");
-    if (bytecode) {
-        if (hasDebugInfo)
-            report.Output(" at %s (line %d) - %s\n", codeName ? codeName : "", line,
-                          sourceLine ? sourceLine : "");
+    if (place.bytecode) {
+        if (place.hasDebugInfo)
+            report.Output(" at %s (line %d) - %s\n", codeName ? codeName : "", place.line,
+                          place.sourceLine ? place.sourceLine : "");
         else
             report.Output("at %s\n", codeName ? codeName : "");
     }
     report.Output("%s", kHashes);
     report.Output("%s", chain.Text());
+    return report.Text();
+}
 
-    if (!ErrorAborting) Error_ShowMessage(report.Text(), abort);
+void Error_ReportScriptError(const char* text, bool abort) {
+    std::string report = Error_BuildReport(text, abort, Error_CurrentPlace());
+    if (!ErrorAborting) Error_ShowMessage(report.c_str(), abort);
 }
 
 bool Error_ShowMessage(const char* text, bool abort) {
     if (ErrorAborting) return false;
     if (Option_AbortOnAllErrors) abort = true;
     if (!HeadlessMode) {
-        PrepareForDialog();
         if (Option_ShowErrors) {
             if (abort)
                 Error_ShowDialog(text, false);
@@ -180,11 +186,10 @@ std::string Error_BuildDisplayText(const char* text) {
 }
 
 bool Error_ShowDialog(const char* text, bool allowIgnore) {
-    PrepareForDialog();
     g_displayText = Error_BuildDisplayText(text);
     ErrorDialog.text = g_displayText.c_str();
     ErrorDialog.allowIgnore = allowIgnore;
-    if (g_hooks.debuggerTakesError && g_hooks.debuggerTakesError(text)) return false;
+    if (Debug_DebuggerTakesError(text)) return false;
     return ErrorDialog_Show() == 1;
 }
 

@@ -13,30 +13,32 @@ extern bool ErrorAborting;
 // Set by every shown or logged error.
 extern bool ErrorOccurred;
 
-// What the report asks of the world, the interpreter, the debugger and the input layer. Every
-// entry may be null (nothing known, nothing to do).
-struct ErrorReportHooks {
-    const char* (*objectName)(int32_t objectIndex);  // null for no such object
-    const char* (*timelineName)(int32_t index);
-    // The shader whose compilation failed (event type -1): its name; *fragment tells the stage.
-    const char* (*shaderName)(bool* fragment);
+// Where a script error happened, as the report names it (each field may be null: unknown).
+struct ErrorPlace {
+    const char* objectName = nullptr;    // the current event's object
+    const char* timelineName = nullptr;  // the current time line (event type EVENT_TYPE_TIMELINE)
+    const char* shaderName = nullptr;    // the shader whose compilation failed (EVENT_TYPE_SHADER)
+    bool fragment = false;               // its fragment stage failed (else the vertex stage)
     // The bytecode running now, if any: its code name and, with debug information, the line and
     // that line's source text.
-    bool (*runningBytecode)(const char** codeName, bool* hasDebugInfo, int32_t* line,
-                            const char** sourceLine);
-    // While a remote debugger is linked: hand it the error, wait while it keeps the game paused,
-    // answer true. False when none is linked.
-    bool (*debuggerTakesError)(const char* text);
-    // Shows the main window if needed and leaves exclusive full screen before a dialog.
-    void (*prepareForDialog)();
+    bool bytecode = false;
+    const char* codeName = nullptr;
+    bool hasDebugInfo = false;
+    int32_t line = 0;
+    const char* sourceLine = nullptr;
 };
-void Error_SetReportHooks(const ErrorReportHooks& hooks);
-ErrorReportHooks Error_GetReportHooks();
+// The place of the current event (CurrentEvent): from the object and time-line tables, the shader
+// area and the interpreter.
+ErrorPlace Error_CurrentPlace();
+// The report text: the place, the message, the bytecode position and the call chain (TraceFrameHead).
+std::string Error_BuildReport(const char* text, bool abort, const ErrorPlace& place);
 
+// Builds the report of the current place and shows it (Error_ShowMessage) unless already aborting.
 void Error_ReportScriptError(const char* text, bool abort);
 // The final abort decision; false at once while ErrorAborting.
 bool Error_ShowMessage(const char* text, bool abort);
 // Shows the "Code Error" dialog; true = abort (a dialog that cannot be shown counts as Ignore).
+// A linked remote debugger takes the error instead (no dialog; false).
 bool Error_ShowDialog(const char* text, bool allowIgnore);
 // The dialog's text: a rule of underscores, then the lines joined with CR LF (a line break
 // directly after another is dropped, tabs become 7 spaces).

@@ -1,7 +1,15 @@
-// The remote debugger as the main loop and the window call it.
+// The debug overlay and the remote debugger as the main loop, the window, the frame and the error
+// report call them.
 #pragma once
 
 // Once per tick, at its end: the debugger's messages are handled.
 void Debug_Update();
 // The window lost the focus to another application: a connected debugger pauses the game.
 void Debug_RequestPause();
+
+// The debug overlay's part of a frame's end (its bars and texts), drawn before the frame is shown.
+void Debug_OverlayEndFrame();
+
+// While a remote debugger is linked: hands it the error text, waits while it keeps the game paused
+// and answers true. False when none is linked.
+bool Debug_DebuggerTakesError(const char* text);

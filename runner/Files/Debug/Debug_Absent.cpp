@@ -1,5 +1,12 @@
-// Until the remote debugger is built: no debugger is connected, nothing pauses.
+// Until the debug overlay and the remote debugger are built: no overlay to draw, no debugger
+// connected, nothing pauses.
 #include "Files/Debug/Debug.h"
 
 void Debug_Update() {}
 void Debug_RequestPause() {}
+
+void Debug_OverlayEndFrame() {}
+
+bool Debug_DebuggerTakesError(const char*) {
+    return false;
+}

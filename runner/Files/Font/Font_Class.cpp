@@ -12,14 +12,14 @@
 #include "Files/Code/Code_UTF8.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Font/Font_Main.h"
-#include "Files/Graphics/Draw_Interface.h"
-#include "Files/IO/IO_LoadSave.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/GameData/GameData_View.h"
+#include "Files/Graphics/Draw_Interface.h"
+#include "Files/IO/IO_LoadSave.h"
+#include "Files/Sprite/Sprite_Main.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
-FontSpriteServices g_sprites = {};
 
 constexpr uint16_t kFallback = 0x25AF;
 constexpr int32_t kMaxKerningPairs = 128;
@@ -57,14 +57,6 @@ void WriteQuad(DrawVertex* v, const float (*corners)[2], float z, uint32_t colou
     }
 }
 }  // namespace
-
-void Font_SetSpriteServices(const FontSpriteServices& services) {
-    g_sprites = services;
-}
-
-bool Font_GetSpriteInfo(int32_t sprite, int32_t* frames, int32_t* width, int32_t* height) {
-    return g_sprites.info && g_sprites.info(sprite, frames, width, height);
-}
 
 int32_t UTF16_Length(const uint16_t* text) {
     if (!text) return 0;
@@ -240,7 +232,7 @@ bool CFontWq::LoadFromChunk(GameDataView& file, uint32_t offset) {
 CFontWq::CFontWq(int32_t sprite, const char* characters, bool proportional, int32_t separation) {
     Clear();
     int32_t frames = 0, spriteWidth = 0, spriteHeight = 0;
-    if (!g_sprites.info || !g_sprites.info(sprite, &frames, &spriteWidth, &spriteHeight)) return;
+    if (!Sprite_GetFrameInfo(sprite, &frames, &spriteWidth, &spriteHeight)) return;
     spriteIndex = sprite;
     std::vector<uint16_t> codes;
     if (characters) {
@@ -257,9 +249,9 @@ CFontWq::CFontWq(int32_t sprite, const char* characters, bool proportional, int3
     int32_t widest = -999;
     for (int32_t j = 0; j < count; ++j) {
         int32_t left = 0, right = spriteWidth;
-        if (proportional && j < frames && g_sprites.frameBounds) {
+        if (proportional && j < frames) {
             int32_t l, r;
-            if (g_sprites.frameBounds(sprite, j, &l, &r)) {
+            if (Sprite_GetFrameSpan(sprite, j, &l, &r)) {
                 left = l;
                 right = r;
             }
@@ -449,7 +441,7 @@ void CFontWq::FreeTexture() {
 
 bool CFontWq::SpriteExists() const {
     int32_t frames, w, h;
-    return g_sprites.info && g_sprites.info(spriteIndex, &frames, &w, &h);
+    return Sprite_GetFrameInfo(spriteIndex, &frames, &w, &h);
 }
 
 bool CFontWq::DrawTexture(int32_t* slot, float* uScale, float* vScale) const {
@@ -577,8 +569,7 @@ void CFontWq::DrawColour(float x, float y, const uint16_t* text, uint32_t c1, ui
     DrawInterface* draw = Draw_Get();
     int32_t frames = 0, spriteWidth = 0, spriteHeight = 0;
     bool sprite = spriteIndex >= 0;
-    if (sprite && !(g_sprites.info && g_sprites.info(spriteIndex, &frames, &spriteWidth, &spriteHeight)))
-        return;
+    if (sprite && !Sprite_GetFrameInfo(spriteIndex, &frames, &spriteWidth, &spriteHeight)) return;
     // A line without width has no gradient to spread: every glyph takes the left colours.
     double w = GetTextWidth(text);
     auto amount = [w](double t) { return w > 0.0 ? t / w : 0.0; };
@@ -616,8 +607,7 @@ void CFontWq::DrawTransformedColour(float x, float y, const uint16_t* text, floa
     DrawInterface* draw = Draw_Get();
     int32_t frames = 0, spriteWidth = 0, spriteHeight = 0;
     bool sprite = spriteIndex >= 0;
-    if (sprite && !(g_sprites.info && g_sprites.info(spriteIndex, &frames, &spriteWidth, &spriteHeight)))
-        return;
+    if (sprite && !Sprite_GetFrameInfo(spriteIndex, &frames, &spriteWidth, &spriteHeight)) return;
     float r = angle * 0.017453292f;
     float s = std::sin(r), c = std::cos(r);
     double w = GetTextWidth(text);

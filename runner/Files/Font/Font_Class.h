@@ -28,17 +28,6 @@ struct FontGlyph {
 };
 static_assert(sizeof(FontGlyph) == 16, "a glyph record is 16 bytes before its kerning pairs");
 
-// What sprite fonts ask of the sprite table. Installed by it; without it no sprite font is made.
-struct FontSpriteServices {
-    // Frame count and size of a sprite; false when it does not exist.
-    bool (*info)(int32_t sprite, int32_t* frames, int32_t* width, int32_t* height);
-    // Left and right of a frame's drawn part (its page entry's crop, else its bounds).
-    bool (*frameBounds)(int32_t sprite, int32_t frame, int32_t* left, int32_t* right);
-};
-void Font_SetSpriteServices(const FontSpriteServices& services);
-// The sprite's frame count and size through those services; false when it does not exist.
-bool Font_GetSpriteInfo(int32_t sprite, int32_t* frames, int32_t* width, int32_t* height);
-
 class CFontWq {
 public:
     // Empty: used before LoadFromChunk.

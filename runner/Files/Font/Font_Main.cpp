@@ -12,14 +12,17 @@
 #include "Files/Font/Font_Class.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/GameData/GameData_View.h"
+#include "Files/Graphics/Graphics_Draw.h"
+#include "Files/Sprite/Sprite_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/NamedTable.h"
+#include "Platform/cARRAY.h"
 
 namespace {
 NamedTable<CFontWq> g_fonts("font", 5);  // grows five slots at a time
 FT_Library g_freetype = nullptr;
 const uint8_t* g_codeTable = nullptr;  // 256 little-endian codes inside the game data
-BuiltinFontSource g_builtin = {};
+const uint8_t* g_builtinGlyphs = nullptr;
 CFontWq* g_default = nullptr;
 
 constexpr int32_t kBuiltinFirst = 32;
@@ -28,7 +31,7 @@ constexpr int32_t kBuiltinLast = 136;
 // A UTF-8 text of one character per frame of the sprite: code(first + i) for frame i.
 char* FrameCharacters(int32_t sprite, int32_t first, bool throughTable) {
     int32_t frames = 0, w, h;
-    if (!Font_GetSpriteInfo(sprite, &frames, &w, &h) || frames < 0) frames = 0;
+    if (!Sprite_GetFrameInfo(sprite, &frames, &w, &h) || frames < 0) frames = 0;
     auto* text = static_cast<char*>(MM_ALLOC(3 * static_cast<size_t>(frames) + 1, true));
     char* cursor = text;
     for (int32_t i = 0; i < frames; ++i) {
@@ -62,10 +65,6 @@ void Font_Init() {
     Font_FreeTypeLibrary();
     g_fonts.Free();
     g_codeTable = nullptr;
-}
-
-void Font_InstallChunkReader() {
-    GameData_SetChunkReader("FONT", FONT_Load, Font_Init);
 }
 
 bool FONT_Load(GameDataView& file, uint32_t offset, uint32_t length) {
@@ -168,15 +167,14 @@ bool Font_Delete(int32_t index) {
     return g_fonts.Delete(index);
 }
 
-void Font_SetBuiltinSource(const BuiltinFontSource& source) {
-    g_builtin = source;
+void Font_SetBuiltinGlyphs(const uint8_t* glyphs) {
+    g_builtinGlyphs = glyphs;
 }
 
 CFontWq* Font_GetDefault() {
     if (g_default) return g_default;
-    if (!g_builtin.table || !g_builtin.createTexture) return nullptr;
-    int32_t slot = g_builtin.createTexture();
-    g_default = new CFontWq(g_builtin.table, kBuiltinFirst, kBuiltinLast, slot);
+    if (!g_builtinGlyphs) return nullptr;
+    g_default = new CFontWq(g_builtinGlyphs, kBuiltinFirst, kBuiltinLast, GR_BuiltinFontTexture());
     return g_default;
 }
 

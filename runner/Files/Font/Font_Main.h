@@ -12,8 +12,6 @@ typedef struct FT_LibraryRec_* FT_Library;
 // Starts the FreeType library once (an error is logged and loading goes on; the next use tries
 // again), then empties the table.
 void Font_Init();
-// Installs FONT_Load and Font_Init as the game data's FONT reader and reset.
-void Font_InstallChunkReader();
 // The FONT chunk: a list of record offsets (0 = empty slot), and in its last 512 bytes the 256
 // character codes that sprite fonts map frames through. False, with the view's error set, when a
 // record does not lie inside the file.
@@ -50,13 +48,9 @@ bool Font_ReplaceSpriteExt(int32_t index, int32_t sprite, const char* characters
 bool Font_Delete(int32_t index);
 
 // The built-in font: 105 glyph rectangles (x, y, width, height, a byte each) for characters 32 to
-// 136 and the routine that registers its 256 × 128 image as a texture slot. Installed by the
-// graphics layer, which owns the image.
-struct BuiltinFontSource {
-    const uint8_t* table;
-    int32_t (*createTexture)();
-};
-void Font_SetBuiltinSource(const BuiltinFontSource& source);
-// Made once; null while no source is installed.
+// 136 in the overlay font image (GR_BuiltinFontTexture). The graphics layer hands the table over
+// when drawing starts (null: no built-in font); the font and its texture are made at first use.
+void Font_SetBuiltinGlyphs(const uint8_t* glyphs);
+// Made once; null while no glyph table has been handed over.
 CFontWq* Font_GetDefault();
 void Font_FreeDefault();

@@ -9,6 +9,7 @@
 #include "Files/Function/Function_Bind.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_ResourceCommon.h"
+#include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Sprite/Sprite_Main.h"
 
 namespace {
@@ -78,9 +79,8 @@ BUILTIN(F_BackgroundCreateGradient) {
 BUILTIN(F_BackgroundCreateFromScreen) {
     const int32_t index = Background_CreateEmpty();
     Result_SetReal(result, index);
-    auto capture = Resource_GraphicsServices().screenToBitmap;
-    BitmapPtr bitmap(capture ? capture(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3))
-                             : nullptr);
+    BitmapPtr bitmap(
+        GR_Screen_CaptureBitmap(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3)));
     CBackground* background = Background_Get(index);
     if (!bitmap || !bitmap->IsValid() || !background) return;
     const bool removeBackground = IntFlag(args, 4), smooth = IntFlag(args, 5);
@@ -95,10 +95,8 @@ BUILTIN(F_BackgroundCreateFromScreen) {
 BUILTIN(F_BackgroundCreateFromSurface) {
     const int32_t index = Background_CreateEmpty();
     Result_SetReal(result, index);
-    auto capture = Resource_GraphicsServices().surfaceToBitmap;
-    BitmapPtr bitmap(
-        capture ? capture(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3), QZGI32(args, 4))
-                : nullptr);
+    BitmapPtr bitmap(GR_Surface_CaptureBitmap(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2),
+                                              QZGI32(args, 3), QZGI32(args, 4)));
     CBackground* background = Background_Get(index);
     if (!bitmap || !bitmap->IsValid() || !background) return;
     const bool removeBackground = QZGB(args, 5);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Files/Code/Code_Console.h"
+#include "Files/Code/Code_ErrorReport.h"
 #include "Files/Code/Code_UTF8.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Function/Function_Arguments.h"
@@ -22,14 +23,13 @@
 #include "Files/IO/IO_Json.h"
 #include "Files/IO/IO_LoadSave.h"
 #include "Files/IO/IO_Process.h"
-#include "Files/Code/Code_ErrorReport.h"
+#include "Files/IO/IO_Zip.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
 
 std::vector<std::string> g_parameters;
 IniFile* g_ini = nullptr;
-UnzipRoutine g_unzip = nullptr;
 
 std::string SavePath(const char* name) {
     std::string path;
@@ -199,8 +199,8 @@ BUILTIN(F_ZipUnzip) {
         if (LoadSave_FileExists(bundle.c_str())) source = bundle;
     }
     const std::string target = SavePath(folder);
-    if (!g_unzip || source.empty() || target.empty()) return;
-    Result_SetReal(result, g_unzip(source.c_str(), target.c_str()));
+    if (source.empty() || target.empty()) return;
+    Result_SetReal(result, Zip_Unzip(source.c_str(), target.c_str(), nullptr, 0, 0));
 }
 
 // ---- File names ----
@@ -511,10 +511,6 @@ void FileBuiltins_SetParameters(int count, const char* const* words) {
     g_parameters.clear();
     for (int i = 0; i < count && words; ++i)
         g_parameters.emplace_back(words[i] ? words[i] : "");
-}
-
-void FileBuiltins_SetUnzipRoutine(UnzipRoutine routine) {
-    g_unzip = routine;
 }
 
 void FileBuiltins_Reset() {

@@ -12,10 +12,5 @@ void FileBuiltins_Register();
 // The command-line words that parameter_count and parameter_string give (copied).
 void FileBuiltins_SetParameters(int count, const char* const* words);
 
-// What zip_unzip extracts with: (real archive path, real destination folder) -> the number of
-// entries, 0 when the archive cannot be opened. Installed by the archive layer; none: 0.
-using UnzipRoutine = int32_t (*)(const char* archive, const char* folder);
-void FileBuiltins_SetUnzipRoutine(UnzipRoutine routine);
-
 // Closes the current ini file (writing it when changed) and forgets the listing and the words.
 void FileBuiltins_Reset();

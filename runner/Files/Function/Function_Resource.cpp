@@ -7,16 +7,10 @@
 #include "Files/Code/Code_Console.h"
 #include "Files/Function/Function_ResourceCommon.h"
 #include "Files/Function/Function_Sound.h"
+#include "Files/GameData/GameData_File.h"
+#include "Files/Graphics/Graphics_TextureSlots.h"
 #include "Files/Graphics/Image_PNG.h"
 #include "Files/Graphics/Texture_Table.h"
-
-namespace {
-ResourceGraphicsServices g_graphics;
-}  // namespace
-
-ResourceGraphicsServices& Resource_GraphicsServices() {
-    return g_graphics;
-}
 
 namespace resource {
 
@@ -58,15 +52,11 @@ bool WalkIndexArray(ScriptValue* result, ScriptValue* array, const char* prefix,
 }
 
 void PrefetchSlot(int32_t slot) {
-    if (slot < 0) return;
-    if (g_graphics.prefetchTexture)
-        g_graphics.prefetchTexture(slot);
-    else
-        Texture_Preload(slot);
+    if (slot >= 0) Texture_Preload(slot);
 }
 
 void FlushSlot(int32_t slot) {
-    if (slot >= 0 && g_graphics.flushTexture) g_graphics.flushTexture(slot);
+    if (slot >= 0) GR_Texture_Flush(slot);
 }
 
 bool WritePngFile(const char* name, const uint32_t* pixels, int32_t width, int32_t height) {

@@ -16,6 +16,7 @@
 #include "Files/Room/Room_Table.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Script/TimeLine_Main.h"
+#include "Files/Shader/Shader.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Platform/MemoryManager.h"
 
@@ -183,11 +184,6 @@ BUILTIN(F_AssetGetIndex) {
     Asset_ResolveName(QZGS(args, 0), result);
 }
 
-int32_t FindShader(const char* name) {
-    auto find = Resource_GraphicsServices().findShader;
-    return find ? find(name) : -1;
-}
-
 BUILTIN(F_AssetGetType) {
     const char* name = QZGS(args, 0);
     struct Kind {
@@ -195,9 +191,9 @@ BUILTIN(F_AssetGetType) {
         int32_t type;
     };
     static const Kind kKinds[] = {
-        {Object_FindByName, 0}, {Sprite_Find, 1}, {Sound_FindAnyByName, 2}, {Background_Find, 4},
-        {Path_Find, 5},         {Font_Find, 7},   {TimeLine_Find, 8},       {Script_FindByName, 6},
-        {Room_Find, 3},         {FindShader, 10},
+        {Object_FindByName, 0}, {Sprite_Find, 1},  {Sound_FindAnyByName, 2}, {Background_Find, 4},
+        {Path_Find, 5},         {Font_Find, 7},    {TimeLine_Find, 8},       {Script_FindByName, 6},
+        {Room_Find, 3},         {Shader_Find, 10},
     };
     int32_t type = -1;
     if (name)

@@ -7,6 +7,7 @@
 #include "Files/Function/Function_Bind.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_ResourceCommon.h"
+#include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Room/Room_Run.h"
 #include "Files/Sprite/Sprite_Class.h"
@@ -31,13 +32,11 @@ bool OptionalIntFlag(int argc, ScriptValue* args, int i) {
 }
 
 BitmapPtr CaptureScreen(int32_t x, int32_t y, int32_t w, int32_t h) {
-    auto capture = Resource_GraphicsServices().screenToBitmap;
-    return BitmapPtr(capture ? capture(x, y, w, h) : nullptr);
+    return BitmapPtr(GR_Screen_CaptureBitmap(x, y, w, h));
 }
 
 BitmapPtr CaptureSurface(int32_t surface, int32_t x, int32_t y, int32_t w, int32_t h) {
-    auto capture = Resource_GraphicsServices().surfaceToBitmap;
-    return BitmapPtr(capture ? capture(surface, x, y, w, h) : nullptr);
+    return BitmapPtr(GR_Surface_CaptureBitmap(surface, x, y, w, h));
 }
 
 // Every instance of the current room that shows the sprite recomputes its box.

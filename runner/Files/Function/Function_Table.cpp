@@ -6,6 +6,8 @@
 
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_Error.h"
+#include "Files/Extension/Extension.h"
+#include "Files/Script/Script_Main.h"
 #include "Platform/MemoryManager.h"
 
 BuiltinFunctionEntry* CurrentBuiltin = nullptr;
@@ -15,8 +17,6 @@ namespace {
 BuiltinFunctionEntry* g_table = nullptr;
 int g_count = 0;
 int g_capacity = 0;
-FunctionNameResolver g_findScript = nullptr;
-FunctionNameResolver g_findExtension = nullptr;
 
 // Allocations made inside a built-in are labelled with its name in the allocation log.
 struct InstallLogHook {
@@ -65,19 +65,13 @@ void Function_Replace(const char* name, BuiltinRoutine routine) {
 bool Function_Find(const char* name, int* id) {
     *id = -1;
     if (!name || !*name) return false;
-    if (g_findScript) {
-        int n = g_findScript(name);
-        if (n >= 0) {
-            *id = FUNCTION_ID_SCRIPT + n;
-            return true;
-        }
+    if (int n = Script_FindByName(name); n >= 0) {
+        *id = FUNCTION_ID_SCRIPT + n;
+        return true;
     }
-    if (g_findExtension) {
-        int n = g_findExtension(name);
-        if (n >= 0) {
-            *id = FUNCTION_ID_EXTENSION + n;
-            return true;
-        }
+    if (int n = Extension_FindFunction(name); n >= 0) {
+        *id = FUNCTION_ID_EXTENSION + n;
+        return true;
     }
     if (!CompiledCode && strcmp(name, "script_execute") == 0) {
         *id = FUNCTION_ID_SCRIPT_EXECUTE;
@@ -159,11 +153,6 @@ int Function_Capacity() {
 
 const BuiltinFunctionEntry* Function_Entry(int index) {
     return (index >= 0 && index < g_count) ? &g_table[index] : nullptr;
-}
-
-void Function_SetNameResolvers(FunctionNameResolver findScript, FunctionNameResolver findExtension) {
-    g_findScript = findScript;
-    g_findExtension = findExtension;
 }
 
 int Function_ResolveCompiledNames(CompiledBuiltinName* names) {

@@ -63,10 +63,6 @@ int Function_Count();
 int Function_Capacity();
 const BuiltinFunctionEntry* Function_Entry(int index);
 
-// Where Function_Find looks for scripts and extension functions: each answers the index of the
-// one with that exact name, or -1. Installed by the script and extension tables; null: none.
-using FunctionNameResolver = int (*)(const char* name);
-void Function_SetNameResolvers(FunctionNameResolver findScript, FunctionNameResolver findExtension);
 // True when the game's code is compiled into the executable.
 extern bool CompiledCode;
 

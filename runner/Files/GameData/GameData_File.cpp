@@ -6,22 +6,31 @@
 #include <utility>
 #include <vector>
 
+#include "Files/Background/Background_Main.h"
 #include "Files/Code/Code_CodeObject.h"
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_ErrorReport.h"
 #include "Files/Code/Code_Value.h"
+#include "Files/Extension/Extension.h"
+#include "Files/Font/Font_Main.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/GameData/GameData_Compiled.h"
 #include "Files/Graphics/Graphics_TextureSlots.h"
 #include "Files/Language/Language_Main.h"
 #include "Files/Object/Object_Table.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Table.h"
-#include "Files/Run/Run_Timing.h"
 #include "Files/Code/Code_ErrorReport.h"
 #include "Files/GameData/GameData_Compiled.h"
+#include "Files/Run/Run_Timing.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Script/TimeLine_Main.h"
 #include "Files/ScriptObject/ScriptObject.h"
+#include "Files/Shader/Shader.h"
+#include "Files/Sound/Sound.h"
+#include "Files/Sprite/Sprite_Main.h"
 #include "Files/Variable/Variable.h"
 #include "Files/View/View.h"
 #include "Platform/MemoryManager.h"
@@ -88,14 +97,25 @@ bool IsHeader(int tag) {
            tag == static_cast<int>(Tag::GENL);
 }
 
-// Readers other areas install, and the order in which their managers are reset.
-struct Hook {
-    GameDataChunkReader reader = nullptr;
-    GameDataReset reset = nullptr;
+// Chunks other areas read, with the reset of each area's manager.
+struct AreaChunk {
+    Tag tag;
+    bool (*read)(GameDataView& file, uint32_t offset, uint32_t length);
+    void (*reset)();
 };
-Hook g_hooks[static_cast<int>(Tag::Count)];
-constexpr Tag kHookTags[] = {Tag::EXTN, Tag::SOND, Tag::AUDO, Tag::AGRP, Tag::SPRT,
-                             Tag::BGND, Tag::PATH, Tag::SHDR, Tag::FONT};
+constexpr AreaChunk kAreaChunks[] = {
+    {Tag::EXTN, EXTN_Load, Extension_Init}, {Tag::SOND, SOND_Load, Sound_Init},
+    {Tag::AUDO, AUDO_Load, Audio_Init},     {Tag::AGRP, AGRP_Load, AudioGroup_Init},
+    {Tag::SPRT, SPRT_Load, Sprite_Init},    {Tag::BGND, BGND_Load, Background_Init},
+    {Tag::PATH, PATH_Load, Path_Init},      {Tag::SHDR, SHDR_Load, Shader_Init},
+    {Tag::FONT, FONT_Load, Font_Init},
+};
+
+const AreaChunk* AreaChunkOf(Tag tag) {
+    for (const AreaChunk& c : kAreaChunks)
+        if (c.tag == tag) return &c;
+    return nullptr;
+}
 
 char g_lastError[1100];
 
@@ -269,21 +289,16 @@ void LoadCodeEntry(CCode* code, int32_t index) {
 
 // ---- Reset ----
 void RunReset(Tag tag) {
-    if (GameDataReset reset = g_hooks[static_cast<int>(tag)].reset) reset();
+    AreaChunkOf(tag)->reset();
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 
-bool GameData_SetChunkReader(const char* tag, GameDataChunkReader reader, GameDataReset reset) {
-    int index = tag ? TagIndex(tag) : -1;
-    for (Tag allowed : kHookTags)
-        if (index == static_cast<int>(allowed)) {
-            g_hooks[index] = {reader, reset};
-            return true;
-        }
-    return false;
+bool GameData_SkipChunk(const char* tag) {
+    TraceConsole->Output("WARNING: no reader for chunk %s; skipped\n", tag);
+    return true;
 }
 
 
@@ -830,10 +845,7 @@ bool GameData_ProcessChunks(uint8_t* data, uint32_t size) {
             case Tag::PATH:
             case Tag::SHDR:
             case Tag::FONT:
-                if (GameDataChunkReader reader = g_hooks[TagIndex(c.tag)].reader)
-                    ok = reader(file, c.offset, c.length);
-                else
-                    TraceConsole->Output("WARNING: no reader for chunk %s; skipped\n", c.tag);
+                ok = AreaChunkOf(static_cast<Tag>(TagIndex(c.tag)))->read(file, c.offset, c.length);
                 break;
             default:
                 break;  // TPAG (read above), VARI and STRG (pre-pass), and the unused chunks

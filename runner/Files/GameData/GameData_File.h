@@ -11,9 +11,9 @@
 // with an "Error on load" text, and the managers are emptied again: a failed load leaves no
 // half-loaded game behind.
 //
-// Readers of chunks that other areas own (sprites, backgrounds, paths, fonts, sounds, shaders,
-// extensions) are installed with GameData_SetChunkReader; a chunk whose reader is not installed
-// is accepted and skipped with a warning.
+// Chunks that other areas own (sprites, backgrounds, paths, fonts, sounds, shaders, extensions)
+// go to those areas' readers, listed in one table with their managers' resets; an area not built
+// yet accepts its chunk and skips it with a warning (GameData_SkipChunk).
 #pragma once
 
 #include <cstdint>
@@ -110,14 +110,8 @@ int32_t GameData_TextureSlot(int32_t index);
 int32_t GameData_TextureCount();
 
 // ---- Readers of other areas ----
-// (file, offset of the chunk's data, its length) -> false with the view's error set on failure.
-using GameDataChunkReader = bool (*)(GameDataView& file, uint32_t offset, uint32_t length);
-using GameDataReset = void (*)();
-// Installs the reader of a chunk owned elsewhere ("EXTN", "SOND", "AUDO", "AGRP", "SPRT", "BGND",
-// "PATH", "SHDR", "FONT") and the reset of its manager, run before the chunks in the order the
-// managers are reset (legacy sounds, sprites, backgrounds, paths, [scripts], fonts, ...). Null
-// removes either. False for any other tag.
-bool GameData_SetChunkReader(const char* tag, GameDataChunkReader reader, GameDataReset reset);
+// The answer of a chunk reader whose area is not built yet: a warning, and the load goes on.
+bool GameData_SkipChunk(const char* tag);
 
 // ---- Passes ----
 // Both answer false after a failure, with GameData_LastError() holding the "Error on load" text;

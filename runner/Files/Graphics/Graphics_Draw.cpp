@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "Files/Font/Font_Main.h"
-#include "Files/Function/Function_Resource.h"
 #include "Files/Graphics/Draw_Interface.h"
 #include "Files/Graphics/Graphics_Bitmap32.h"
 #include "Files/Graphics/Graphics_Primitives.h"
@@ -115,7 +114,33 @@ const uint8_t* BuiltinGlyphTable() {
     return table;
 }
 
-int32_t BuiltinFontTexture() {
+// Captures for the resource built-ins: the screen made opaque, a surface with its alpha.
+CBitmap32* Captured(TBitmap* bitmap, bool keepAlpha) {
+    std::unique_ptr<TBitmap> owned(bitmap);
+    if (!owned) return nullptr;
+    auto* out = new CBitmap32(owned.get(), false, false, keepAlpha);
+    if (!out->IsValid()) {
+        delete out;
+        return nullptr;
+    }
+    return out;
+}
+
+}  // namespace
+
+DrawInterface* GR_Draw_Interface() {
+    return &g_draw;
+}
+
+CBitmap32* GR_Screen_CaptureBitmap(int32_t x, int32_t y, int32_t w, int32_t h) {
+    return Captured(GR_Screen_ToBitmap(x, y, w, h), false);
+}
+
+CBitmap32* GR_Surface_CaptureBitmap(int32_t surface, int32_t x, int32_t y, int32_t w, int32_t h) {
+    return Captured(GR_Surface_ToBitmap(surface, x, y, w, h), true);
+}
+
+int32_t GR_BuiltinFontTexture() {
     size_t size = 0;
     const uint8_t* table = BuiltinImages_Table(&size);
     if (!table || size < 4 + 8 * (BUILTIN_IMAGE_OVERLAY_FONT + 1)) return -1;
@@ -135,48 +160,8 @@ int32_t BuiltinFontTexture() {
     return slot;
 }
 
-// Captures for the resource built-ins: the screen made opaque, a surface with its alpha.
-CBitmap32* Captured(TBitmap* bitmap, bool keepAlpha) {
-    std::unique_ptr<TBitmap> owned(bitmap);
-    if (!owned) return nullptr;
-    auto* out = new CBitmap32(owned.get(), false, false, keepAlpha);
-    if (!out->IsValid()) {
-        delete out;
-        return nullptr;
-    }
-    return out;
-}
-
-CBitmap32* ScreenToBitmap(int32_t x, int32_t y, int32_t w, int32_t h) {
-    return Captured(GR_Screen_ToBitmap(x, y, w, h), false);
-}
-
-CBitmap32* SurfaceToBitmap(int32_t surface, int32_t x, int32_t y, int32_t w, int32_t h) {
-    return Captured(GR_Surface_ToBitmap(surface, x, y, w, h), true);
-}
-
-void PrefetchSlot(int32_t slot) {
-    if (CTexture* r = Texture_Device(slot)) PrefetchD3DTexture(r);
-}
-
-void FlushSlot(int32_t slot) {
-    CTexture* r = Texture_Device(slot);
-    if (r && g_DeviceTextureOptions.onDemand) FreeD3DTexture(r);
-}
-
-}  // namespace
-
-DrawInterface* GR_Draw_Interface() {
-    return &g_draw;
-}
-
 void Graphics2D_Install() {
     Draw_Set(&g_draw);
     GR_Draw_Init();
-    Font_SetBuiltinSource(BuiltinFontSource{BuiltinGlyphTable(), BuiltinFontTexture});
-    ResourceGraphicsServices& resources = Resource_GraphicsServices();
-    resources.screenToBitmap = ScreenToBitmap;
-    resources.surfaceToBitmap = SurfaceToBitmap;
-    resources.prefetchTexture = PrefetchSlot;
-    resources.flushTexture = FlushSlot;
+    Font_SetBuiltinGlyphs(BuiltinGlyphTable());
 }

@@ -240,6 +240,11 @@ void GR_Texture_FlushAll() {
         FreeD3DTexture(r);
 }
 
+void GR_Texture_Flush(int32_t slot) {
+    CTexture* r = Texture_Device(slot);
+    if (r && g_DeviceTextureOptions.onDemand) FreeD3DTexture(r);
+}
+
 void GR_Texture_FreeAll() {
     Texture_FreeAll();
     GR_Surface_ForgetAll();
@@ -247,7 +252,6 @@ void GR_Texture_FreeAll() {
 
 void GR_Texture_SetGlobalScale(int32_t scale) {
     g_globalScale = scale > 0 ? scale : 1;
-    ReadPNG_SetTextureScaleSource(&GR_Texture_GetGlobalScale);
 }
 
 int32_t GR_Texture_GetGlobalScale() {

@@ -49,6 +49,8 @@ void GR_Texture_SyncScales(int32_t slot);
 // draw_texture_flush: every device texture made on demand gives its device objects back (they are
 // made again at their next use). Nothing when textures are not made on demand.
 void GR_Texture_FlushAll();
+// The same for one slot (sprite_flush and the like); nothing for a slot without a device texture.
+void GR_Texture_Flush(int32_t slot);
 // Frees every slot and its texture, then forgets every surface record (their textures are gone).
 void GR_Texture_FreeAll();
 // The texture global scale (texture_global_scale): a power of two, 1 by default; texture pages

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Files/GameData/GameData_File.h"
+#include "Files/Graphics_API/DeviceTexture.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -11,7 +12,6 @@ constexpr int32_t kDefaultMaxSize = 8192;
 
 std::vector<TextureSlot> g_slots;
 int32_t g_maxSize = kDefaultMaxSize;
-TextureDeviceHooks g_hooks = {};
 // Entries made at run time; a freed one leaves a null so that its handle names nothing.
 std::vector<TexturePageEntry*> g_runtimeEntries;
 
@@ -45,7 +45,7 @@ int32_t NewSlot(int32_t width, int32_t height) {
 }
 
 void Created(int32_t slot) {
-    if (g_hooks.created) g_hooks.created(slot);
+    DeviceTexture_SlotCreated(slot);
 }
 
 // The game-data entry index of a pointer into the TPAG table, or -1.
@@ -142,7 +142,7 @@ void Texture_Free(int32_t slot) {
     CTexture* device = s->device;
     MM_FREE(s->pixels);
     *s = TextureSlot{};
-    if (g_hooks.freed) g_hooks.freed(slot, device);
+    DeviceTexture_SlotFreed(device);
 }
 
 int32_t Texture_GetWidth(int32_t slot) {
@@ -178,9 +178,8 @@ bool Texture_UpdateRegion(int32_t slot, int32_t x, int32_t y, int32_t width, int
     if (bottom > s->height) bottom = s->height;
     if (left >= right || top >= bottom) return false;
     ++s->uploads;
-    if (g_hooks.updated)
-        g_hooks.updated(slot, static_cast<int32_t>(left), static_cast<int32_t>(top),
-                        static_cast<int32_t>(right - left), static_cast<int32_t>(bottom - top));
+    DeviceTexture_SlotUpdated(slot, static_cast<int32_t>(left), static_cast<int32_t>(top),
+                              static_cast<int32_t>(right - left), static_cast<int32_t>(bottom - top));
     return true;
 }
 
@@ -202,7 +201,7 @@ void Texture_Preload(int32_t slot) {
     TextureSlot* s = Texture_Get(slot);
     if (!s) return;
     s->preload = true;
-    if (g_hooks.preload) g_hooks.preload(slot);
+    DeviceTexture_SlotPreload(slot);
 }
 
 int32_t Texture_MaxSize() {
@@ -223,10 +222,6 @@ void Texture_FreeAll() {
     g_slots.clear();
     g_slots.shrink_to_fit();
     g_maxSize = kDefaultMaxSize;
-}
-
-void Texture_SetDeviceHooks(const TextureDeviceHooks& hooks) {
-    g_hooks = hooks;
 }
 
 // ---- Texture-page entries ----

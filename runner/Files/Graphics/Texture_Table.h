@@ -4,8 +4,9 @@
 //
 // Pixels are 32-bit words 0xAARRGGBB, 8 bits a channel, rows top to bottom without padding (in
 // memory the bytes are blue, green, red, alpha: the device's A8R8G8B8 layout and the layout of
-// every decoded or captured image). The table works without a device: the device layer attaches
-// its texture record to a slot and is told of every creation, upload and release through hooks.
+// every decoded or captured image). The table works without a device: it tells the device layer
+// (DeviceTexture.h) of every creation, upload, preload and release, and that layer attaches its
+// texture record to the slot once graphics have started.
 //
 // Script values: a texture value a script holds is -1 (none), a slot index 0 .. 16383, or a
 // texture-page handle above 16384. Handles are never addresses; every use looks them up again.
@@ -96,15 +97,6 @@ void Texture_SetMaxSize(int32_t size);
 int32_t Texture_SlotCount();
 // Releases every slot and the table (teardown, tests); the largest side returns to 8192.
 void Texture_FreeAll();
-
-// What the device layer wants to hear. Any entry may be null.
-struct TextureDeviceHooks {
-    void (*created)(int32_t slot);
-    void (*updated)(int32_t slot, int32_t x, int32_t y, int32_t width, int32_t height);
-    void (*preload)(int32_t slot);
-    void (*freed)(int32_t slot, CTexture* device);
-};
-void Texture_SetDeviceHooks(const TextureDeviceHooks& hooks);
 
 // ---- Texture-page entries ----
 

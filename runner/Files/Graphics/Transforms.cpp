@@ -7,11 +7,11 @@
 #include "Files/Graphics_API/GPUState.h"
 #include "Files/Graphics_API/GfxDevice.h"
 #include "Files/Graphics_API/VertexBatcher.h"
+#include "Files/Shader/Shader.h"
 
 TransformState g_Transforms;
 
 namespace {
-TransformListener g_listener = nullptr;
 
 constexpr uint32_t kDeviceKinds[3] = {GFX_TS_VIEW, GFX_TS_PROJECTION, GFX_TS_WORLD};
 
@@ -86,11 +86,6 @@ void SetProjection(const Matrix4& projection) {
 
 void GR_Transforms_ResetGlobals() {
     g_Transforms = TransformState();
-    g_listener = nullptr;
-}
-
-void GR_SetTransformListener(TransformListener listener) {
-    g_listener = listener;
 }
 
 void GR_D3D_GetTransform(int32_t index, Matrix4* out) {
@@ -118,7 +113,7 @@ void GR_D3D_SetTransform(int32_t index, const Matrix4& matrix) {
                     &t.matrices[TRANSFORM_PROJECTION]);
     device->SetTransform(kDeviceKinds[index], stored);
     if (index == TRANSFORM_PROJECTION) GR_UpdateFogRange();
-    if (g_listener) g_listener(t.matrices, 5);
+    Shader_SetMatrices(t.matrices, 5);
 }
 
 void GR_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {

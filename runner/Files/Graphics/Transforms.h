@@ -45,11 +45,6 @@ extern TransformState g_Transforms;
 // Identity transforms and the defaults above (start-up, tests).
 void GR_Transforms_ResetGlobals();
 
-// Told the five matrices after every transform change (the shader layer feeds them to the current
-// shader's matrix uniform). Null: nobody listens.
-using TransformListener = void (*)(const Matrix4* matrices, int32_t count);
-void GR_SetTransformListener(TransformListener listener);
-
 // index 0..2.
 void GR_D3D_GetTransform(int32_t index, Matrix4* out);
 // Nothing without a device; otherwise flush, store (a projection shifted by half a pixel while the

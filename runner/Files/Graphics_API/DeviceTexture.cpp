@@ -648,8 +648,11 @@ CTexture* GR_RenderTarget_Bound(int32_t index) {
 // ---- The texture table --------------------------------------------------------------------
 
 namespace {
+bool g_servingTable = false;
+}  // namespace
 
-void SlotCreated(int32_t slot) {
+void DeviceTexture_SlotCreated(int32_t slot) {
+    if (!g_servingTable) return;
     TextureSlot* s = Texture_Get(slot);
     if (!s || s->device || !s->pixels) return;
     if (!GR_Device() && !g_DeviceTextureOptions.onDemand) return;  // made when the device starts
@@ -661,12 +664,13 @@ void SlotCreated(int32_t slot) {
     s->vScale = 1.0f / static_cast<float>(r->Height());
 }
 
-void SlotUpdated(int32_t slot, int32_t x, int32_t y, int32_t w, int32_t h) {
+void DeviceTexture_SlotUpdated(int32_t slot, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (!g_servingTable) return;
     TextureSlot* s = Texture_Get(slot);
     if (!s) return;
     CTexture* r = s->device;
     if (!r) {
-        SlotCreated(slot);
+        DeviceTexture_SlotCreated(slot);
         return;
     }
     if (!r->pixels) return;
@@ -681,21 +685,19 @@ void SlotUpdated(int32_t slot, int32_t x, int32_t y, int32_t w, int32_t h) {
     CTexture_UploadRect(r, x, y, columns, rows);
 }
 
-void SlotPreload(int32_t slot) {
+void DeviceTexture_SlotPreload(int32_t slot) {
+    if (!g_servingTable) return;
     if (CTexture* r = Texture_Device(slot)) PrefetchD3DTexture(r);
 }
 
-void SlotFreed(int32_t, CTexture* device) {
-    CTexture_Free(device);
+void DeviceTexture_SlotFreed(CTexture* device) {
+    if (g_servingTable) CTexture_Free(device);
 }
 
-}  // namespace
-
-void DeviceTexture_InstallTableHooks() {
-    Texture_SetDeviceHooks({SlotCreated, SlotUpdated, SlotPreload, SlotFreed});
-    // Slots made before the device existed get their textures now.
+void DeviceTexture_ServeTable() {
+    g_servingTable = true;
     for (int32_t i = 0; i < Texture_SlotCount(); ++i)
-        SlotCreated(i);
+        DeviceTexture_SlotCreated(i);
 }
 
 void DeviceTexture_ResetGlobals() {
@@ -706,5 +708,5 @@ void DeviceTexture_ResetGlobals() {
         t = nullptr;
     g_lastBound = nullptr;
     g_DeviceTextureOptions = {};
-    Texture_SetDeviceHooks({});
+    g_servingTable = false;
 }

@@ -6,7 +6,7 @@
 // their first use and can give them back again.
 //
 // It also serves the texture table (Texture_Table.h): a slot's pixels become a device texture when
-// the slot is made, and its updates and release reach the device through the table's hooks.
+// the slot is made, and the table reports its updates and release here.
 #pragma once
 
 #include <cstddef>
@@ -116,9 +116,17 @@ int32_t GR_RenderTarget_Depth();
 CTexture* GR_RenderTarget_Bound(int32_t index);
 
 // ---- The texture table's device side ----
-// Installs the hooks through which texture slots get, update and free their device textures.
-void DeviceTexture_InstallTableHooks();
+// From graphics start on, texture slots get device textures: slots made before get theirs now, and
+// every later creation, upload, preload and release the table reports reaches the device. Before
+// (and again after DeviceTexture_ResetGlobals) the table's reports below do nothing.
+void DeviceTexture_ServeTable();
+// What the texture table reports (Texture_Table.h).
+void DeviceTexture_SlotCreated(int32_t slot);
+void DeviceTexture_SlotUpdated(int32_t slot, int32_t x, int32_t y, int32_t width, int32_t height);
+void DeviceTexture_SlotPreload(int32_t slot);
+// The slot's pixels are gone; `device` is the record that was attached to it (or null).
+void DeviceTexture_SlotFreed(CTexture* device);
 
-// Frees every record, empties the stack, forgets the last bound texture and the options (tests,
-// restart).
+// Frees every record, empties the stack, forgets the last bound texture and the options, and stops
+// serving the texture table (tests, restart).
 void DeviceTexture_ResetGlobals();

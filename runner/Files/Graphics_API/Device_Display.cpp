@@ -7,8 +7,10 @@
 
 #include "Files/Base/Base_Hash.h"
 #include "Files/Code/Code_Console.h"
+#include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Texture_Table.h"
 #include "Files/Graphics/Transforms.h"
+#include "Files/Graphics3D/Graphics3D.h"
 #include "Files/Graphics_API/DeviceTexture.h"
 #include "Files/Graphics_API/GPUState.h"
 #include "Files/Graphics_API/VertexBatcher.h"
@@ -23,7 +25,6 @@ GraphicsStartOptions g_GraphicsOptions;
 namespace {
 
 GfxDevice* g_implementation = nullptr;
-GraphicsDeviceHooks g_hooks;
 
 void Log(const char* text) {
     if (TraceConsole) TraceConsole->Output("%s", text);
@@ -48,15 +49,6 @@ void ReadCaps() {
 }
 
 }  // namespace
-
-void GR_SetDeviceHooks(const GraphicsDeviceHooks& hooks) {
-    g_hooks = hooks;
-}
-
-const GraphicsDeviceHooks& GR_GetDeviceHooks();
-const GraphicsDeviceHooks& GR_GetDeviceHooks() {
-    return g_hooks;
-}
 
 void GR_D3D_SetImplementation(GfxDevice* implementation) {
     g_implementation = implementation;
@@ -263,7 +255,7 @@ bool GR_D3D_Init(const GraphicsInitParams& init) {
     g_D3D.ticksThisSecond = 0;
     if (created) {
         // Texture slots get device textures from now on (and those made before, now).
-        DeviceTexture_InstallTableHooks();
+        DeviceTexture_ServeTable();
         if (g_D3D.blankSlot < 0) {
             const uint32_t white = 0xFFFFFFFFu;
             int32_t slot = Texture_CreateFromPixels(1, 1, &white);
@@ -390,7 +382,7 @@ bool GR_D3D_ResetDevice() {
 }
 
 bool GR_D3D_Reset() {
-    if (g_hooks.surfaceFreeAll) g_hooks.surfaceFreeAll();
+    GR_Surface_FreeAll();
     bool ok = GR_D3D_ResetDevice();
     g_GPUState.Reset();
     GR_D3D_Clear(0, 1.0f, 0, 7);
@@ -437,8 +429,8 @@ void GR_D3D_End() {
     if (g_D3D.blankSlot >= 0) Texture_Free(g_D3D.blankSlot);
     g_D3D.blankSlot = -1;
     g_D3D.blankTexture = nullptr;
-    if (g_hooks.surfaceFreeAll) g_hooks.surfaceFreeAll();
-    if (g_hooks.vertexBuffersReleaseDevice) g_hooks.vertexBuffersReleaseDevice();
+    GR_Surface_FreeAll();
+    Graphics3D_ReleaseVertexBuffers();
     DynamicVB_FreeAll();
     VertexFormat_FreeAll();
     GR_D3D_Release();
@@ -454,5 +446,4 @@ void GR_D3D_Release() {
 void GR_D3D_ResetGlobals() {
     g_D3D = D3DDeviceState{};
     g_GraphicsOptions = GraphicsStartOptions{};
-    g_hooks = GraphicsDeviceHooks{};
 }

@@ -94,17 +94,6 @@ struct GraphicsStartOptions {
 };
 extern GraphicsStartOptions g_GraphicsOptions;
 
-// What the device code asks of neighbours that are built elsewhere; each may be null.
-struct GraphicsDeviceHooks {
-    void (*surfaceFreeAll)() = nullptr;              // frees every surface before a reset
-    void (*vertexBuffersReleaseDevice)() = nullptr;  // user vertex buffers give back device buffers
-    void (*overlayEndFrame)() = nullptr;             // the debug overlay's frame end
-    void (*shaderSuspend)() = nullptr;               // no shader for a drawn clear
-    void (*shaderResume)() = nullptr;                // the saved shader again
-    int32_t (*roomSpeed)() = nullptr;                // steps a second (60 when null)
-};
-void GR_SetDeviceHooks(const GraphicsDeviceHooks& hooks);
-
 // The implementation the device is created on (not owned). Null: graphics start-up fails.
 void GR_D3D_SetImplementation(GfxDevice* implementation);
 GfxDevice* GR_D3D_GetImplementation();

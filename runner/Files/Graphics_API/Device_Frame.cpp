@@ -6,6 +6,7 @@
 
 #include "Files/Base/Base_Common.h"
 #include "Files/Code/Code_Console.h"
+#include "Files/Debug/Debug.h"
 #include "Files/Graphics/Image_Bitmap.h"
 #include "Files/Graphics/Image_Capture.h"
 #include "Files/Graphics/Transforms.h"
@@ -16,10 +17,10 @@
 #include "Files/IO/IO_Display.h"
 #include "Files/IO/IO_FrameTiming.h"
 #include "Files/IO/IO_Window.h"
+#include "Files/Run/Run_Main.h"
 #include "Files/Run/Run_Timing.h"
+#include "Files/Shader/Shader.h"
 #include "Platform/MemoryManager.h"
-
-const GraphicsDeviceHooks& GR_GetDeviceHooks();
 
 namespace {
 
@@ -46,7 +47,7 @@ void ManualSyncWait() {
     }
     int64_t now = Timing_Now();
     if (g_D3D.lastVBlank == -1) g_D3D.lastVBlank = now;
-    int32_t speed = GR_GetDeviceHooks().roomSpeed ? GR_GetDeviceHooks().roomSpeed() : 60;
+    int32_t speed = Run_CurrentSpeed;
     if (speed <= 0) speed = 1;
     int64_t frame = static_cast<int64_t>(1000000.0 / speed);
     double wait = static_cast<double>(frame) - period * 0.9 - static_cast<double>(now - g_D3D.lastVBlank) +
@@ -101,7 +102,7 @@ bool End_Frame(bool present) {
     if (!d) return false;
     if (g_D3D.sceneDepth == 1) {
         GraphicsFlush();
-        if (GR_GetDeviceHooks().overlayEndFrame) GR_GetDeviceHooks().overlayEndFrame();
+        Debug_OverlayEndFrame();
         CountFrame();
         g_D3D.sceneDepth = 0;
         GraphicsFlush();
@@ -151,7 +152,7 @@ GfxResult GR_D3D_Clear(uint32_t colour, float depth, uint32_t stencil, uint32_t 
     for (int32_t i = 0; i < 3; ++i)
         GR_D3D_GetTransform(i, &transforms[i]);
     g_GPUState.Push();
-    if (GR_GetDeviceHooks().shaderSuspend) GR_GetDeviceHooks().shaderSuspend();
+    Shader_SuspendForClear();
     g_GPUState.SetRenderState(GPU_ZTESTENABLE, 1);
     g_GPUState.SetRenderState(GPU_ZFUNC, 8);
     g_GPUState.SetRenderState(GPU_BLENDENABLE, 0);
@@ -190,7 +191,7 @@ GfxResult GR_D3D_Clear(uint32_t colour, float depth, uint32_t stencil, uint32_t 
     g_GPUState.Pop();
     for (int32_t i = 0; i < 3; ++i)
         GR_D3D_SetTransform(i, transforms[i]);
-    if (GR_GetDeviceHooks().shaderResume) GR_GetDeviceHooks().shaderResume();
+    Shader_ResumeAfterClear();
     g_Transforms.halfPixelShift = true;
     return GFX_OK;
 }

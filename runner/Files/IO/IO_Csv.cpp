@@ -3,22 +3,16 @@
 #include <cstring>
 #include <string>
 
+#include "Files/DataStructures/DS_Grid.h"
 #include "Files/IO/IO_LoadSave.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
 
-const CsvGridApi* g_grid = nullptr;
 char g_emptyRow[1] = {'\0'};
 
-struct GridTarget {
-    int32_t grid;
-    bool ok;
-};
-
-void StoreCell(void* context, int32_t column, int32_t row, const char* text) {
-    GridTarget* target = static_cast<GridTarget*>(context);
-    if (!g_grid->setCell(target->grid, column, row, text)) target->ok = false;
+void KeepCell(void* context, int32_t column, int32_t row, const char* text) {
+    static_cast<CsvTable*>(context)->cells.push_back(CsvCell{column, row, text});
 }
 
 }  // namespace
@@ -120,12 +114,9 @@ void CSV_ParseLines(const std::vector<char*>& rows, CsvCellFn cell, void* contex
     }
 }
 
-void CSV_SetGridApi(const CsvGridApi* api) {
-    g_grid = api;
-}
-
-int32_t CSV_Load(const char* name) {
-    if (!g_grid || !name) return -1;
+bool CSV_ReadFile(const char* name, CsvTable* table) {
+    *table = CsvTable{};
+    if (!name) return false;
     int64_t size = 0;
     void* data = nullptr;
     if (LoadSave_SaveFileExists(name)) {
@@ -133,19 +124,26 @@ int32_t CSV_Load(const char* name) {
     } else if (LoadSave_BundleFileExists(name)) {
         data = LoadSave_ReadBundleFile(name, &size);
     }
-    if (!data) return -1;
+    if (!data) return false;
     // The contents end at the file's size or at a zero byte before it.
     std::string text(static_cast<const char*>(data),
                      strnlen(static_cast<const char*>(data), static_cast<size_t>(size)));
     MM_FREE(data);
     const int32_t rows = Text_CountLines(text.c_str());
     const std::vector<char*> starts = Text_SplitLines(text.data(), rows);
-    if (starts.empty()) return -1;
-    GridTarget target{g_grid->create(CSV_CountColumns(starts[0]), rows), true};
-    CSV_ParseLines(starts, StoreCell, &target);
-    if (!target.ok) {
-        g_grid->destroy(target.grid);
-        return -1;
-    }
-    return target.grid;
+    if (starts.empty()) return false;
+    table->width = CSV_CountColumns(starts[0]);
+    table->height = rows;
+    CSV_ParseLines(starts, KeepCell, table);
+    return true;
+}
+
+int32_t CSV_Load(const char* name) {
+    CsvTable table;
+    if (!CSV_ReadFile(name, &table)) return -1;
+    const int32_t grid = DsGrid_Create(table.width, table.height);
+    if (grid < 0) return -1;
+    for (const CsvCell& cell : table.cells)
+        DsGrid_SetString(grid, cell.column, cell.row, cell.text.c_str());
+    return grid;
 }

@@ -19,7 +19,8 @@ void Process_SetExitRoutine(ProcessExitRoutine routine);  // null: the real one
 
 // How a program is started: argument vector (argv[0] is the program, looked up in PATH when it
 // has no '/'), working folder (null or "": the current one), wait for it to end. True when it
-// started. Tests install their own.
+// started. Tests install a recorder so that no real program (a browser, a shell) is ever
+// started; the game never replaces it.
 using ProcessSpawnRoutine = bool (*)(const std::vector<std::string>& argv, const char* folder, bool wait);
 void Process_SetSpawnRoutine(ProcessSpawnRoutine routine);  // null: the real one
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "Files/Code/Code_Console.h"
-#include "Files/Function/Function_File.h"
 #include "Files/IO/IO_LoadSave.h"
 
 namespace {
@@ -121,14 +120,4 @@ int32_t Zip_Unzip(const char* archivePath, const char* folder, char* names, int3
             TraceConsole->Output("UNZIP: Failed to write compressed file entry :o");
     }
     return static_cast<int32_t>(std::min<zip_int64_t>(entries, INT32_MAX));
-}
-
-namespace {
-int32_t UnzipForBuiltin(const char* archive, const char* folder) {
-    return Zip_Unzip(archive, folder, nullptr, 0, 0);
-}
-}  // namespace
-
-void Zip_InstallUnzipRoutine() {
-    FileBuiltins_SetUnzipRoutine(UnzipForBuiltin);
 }

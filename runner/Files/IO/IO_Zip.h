@@ -24,6 +24,3 @@ void Zip_SetLimits(int64_t entryBytes, int64_t totalBytes);
 
 // True when the entry name stays below the folder it is extracted to.
 bool Zip_IsSafeEntryName(const char* name);
-
-// Makes Zip_Unzip the routine of the zip_unzip built-in.
-void Zip_InstallUnzipRoutine();

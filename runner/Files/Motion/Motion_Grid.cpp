@@ -3,15 +3,17 @@
 #include <cstring>
 #include <vector>
 
-#include "Files/Graphics/Draw_Interface.h"
-#include "Files/Path/Path_Class.h"
 #include "Files/Code/Code_ErrorReport.h"
+#include "Files/DataStructures/DS_Grid.h"
+#include "Files/Graphics/Draw_Interface.h"
+#include "Files/Object/Object_Collision.h"
+#include "Files/Path/Path_Class.h"
+#include "Files/Room/Room_Collision.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/cARRAY.h"
 
 namespace {
 cARRAY_CLASS<CGrid> g_grids;
-MotionGridServices g_services = {};
 
 // The search queue: one first-in first-out ring of cell indices shared by every grid. It takes
 // 4,096 entries at its first push, doubles whenever a push would fill it, and keeps its storage.
@@ -97,7 +99,7 @@ void CGrid::SetRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t
 
 void CGrid::AddInstance(CInstance* instance, bool precise) {
     int32_t bl, bt, br, bb;
-    if (!instance || !g_services.boundingBox || !g_services.boundingBox(instance, &bl, &bt, &br, &bb)) return;
+    if (!instance || !Collision_InstanceBox(instance, &bl, &bt, &br, &bb)) return;
     int32_t h0, h1, v0, v1;
     if (!CellRange(bl, br, left, cellwidth, hcells, &h0, &h1) ||
         !CellRange(bt, bb, top, cellheight, vcells, &v0, &v1))
@@ -109,14 +111,14 @@ void CGrid::AddInstance(CInstance* instance, bool precise) {
                 cell = -1;
                 continue;
             }
-            if (cell == -1 || !g_services.collidesRectangle) continue;
+            if (cell == -1) continue;
             float x1 = static_cast<float>(static_cast<int64_t>(left) + static_cast<int64_t>(h) * cellwidth);
             float y1 = static_cast<float>(static_cast<int64_t>(top) + static_cast<int64_t>(v) * cellheight);
             float x2 =
                 static_cast<float>(static_cast<int64_t>(left) + static_cast<int64_t>(h + 1) * cellwidth - 1);
             float y2 =
                 static_cast<float>(static_cast<int64_t>(top) + static_cast<int64_t>(v + 1) * cellheight - 1);
-            if (g_services.collidesRectangle(instance, x1, y1, x2, y2, true)) cell = -1;
+            if (Instance_CollisionRectangle(instance, x1, y1, x2, y2, true)) cell = -1;
         }
 }
 
@@ -305,23 +307,32 @@ void MotionGrid_Draw(int32_t index) {
     if (CGrid* g = MotionGrid_Get(index)) g->Draw();
 }
 
-void MotionGrid_ToDsGrid(int32_t index, int32_t dsGridIndex) {
+bool MotionGrid_CellValues(int32_t index, int32_t width, int32_t height, std::vector<double>* values) {
     CGrid* g = MotionGrid_Get(index);
+    if (!g) return false;
+    if (width != g->HCells() || height != g->VCells()) {
+        Error_ReportScriptError("Error, grid sizes do not match (mp_grid_to_ds_grid) ", false);
+        return false;
+    }
+    values->assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0.0);
+    for (int32_t v = 0; v < height; ++v)
+        for (int32_t h = 0; h < width; ++h)
+            (*values)[static_cast<size_t>(v) * static_cast<size_t>(width) + static_cast<size_t>(h)] =
+                g->GetCell(h, v);
+    return true;
+}
+
+void MotionGrid_ToDsGrid(int32_t index, int32_t dsGridIndex) {
     int32_t width = 0, height = 0;
-    if (!g || !g_services.dsGridSize || !g_services.dsGridSetCell ||
-        !g_services.dsGridSize(dsGridIndex, &width, &height)) {
+    if (!MotionGrid_Get(index) || !DsGrid_Size(dsGridIndex, &width, &height)) {
         Error_ReportScriptError("Invalid source or destination grid", false);
         return;
     }
-    if (width != g->HCells() || height != g->VCells()) {
-        Error_ReportScriptError("Error, grid sizes do not match (mp_grid_to_ds_grid) ", false);
-        return;
-    }
-    for (int32_t v = 0; v < g->VCells(); ++v)
-        for (int32_t h = 0; h < g->HCells(); ++h)
-            g_services.dsGridSetCell(dsGridIndex, h, v, g->GetCell(h, v));
-}
-
-void MotionGrid_SetServices(const MotionGridServices& services) {
-    g_services = services;
+    std::vector<double> values;
+    if (!MotionGrid_CellValues(index, width, height, &values)) return;
+    for (int32_t v = 0; v < height; ++v)
+        for (int32_t h = 0; h < width; ++h)
+            DsGrid_SetReal(
+                dsGridIndex, h, v,
+                values[static_cast<size_t>(v) * static_cast<size_t>(width) + static_cast<size_t>(h)]);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class CInstance;
 class CPath;
@@ -79,15 +80,7 @@ void MotionGrid_Draw(int32_t index);
 // Copies every cell into the ds_grid of the same size; reports (not fatally) a bad index or a size
 // mismatch.
 void MotionGrid_ToDsGrid(int32_t index, int32_t dsGridIndex);
-
-// What the grid asks of the world and the data structures. Any entry may be null (nothing known).
-struct MotionGridServices {
-    // The instance's bounding box (brought up to date first), edges inclusive.
-    bool (*boundingBox)(CInstance* instance, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
-    // Whether the instance collides with the room rectangle (precise: against its mask).
-    bool (*collidesRectangle)(CInstance* instance, float x1, float y1, float x2, float y2, bool precise);
-    // A ds_grid's size; false when the index names none.
-    bool (*dsGridSize)(int32_t dsGrid, int32_t* width, int32_t* height);
-    void (*dsGridSetCell)(int32_t dsGrid, int32_t x, int32_t y, double value);
-};
-void MotionGrid_SetServices(const MotionGridServices& services);
+// The cells as the values a ds_grid of width × height receives (row by row: value of column h, row
+// v at v × width + h). False for a missing grid; false, reported as a size mismatch, when the grid
+// is not width × height cells.
+bool MotionGrid_CellValues(int32_t index, int32_t width, int32_t height, std::vector<double>* values);

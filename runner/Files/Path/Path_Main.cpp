@@ -18,10 +18,6 @@ void Path_Init() {
     g_paths.Free();
 }
 
-void Path_InstallChunkReader() {
-    GameData_SetChunkReader("PATH", PATH_Load, Path_Init);
-}
-
 bool PATH_Load(GameDataView& file, uint32_t offset, uint32_t length) {
     int32_t count;
     uint32_t* entries;

@@ -9,8 +9,6 @@ class GameDataView;
 
 // Empties the table (run-time start, and before the chunks of every load).
 void Path_Init();
-// Installs PATH_Load and Path_Init as the game data's PATH reader and reset.
-void Path_InstallChunkReader();
 // The PATH chunk: a list of record offsets (0 = empty slot). False, with the view's error set,
 // when a record or its name does not lie inside the file.
 bool PATH_Load(GameDataView& file, uint32_t offset, uint32_t length);

@@ -118,6 +118,6 @@ void HandleCollision();
 // One pair: test, pending mark (tree mode), solid undo, both events, re-apply for solids.
 void HandleCollisionPair(CInstance* a, CInstance* b, bool markPending);
 
-// The instance's bounding box, brought up to date first (the motion-planning grid's
-// MotionGridServices::boundingBox; its collidesRectangle is Instance_CollisionRectangle).
+// The instance's bounding box, brought up to date first, edges inclusive (the motion-planning grid
+// marks its cells with it). False for a null instance.
 bool Collision_InstanceBox(CInstance* instance, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);

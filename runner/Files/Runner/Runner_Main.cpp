@@ -20,10 +20,12 @@
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_Constant.h"
 #include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_ErrorReport.h"
 #include "Files/DataStructures/DS_Tables.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Function/Function_Collision.h"
 #include "Files/Function/Function_DataStructures.h"
+#include "Files/Function/Function_Draw.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Input.h"
 #include "Files/Function/Function_Libraries.h"
@@ -31,9 +33,15 @@
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/Function/Function_View.h"
+#include "Files/GameData/GameData_File.h"
+#include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_Primitives.h"
+#include "Files/Graphics/Graphics_Surface.h"
+#include "Files/Graphics/Graphics_Text.h"
+#include "Files/Graphics/Graphics_TextureSlots.h"
 #include "Files/Graphics/Graphics_View.h"
+#include "Files/Graphics/Image_Builtin.h"
 #include "Files/Graphics_API/Device_Display.h"
 #include "Files/Graphics_API/VertexFormat.h"
 #include "Files/IO/IO_DialogBackend.h"
@@ -42,21 +50,14 @@
 #include "Files/IO/IO_Folder.h"
 #include "Files/IO/IO_FrameTiming.h"
 #include "Files/IO/IO_Input.h"
-#include "Files/Function/Function_Draw.h"
-#include "Files/Graphics/Graphics_Draw.h"
-#include "Files/Graphics/Graphics_Surface.h"
-#include "Files/Graphics/Graphics_Text.h"
-#include "Files/Graphics/Graphics_TextureSlots.h"
-#include "Files/Graphics/Image_Builtin.h"
 #include "Files/IO/IO_LoadSave.h"
-#include "Files/Object/Object_Collision.h"
 #include "Files/IO/IO_PlatformBackend.h"
 #include "Files/IO/IO_Process.h"
 #include "Files/IO/IO_Record.h"
 #include "Files/IO/IO_Window.h"
-#include "Files/IO/IO_Zip.h"
 #include "Files/Motion/Motion_Grid.h"
 #include "Files/Object/Object_Base.h"
+#include "Files/Object/Object_Collision.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Object/Object_Table.h"
@@ -66,19 +67,17 @@
 #include "Files/Room/Room_Run.h"
 #include "Files/Room/Room_Table.h"
 #include "Files/Run/Run_Main.h"
+#include "Files/Run/Run_PendingRoom.h"
 #include "Files/Run/Run_Phases.h"
 #include "Files/Run/Run_Save.h"
 #include "Files/Run/Run_Timing.h"
-#include "Files/GameData/GameData_File.h"
 #include "Files/Runner/Runner_CommandLine.h"
-#include "Files/Code/Code_ErrorReport.h"
 #include "Files/Runner/Runner_Load.h"
 #include "Files/Runner/Runner_Reset.h"
 #include "Files/Run/Run_PendingRoom.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Script/TimeLine_Main.h"
 #include "Files/Script/TimeLine_Run.h"
-#include "Files/Sprite/Sprite_ImageDecode.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Variable/Variable.h"
 #include "Files/Variable/Variable_Builtin.h"
@@ -153,16 +152,6 @@ void InstallHeadlessHandlers() {
     std::set_terminate(UncaughtException);
 }
 
-// ---- What the areas ask of the start sequence ----
-int FindScript(const char* name) {
-    return Script_FindByName(name);
-}
-const char* ObjectNameOrNull(int32_t index) {
-    return Object_Exists(index) ? Object_GetName(index) : nullptr;
-}
-const char* TimelineNameOrNull(int32_t index) {
-    return TimeLine_Exists(index) ? TimeLine_GetName(index) : nullptr;
-}
 }  // namespace
 
 // Graphics start-up: an OpenGL device in the window. Without a window (head-less) there is no
@@ -194,61 +183,17 @@ bool Runner_InitDevice(int32_t width, int32_t height, uint32_t infoFlags) {
 }
 
 namespace {
-int32_t RoomSpeed() {
-    return Run_CurrentSpeed;
-}
 
-// Hooks of every area that is built, installed once per run before anything of the game loads.
+// The seams the start sequence fills once per run: the real clock and wait (tests install their own).
 void InstallAreas() {
     FrameTiming_SetClock(Timing_Now);
     Timing_SetWaitHook(Timing_Wait);
-
-    ErrorReportHooks report = Error_GetReportHooks();
-    report.objectName = ObjectNameOrNull;
-    report.timelineName = TimelineNameOrNull;
-    Error_SetReportHooks(report);
-
-    Function_SetNameResolvers(FindScript, nullptr);
-    Asset_SetNameResolver(ASSET_SPRITE, Sprite_Find);
-    Asset_SetNameResolver(ASSET_OBJECT, Object_FindByName);
-    Asset_SetNameResolver(ASSET_BACKGROUND, Background_Find);
-    Asset_SetNameResolver(ASSET_PATH, Path_Find);
-    Asset_SetNameResolver(ASSET_FONT, Font_Find);
-    Asset_SetNameResolver(ASSET_TIMELINE, TimeLine_Find);
-    Asset_SetNameResolver(ASSET_SCRIPT, Script_FindByName);
-    Asset_SetNameResolver(ASSET_ROOM, Room_Find);
-
-    Image_InstallDecoders();
-    Sprite_InstallServices();
-    Path_InstallChunkReader();
-    Background_InstallChunkReader();
-    Font_InstallChunkReader();
-
-    MotionGridServices grid{};
-    grid.boundingBox = Collision_InstanceBox;
-    grid.collidesRectangle = Instance_CollisionRectangle;
-    MotionGrid_SetServices(grid);
-
-    Zip_InstallUnzipRoutine();
-    GraphicsDeviceHooks device{};
-    device.roomSpeed = RoomSpeed;
-    device.surfaceFreeAll = GR_Surface_FreeAll;
-    GR_SetDeviceHooks(device);
 }
 
 // Takes back what InstallAreas installed (tests, before the next start).
 void UninstallAreas() {
     FrameTiming_SetClock(nullptr);
     Timing_SetWaitHook(nullptr);
-    Error_SetReportHooks(ErrorReportHooks{});
-    Function_SetNameResolvers(nullptr, nullptr);
-    for (int kind = 0; kind < ASSET_KIND_COUNT; ++kind)
-        Asset_SetNameResolver(static_cast<AssetKind>(kind), nullptr);
-    for (const char* tag : {"SPRT", "PATH", "BGND", "FONT"})
-        GameData_SetChunkReader(tag, nullptr, nullptr);
-    GR_SetDeviceHooks(GraphicsDeviceHooks{});
-    FileBuiltins_SetUnzipRoutine(nullptr);
-    MotionGrid_SetServices(MotionGridServices{});
 }
 
 // The command line as one text (the memory manager looks for "-memlog" in it).

@@ -97,14 +97,12 @@ void ResetNumbers() {
 }
 void FreeConstants() {
     Code_Constant_Free();
-    Code_Constant_SetPlatformRegistration(nullptr);
 }
 void FreeCode() {
     Code_FreeAll();
     TraceFrameHead = nullptr;
 }
 void ResetExecution() {
-    Code_SetBytecodeRunner(nullptr);
     Code_OldExecution = false;
 }
 void FreeVariableNames() {
@@ -160,18 +158,15 @@ void FreeSprites() {
     Sprite_Free();
     Sprite_SetHttpGet(nullptr);
     ReadPNG_Free();
-    ReadPNG_SetTextureScaleSource(nullptr);
 }
 void FreeBackgrounds() {
     Background_Free();
     Background_SetHttpGet(nullptr);
-    Background_SetImageDecoders(ImageDecoders{});
 }
 void FreeFonts() {
     Font_Free();
     Font_FreeDefault();
-    Font_SetBuiltinSource(BuiltinFontSource{nullptr, nullptr});
-    Font_SetSpriteServices(FontSpriteServices{});
+    Font_SetBuiltinGlyphs(nullptr);
 }
 void ResetEvents() {
     Event_FreeLists();
@@ -230,7 +225,6 @@ constexpr AreaReset kAreas[] = {
     {"io: frame timing", FrameTiming_ResetState, Lifetime::Process},
     {"io: sandbox roots", ResetSandbox, Lifetime::Run},
     {"io: folders", Folder_Reset, Lifetime::Run},
-    {"io: csv grids", [] { CSV_SetGridApi(nullptr); }, Lifetime::Run},
     {"io: open files", CloseFiles, Lifetime::Run},
     {"io: input recording", IO_RecordingReset, Lifetime::Run},
     {"io: input", IO_ResetState, Lifetime::Run},

@@ -1,11 +1,21 @@
 // The audio engine as the rest of the runtime calls it: the per-tick update, the preparation at
-// start, the legacy sound table the sound built-ins read and change, and the audio assets of the
-// new audio system.
+// start, the legacy sound table (SOND chunk) the sound built-ins read and change, and the audio
+// assets and audio groups of the newer audio system (AUDO, AGRP chunks).
 #pragma once
 
 #include <cstdint>
 
 class CLiveRoom;
+class GameDataView;
+
+// Each empties its table (before the chunks of every load).
+void Sound_Init();
+void Audio_Init();
+void AudioGroup_Init();
+// The SOND, AUDO and AGRP chunks; false, with the view's error set, when malformed.
+bool SOND_Load(GameDataView& file, uint32_t offset, uint32_t length);
+bool AUDO_Load(GameDataView& file, uint32_t offset, uint32_t length);
+bool AGRP_Load(GameDataView& file, uint32_t offset, uint32_t length);
 
 // Once per tick, before the step: voices, streams and emitters.
 void Sound_Update();

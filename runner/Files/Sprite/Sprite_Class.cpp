@@ -8,25 +8,21 @@
 #include "Files/Background/Background_Bitmap32.h"
 #include "Files/Code/Code_Console.h"
 #include "Files/Function/Function_Frame.h"
-#include "Files/Graphics/Draw_Interface.h"
-#include "Files/Graphics/Transforms.h"
-#include "Files/IO/IO_LoadSave.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/GameData/GameData_View.h"
+#include "Files/Graphics/Draw_Interface.h"
+#include "Files/Graphics/Transforms.h"
+#include "Files/Graphics3D/Graphics3D.h"
+#include "Files/IO/IO_LoadSave.h"
+#include "Files/Skeleton/Skeleton.h"
 #include "Files/Sprite/Sprite_ImageDecode.h"
 #include "Files/Sprite/Sprite_PNG.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
-SpriteKindServices g_kinds = {};
-SpriteCullingServices g_culling = {};
 
 float Radians(float degrees) {
     return degrees * 3.1415927f / 180.0f;
-}
-
-bool Ask(bool (*query)()) {
-    return query && query();
 }
 
 // True when the circle of radius (rx, ry) around (x, y) reaches into the visible bounds.
@@ -49,16 +45,6 @@ T* NewArray(int32_t count) {
     return count > 0 ? static_cast<T*>(MM_ALLOC(sizeof(T) * static_cast<size_t>(count), true)) : nullptr;
 }
 }  // namespace
-
-void Sprite_SetKindServices(const SpriteKindServices& services) {
-    g_kinds = services;
-}
-const SpriteKindServices& Sprite_GetKindServices() {
-    return g_kinds;
-}
-void Sprite_SetCullingServices(const SpriteCullingServices& services) {
-    g_culling = services;
-}
 
 CSprite::CSprite() {
     Clear();
@@ -108,7 +94,7 @@ void CSprite::SetBitmapCount(int32_t count) {
 }
 
 void CSprite::Clear() {
-    if (kindData && g_kinds.clear) g_kinds.clear(this);
+    if (kindData) Skeleton_ClearSprite(this);
     kindData = nullptr;
     ReleasePageEntries();
     FreeBitmaps();
@@ -216,13 +202,7 @@ bool CSprite::LoadFromChunk(GameDataView& file, uint32_t offset, uint64_t limit)
 
     if (!record.Skip(4)) return false;
     if (kind == SPRITE_KIND_VECTOR) vectorFromGameData = true;
-    if (!g_kinds.loadFromChunk) {
-        TraceConsole->Output(
-            "WARNING: sprite at offset %u is a %s sprite, which this runtime does not draw\n", offset,
-            kind == SPRITE_KIND_VECTOR ? "vector" : "skeleton");
-        return true;
-    }
-    return g_kinds.loadFromChunk(this, kind, file, record.Position(), limit);
+    return Skeleton_LoadSpriteRecord(this, kind, file, record.Position(), limit, offset);
 }
 
 bool CSprite::LoadFromFile(const char* path, int32_t frames, bool isPrecise, bool removeBackground,
@@ -230,8 +210,7 @@ bool CSprite::LoadFromFile(const char* path, int32_t frames, bool isPrecise, boo
     if (!path) return false;
     size_t length = strlen(path);
     // A skeleton file that does not load is tried as an image.
-    if (length > 4 && strcasecmp(path + length - 5, ".json") == 0 && g_kinds.loadSkeletonFile &&
-        g_kinds.loadSkeletonFile(this, path))
+    if (length > 4 && strcasecmp(path + length - 5, ".json") == 0 && Skeleton_LoadFile(this, path))
         return true;
     int64_t size = 0;
     void* data = nullptr;
@@ -570,7 +549,7 @@ SpriteRect CSprite::GetFrameBounds(int32_t frame) const {
         return r;
     }
     if (kind == SPRITE_KIND_VECTOR) {
-        if (g_kinds.vectorBounds) g_kinds.vectorBounds(const_cast<CSprite*>(this), &r);
+        Skeleton_VectorBounds(const_cast<CSprite*>(this), &r);
         return r;
     }
     if (frame < bitmapCount && bitmaps[frame]) r = Bitmap32_GetOpaqueBounds(bitmaps[frame]);
@@ -612,7 +591,7 @@ void CSprite::ComputeBoundingBox() {
     if (frameCount == 0) bboxLeft = bboxTop = bboxRight = bboxBottom = 0;
     if (kind == SPRITE_KIND_VECTOR) {
         SpriteRect box;
-        if (g_kinds.vectorBounds && g_kinds.vectorBounds(this, &box)) {
+        if (Skeleton_VectorBounds(this, &box)) {
             bboxLeft = box.left;
             bboxTop = box.top;
             bboxRight = box.right;
@@ -660,14 +639,14 @@ void CSprite::ComputeBoundingBox() {
 void SpriteDraw(CSprite* sprite, int32_t frame, float x, float y, float xscale, float yscale, float angle,
                 uint32_t colour, float alpha) {
     if (!sprite) return;
-    bool bypass = Ask(g_culling.is3DMode) || Ask(g_culling.customProjection) ||
-                  sprite->kind == SPRITE_KIND_SKELETON || Ask(g_culling.drawingNon2DCamera);
+    bool bypass = Graphics3D_Is3DMode() || Graphics3D_CustomProjection() ||
+                  sprite->kind == SPRITE_KIND_SKELETON || Graphics3D_DrawingNon2DCamera();
     if (!bypass) {
         float r = static_cast<float>(sprite->boundingRadius) * std::max(std::fabs(xscale), std::fabs(yscale));
         if (!CircleVisible(x, y, r, r)) return;
     }
     if (sprite->kind != SPRITE_KIND_BITMAP) {
-        if (g_kinds.draw && !g_kinds.draw(sprite, frame, x, y, xscale, yscale, angle, colour, alpha))
+        if (!Skeleton_DrawSprite(sprite, frame, x, y, xscale, yscale, angle, colour, alpha))
             DrawFailed(sprite);
         return;
     }
@@ -681,14 +660,14 @@ void SpriteDraw(CSprite* sprite, int32_t frame, float x, float y, float xscale, 
 
 void SpriteDrawSimple(CSprite* sprite, int32_t frame, float x, float y) {
     if (!sprite) return;
-    bool bypass = Ask(g_culling.customProjection) || sprite->kind == SPRITE_KIND_SKELETON ||
-                  Ask(g_culling.drawingNon2DCamera);
+    bool bypass = Graphics3D_CustomProjection() || sprite->kind == SPRITE_KIND_SKELETON ||
+                  Graphics3D_DrawingNon2DCamera();
     if (!bypass) {
         float r = static_cast<float>(sprite->boundingRadius);
         if (!CircleVisible(x, y, r, r)) return;
     }
     if (sprite->kind != SPRITE_KIND_BITMAP) {
-        if (g_kinds.draw) g_kinds.draw(sprite, frame, x, y, 1.0f, 1.0f, 0.0f, 0xFFFFFFFFu, 1.0f);
+        Skeleton_DrawSprite(sprite, frame, x, y, 1.0f, 1.0f, 0.0f, 0xFFFFFFFFu, 1.0f);
         return;
     }
     if (sprite->frameCount <= 0) return;
@@ -703,8 +682,8 @@ void CSprite::DrawStretched(int32_t frame, float x, float y, float w, float h, u
     float sx = w / static_cast<float>(width), sy = h / static_cast<float>(height);
     if (kind == SPRITE_KIND_VECTOR) {
         // The vector draw places the origin at the point: shift it so the frame's corner lands there.
-        if (g_kinds.draw &&
-            !g_kinds.draw(this, frame, x + xOrigin * sx, y + yOrigin * sy, sx, sy, 0.0f, colour, alpha))
+        if (!Skeleton_DrawSprite(this, frame, x + xOrigin * sx, y + yOrigin * sy, sx, sy, 0.0f, colour,
+                                 alpha))
             DrawFailed(this);
         return;
     }
@@ -725,7 +704,7 @@ void CSprite::DrawGeneral(int32_t frame, float left, float top, float w, float h
                           float xscale, float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3,
                           uint32_t c4, float alpha) {
     if (kind != SPRITE_KIND_BITMAP) return;
-    if (!Ask(g_culling.customProjection) && !Ask(g_culling.drawingNon2DCamera)) {
+    if (!Graphics3D_CustomProjection() && !Graphics3D_DrawingNon2DCamera()) {
         float r = static_cast<float>(boundingRadius);
         if (!CircleVisible(x, y, std::fabs(r * xscale), std::fabs(r * yscale))) return;
     }

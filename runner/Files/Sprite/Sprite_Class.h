@@ -8,8 +8,8 @@
 // whole texture). Scripts see a frame's texture as a handle (Texture_Table.h), never an address.
 //
 // Collision masks and the precise tests live in Sprite_Mask.cpp; the sprite table that owns every
-// sprite is Sprite_Main.h. Vector and skeleton sprites (kinds 1 and 2) keep their data behind
-// SpriteKindServices, installed by their own areas.
+// sprite is Sprite_Main.h. Vector and skeleton sprites (kinds 1 and 2) keep their data in `kindData`,
+// read, drawn and freed by the skeleton area (Skeleton.h).
 #pragma once
 
 #include <cstddef>
@@ -51,38 +51,6 @@ struct SpriteImage {
 };
 
 class CSprite;
-
-// What vector and skeleton sprites need of their own areas. Any entry may be null: such a sprite
-// then loads without frames (with a warning) and draws nothing.
-struct SpriteKindServices {
-    // The data of a kind-1 or kind-2 SPRT record from `offset` (just past the word that follows the
-    // kind and playback speed) up to `limit`; false, with the view's error set, when malformed. The
-    // reader sets the sprite's frame count and `kindData`.
-    bool (*loadFromChunk)(CSprite* sprite, int32_t kind, GameDataView& file, uint64_t offset, uint64_t limit);
-    // A skeleton description file (".json"): on success the sprite has been cleared and made a
-    // skeleton sprite (frame count SPRITE_SKELETON_FRAMES); false, leaving it untouched, otherwise.
-    bool (*loadSkeletonFile)(CSprite* sprite, const char* path);
-    // A vector sprite file (".qzs").
-    bool (*loadVectorFile)(CSprite* sprite, const char* path, int32_t xOrigin, int32_t yOrigin);
-    // Frees `kindData`.
-    void (*clear)(CSprite* sprite);
-    // Draws a vector or skeleton frame; false when the graphics layer refused.
-    bool (*draw)(CSprite* sprite, int32_t frame, float x, float y, float xscale, float yscale, float angle,
-                 uint32_t colour, float alpha);
-    // A vector sprite's box (left, top, right, bottom); false when it has none.
-    bool (*vectorBounds)(CSprite* sprite, SpriteRect* box);
-};
-void Sprite_SetKindServices(const SpriteKindServices& services);
-const SpriteKindServices& Sprite_GetKindServices();
-
-// The drawing state that decides whether a sprite is culled; installed by the graphics layer.
-// Any entry may be null (answers false).
-struct SpriteCullingServices {
-    bool (*is3DMode)();            // between d3d_start and d3d_end
-    bool (*customProjection)();    // a script projection is in force
-    bool (*drawingNon2DCamera)();  // version-2 game drawing through a camera that is not 2-D
-};
-void Sprite_SetCullingServices(const SpriteCullingServices& services);
 
 class CSprite {
 public:
@@ -236,7 +204,7 @@ public:
     float playbackSpeed = 30.0f;
     int32_t kind = SPRITE_KIND_BITMAP;
     bool vectorFromGameData = false;
-    void* kindData = nullptr;  // vector or skeleton data, owned through SpriteKindServices
+    void* kindData = nullptr;  // vector or skeleton data, owned by the skeleton area
 
 private:
     void FreeBitmaps();

@@ -9,8 +9,6 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "Files/Background/Background_Class.h"
-#include "Files/Sprite/Sprite_PNG.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -173,8 +171,4 @@ bool Image_IsGIF(const uint8_t* data, size_t size) {
 
 bool Image_IsPNG(const uint8_t* data, size_t size) {
     return data && size >= 4 && data[0] == 0x89 && memcmp(data + 1, "PNG", 3) == 0;
-}
-
-void Image_InstallDecoders() {
-    Background_SetImageDecoders(ImageDecoders{PNG_DecodeCopy, JPEG_Decode, GIF_Decode});
 }

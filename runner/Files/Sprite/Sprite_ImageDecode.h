@@ -23,6 +23,3 @@ uint32_t* GIF_Decode(const uint8_t* data, size_t size, int32_t* width, int32_t* 
 bool Image_IsJPEG(const uint8_t* data, size_t size);
 bool Image_IsGIF(const uint8_t* data, size_t size);
 bool Image_IsPNG(const uint8_t* data, size_t size);
-
-// Installs the three decoders for the background loader.
-void Image_InstallDecoders();

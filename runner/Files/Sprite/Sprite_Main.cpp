@@ -8,10 +8,11 @@
 #include "Files/Code/Code_Value.h"
 #include "Files/DataStructures/DS_Tables.h"
 #include "Files/Font/Font_Class.h"
-#include "Files/IO/IO_Folder.h"
-#include "Files/IO/IO_LoadSave.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/GameData/GameData_View.h"
+#include "Files/IO/IO_Folder.h"
+#include "Files/IO/IO_LoadSave.h"
+#include "Files/Skeleton/Skeleton.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_ImageDecode.h"
 #include "Files/Sprite/Sprite_NameMap.h"
@@ -79,36 +80,7 @@ bool LoadFile(CSprite* sprite, const char* file, int32_t frames, bool precise, b
                                 keepAlpha);
 }
 
-// ---- What sprite fonts ask ----
-
-bool FontSpriteInfo(int32_t index, int32_t* frames, int32_t* width, int32_t* height) {
-    CSprite* sprite = Sprite_Get(index);
-    if (!sprite) return false;
-    *frames = sprite->frameCount;
-    *width = sprite->width;
-    *height = sprite->height;
-    return true;
-}
-
-bool FontSpriteFrameBounds(int32_t index, int32_t frame, int32_t* left, int32_t* right) {
-    CSprite* sprite = Sprite_Get(index);
-    if (!sprite) return false;
-    SpriteRect r = sprite->GetFrameBounds(frame);
-    *left = r.left;
-    *right = r.right;
-    return true;
-}
-
 }  // namespace
-
-void Sprite_InstallServices() {
-    GameData_SetChunkReader("SPRT", SPRT_Load, Sprite_Init);
-    Image_InstallDecoders();
-    FontSpriteServices fonts = {};
-    fonts.info = FontSpriteInfo;
-    fonts.frameBounds = FontSpriteFrameBounds;
-    Font_SetSpriteServices(fonts);
-}
 
 void Sprite_DeleteAll() {
     g_sprites.Free();  // deletes every sprite, frees the names and empties the name map
@@ -197,8 +169,7 @@ int32_t Sprite_Add(const char* file, int32_t frames, bool precise, bool removeBa
     char* extension = File_GetExtension(file);
     bool ok;
     if (extension && strcasecmp(extension, ".qzs") == 0) {
-        const SpriteKindServices& kinds = Sprite_GetKindServices();
-        ok = kinds.loadVectorFile && kinds.loadVectorFile(sprite, file, xOrigin, yOrigin);
+        ok = Skeleton_LoadVectorFile(sprite, file, xOrigin, yOrigin);
     } else {
         ok = LoadFile(sprite, file, frames, precise, removeBackground, smooth, preload, xOrigin, yOrigin,
                       !removeBackground);
@@ -337,4 +308,24 @@ void Sprite_DrawGeneralByIndex(int32_t sprite, int32_t frame, float left, float 
     CSprite* s = Sprite_Get(sprite);
     if (s)
         s->DrawGeneral(frame, left, top, width, height, x, y, xscale, yscale, angle, c1, c2, c3, c4, alpha);
+}
+
+// ---- What sprite fonts ask ----
+
+bool Sprite_GetFrameInfo(int32_t index, int32_t* frames, int32_t* width, int32_t* height) {
+    CSprite* sprite = Sprite_Get(index);
+    if (!sprite) return false;
+    *frames = sprite->frameCount;
+    *width = sprite->width;
+    *height = sprite->height;
+    return true;
+}
+
+bool Sprite_GetFrameSpan(int32_t index, int32_t frame, int32_t* left, int32_t* right) {
+    CSprite* sprite = Sprite_Get(index);
+    if (!sprite) return false;
+    SpriteRect r = sprite->GetFrameBounds(frame);
+    *left = r.left;
+    *right = r.right;
+    return true;
 }

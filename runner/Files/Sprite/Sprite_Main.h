@@ -11,10 +11,6 @@
 class CSprite;
 class GameDataView;
 
-// Installs what the sprite area provides to its neighbours: the SPRT chunk reader and its reset,
-// the image decoders of the background loader, and the sprite services of sprite fonts.
-void Sprite_InstallServices();
-
 // Empties the table (before the chunks of every load).
 void Sprite_Init();
 // The SPRT chunk: a list of record offsets (0 = empty slot). False, with the view's error set, when
@@ -80,3 +76,11 @@ void Sprite_DrawByIndex(int32_t sprite, int32_t frame, float x, float y, float x
 void Sprite_DrawGeneralByIndex(int32_t sprite, int32_t frame, float left, float top, float width,
                                float height, float x, float y, float xscale, float yscale, float angle,
                                uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha);
+
+// ---- What sprite fonts ask ----
+
+// The sprite's frame count and frame size; false when no sprite is at the index.
+bool Sprite_GetFrameInfo(int32_t index, int32_t* frames, int32_t* width, int32_t* height);
+// Left and right of a frame's drawn part (its page entry's crop, else its opaque bounds); false when
+// no sprite is at the index.
+bool Sprite_GetFrameSpan(int32_t index, int32_t frame, int32_t* left, int32_t* right);

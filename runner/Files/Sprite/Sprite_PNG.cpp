@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Files/Code/Code_Console.h"
+#include "Files/Graphics/Graphics_TextureSlots.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -26,11 +27,10 @@ struct PngReader {
 };
 
 PngReader* g_reader = nullptr;
-int32_t (*g_textureScale)() = nullptr;
 
 int32_t TextureScale(bool use) {
-    if (!use || !g_textureScale) return 1;
-    int32_t scale = g_textureScale();
+    if (!use) return 1;
+    int32_t scale = GR_Texture_GetGlobalScale();
     return scale < 1 ? 1 : scale;
 }
 
@@ -144,10 +144,6 @@ PngReader* OpenReader(const uint8_t* data, size_t size, bool decode) {
 }
 
 }  // namespace
-
-void ReadPNG_SetTextureScaleSource(int32_t (*scale)()) {
-    g_textureScale = scale;
-}
 
 uint32_t* ReadPNG(const uint8_t* data, size_t size, int32_t* width, int32_t* height, bool useTextureScale) {
     int32_t scale = TextureScale(useTextureScale);

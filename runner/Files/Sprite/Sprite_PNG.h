@@ -19,13 +19,10 @@
 constexpr int32_t PNG_MAX_SIDE = 16384;
 constexpr uint64_t PNG_MAX_PIXELS = 64ull << 20;
 
-// The global texture scale the loaders may be asked to honour (texture_global_scale: a power of
-// two, 1 by default). Installed by the graphics layer; without it the scale is 1.
-void ReadPNG_SetTextureScaleSource(int32_t (*scale)());
-
 // Decodes the image; the pixels stay valid until ReadPNG_Free. On failure: null, both outputs -1,
 // and "ReadPNG :: a PNG error occured" on the trace console (after "Not a PNG" when the signature
-// is wrong). With `useTextureScale` the image is shrunk by half while the scale allows.
+// is wrong). With `useTextureScale` the image is shrunk by half while the global texture scale
+// (GR_Texture_GetGlobalScale, texture_global_scale) allows.
 uint32_t* ReadPNG(const uint8_t* data, size_t size, int32_t* width, int32_t* height, bool useTextureScale);
 // Reads the header only (the size divided by the scale) and closes the reader; false with both
 // outputs -1 on failure.

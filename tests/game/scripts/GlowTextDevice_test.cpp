@@ -24,10 +24,6 @@ namespace {
 
 // A font of 16 pixel high glyphs, every one 10 wide, on one texture page.
 uint8_t g_glyphs[105 * 4];
-int32_t g_fontSlot = -1;
-int32_t GlowFontTexture() {
-    return g_fontSlot;
-}
 
 // The one built-in the script calls that is not a drawing one: string() of a string is a copy.
 void StringOfText(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -46,8 +42,11 @@ protected:
             row[2] = 10;
             row[3] = 16;
         }
-        g_fontSlot = Slot(256, 128);
-        Font_SetBuiltinSource(BuiltinFontSource{g_glyphs, GlowFontTexture});
+        Font_FreeDefault();
+        Font_SetBuiltinGlyphs(g_glyphs);
+        Font_GetDefault();  // its texture is made before the log starts
+        GR_Text_Reset();
+        Function_Clear();
         Function_Draw_Register();
         Function_Add("string", StringOfText, 1, 0);
         Function_ResolveCompiledNames(wq::fn::Table);
@@ -57,6 +56,9 @@ protected:
         EXPECT_EQ(TraceFrameHead, nullptr);
         for (CompiledBuiltinName* n = wq::fn::Table; n->name; ++n)
             n->index = -1;
+        GR_Text_Shutdown();
+        Font_SetBuiltinGlyphs(nullptr);
+        Draw_Set(nullptr);
         Draw2DTest::TearDown();
     }
 };

@@ -13,35 +13,21 @@
 #include "Files/Code/Code_Value.h"
 #include "Files/DataStructures/DS_Map.h"
 #include "Files/DataStructures/DS_Tables.h"
+#include "Files/GameData/GameData_File.h"
 #include "Files/Graphics/Draw_Interface.h"
 #include "Files/IO/IO_LoadSave.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/Runner/Runner_Reset.h"
 #include "Platform/MemoryManager.h"
 #include "runner/Graphics/Texture_TestSupport.h"
+#include "runner/Sprite/ImageTestSupport.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-// A stand-in image format for the decoders: the 8-byte PNG signature, width and height words,
-// then the pixels.
-std::string FakePng(int32_t w, int32_t h, uint32_t fill) {
-    std::string s("\x89PNG\r\n\x1a\n", 8);
-    s.append(reinterpret_cast<const char*>(&w), 4);
-    s.append(reinterpret_cast<const char*>(&h), 4);
-    for (int32_t i = 0; i < w * h; ++i)
-        s.append(reinterpret_cast<const char*>(&fill), 4);
-    return s;
-}
-
-uint32_t* DecodeFake(const uint8_t* data, size_t size, int32_t* w, int32_t* h) {
-    if (size < 16) return nullptr;
-    memcpy(w, data + 8, 4);
-    memcpy(h, data + 12, 4);
-    if (*w < 1 || *h < 1 || size != 16 + 4ull * *w * *h) return nullptr;
-    auto* out = static_cast<uint32_t*>(MM_ALLOC(4ull * *w * *h, false));
-    memcpy(out, data + 16, 4ull * *w * *h);
-    return out;
+// A PNG of w × h pixels of one colour (0xAARRGGBB).
+std::string SolidPng(int32_t w, int32_t h, uint32_t fill) {
+    return image_test::PngFromPixels(w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, fill));
 }
 
 class Backgrounds : public ::testing::Test {
@@ -56,7 +42,8 @@ protected:
         Runtime_ResetAll();
         LoadSave_SetBundleRoot(top.c_str());
         GetSavePrePend();  // its one-time log line is not what the tests look at
-        Background_SetImageDecoders({DecodeFake, nullptr, nullptr});
+        Texture_FreeAll();
+        Background_Init();
         Draw_Set(&draw);
     }
     void TearDown() override {
@@ -253,7 +240,7 @@ TEST_F(Backgrounds, DrawingChoosesPageOrSlotAndConvertsAngles) {
 
 TEST_F(Backgrounds, FilesThatAreMissingOrUndecodableGiveNoIndex) {
     TraceCapture trace;
-    Put("sky.png", FakePng(3, 2, 0xFF102030u));
+    Put("sky.png", SolidPng(3, 2, 0xFF102030u));
     Put("broken.png", "\x89PNG but not really");
     Background_CreateEmpty();  // 0
 
@@ -316,7 +303,7 @@ TEST_F(Backgrounds, DownloadsFillTheBackgroundWhenTheyArrive) {
     ASSERT_EQ(g_fetches.size(), 2u);
     EXPECT_EQ(Background_Get(1)->GetWidth(), 0);  // empty until it arrives
 
-    std::string png = FakePng(4, 4, 0xFF000000u);
+    std::string png = SolidPng(4, 4, 0xFF000000u);
     HttpRequestResult ok{"https://example.invalid/b.png", 200, reinterpret_cast<const uint8_t*>(png.data()),
                          static_cast<int64_t>(png.size())};
     int32_t map = -1;

@@ -24,15 +24,10 @@ const CompiledCodeEntry kEntries[] = {
     {"wql_Script_walk", Entry},
 };
 
-int g_bytecodeRuns = 0;
-bool RunBytecode(CCode*, CInstance*, CInstance*, ScriptValue* result, int) {
-    ++g_bytecodeRuns;
-    ScriptValue_MakeReal(result, 11.0);
-    return true;
-}
+int g_bytecodeBuffer = 0;
 void LoadEntry(CCode* code, int32_t index) {
     code->name = index == 0 ? "wql_first" : "wql_second";
-    code->code = reinterpret_cast<VMBuffer*>(&g_bytecodeRuns);  // any non-null buffer
+    code->code = reinterpret_cast<VMBuffer*>(&g_bytecodeBuffer);  // any non-null buffer
 }
 
 class CodeObjects : public ::testing::Test {
@@ -40,7 +35,6 @@ protected:
     void SetUp() override {
         Runtime_ResetAll();
         g_calls.clear();
-        g_bytecodeRuns = 0;
     }
     void TearDown() override { Runtime_ResetAll(); }
     static void UseCompiledGame() {
@@ -83,23 +77,26 @@ TEST_F(CodeObjects, CompiledEntriesRunWithSelfAndOther) {
     EXPECT_EQ(g_calls.size(), 1u);
 }
 
+// Bytecode goes to the interpreter; until it is built (Interpreter_Absent.cpp) the code runs
+// nothing, succeeds and leaves the result alone. "-oldexec" runs nothing either.
 TEST_F(CodeObjects, BytecodeGoesToTheInterpreterAndOldExecRunsNothing) {
     CodeSource source;
     source.bytecodeEntryCount = 2;
     source.loadEntry = LoadEntry;
     Code_SetSource(source);
-    Code_SetBytecodeRunner(RunBytecode);
     CCode* code = Code_Get(Code_Add(1, 0));
     EXPECT_STREQ(code->name, "wql_second");
+    EXPECT_EQ(code->entry, nullptr);
     ScriptValue result;
-    ScriptValue_SetUndefined(&result);
-    Code_Execute(nullptr, nullptr, code, &result, 0);
-    EXPECT_EQ(g_bytecodeRuns, 1);
+    ScriptValue_MakeReal(&result, 11.0);
+    EXPECT_TRUE(Code_Execute(nullptr, nullptr, code, &result, 0));
     EXPECT_EQ(result.real, 11.0);
+    EXPECT_TRUE(g_calls.empty());
 
     Code_OldExecution = true;
     EXPECT_TRUE(Code_ExecuteScript(nullptr, nullptr, code, &result, 1));
-    EXPECT_EQ(g_bytecodeRuns, 1);
+    EXPECT_EQ(result.real, 11.0);
+    EXPECT_TRUE(g_calls.empty());
 }
 
 TEST_F(CodeObjects, ConstantCodeGivesACountedCopyOfItsValue) {

@@ -6,24 +6,19 @@
 
 #include "Files/Base/Base_Hash.h"
 #include "Files/Code/Code_Constant.h"
+#include "Files/Object/Object_Class.h"
+#include "Files/Object/Object_Table.h"
 #include "Files/Runner/Runner_Reset.h"
+#include "Files/Sprite/Sprite_Main.h"
 
 namespace {
 std::vector<std::string> g_shown;
-
-int32_t SpriteNames(const char* name) {
-    return strcmp(name, "spr_and_obj") == 0 ? 4 : -1;
-}
-int32_t ObjectNames(const char* name) {
-    if (strcmp(name, "spr_and_obj") == 0) return 9;
-    if (strcmp(name, "obj_only") == 0) return 2;
-    return -1;
-}
 
 class Constants : public ::testing::Test {
 protected:
     void SetUp() override {
         Runtime_ResetAll();
+        Sprite_Init();
         ShowMessage_SetHandler([](const char* text) { g_shown.push_back(text); });
         g_shown.clear();
     }
@@ -55,17 +50,10 @@ TEST_F(Constants, DefinitionsAreTrimmedAndInvalidOnesStopPreparation) {
 }
 
 TEST_F(Constants, BuiltinsInOrderWithTheirValues) {
-    static int platformCalls;
-    platformCalls = 0;
-    Code_Constant_SetPlatformRegistration([] {
-        // Added after every built-in.
-        EXPECT_EQ(Code_Constant_Count(), 414);
-        ++platformCalls;
-        Code_Constant_AddReal("os_unknown", -1);
-    });
     Code_Constant_RegisterBuiltins();
-    EXPECT_EQ(platformCalls, 1);
-    EXPECT_EQ(Code_Constant_Count(), 415);
+    // The platform's constants come after every built-in; none while that area is absent.
+    EXPECT_EQ(Code_Constant_Count(), 414);
+    EXPECT_EQ(Code_Constant_Find("os_unknown"), nullptr);
 
     EXPECT_EQ(Value("pi"), 3.1415927410125732);
     struct Case {
@@ -146,12 +134,19 @@ TEST_F(Constants, LaterDefinitionsHideEarlierOnesAndCaseMattersOnlyForAssets) {
 }
 
 TEST_F(Constants, AssetsComeFirstInKindOrder) {
-    Asset_SetNameResolver(ASSET_OBJECT, ObjectNames);
-    Asset_SetNameResolver(ASSET_SPRITE, SpriteNames);
+    // A sprite and an object share a name; another object's name is also a constant.
+    for (int i = 0; i < 4; ++i)
+        Sprite_CreateEmpty();
+    const int32_t sprite = Sprite_CreateEmpty();
+    const std::string shared = Sprite_GetName(sprite);
+    for (int i = 0; i < 3; ++i)
+        Object_Add();
+    Object_Data(1)->SetName(shared.c_str());
+    Object_Data(2)->SetName("obj_only");
     Code_Constant_AddReal("obj_only", 77);
     ScriptValue out;
     ScriptValue_SetUndefined(&out);
-    EXPECT_TRUE(Asset_ResolveName("spr_and_obj", &out));
+    EXPECT_TRUE(Asset_ResolveName(shared.c_str(), &out));
     EXPECT_EQ(out.real, 4.0);
     EXPECT_TRUE(Asset_ResolveName("obj_only", &out));
     EXPECT_EQ(out.real, 2.0);

@@ -7,28 +7,33 @@
 
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_ErrorReport.h"
+#include "Files/Code/Code_Numeric.h"
 #include "Files/Code/Code_Trace.h"
+#include "Files/GameData/GameData_File.h"
 #include "Files/IO/IO_DialogBackend.h"
 #include "Files/IO/IO_ErrorDialog.h"
 #include "Files/IO/IO_Window.h"
-#include "Files/Code/Code_ErrorReport.h"
-#include "Files/Code/Code_Numeric.h"
-#include "Files/GameData/GameData_File.h"
+#include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
+#include "Files/Object/Object_Table.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Run/Run_PendingRoom.h"
 #include "Files/Runner/Runner_Reset.h"
+#include "Files/Script/TimeLine_Main.h"
 #include "Host/Host_ScriptedDialog.h"
 
 namespace {
 std::string* g_consoleText = nullptr;
 std::vector<int> g_exitCodes;
 
-const char* ObjectNames(int32_t index) {
-    return index == 0 ? "obj_a" : index == 1 ? "obj_b" : nullptr;
-}
-const char* TimelineNames(int32_t) {
-    return "tl_intro";
+// The game's objects as the reports name them: obj_a (0) and obj_b (1).
+void AddObjects() {
+    Object_FreeAll();
+    Object_Add();
+    Object_Add();
+    Object_Data(0)->SetName("obj_a");
+    Object_Data(1)->SetName("obj_b");
 }
 
 // Runs the report as in the game: the default report and dialog, recorded exits, a scripted dialog.
@@ -38,10 +43,7 @@ protected:
         Runtime_ResetAll();
         Error_SetHandlers({nullptr, [](int code) { g_exitCodes.push_back(code); }, nullptr});
         g_exitCodes.clear();
-        ErrorReportHooks hooks{};
-        hooks.objectName = ObjectNames;
-        hooks.timelineName = TimelineNames;
-        Error_SetReportHooks(hooks);
+        AddObjects();
         Dialog_Set(&dialog);
         ErrorDialog_SetSettleDelay(0);
         g_consoleText = &console;
@@ -199,17 +201,13 @@ TEST_F(ErrorReport, WhenNoDialogIsShownTheErrorIsStillLogged) {
     EXPECT_FALSE(IgnoreOffered(0));
 }
 
-TEST_F(ErrorReport, ALinkedDebuggerTakesTheErrorInsteadOfTheDialog) {
-    ErrorReportHooks hooks = Error_GetReportHooks();
-    static std::string handed;
-    hooks.debuggerTakesError = [](const char* text) {
-        handed = text;
-        return true;
-    };
-    Error_SetReportHooks(hooks);
+// A linked remote debugger would take the error instead of the dialog; until the debugger is built
+// (Debug_Absent.cpp) none is linked and the dialog shows.
+TEST_F(ErrorReport, WithoutALinkedDebuggerTheDialogShows) {
+    dialog.buttonAnswers = {ERROR_DIALOG_IGNORE};
     EXPECT_FALSE(Error_ShowMessage("paused here", false));
-    EXPECT_EQ(handed, "paused here");
-    EXPECT_TRUE(Shown().empty());
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NE(Shown()[0].find("paused here"), std::string::npos);
 }
 
 TEST_F(ErrorReport, DisplayTextJoinsLinesWithCrLf) {
@@ -228,50 +226,54 @@ TEST_F(ErrorReport, DisplayTextJoinsLinesWithCrLf) {
 
 TEST_F(ErrorReport, TimelineAndShaderReports) {
     CurrentEvent = {EVENT_TYPE_TIMELINE, 30, 2, 1};
-    Error_ReportScriptError("bad moment", false);
+    ErrorPlace timeline;
+    timeline.timelineName = "tl_intro";
     EXPECT_NE(
-        std::string(Error_GetLastErrorText())
+        Error_BuildReport("bad moment", false, timeline)
             .find("#\nERROR in\naction number 2\nat time step30\nof time line tl_intro:\n\n\nbad moment\n#"),
         std::string::npos);
+    // The place names the time line of the table.
+    for (int i = 0; i < 3; ++i)
+        TimeLine_Add();
+    Error_ReportScriptError("bad moment", false);
+    EXPECT_NE(std::string(Error_GetLastErrorText()).find("of time line __newtimeline2:\n"),
+              std::string::npos);
 
     Error_ResetReportState();
-    ErrorReportHooks hooks = Error_GetReportHooks();
-    hooks.shaderName = [](bool* fragment) {
-        *fragment = true;
-        return "sh_crt";
-    };
-    Error_SetReportHooks(hooks);
     CurrentEvent = {EVENT_TYPE_SHADER, 0, 0, 0};
-    Error_ReportScriptError("line 3: syntax", true);
+    ErrorPlace shader;
+    shader.shaderName = "sh_crt";
+    shader.fragment = true;
     EXPECT_NE(
-        std::string(Error_GetLastErrorText())
+        Error_BuildReport("line 3: syntax", true, shader)
             .find("FATAL ERROR in Fragment Shader compilation\n\nShaderName: sh_crt\n\n\nline 3: syntax\n"),
         std::string::npos);
+    // No shader area yet (Shader_Absent.cpp): the vertex stage and no name.
+    EXPECT_EQ(Error_CurrentPlace().shaderName, nullptr);
+    Error_ReportScriptError("line 3: syntax", true);
+    EXPECT_NE(std::string(Error_GetLastErrorText())
+                  .find("FATAL ERROR in Vertex Shader compilation\n\nShaderName: \n\n\nline 3: syntax\n"),
+              std::string::npos);
 }
 
 TEST_F(ErrorReport, RunningBytecodeNamesItsLineAndAction) {
-    ErrorReportHooks hooks = Error_GetReportHooks();
-    hooks.runningBytecode = [](const char** name, bool* debug, int32_t* line, const char** source) {
-        *name = "wql_Object_obj_b_Draw_3";
-        *debug = true;
-        *line = 9;
-        *source = "draw_self();";
-        return true;
-    };
-    Error_SetReportHooks(hooks);
     CurrentEvent = {8, 0, 1, 0};
-    dialog.buttonAnswers = {ERROR_DIALOG_IGNORE};
-    Error_ReportScriptError("oops", false);
-    std::string text = Error_GetLastErrorText();
+    ErrorPlace place = Error_CurrentPlace();
+    EXPECT_STREQ(place.objectName, "obj_b");
+    EXPECT_FALSE(place.bytecode);  // no interpreter yet (Interpreter_Absent.cpp)
+    place.bytecode = true;
+    place.codeName = "wql_Object_obj_b_Draw_3";
+    place.hasDebugInfo = true;
+    place.line = 9;
+    place.sourceLine = "draw_self();";
+    std::string text = Error_BuildReport("oops", false, place);
     EXPECT_NE(text.find("ERROR in\naction number 3\nof Draw Event\nfor object obj_b:\n\n\noops\n"
                         " at wql_Object_obj_b_Draw_3 (line 9) - draw_self();\n#"),
               std::string::npos);
 }
 
 TEST(EventNames, EveryFamily) {
-    ErrorReportHooks hooks{};
-    hooks.objectName = ObjectNames;
-    Error_SetReportHooks(hooks);
+    AddObjects();
     struct Case {
         int type, number;
         const char* name;
@@ -298,6 +300,6 @@ TEST(EventNames, EveryFamily) {
     };
     for (const Case& c : cases)
         EXPECT_STREQ(GetEventName(c.type, c.number), c.name) << c.type << "/" << c.number;
-    Error_SetReportHooks({});
+    Object_FreeAll();
 }
 }  // namespace

@@ -5,9 +5,12 @@
 
 #include "Files/Font/Font_Class.h"
 #include "Files/Font/Font_Main.h"
-#include "Files/Graphics/Draw_Interface.h"
 #include "Files/GameData/GameData_File.h"
+#include "Files/Graphics/Draw_Interface.h"
 #include "Files/Runner/Runner_Reset.h"
+#include "Files/Sprite/Sprite_Class.h"
+#include "Files/Sprite/Sprite_Main.h"
+#include "Platform/MemoryManager.h"
 #include "runner/Graphics/Texture_TestSupport.h"
 
 namespace {
@@ -58,18 +61,30 @@ std::vector<uint16_t> U16(const char* text) {
     return out;
 }
 
-// Sprite 3: 5 frames of 10 × 12; frame j's drawn part runs from j to 10. Sprite 4: 3 frames.
-bool SpriteInfo(int32_t sprite, int32_t* frames, int32_t* w, int32_t* h) {
-    if (sprite != 3 && sprite != 4) return false;
-    *frames = sprite == 3 ? 5 : 3;
-    *w = 10;
-    *h = 12;
-    return true;
-}
-bool FrameBounds(int32_t, int32_t frame, int32_t* left, int32_t* right) {
-    *left = frame;
-    *right = 10;
-    return true;
+// Sprite 3: 5 frames of 10 × 12 drawn from page regions; frame j's drawn part runs from j to 10.
+// Sprite 4: 3 frames of 10 × 12. Sprites 0 to 2 are empty.
+TexturePageEntry g_frameRegions[5];
+void MakeSprites() {
+    Sprite_Init();
+    for (int i = 0; i < 5; ++i)
+        Sprite_CreateEmpty();
+    CSprite* three = Sprite_Get(3);
+    three->frameCount = 5;
+    three->width = 10;
+    three->height = 12;
+    three->pageEntryCount = 5;
+    three->pageEntries = static_cast<TexturePageEntry**>(MM_ALLOC(sizeof(TexturePageEntry*) * 5, true));
+    for (int16_t j = 0; j < 5; ++j) {
+        g_frameRegions[j] = TexturePageEntry{};
+        g_frameRegions[j].cropX = j;
+        g_frameRegions[j].width = static_cast<int16_t>(10 - j);
+        g_frameRegions[j].height = 12;
+        three->pageEntries[j] = &g_frameRegions[j];
+    }
+    CSprite* four = Sprite_Get(4);
+    four->frameCount = 3;
+    four->width = 10;
+    four->height = 12;
 }
 
 class Fonts : public ::testing::Test {
@@ -77,7 +92,7 @@ protected:
     void SetUp() override {
         Runtime_ResetAll();
         Font_Init();
-        Font_SetSpriteServices({SpriteInfo, FrameBounds});
+        MakeSprites();
         draw.depth = 0.25f;
         Draw_Set(&draw);
     }
@@ -314,7 +329,7 @@ TEST_F(Fonts, BuiltInFontIsMadeOnceFromItsSource) {
     const uint8_t first[] = {255, 2, 7, 13, 7, 2, 7, 13, 16, 2, 7, 13, 24, 2, 12, 13};
     std::copy(first, first + 16, table.begin());
     table[4 * 32 + 3] = 15;  // '@' a little taller
-    Font_SetBuiltinSource({table.data(), [] { return Texture_Create(256, 128); }});
+    Font_SetBuiltinGlyphs(table.data());
     CFontWq* f = Font_GetDefault();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(Font_GetDefault(), f);

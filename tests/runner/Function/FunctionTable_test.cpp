@@ -7,6 +7,7 @@
 #include "Files/Code/Code_Console.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/Runner/Runner_Reset.h"
+#include "runner/Runner/GameDataTestSupport.h"
 #include "support/ErrorCapture.h"
 
 namespace {
@@ -48,18 +49,31 @@ void Outer(ScriptValue*, CInstance* self, CInstance* other, int, ScriptValue*) {
     g_namesDuringCall.push_back(CurrentBuiltin->name);
 }
 
-int FindScript(const char* name) {
-    return strcmp(name, "shared_name") == 0 ? 4 : -1;
-}
-int FindExtension(const char* name) {
-    return strcmp(name, "ext_fn") == 0 ? 2 : -1;
-}
-
 class FunctionTable : public ::testing::Test {
 protected:
     void SetUp() override { Runtime_ResetAll(); }
     void TearDown() override { Runtime_ResetAll(); }
     ErrorCapture errors;
+};
+
+// Function_Find looks at the game's scripts first: a loaded game whose script 4 is "shared_name".
+class FunctionNames : public GameDataTest {
+protected:
+    void SetUp() override {
+        GameDataTest::SetUp();
+        gamedata::GameData g = SampleGame();
+        g.scripts = {
+            {true, "s0", 0}, {true, "s1", 0}, {true, "s2", 0}, {true, "s3", 0}, {true, "shared_name", 0}};
+        ASSERT_TRUE(Load(g)) << GameData_LastError();
+        ASSERT_EQ(Script_FindByName("shared_name"), 4);
+        Function_Clear();
+        CompiledCode = false;
+    }
+    void TearDown() override {
+        Function_Clear();
+        CompiledCode = false;
+        GameDataTest::TearDown();
+    }
 };
 
 TEST_F(FunctionTable, GrowsBy500AndKeepsRegistrationOrder) {
@@ -93,12 +107,13 @@ TEST_F(FunctionTable, GrowsBy500AndKeepsRegistrationOrder) {
     EXPECT_EQ(argc, 99);
 }
 
-TEST_F(FunctionTable, FindPrefersScriptsThenExtensionsThenScriptExecute) {
+// Scripts, then extension functions (none until extensions are built: Extension_Absent.cpp), then
+// script_execute, then the table.
+TEST_F(FunctionNames, FindPrefersScriptsThenExtensionsThenScriptExecute) {
     Function_Add("shared_name", Noop, 0, 0);
     Function_Add("ext_fn", Noop, 0, 0);
     Function_Add("script_execute", Noop, -1, 0);
     Function_Add("Draw_Text", Noop, 3, 0);
-    Function_SetNameResolvers(FindScript, FindExtension);
 
     struct Case {
         const char* name;
@@ -107,7 +122,7 @@ TEST_F(FunctionTable, FindPrefersScriptsThenExtensionsThenScriptExecute) {
         int id;
     } cases[] = {
         {"shared_name", false, true, FUNCTION_ID_SCRIPT + 4},
-        {"ext_fn", false, true, FUNCTION_ID_EXTENSION + 2},
+        {"ext_fn", false, true, 1},
         {"script_execute", false, true, FUNCTION_ID_SCRIPT_EXECUTE},
         {"script_execute", true, true, 2},
         {"Draw_Text", false, true, 3},
@@ -196,29 +211,21 @@ TEST_F(FunctionTable, BadIndexIsAFatalErrorNotACrash) {
     }
 }
 
-TEST_F(FunctionTable, CompiledNamesResolveAndReportNonBuiltins) {
+TEST_F(FunctionNames, CompiledNamesResolveAndReportNonBuiltins) {
     Function_Add("draw_self", Noop, 0, 0);
     Function_Add("shared_name", Noop, 0, 0);
-    Function_SetNameResolvers(FindScript, nullptr);
-    std::string trace;
-    static std::string* sink;
-    sink = &trace;
-    ConsoleDebuggerSink = [](const char* text) { *sink += text; };
-    bool headless = HeadlessMode;
-    HeadlessMode = true;
+    trace.out.clear();  // the fixture's trace console, head-less
 
     CompiledBuiltinName names[] = {{"draw_self", 0}, {"shared_name", 0}, {"no_such_fn", 0}, {nullptr, 0}};
     EXPECT_EQ(Function_ResolveCompiledNames(names), 2);
 
-    HeadlessMode = headless;
-    ConsoleDebuggerSink = nullptr;
     EXPECT_EQ(names[0].index, 0);
     EXPECT_EQ(names[1].index, FUNCTION_ID_SCRIPT + 4);
     EXPECT_EQ(names[2].index, -1);
     EXPECT_NE(
-        trace.find(
+        trace.out.find(
             "WARNING: the compiled game calls the built-in function \"no_such_fn\", which does not exist"),
         std::string::npos);
-    EXPECT_NE(trace.find("\"shared_name\", but that name is a script"), std::string::npos);
+    EXPECT_NE(trace.out.find("\"shared_name\", but that name is a script"), std::string::npos);
 }
 }  // namespace

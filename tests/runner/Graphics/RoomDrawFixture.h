@@ -35,7 +35,7 @@ protected:
         g_D3D.renderTargetCount = 4;
         g_D3D.backBufferWidth = 640;
         g_D3D.backBufferHeight = 480;
-        DeviceTexture_InstallTableHooks();
+        DeviceTexture_ServeTable();
         device.ClearLog();
     }
     RecordingDevice device;

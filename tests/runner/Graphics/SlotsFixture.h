@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         GraphicsTest::SetUp();
         g_D3D.renderTargetCount = 4;
-        DeviceTexture_InstallTableHooks();
+        DeviceTexture_ServeTable();
         const uint32_t white = 0xFFFFFFFFu;
         g_D3D.blankSlot = Texture_CreateFromPixels(1, 1, &white);
         g_D3D.blankTexture = Texture_Device(g_D3D.blankSlot);

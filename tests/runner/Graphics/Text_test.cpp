@@ -16,17 +16,11 @@ namespace {
 
 // The default font of these tests: every character 10 pixels wide and 16 high, except "i" (5).
 uint8_t g_glyphs[105 * 4];
-int32_t g_fontSlot = -1;
-
-int32_t TestFontTexture() {
-    return g_fontSlot;
-}
 
 class TextTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Runtime_ResetAll();
-        g_fontSlot = Texture_Create(256, 128, 0xFFFFFFFFu);
         for (int i = 0; i < 105; ++i) {
             uint8_t* row = g_glyphs + 4 * i;
             row[0] = static_cast<uint8_t>((i % 16) * 16);
@@ -34,7 +28,7 @@ protected:
             row[2] = (32 + i == 'i') ? 5 : 10;
             row[3] = 16;
         }
-        Font_SetBuiltinSource(BuiltinFontSource{g_glyphs, TestFontTexture});
+        Font_SetBuiltinGlyphs(g_glyphs);
         Draw_Set(&draw);
     }
     void TearDown() override { Runtime_ResetAll(); }
@@ -209,7 +203,7 @@ TEST_F(TextTest, FontSelection) {
     EXPECT_EQ(GR_Text_CurrentFont(), Font_GetDefault());
     // Without a default font nothing is drawn or measured.
     GR_Text_Shutdown();
-    Font_SetBuiltinSource(BuiltinFontSource{nullptr, nullptr});
+    Font_SetBuiltinGlyphs(nullptr);
     std::string text = "abc";
     GR_Text_Draw(0, 0, text.data(), -1, -1);
     EXPECT_TRUE(draw.calls.empty());

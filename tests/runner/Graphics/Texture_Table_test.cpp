@@ -2,53 +2,64 @@
 
 #include <vector>
 
+#include "Files/GameData/GameData_File.h"
 #include "Files/Graphics/Draw_Interface.h"
 #include "Files/Graphics/Texture_Table.h"
 #include "Files/GameData/GameData_File.h"
+#include "Files/Graphics_API/DeviceTexture.h"
 #include "Files/Runner/Runner_Reset.h"
 #include "Platform/MemoryManager.h"
 #include "runner/Graphics/Texture_TestSupport.h"
+#include "runner/Graphics_API/GraphicsFixture.h"
 
 namespace {
-struct Upload {
-    int32_t slot, x, y, w, h;
-};
-std::vector<Upload> g_uploads;
-std::vector<int32_t> g_freed;
-
 class TextureTable : public ::testing::Test {
 protected:
     void SetUp() override {
         Runtime_ResetAll();
-        g_uploads.clear();
-        g_freed.clear();
-        TextureDeviceHooks hooks{};
-        hooks.updated = [](int32_t slot, int32_t x, int32_t y, int32_t w, int32_t h) {
-            g_uploads.push_back({slot, x, y, w, h});
-        };
-        hooks.freed = [](int32_t slot, CTexture*) { g_freed.push_back(slot); };
-        Texture_SetDeviceHooks(hooks);
     }
     void TearDown() override { Runtime_ResetAll(); }
 };
+
+// The table on a recording device whose texture layer serves it: slots get device textures.
+class TextureTableOnDevice : public GraphicsTest {
+protected:
+    void SetUp() override {
+        GraphicsTest::SetUp();
+        Texture_FreeAll();
+        DeviceTexture_ServeTable();
+    }
+    void TearDown() override {
+        Texture_FreeAll();
+        GraphicsTest::TearDown();
+    }
+    static int32_t DeviceRecords() {
+        int32_t n = 0;
+        for (CTexture* r = CTexture_First(); r; r = r->next)
+            ++n;
+        return n;
+    }
+};
 }  // namespace
 
-TEST_F(TextureTable, SlotsAreReusedLowestFirst) {
+TEST_F(TextureTableOnDevice, SlotsAreReusedLowestFirst) {
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(Texture_Create(4, 4), i);
+    EXPECT_EQ(DeviceRecords(), 5);
     Texture_Free(3);
     Texture_Free(1);
-    EXPECT_EQ(g_freed, (std::vector<int32_t>{3, 1}));
+    EXPECT_EQ(DeviceRecords(), 3);  // the device textures of slots 3 and 1 went with them
     EXPECT_FALSE(Texture_Exists(1));
     EXPECT_EQ(Texture_Pixels(1), nullptr);
     EXPECT_EQ(Texture_Create(2, 2), 1);
     EXPECT_EQ(Texture_Create(2, 2), 3);
     EXPECT_EQ(Texture_Create(2, 2), 5);
+    EXPECT_EQ(DeviceRecords(), 6);
     Texture_Free(1);
     Texture_Free(1);  // a free slot is ignored
     Texture_Free(-1);
     Texture_Free(99);
-    EXPECT_EQ(g_freed.size(), 3u);
+    EXPECT_EQ(DeviceRecords(), 5);
 }
 
 TEST_F(TextureTable, SizesAreChecked) {
@@ -86,20 +97,30 @@ TEST_F(TextureTable, AlphaMapsMakeWhitePixels) {
     EXPECT_EQ(p[3], 0x00FFFFFFu);  // beyond the map
 }
 
-TEST_F(TextureTable, RegionsAreClippedAndReadBack) {
+TEST_F(TextureTableOnDevice, RegionsAreClippedAndReadBack) {
     std::vector<uint32_t> pixels(4 * 3);
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = static_cast<uint32_t>(i);
     int32_t s = Texture_CreateFromPixels(4, 3, pixels.data());
+    CTexture* device = Texture_Device(s);
+    ASSERT_NE(device, nullptr);
+    ASSERT_NE(device->pixels, nullptr);
+    // New pixels reach the device texture only inside the clipped rectangle (x 0..1, y 1..2).
+    for (int32_t i = 0; i < 12; ++i)
+        Texture_Pixels(s)[i] = 100u + static_cast<uint32_t>(i);
     EXPECT_TRUE(Texture_UpdateRegion(s, -2, 1, 4, 10));
-    ASSERT_EQ(g_uploads.size(), 1u);
-    EXPECT_EQ(g_uploads[0].x, 0);
-    EXPECT_EQ(g_uploads[0].y, 1);
-    EXPECT_EQ(g_uploads[0].w, 2);
-    EXPECT_EQ(g_uploads[0].h, 2);
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 4; ++x) {
+            const uint32_t i = static_cast<uint32_t>(y * 4 + x);
+            const bool inside = x < 2 && y >= 1;
+            EXPECT_EQ(device->pixels[static_cast<size_t>(y) * device->Width() + x], inside ? 100u + i : i)
+                << x << "," << y;
+        }
     EXPECT_FALSE(Texture_UpdateRegion(s, 4, 0, 2, 2));
     EXPECT_FALSE(Texture_UpdateRegion(s + 1, 0, 0, 2, 2));
     EXPECT_EQ(Texture_Get(s)->uploads, 1);
+    for (int32_t i = 0; i < 12; ++i)
+        Texture_Pixels(s)[i] = static_cast<uint32_t>(i);
 
     uint32_t* part = Texture_ReadPixels(s, 1, 1, 2, 2);
     ASSERT_NE(part, nullptr);

@@ -16,9 +16,7 @@ protected:
         return {x, y, z};
     }
     static const Matrix4& Slot(int32_t index) { return g_Transforms.matrices[index]; }
-    static int listenerCalls;
 };
-int TransformsTest::listenerCalls = 0;
 
 float Shifted(double value, double shift) {
     return static_cast<float>(value + shift);
@@ -47,14 +45,7 @@ TEST_F(TransformsTest, ProjectionIsShiftedByHalfAPixel) {
 }
 
 TEST_F(TransformsTest, TwoDimensionalViewMapsTheRoomOntoTheScreen) {
-    listenerCalls = 0;
-    GR_SetTransformListener([](const Matrix4* m, int32_t count) {
-        EXPECT_EQ(count, 5);
-        EXPECT_EQ(m, g_Transforms.matrices);
-        ++listenerCalls;
-    });
     GR_SetView2D(0, 0, 640, 480, 0);
-    EXPECT_EQ(listenerCalls, 2);  // view, then projection
     const int32_t area[4] = {0, 0, 640, 480};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(g_Transforms.visibleArea[i], area[i]);
@@ -79,7 +70,6 @@ TEST_F(TransformsTest, TwoDimensionalViewMapsTheRoomOntoTheScreen) {
     EXPECT_FLOAT_EQ(bottomRight.x, Shifted(1, -1.0 / 640));
     EXPECT_FLOAT_EQ(bottomRight.y, Shifted(-1, 1.0 / 480));
     EXPECT_EQ(device.Transform(GFX_TS_VIEW).m[14], 16000.0f);
-    GR_SetTransformListener(nullptr);
 }
 
 TEST_F(TransformsTest, RotatedViewCoversItsBoundingBox) {

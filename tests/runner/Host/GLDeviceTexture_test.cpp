@@ -185,7 +185,7 @@ TEST_F(DeviceTextureTest, UploadsCopyIntoTheBlockAndTheTexture) {
 }
 
 TEST_F(DeviceTextureTest, TableSlotsTakeTheirTextureCoordinatesFromThePaddedDeviceTexture) {
-    DeviceTexture_InstallTableHooks();
+    DeviceTexture_ServeTable();
     int32_t slot = Texture_Create(100, 60, 0xFFFFFFFFu);
     ASSERT_GE(slot, 0);
     TextureSlot* s = Texture_Get(slot);
@@ -194,7 +194,7 @@ TEST_F(DeviceTextureTest, TableSlotsTakeTheirTextureCoordinatesFromThePaddedDevi
     EXPECT_FLOAT_EQ(100 * s->uScale, 0.78125f);
     EXPECT_FLOAT_EQ(s->vScale, 1.0f / 64);
     Texture_Free(slot);
-    Texture_SetDeviceHooks({});
+    DeviceTexture_ResetGlobals();
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -15,49 +14,21 @@ using file_test::R;
 using file_test::Reports;
 using file_test::S;
 
-// A grid table of strings standing in for ds_grid.
-struct TestGrid {
-    int32_t width, height;
-    std::vector<std::string> cells;  // "" where nothing was stored
-};
-std::map<int32_t, TestGrid>& Grids() {
-    static std::map<int32_t, TestGrid> grids;
-    return grids;
-}
-const CsvGridApi kTestGrids = {
-    [](int32_t w, int32_t h) {
-        const int32_t id = static_cast<int32_t>(Grids().size()) + 10;
-        Grids()[id] = TestGrid{w, h, std::vector<std::string>(static_cast<size_t>(w) * h, "<unset>")};
-        return id;
-    },
-    [](int32_t grid, int32_t x, int32_t y, const char* text) {
-        auto it = Grids().find(grid);
-        if (it == Grids().end()) return false;
-        if (x >= 0 && x < it->second.width && y >= 0 && y < it->second.height) {
-            it->second.cells[static_cast<size_t>(y) * it->second.width + x] = text;
-        }
-        return true;
-    },
-    [](int32_t grid) { Grids().erase(grid); },
-};
-
-// Rows of cells, as the grid holds them.
-std::vector<std::vector<std::string>> Rows(const TestGrid& g) {
-    std::vector<std::vector<std::string>> rows;
-    for (int32_t y = 0; y < g.height; ++y) {
-        rows.emplace_back(g.cells.begin() + y * g.width, g.cells.begin() + (y + 1) * g.width);
-    }
+// The rows a grid of the file's size holds after load_csv ("<unset>" where no cell was stored;
+// cells outside the grid are dropped). Empty when the file is refused.
+std::vector<std::vector<std::string>> Rows(const char* name) {
+    CsvTable table;
+    if (!CSV_ReadFile(name, &table)) return {};
+    std::vector<std::vector<std::string>> rows(
+        static_cast<size_t>(table.height),
+        std::vector<std::string>(static_cast<size_t>(table.width), "<unset>"));
+    for (const CsvCell& cell : table.cells)
+        if (cell.column >= 0 && cell.column < table.width && cell.row >= 0 && cell.row < table.height)
+            rows[static_cast<size_t>(cell.row)][static_cast<size_t>(cell.column)] = cell.text;
     return rows;
 }
 
-class Csv : public FileSandbox {
-protected:
-    void SetUp() override {
-        FileSandbox::SetUp();
-        Grids().clear();
-        CSV_SetGridApi(&kTestGrids);
-    }
-};
+using Csv = FileSandbox;
 
 TEST(CsvLines, CountingAndSplitting) {
     const struct {
@@ -121,28 +92,26 @@ TEST_F(Csv, LoadsFilesIntoGrids) {
     Put(bundle / "gap.csv", "a\r\n\r\nb");
     Put(bundle / "empty.csv", "");
     const std::vector<std::vector<std::string>> two = {{"a", "b"}, {"c", "d"}};
-    const double first = Real("load_csv", {S("two.csv")});
-    ASSERT_TRUE(Grids().count(static_cast<int32_t>(first)));
-    EXPECT_EQ(Rows(Grids()[static_cast<int32_t>(first)]), two);
-    EXPECT_EQ(Rows(Grids()[CSV_Load("crlf.csv")]), two);
-    EXPECT_EQ(Rows(Grids()[CSV_Load("wide.csv")]),
-              (std::vector<std::vector<std::string>>{
-                  {"1", "2", "3"}, {"4", "5", "6"}, {"q,q", "x\"y", "<unset>"}}));
-    EXPECT_EQ(Rows(Grids()[CSV_Load("gap.csv")]),
-              (std::vector<std::vector<std::string>>{{"a"}, {""}, {"b"}}));
+    EXPECT_EQ(Rows("two.csv"), two);
+    EXPECT_EQ(Rows("crlf.csv"), two);
+    EXPECT_EQ(Rows("wide.csv"), (std::vector<std::vector<std::string>>{
+                                    {"1", "2", "3"}, {"4", "5", "6"}, {"q,q", "x\"y", "<unset>"}}));
+    EXPECT_EQ(Rows("gap.csv"), (std::vector<std::vector<std::string>>{{"a"}, {""}, {"b"}}));
 
     // The save area's copy wins over the bundle's.
     Put(save / "two.csv", "s");
-    EXPECT_EQ(Rows(Grids()[CSV_Load("two.csv")]), (std::vector<std::vector<std::string>>{{"s"}}));
+    EXPECT_EQ(Rows("two.csv"), (std::vector<std::vector<std::string>>{{"s"}}));
 
-    EXPECT_EQ(CSV_Load("empty.csv"), -1);
+    CsvTable table;
+    EXPECT_FALSE(CSV_ReadFile("empty.csv", &table));
+    EXPECT_FALSE(CSV_ReadFile("missing.csv", &table));
+    EXPECT_FALSE(CSV_ReadFile("../two.csv", &table));
     EXPECT_EQ(CSV_Load("missing.csv"), -1);
-    EXPECT_EQ(CSV_Load("../two.csv"), -1);
     EXPECT_TRUE(Reports().empty());
     EXPECT_EQ(Real("load_csv", {R(3)}), -1);
     EXPECT_EQ(Reports(), std::vector<std::string>{"load_csv - parameter should be a filename"});
-    CSV_SetGridApi(nullptr);
-    EXPECT_EQ(CSV_Load("crlf.csv"), -1);
+    // No ds_grid can be made until grids are built (DataStructures_Absent.cpp): load_csv gives -1.
+    EXPECT_EQ(Real("load_csv", {S("crlf.csv")}), -1);
 }
 
 }  // namespace

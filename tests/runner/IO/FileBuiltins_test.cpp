@@ -1,6 +1,7 @@
 #include "Files/Function/Function_File.h"
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <string>
 #include <vector>
@@ -188,19 +189,22 @@ TEST_F(FileBuiltins, JsonThroughTheTable) {
 }
 
 TEST_F(FileBuiltins, UnzipGetsResolvedPaths) {
-    EXPECT_EQ(Real("zip_unzip", {S("pack.zip"), S("out")}), 0);  // no archive layer installed
-    static std::string archive, folder;
-    FileBuiltins_SetUnzipRoutine([](const char* a, const char* f) {
-        archive = a;
-        folder = f;
-        return int32_t{3};
-    });
-    Put(bundle / "pack.zip", "zip");
+    EXPECT_EQ(Real("zip_unzip", {S("pack.zip"), S("out")}), 0);  // no such archive
+    int error = 0;
+    zip_t* archive = zip_open((bundle / "pack.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    static const char* const kBytes[] = {"A", "B", "C"};
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        zip_source_t* source = zip_source_buffer(archive, kBytes[name[0] - 'a'], 1, 0);
+        ASSERT_NE(source, nullptr);
+        ASSERT_GE(zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8), 0);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+    // The archive is found beside the game data; the folder lies in the save area.
     EXPECT_EQ(Real("zip_unzip", {S("pack.zip"), S("out\\maps")}), 3);
-    EXPECT_EQ(archive, (bundle / "pack.zip").string());
-    EXPECT_EQ(folder, (save / "out" / "maps").string());
+    EXPECT_EQ(Get(save / "out" / "maps" / "b.txt"), "B");
     EXPECT_EQ(Real("zip_unzip", {S("pack.zip"), S("../../x")}), 0);
-    FileBuiltins_SetUnzipRoutine(nullptr);
+    EXPECT_FALSE(fs::exists(top / "x"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "Files/Motion/Motion_Grid.h"
 #include "Files/Path/Path_Class.h"
 #include "Files/Runner/Runner_Reset.h"
+#include "runner/Collision/CollisionTestSupport.h"
 #include "runner/Graphics/Texture_TestSupport.h"
 
 namespace {
@@ -235,26 +236,39 @@ TEST_F(MotionGrid, RectanglesMarkTheCellsTheyTouch) {
     EXPECT_EQ(MotionGrid_GetCell(g, 2, 2), 0);
 }
 
-TEST_F(MotionGrid, InstancesMarkTheirBoxOrTheirShape) {
-    static std::map<CInstance*, std::vector<int32_t>> boxes;
-    auto* a = reinterpret_cast<CInstance*>(0x10);
-    auto* b = reinterpret_cast<CInstance*>(0x20);
-    boxes = {{a, {-40, 0, -10, 40}}, {b, {0, 0, 63, 63}}};
-    MotionGridServices services{};
-    services.boundingBox = [](CInstance* i, int32_t* l, int32_t* t, int32_t* r, int32_t* bb) {
-        const std::vector<int32_t>& box = boxes.at(i);
-        *l = box[0];
-        *t = box[1];
-        *r = box[2];
-        *bb = box[3];
-        return true;
-    };
-    // The instance's shape covers only the cell whose rectangle starts at (32, 32).
-    services.collidesRectangle = [](CInstance*, float x1, float y1, float x2, float y2, bool precise) {
-        return precise && x1 == 32.0f && y1 == 32.0f && x2 == 63.0f && y2 == 63.0f;
-    };
-    MotionGrid_SetServices(services);
-    int32_t g = Grid(4, 4, {});
+// Instances of a loaded room mark the cells their box covers, or (precise) the cells their mask meets.
+class MotionGridInstances : public CollisionWorld {
+protected:
+    void SetUp() override {
+        CollisionWorld::SetUp();
+        MotionGrid_DestroyAll();
+        game.objects = {world::MakeObject("a"), world::MakeObject("b")};
+        game.rooms = {world::MakeRoom("r")};
+        Start(false);
+    }
+    void TearDown() override {
+        MotionGrid_DestroyAll();
+        CollisionWorld::TearDown();
+    }
+};
+
+TEST_F(MotionGridInstances, InstancesMarkTheirBoxOrTheirShape) {
+    // a: box (-40, 0) to (-10, 40).
+    CInstance* a = Make(0, -40, 0, AddBlock(31, 41));
+    // b: box (0, 0) to (63, 63); its shape covers only the cell whose rectangle starts at (32, 32).
+    std::vector<std::string> rows(64, std::string(64, '.'));
+    for (int y = 32; y < 64; ++y)
+        rows[static_cast<size_t>(y)].replace(32, 32, 32, '#');
+    int32_t shape = AddSprite(rows);
+    Sprite_Get(shape)->SetBoundingBoxMode(BBOX_MODE_MANUAL);
+    Sprite_Get(shape)->SetBoundingBox(SpriteRect{0, 0, 63, 63});
+    CInstance* b = Make(1, 0, 0, shape);
+    ASSERT_EQ((std::vector<int>{a->bbox_left, a->bbox_top, a->bbox_right, a->bbox_bottom}),
+              (std::vector<int>{-40, 0, -10, 40}));
+    ASSERT_EQ((std::vector<int>{b->bbox_left, b->bbox_top, b->bbox_right, b->bbox_bottom}),
+              (std::vector<int>{0, 0, 63, 63}));
+
+    int32_t g = MotionGrid_Create(0, 0, 4, 4, 32, 32);
     // A right edge less than a cell left of the grid still lands in column 0 (truncating division).
     MotionGrid_AddInstance(g, a, false);
     EXPECT_EQ(MotionGrid_GetCell(g, 0, 0), -1);
@@ -288,37 +302,32 @@ TEST_F(MotionGrid, TableReusesSlotsAndRefusesBadSizes) {
 }
 
 TEST_F(MotionGrid, CopyToDsGridChecksSizes) {
-    static std::vector<std::vector<double>> ds;
-    ds.assign(5, std::vector<double>(10, 7.0));  // 5 wide, 10 high
-    MotionGridServices services{};
-    services.dsGridSize = [](int32_t index, int32_t* w, int32_t* h) {
-        if (index != 4) return false;
-        *w = static_cast<int32_t>(ds.size());
-        *h = static_cast<int32_t>(ds[0].size());
-        return true;
-    };
-    services.dsGridSetCell = [](int32_t, int32_t x, int32_t y, double value) { ds[x][y] = value; };
-    MotionGrid_SetServices(services);
     ScriptErrorCapture errors;
+    std::vector<double> values(3, 7.0);
 
+    // A ds_grid 5 wide and 10 high.
     int32_t wide = MotionGrid_Create(0, 0, 10, 5, 4, 4);
-    MotionGrid_ToDsGrid(wide, 4);
+    EXPECT_FALSE(MotionGrid_CellValues(wide, 5, 10, &values));
     EXPECT_TRUE(errors.Reported("Error, grid sizes do not match (mp_grid_to_ds_grid) "));
-    EXPECT_EQ(ds[0][0], 7.0);
+    EXPECT_EQ(values, std::vector<double>(3, 7.0));
     errors.Forget();
-    MotionGrid_ToDsGrid(wide, 3);
+    EXPECT_FALSE(MotionGrid_CellValues(9, 5, 10, &values));
+    EXPECT_FALSE(errors.Reported());
+
+    int32_t tall = MotionGrid_Create(0, 0, 5, 10, 4, 4);
+    MotionGrid_AddCell(tall, 4, 9);
+    ASSERT_TRUE(MotionGrid_CellValues(tall, 5, 10, &values));
+    EXPECT_FALSE(errors.Reported());
+    ASSERT_EQ(values.size(), 50u);
+    EXPECT_EQ(values[9 * 5 + 4], -1.0);
+    EXPECT_EQ(values[0], 0.0);
+
+    // No ds_grid exists until they are built (DataStructures_Absent.cpp): every index is invalid.
+    MotionGrid_ToDsGrid(tall, 4);
     EXPECT_TRUE(errors.Reported("Invalid source or destination grid"));
     errors.Forget();
     MotionGrid_ToDsGrid(9, 4);
     EXPECT_TRUE(errors.Reported("Invalid source or destination grid"));
-
-    errors.Forget();
-    int32_t tall = MotionGrid_Create(0, 0, 5, 10, 4, 4);
-    MotionGrid_AddCell(tall, 4, 9);
-    MotionGrid_ToDsGrid(tall, 4);
-    EXPECT_FALSE(errors.Reported());
-    EXPECT_EQ(ds[4][9], -1.0);
-    EXPECT_EQ(ds[0][0], 0.0);
 }
 
 TEST_F(MotionGrid, DrawShowsEveryCell) {

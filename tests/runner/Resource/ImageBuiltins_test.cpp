@@ -11,10 +11,14 @@
 #include "Files/Background/Background_Bitmap32.h"
 #include "Files/Background/Background_Class.h"
 #include "Files/Font/Font_Main.h"
-#include "Files/IO/IO_LoadSave.h"
 #include "Files/GameData/GameData_File.h"
+#include "Files/Graphics_API/DeviceTexture.h"
+#include "Files/Graphics_API/GPUState.h"
+#include "Files/Graphics_API/VertexBatcher.h"
+#include "Files/IO/IO_LoadSave.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_PNG.h"
+#include "runner/Graphics_API/GraphicsFixture.h"
 #include "runner/IO/FileSandbox.h"
 #include "runner/Resource/ResourceTestSupport.h"
 #include "runner/Sprite/ImageTestSupport.h"
@@ -25,9 +29,16 @@ using restest::Num;
 using restest::Val;
 namespace fs = std::filesystem;
 
-std::vector<int32_t>& Prefetched() {
-    static std::vector<int32_t> slots;
+// The texture slots asked to stay resident (their preload flag), in slot order.
+std::vector<int32_t> Prefetched() {
+    std::vector<int32_t> slots;
+    for (int32_t i = 0; i < Texture_SlotCount(); ++i)
+        if (const TextureSlot* s = Texture_Get(i); s && s->preload) slots.push_back(i);
     return slots;
+}
+void ForgetPrefetches() {
+    for (int32_t i = 0; i < Texture_SlotCount(); ++i)
+        if (TextureSlot* s = Texture_Get(i)) s->preload = false;
 }
 
 // A one-row array of the values.
@@ -52,9 +63,6 @@ protected:
         saveEnv.emplace("PLOVIK_SAVE_ROOT", (top / "save").c_str());
         LoadSave_SetBundleRoot(top.c_str());
         GetSavePrePend();
-        Sprite_InstallServices();
-        Prefetched().clear();
-        Resource_GraphicsServices().prefetchTexture = [](int32_t slot) { Prefetched().push_back(slot); };
         game.objects = {world::MakeObject("thing")};
         game.rooms = {world::MakeRoom("rm")};
     }
@@ -164,6 +172,7 @@ TEST_F(ImageBuiltins, PrefetchWalksFramesAndArrays) {
         slots.push_back(Sprite_Get(three)->GetTextureRef(f).PixelSlot());
 
     trace.out.clear();
+    ForgetPrefetches();
     EXPECT_EQ(Num("sprite_prefetch_multi", {Row({3, "s", 99})}), 0);
     EXPECT_EQ(Prefetched(), slots);
     EXPECT_EQ(trace.out,
@@ -190,7 +199,7 @@ TEST_F(ImageBuiltins, PrefetchWalksFramesAndArrays) {
     };
     for (const Case& c : cases) {
         trace.out.clear();
-        Prefetched().clear();
+        ForgetPrefetches();
         EXPECT_EQ(Num(c.name, {c.argument}), c.result) << c.name;
         EXPECT_EQ(trace.out, c.log) << c.name;
         EXPECT_TRUE(Prefetched().empty()) << c.name;
@@ -235,10 +244,24 @@ TEST_F(ImageBuiltins, BackgroundsMadeAtRunTime) {
     const double empty = Num("background_create_from_screen", {0, 0, 3, 3, 0, 0});
     EXPECT_TRUE(Background_Exists(static_cast<int32_t>(empty)));
     EXPECT_EQ(Num("background_get_width", {empty}), 0);
-    Resource_GraphicsServices().screenToBitmap = [](int32_t, int32_t, int32_t w, int32_t h) {
-        return new CBitmap32(w, h, 0x00FF00);
-    };
+    // With a device the visible area of the back buffer is read.
+    RecordingDevice device;
+    GfxPresentParams params = {};
+    params.backBufferWidth = 64;
+    params.backBufferHeight = 48;
+    params.backBufferFormat = GFX_FMT_A8R8G8B8;
+    params.windowed = true;
+    ASSERT_EQ(device.CreateDevice(0, GFX_CREATE_HARDWARE_VERTEXPROCESSING, &params), GFX_OK);
+    g_GfxDevice = &device;
+    const int32_t area[4] = {0, 0, 64, 48};
+    std::copy(area, area + 4, g_Transforms.visibleArea);
     const double shot = Num("background_create_from_screen", {0, 0, 3, 5, 0, 0});
+    // The device goes: the state kept about it goes with it.
+    GR_Batch_ResetGlobals();
+    GPUState_ResetGlobals();
+    DeviceTexture_ResetGlobals();
+    g_GfxDevice = nullptr;
+    EXPECT_EQ(Num("background_get_width", {shot}), 3);
     EXPECT_EQ(Num("background_get_height", {shot}), 5);
 
     const double colour = Num("background_create_colour", {2, 2, 0xFFFFFF});

@@ -66,8 +66,6 @@ protected:
         path.closed = false;
         game.sprites = {sprite};
         game.paths = {path};
-        Sprite_InstallServices();
-        Path_InstallChunkReader();
     }
 };
 
@@ -319,11 +317,6 @@ TEST_F(ResourceBuiltins, RoomDefinitionsChange) {
 }
 
 TEST_F(ResourceBuiltins, AssetTypesFollowTheirSearchOrder) {
-    Resource_GraphicsServices().findShader = [](const char* name) {
-        return strcmp(name, "sh_glow") == 0 ? 0 : -1;
-    };
-    Asset_SetNameResolver(ASSET_SPRITE, Sprite_Find);
-    Asset_SetNameResolver(ASSET_OBJECT, Object_FindByName);
     Ready();
     const int32_t background = Background_CreateEmpty();
     (void)background;
@@ -331,15 +324,14 @@ TEST_F(ResourceBuiltins, AssetTypesFollowTheirSearchOrder) {
         const char* name;
         double type;
     };
-    // No sound exists until the audio engine is built (Sound.h): a sound's name is no asset.
+    // No sound exists until the audio engine is built (Sound.h): a sound's name is no asset; nor
+    // are shaders built yet (Shader.h): "sh_glow" names no asset.
     for (const Case& c : {Case{"shared", 0}, Case{"obj_b", 0}, Case{"snd_boom", -1}, Case{"mus_theme", -1},
                           Case{"__newbackground0", 4}, Case{"pth", 5}, Case{"tl", 8}, Case{"scr", 6},
-                          Case{"rm", 3}, Case{"sh_glow", 10}, Case{"Shared", -1}})
+                          Case{"rm", 3}, Case{"sh_glow", -1}, Case{"Shared", -1}})
         EXPECT_EQ(Num("asset_get_type", {c.name}), c.type) << c.name;
     EXPECT_EQ(Num("asset_get_index", {"shared"}), 0) << "sprites come first for the index";
     EXPECT_EQ(Num("asset_get_index", {"obj_c"}), kC);
-    Asset_SetNameResolver(ASSET_SPRITE, nullptr);
-    Asset_SetNameResolver(ASSET_OBJECT, nullptr);
 }
 
 TEST_F(ResourceBuiltins, PathsAreEditedAndMeasured) {

@@ -63,13 +63,11 @@ protected:
         Background_Init();
         Path_Init();
         Font_Init();
-        Resource_GraphicsServices() = ResourceGraphicsServices{};
         restest::Reports().clear();
         Builtin_SetErrorReporter([](const char* text) { restest::Reports().push_back(text); });
     }
     void TearDown() override {
         Builtin_SetErrorReporter(nullptr);
-        Resource_GraphicsServices() = ResourceGraphicsServices{};
         WorldTest::TearDown();
     }
     // Loads `game`, binds its scripts and registers the built-ins.

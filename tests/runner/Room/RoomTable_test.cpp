@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string>
 
 #include "Files/Background/Background_Class.h"
 #include "Files/Background/Background_Main.h"
@@ -120,12 +121,13 @@ TEST_F(RoomTableTest, RoomOrderFollowsTheHeaderFormat) {
 
 // The layer list itself is read by room layers once they are built (Layer.h).
 TEST_F(RoomTableTest, FlagsStretchAndLayers) {
-    // Background 3 is 256 x 100; background 4 is empty (no size).
-    Background_Init();
-    for (int i = 0; i < 5; ++i)
-        Background_CreateEmpty();
-    Background_Get(3)->CreateColour(256, 100, 0xFFFFFF, false);
+    // Background 3 is 256 x 100 (its texture page's frame); background 4 is empty (no size).
     gamedata::GameData g = SampleGame();
+    g.texturePages.push_back({0, 0, 16, 16, 0, 0, 16, 16, 256, 100, 0});
+    g.backgrounds.assign(5, gamedata::Background{});
+    for (int i = 0; i < 5; ++i)
+        g.backgrounds[i].name = "bg" + std::to_string(i);
+    g.backgrounds[3].page = static_cast<int32_t>(g.texturePages.size()) - 1;
     g.rooms[1].width = 512;
     g.rooms[1].height = 300;
     g.rooms[1].backgrounds = {{true, false, 3, 0, 0, true, true, 0, 0, true},

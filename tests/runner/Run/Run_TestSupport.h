@@ -20,9 +20,10 @@ class PhaseTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        Sprite_Init();
-        world::AddSolidSprite(16, 16, 4, 0, 0, false);  // sprite 0
         Log().clear();
+    }
+    void AfterLoad() override {
+        world::AddSolidSprite(16, 16, 4, 0, 0, false);  // sprite 0
     }
 
     static std::vector<std::string>& Log() {

@@ -55,7 +55,6 @@ TEST_F(GameDataTest, WrittenGameReadsBackRecordForRecord) {
     gamedata::GameData sample = SampleGame();
     sample.textures[0].png = SolidPng(3);
     sample.textures[1].png = SolidPng(5);
-    Image_InstallDecoders();
     Texture_FreeAll();
     ASSERT_TRUE(Load(sample)) << GameData_LastError();
 
@@ -262,51 +261,43 @@ TEST_F(GameDataTest, EveryCorruptedWordIsHandled) {
 }
 
 TEST_F(GameDataTest, EmptyChunksCallNoReader) {
-    static int calls;
-    calls = 0;
-    GameData_SetChunkReader(
-        "SPRT", [](GameDataView&, uint32_t, uint32_t) { return ++calls > 0; }, nullptr);
     gamedata::GameData g = SampleGame();
     g.extensions.push_back({"DAFL", {}, {}, {}});
-    // The sprite chunk of a game without sprites still holds its count; make it empty by hand.
+    // The sprite chunk of a game without sprites still holds its count: its reader empties the table.
     data = gamedata::Write(g);
     uint32_t sprt = FindChunk(data, "SPRT");
     ASSERT_EQ(Word(data, sprt + 4), 4u);
+    Sprite_CreateEmpty();
     EXPECT_TRUE(LoadBytes()) << GameData_LastError();
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Sprite_GetCount(), 0);
     // Zero-length chunks (here a DAFL chunk) are skipped.
     EXPECT_NE(FindChunk(data, "DAFL"), 0u);
     EXPECT_EQ(Word(data, FindChunk(data, "DAFL") + 4), 0u);
 }
 
-TEST_F(GameDataTest, InstalledReadersGetTheirChunkAndCanFailTheLoad) {
-    static uint32_t seenOffset, seenLength;
-    static bool fail, reset;
-    fail = reset = false;
-    GameData_SetChunkReader(
-        "SPRT",
-        [](GameDataView& file, uint32_t offset, uint32_t length) {
-            seenOffset = offset;
-            seenLength = length;
-            return fail ? file.Fail("sprite %d is broken", 3) : true;
-        },
-        [] { reset = true; });
-    EXPECT_FALSE(GameData_SetChunkReader("OBJT", nullptr, nullptr));  // this area reads objects itself
-
+// Chunks of other areas go to those areas' readers (here the sprite table's), after their resets;
+// a reader that finds its chunk damaged fails the whole load.
+TEST_F(GameDataTest, AreaReadersGetTheirChunkAndCanFailTheLoad) {
     gamedata::GameData g = SampleGame();
     gamedata::Sprite s;
     s.name = "spr";
     s.frames = {0};
     g.sprites = {s};
-    ASSERT_TRUE(Load(g));
-    EXPECT_TRUE(reset);
-    EXPECT_EQ(seenOffset, FindChunk(data, "SPRT") + 8);
-    EXPECT_EQ(seenLength, Word(data, FindChunk(data, "SPRT") + 4));
+    Background_CreateEmpty();
+    ASSERT_TRUE(Load(g)) << GameData_LastError();
+    EXPECT_EQ(Background_GetCount(), 0);  // reset before the chunks
+    EXPECT_EQ(Sprite_GetCount(), 1);
+    EXPECT_EQ(Sprite_Find("spr"), 0);
 
-    fail = true;
-    EXPECT_FALSE(Load(g));
-    EXPECT_EQ(std::string(GameData_LastError()), "Error on load\nsprite 3 is broken\n");
+    // The sprite record's name points past the end of the file.
+    data = gamedata::Write(g);
+    uint32_t sprt = FindChunk(data, "SPRT");
+    ASSERT_EQ(Word(data, sprt + 8), 1u);
+    SetWord(data, Word(data, sprt + 12), static_cast<uint32_t>(data.size()) + 64);
+    EXPECT_FALSE(LoadBytes());
+    EXPECT_EQ(std::string(GameData_LastError()).rfind("Error on load\n", 0), 0u) << GameData_LastError();
     EXPECT_TRUE(TablesEmpty());
+    EXPECT_EQ(Sprite_GetCount(), 0);
 }
 
 TEST_F(GameDataTest, HeaderVersionsAndGeneration) {

@@ -157,20 +157,23 @@ TEST_F(GameDataTextTest, TheWriterRefusesBrokenReferences) {
 // A chunk that another area defines goes in as raw bytes, its words patched to texts and to
 // offsets inside the file.
 TEST_F(GameDataTextTest, RawChunksArePlacedAndPatched) {
-    static uint32_t seenOffset, seenLength;
-    GameData_SetChunkReader(
-        "SHDR",
-        [](GameDataView&, uint32_t offset, uint32_t length) {
-            seenOffset = offset;
-            seenLength = length;
-            return true;
-        },
-        nullptr);
     gamedata::GameData g = SampleGame();
     gamedata::RawChunk shader{"SHDR", std::vector<uint8_t>(16, 0), {{4, "sh_glow"}}, {8}};
     shader.bytes[8] = 12;  // points at the chunk's last word
     g.extensions.push_back(shader);
-    ASSERT_TRUE(Load(g)) << GameData_LastError();
+    ASSERT_TRUE(Load(g)) << GameData_LastError();  // no shader area yet: skipped
+    // The chunks follow the FORM header, each a tag, a length and its data.
+    uint32_t seenOffset = 0, seenLength = 0;
+    for (size_t at = 8; at + 8 <= data.size();) {
+        uint32_t length;
+        memcpy(&length, &data[at + 4], 4);
+        if (memcmp(&data[at], "SHDR", 4) == 0) {
+            seenOffset = static_cast<uint32_t>(at + 8);
+            seenLength = length;
+            break;
+        }
+        at += 8 + static_cast<size_t>(length);
+    }
     ASSERT_EQ(seenLength, 16u);
     const char* name = nullptr;
     uint32_t text, self;

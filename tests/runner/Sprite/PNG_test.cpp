@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Files/Graphics/Graphics_TextureSlots.h"
 #include "Files/Runner/Runner_Reset.h"
 #include "Files/Sprite/Sprite_ImageDecode.h"
 #include "Files/Sprite/Sprite_PNG.h"
@@ -31,17 +32,12 @@ Decoded DecodePng(const std::string& data) {
     return d;
 }
 
-int32_t g_scale = 1;
-int32_t Scale() {
-    return g_scale;
-}
-
 class Png : public ::testing::Test {
 protected:
     void SetUp() override { Runtime_ResetAll(); }
     void TearDown() override {
         Runtime_ResetAll();
-        g_scale = 1;
+        GR_Texture_SetGlobalScale(1);
     }
 };
 
@@ -121,8 +117,7 @@ TEST_F(Png, OpenImageIsReturnedUntilFreed) {
 }
 
 TEST_F(Png, TextureScaleShrinksSizeAndPixels) {
-    ReadPNG_SetTextureScaleSource(Scale);
-    g_scale = 4;
+    GR_Texture_SetGlobalScale(4);
     PngSpec big;
     big.width = 1024;
     big.height = 512;
@@ -137,7 +132,7 @@ TEST_F(Png, TextureScaleShrinksSizeAndPixels) {
     EXPECT_EQ(w, 1024);
 
     // A 4 x 2 image at scale 2 becomes 2 x 1, each pixel the truncated mean of its 2 x 2 block.
-    g_scale = 2;
+    GR_Texture_SetGlobalScale(2);
     std::string small =
         PngFromPixels(4, 2,
                       {ARGB(255, 0, 0, 0), ARGB(255, 3, 0, 0), ARGB(1, 8, 8, 8), ARGB(3, 8, 8, 8),

@@ -104,8 +104,11 @@ protected:
     // Writes and loads `game`, then builds the event lists.
     void LoadGame() {
         ASSERT_TRUE(Load(game)) << GameData_File.Error();
+        AfterLoad();
         BuildObjectEventLists();
     }
+    // Resources a test adds by hand go in here: a load starts from empty resource tables.
+    virtual void AfterLoad() {}
     // Loads and enters the first room as the game start does.
     void StartGame() {
         LoadGame();

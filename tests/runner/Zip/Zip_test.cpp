@@ -29,13 +29,7 @@ void WriteArchive(const fs::path& path, const std::vector<std::pair<std::string,
     ASSERT_EQ(zip_close(archive), 0);
 }
 
-class Unzip : public FileSandbox {
-protected:
-    void SetUp() override {
-        FileSandbox::SetUp();
-        Zip_InstallUnzipRoutine();
-    }
-};
+using Unzip = FileSandbox;
 
 TEST_F(Unzip, EntriesLandUnderTheDestinationInTheSaveArea) {
     WriteArchive(bundle / "pack.zip",
