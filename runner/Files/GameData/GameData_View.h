@@ -33,6 +33,13 @@ inline int16_t GameData_LoadI16(const uint8_t* p) {
     memcpy(&v, p, sizeof v);
     return v;
 }
+// A float of the file as a 32-bit integer, truncated toward zero as a cast would: false for NaN
+// and for values a 32-bit integer cannot hold (casting those is undefined).
+inline bool GameData_FloatToI32(float v, int32_t* out) {
+    if (!(v >= -2147483648.0f && v < 2147483648.0f)) return false;
+    *out = static_cast<int32_t>(v);
+    return true;
+}
 inline void GameData_StoreU32(uint8_t* p, uint32_t v) {
     memcpy(p, &v, sizeof v);
 }
