@@ -131,6 +131,11 @@ std::vector<TexturePageEntry> g_pages;
 std::vector<std::pair<uint32_t, int32_t>> g_pageByOffset;  // sorted by file offset
 std::vector<int32_t> g_textureSlots;
 
+// Texts handed out and words patched, kept from the pre-pass to the end of the main pass.
+GameDataMarks g_marks;
+const uint8_t* g_markedData = nullptr;
+uint32_t g_markedSize = 0;
+
 void SetLastError(const char* detail) {
     snprintf(g_lastError, sizeof g_lastError, "Error on load\n%s\n",
              detail && *detail ? detail : "invalid game data");
@@ -343,7 +348,9 @@ bool GameData_GetCodeEntry(int32_t index, GameDataCodeEntry* out) {
     uint32_t nameLength = nameOffset >= 4 && file.Contains(nameOffset - 4, 4)
                               ? GameData_LoadU32(file.Data() + nameOffset - 4)
                               : 0;
-    if (nameOffset == 0 || !file.Contains(nameOffset, static_cast<uint64_t>(nameLength) + 1)) return false;
+    if (nameOffset == 0 || !file.Contains(nameOffset, static_cast<uint64_t>(nameLength) + 1) ||
+        file.Data()[nameOffset + nameLength] != 0)
+        return false;
     entry.name = reinterpret_cast<const char*>(file.Data() + nameOffset);
     entry.length = GameData_LoadU32(e + 4);
     uint64_t start;
@@ -524,8 +531,9 @@ bool VARI_Load(GameDataView& file, uint32_t offset, uint32_t length) {
             uint64_t word = position + 4;
             if (!PatchWordInCode(file, word, name)) return false;
             uint32_t w = GameData_LoadU32(file.Data() + word);
-            GameData_StoreU32(file.Data() + word,
-                              (w & 0xF0000000u) | (static_cast<uint32_t>(id) & 0x0FFFFFFFu));
+            if (!file.PatchWord(word, (w & 0xF0000000u) | (static_cast<uint32_t>(id) & 0x0FFFFFFFu),
+                                "an occurrence of a variable"))
+                return false;
             int32_t advance = static_cast<int32_t>(w << (32 - bits)) >> (32 - bits);
             int64_t next = static_cast<int64_t>(position) + advance;
             if (next < 0) return file.Fail("an occurrence of variable %s lies outside the code", name);
@@ -564,7 +572,7 @@ bool FUNC_Load(GameDataView& file, uint32_t offset, uint32_t length) {
             uint64_t word = position + 4;
             if (!PatchWordInCode(file, word, name)) return false;
             int32_t old = GameData_LoadI32(file.Data() + word);
-            GameData_StoreU32(file.Data() + word, static_cast<uint32_t>(id));
+            if (!file.PatchWord(word, static_cast<uint32_t>(id), "an occurrence of a function")) return false;
             int64_t next = static_cast<int64_t>(position) + old;
             if (next < 0) return file.Fail("an occurrence of function %s lies outside the code", name);
             position = static_cast<uint64_t>(next);
@@ -599,14 +607,14 @@ bool CODE_Fixup(GameDataView& file, uint32_t, uint32_t) {
     for (int32_t i = 0; i < GameData_CodeEntryCount(); ++i) {
         GameDataCodeEntry entry;
         if (!GameData_GetCodeEntry(i, &entry)) return file.Fail("code entry %d lies outside the file", i);
-        uint8_t* code = file.Data() + (entry.bytecode - file.Data());
+        const uint64_t start = static_cast<uint64_t>(entry.bytecode - file.Data());
         for (uint64_t at = 0; at + 4 <= entry.length;) {
-            uint32_t w = GameData_LoadU32(code + at);
+            uint32_t w = GameData_LoadU32(file.Data() + start + at);
             uint32_t old = (w >> 24) & 0x1F;
             uint32_t now = kNewOpcode[old];
             uint32_t rewritten = (w & ~(0x1Fu << 24)) | (now << 24);
             if (now == 21) rewritten = (rewritten & ~(0xFFu << 8)) | (((old - 16) & 0xFF) << 8);
-            GameData_StoreU32(code + at, rewritten);
+            if (!file.PatchWord(start + at, rewritten, "the bytecode fix-up")) return false;
             at += 4;
             if (w & (1u << 30)) at += kOperandSize[(w >> 16) & 0xF];
         }
@@ -697,6 +705,8 @@ void GameData_ResetPaths() {
 
 void GameData_Forget() {
     GameData_File = GameDataView();
+    g_marks.Release();
+    g_markedData = nullptr;
     FreeHeaderTexts(GameData_Header);
     FormatVersion = 0;
     GameVersion2 = false;
@@ -719,6 +729,10 @@ void GameData_Forget() {
 bool GameData_PrePass(uint8_t* data, uint32_t size) {
     GameData_Forget();
     GameData_File = GameDataView(data, size);
+    g_marks.Reset(size);
+    g_markedData = data;
+    g_markedSize = size;
+    GameData_File.AttachMarks(&g_marks);
     GameDataView& file = GameData_File;
     ChunkList list;
     bool ok = GameData_ParseContainer(file, &list.chunks, &list.count);
@@ -784,6 +798,13 @@ bool GameData_ProcessChunks(uint8_t* data, uint32_t size) {
     if (info && info->initGlobals) info->initGlobals(GlobalObject);
 
     GameData_File = GameDataView(data, size);
+    if (data != g_markedData || size != g_markedSize) {
+        // No pre-pass of these bytes: nothing handed out or patched yet.
+        g_marks.Reset(size);
+        g_markedData = data;
+        g_markedSize = size;
+    }
+    GameData_File.AttachMarks(&g_marks);
     GameDataView& file = GameData_File;
     file.ClearError();
     ChunkList list;
@@ -857,6 +878,10 @@ bool GameData_ProcessChunks(uint8_t* data, uint32_t size) {
     if (ok) ok = Room_CheckOrder(file);
     if (ok) ok = Room_CheckInstanceObjects(file);
 
+    // Every patch is done: later readers of the file need no marks.
+    GameData_File.AttachMarks(nullptr);
+    g_marks.Release();
+    g_markedData = nullptr;
     if (ok) {
         if (ScriptObjectMode) ScriptObject_CreateResourceObject();
         if (info && info->variableNames)

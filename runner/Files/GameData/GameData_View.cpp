@@ -4,6 +4,40 @@
 #include <cstdio>
 #include <new>
 
+void GameDataMarks::Reset(uint32_t size) {
+    const size_t words = (static_cast<size_t>(size) + 63) / 64;
+    text.assign(words, 0);
+    patched.assign(words, 0);
+}
+
+void GameDataMarks::Release() {
+    std::vector<uint64_t>().swap(text);
+    std::vector<uint64_t>().swap(patched);
+}
+
+namespace {
+// The bits of word `w` that lie in [start, end).
+uint64_t RangeBits(uint64_t w, uint64_t start, uint64_t end) {
+    const uint64_t first = w * 64, lo = start > first ? start - first : 0;
+    const uint64_t hi = end - first >= 64 ? 64 : end - first;
+    const uint64_t upper = hi == 64 ? ~0ull : (1ull << hi) - 1;
+    return upper & ~((1ull << lo) - 1);
+}
+}  // namespace
+
+bool GameDataMarks::Any(const std::vector<uint64_t>& bits, uint64_t start, uint64_t end) {
+    if (start >= end || (end - 1) / 64 >= bits.size()) return false;
+    for (uint64_t w = start / 64; w <= (end - 1) / 64; ++w)
+        if (bits[w] & RangeBits(w, start, end)) return true;
+    return false;
+}
+
+void GameDataMarks::Mark(std::vector<uint64_t>& bits, uint64_t start, uint64_t end) {
+    if (start >= end || (end - 1) / 64 >= bits.size()) return;
+    for (uint64_t w = start / 64; w <= (end - 1) / 64; ++w)
+        bits[w] |= RangeBits(w, start, end);
+}
+
 bool GameDataView::Fail(const char* format, ...) {
     if (error[0]) return false;
     va_list args;
@@ -45,9 +79,25 @@ bool GameDataView::Text(uint32_t offset, const char** out, const char* what) {
     if (!Contains(offset, static_cast<uint64_t>(length) + 1))
         return Fail("the text of %s (offset %u, length %u) runs past the end of the file", what, offset,
                     length);
+    const uint64_t start = offset - 4, end = static_cast<uint64_t>(offset) + length + 1;
+    if (marks && marks->AnyPatched(start, end))
+        return Fail("the text of %s (offset %u) overlaps a word the load patches", what, offset);
     if (data[offset + length] != 0)
         return Fail("the text of %s (offset %u) does not end where its length says", what, offset);
+    if (marks) marks->MarkText(start, end);
     *out = reinterpret_cast<const char*>(data + offset);
+    return true;
+}
+
+bool GameDataView::PatchWord(uint64_t offset, uint32_t value, const char* what) {
+    if (!data || !Contains(offset, 4))
+        return Fail("%s at offset %llu lies outside the file", what, static_cast<unsigned long long>(offset));
+    if (marks) {
+        if (marks->AnyText(offset, offset + 4))
+            return Fail("%s at offset %llu overwrites a text", what, static_cast<unsigned long long>(offset));
+        marks->MarkPatched(offset, offset + 4);
+    }
+    GameData_StoreU32(data + offset, value);
     return true;
 }
 

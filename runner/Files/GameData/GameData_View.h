@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "Files/Code/Code_Value.h"
 
@@ -32,12 +33,38 @@ inline int16_t GameData_LoadI16(const uint8_t* p) {
     memcpy(&v, p, sizeof v);
     return v;
 }
+// A float of the file as a 32-bit integer, truncated toward zero as a cast would: false for NaN
+// and for values a 32-bit integer cannot hold (casting those is undefined).
+inline bool GameData_FloatToI32(float v, int32_t* out) {
+    if (!(v >= -2147483648.0f && v < 2147483648.0f)) return false;
+    *out = static_cast<int32_t>(v);
+    return true;
+}
 inline void GameData_StoreU32(uint8_t* p, uint32_t v) {
     memcpy(p, &v, sizeof v);
 }
 inline void GameData_StoreI16(uint8_t* p, int16_t v) {
     memcpy(p, &v, sizeof v);
 }
+
+// Which bytes of the file the load has handed out as texts and which words it has patched in
+// place (occurrence chains, the bytecode fix-up). A patch may not touch a text and a text may not
+// cover a patched word, in whichever order they come: a text checked once stays as it was checked.
+class GameDataMarks {
+public:
+    void Reset(uint32_t size);
+    void Release();
+    // [start, end) must lie inside the size given to Reset.
+    bool AnyText(uint64_t start, uint64_t end) const { return Any(text, start, end); }
+    bool AnyPatched(uint64_t start, uint64_t end) const { return Any(patched, start, end); }
+    void MarkText(uint64_t start, uint64_t end) { Mark(text, start, end); }
+    void MarkPatched(uint64_t start, uint64_t end) { Mark(patched, start, end); }
+
+private:
+    static bool Any(const std::vector<uint64_t>& bits, uint64_t start, uint64_t end);
+    static void Mark(std::vector<uint64_t>& bits, uint64_t start, uint64_t end);
+    std::vector<uint64_t> text, patched;
+};
 
 class GameDataView {
 public:
@@ -65,8 +92,15 @@ public:
     bool F32(uint64_t offset, float* out, const char* what);
 
     // A text reference: 0 gives null; otherwise the offset must point at a text that ends with a
-    // NUL inside the file, preceded by a 32-bit length that matches it.
+    // NUL inside the file, preceded by a 32-bit length that matches it. With marks attached, the
+    // text (its length word to its NUL) may not cover a patched word, and is marked.
     bool Text(uint32_t offset, const char** out, const char* what);
+
+    // Rewrites the word at `offset` in place: it must lie inside the file and, with marks
+    // attached, outside every text handed out so far. `what` names the patch for the error text.
+    bool PatchWord(uint64_t offset, uint32_t value, const char* what);
+    // Marks kept across the passes of one load (null: none are kept).
+    void AttachMarks(GameDataMarks* m) { marks = m; }
 
     // A resource list at `offset`: a count, then count offsets (0 = empty slot), all inside
     // [offset, limit). Every non-zero offset must leave at least `minRecord` bytes in the file.
@@ -83,6 +117,7 @@ public:
 private:
     uint8_t* data = nullptr;
     uint32_t size = 0;
+    GameDataMarks* marks = nullptr;
     char error[512] = {};
 };
 

@@ -38,21 +38,30 @@ int32_t BitsOfFormat(int32_t format) {
 }  // namespace
 
 int32_t Bitmap_RowBytes(int32_t format, int32_t width) {
+    // In 64 bits: a width from a file header may be anything.
+    int64_t bytes;
     switch (format) {
         case BITMAP_FORMAT_1BIT:
-            return width / 8;
+            bytes = width / 8;
+            break;
         case BITMAP_FORMAT_4BIT:
-            return width / 2;
+            bytes = width / 2;
+            break;
         case BITMAP_FORMAT_8BIT:
-            return width;
+            bytes = width;
+            break;
         case BITMAP_FORMAT_15BIT:
         case BITMAP_FORMAT_16BIT:
-            return width * 2;
+            bytes = 2ll * width;
+            break;
         case BITMAP_FORMAT_24BIT:
-            return width * 3;
+            bytes = 3ll * width;
+            break;
         default:
-            return width * 4;
+            bytes = 4ll * width;
+            break;
     }
+    return static_cast<int32_t>(std::clamp<int64_t>(bytes, INT32_MIN, INT32_MAX));
 }
 
 int32_t Bitmap_FormatOfBits(int32_t bits) {
@@ -132,11 +141,15 @@ bool TBitmap::TakeStreamHeader() {
     int32_t h = static_cast<int32_t>(ReadU32(block_ + 20));
     int32_t bits = block_[26] | (block_[27] << 8);
     int32_t format = Bitmap_FormatOfBits(bits);
-    int32_t rowBytes = Bitmap_RowBytes(format, std::max(0, w));
+    // The sizes are checked before the row size is computed from them.
+    if (w <= 0 || h <= 0 || w > 65536 || h > 65536) {
+        FreeData();
+        return false;
+    }
+    int32_t rowBytes = Bitmap_RowBytes(format, w);
     int64_t start = static_cast<int64_t>(offset) - 2;
-    int64_t need = static_cast<int64_t>(rowBytes) * std::max(0, h);
-    if (w <= 0 || h <= 0 || w > 65536 || h > 65536 || start < BITMAP_HEAD_BYTES ||
-        start + need > blockSize_) {
+    int64_t need = static_cast<int64_t>(rowBytes) * h;
+    if (start < BITMAP_HEAD_BYTES || start + need > blockSize_) {
         FreeData();
         return false;
     }
@@ -228,16 +241,18 @@ void TBitmap::Attach(uint8_t* block, int32_t size) {
     }
     block_ = block;
     blockSize_ = size;
-    width_ = static_cast<int32_t>(ReadU32(block + 16));
-    height_ = static_cast<int32_t>(ReadU32(block + 20));
-    format_ = BITMAP_FORMAT_32BIT;
-    rowBytes_ = 4 * width_;
-    pixels_ = block_ + ReadU32(block + 8);
-    if (static_cast<int64_t>(ReadU32(block + 8)) + static_cast<int64_t>(rowBytes_) * std::max(0, height_) >
-        size) {
+    const int64_t w = static_cast<int32_t>(ReadU32(block + 16)), h = static_cast<int32_t>(ReadU32(block + 20));
+    const int64_t offset = ReadU32(block + 8);
+    if (w < 0 || h < 0 || w > INT32_MAX / 4 || offset > size || (w > 0 && h > (size - offset) / (4 * w))) {
         FreeData();
         width_ = height_ = 0;
+        return;
     }
+    width_ = static_cast<int32_t>(w);
+    height_ = static_cast<int32_t>(h);
+    format_ = BITMAP_FORMAT_32BIT;
+    rowBytes_ = 4 * width_;
+    pixels_ = block_ + offset;
 }
 
 BitmapLoader::BitmapLoader(const uint32_t* pixels, int32_t width, int32_t height) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <unordered_set>
 
 #include "Files/Code/Code_UTF8.h"
@@ -17,17 +18,17 @@
 
 void JsonValue::Set(const std::string& name, JsonValue value) {
     for (auto& member : members) {
-        if (member.first == name) {
-            member.second = std::move(value);
+        if (member.name == name) {
+            member.value = std::move(value);
             return;
         }
     }
-    members.emplace_back(name, std::move(value));
+    members.push_back(JsonMember{name, std::move(value)});
 }
 
 const JsonValue* JsonValue::Member(const char* name) const {
     for (const auto& member : members) {
-        if (member.first == name) return &member.second;
+        if (member.name == name) return &member.value;
     }
     return nullptr;
 }
@@ -393,9 +394,9 @@ void Write(const JsonValue& v, std::string* out) {
                 if (!first) *out += ",";
                 first = false;
                 *out += " ";
-                WriteString(member.first, out);
+                WriteString(member.name, out);
                 *out += ": ";
-                Write(member.second, out);
+                Write(member.value, out);
             }
             *out += " }";
             break;
@@ -601,14 +602,14 @@ void Json_ToValue(const JsonValue& json, ScriptValue* out) {
 
 void Json_FillMap(int32_t mapIndex, const JsonValue& object) {
     for (const auto& member : object.members) {
-        if (member.second.type == JsonValue::Null) continue;
+        if (member.value.type == JsonValue::Null) continue;
         ScriptValue value;
-        ToScript(member.second, &value);
+        ToScript(member.value, &value);
         // Fetched after the nested ones are made: making them may move the table.
         CDS_Map* map = DsMap_Get(mapIndex);
         ScriptValue key;
         ScriptValue_SetUndefined(&key);
-        ScriptValue_MakeString(&key, member.first.c_str());
+        ScriptValue_MakeString(&key, member.name.c_str());
         if (map) map->Add(&key, &value);
         ScriptValue_Release(&key);
         ScriptValue_Release(&value);

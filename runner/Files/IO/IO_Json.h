@@ -11,10 +11,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "Files/Code/Code_Value.h"
+
+struct JsonMember;
 
 struct JsonValue {
     enum Type { Null, Boolean, Double, Int, Object, Array, String };
@@ -24,12 +25,18 @@ struct JsonValue {
     double number = 0;
     int64_t integer = 0;
     std::string text;
-    std::vector<std::pair<std::string, JsonValue>> members;  // in the order they were added
+    std::vector<JsonMember> members;  // in the order they were added
     std::vector<JsonValue> elements;
 
     // Adds a member; a name already present keeps its place and takes the new value.
     void Set(const std::string& name, JsonValue value);
     const JsonValue* Member(const char* name) const;
+};
+
+// A named member of an object (a struct of its own: a pair may not hold the incomplete JsonValue).
+struct JsonMember {
+    std::string name;
+    JsonValue value;
 };
 
 enum JsonError : int32_t {

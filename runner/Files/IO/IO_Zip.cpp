@@ -27,15 +27,17 @@ struct EntryCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
-// Reads the entry whole into `data` (`size` bytes claimed). A short read is noted and reading goes
-// on with what remains; false when the entry cannot be read at all.
+// Reads the entry whole into `data` (`size` bytes claimed). The buffer grows a chunk at a time as
+// bytes arrive, so a claimed size the entry does not hold allocates nothing for it. A short read is
+// noted and reading goes on with what remains; false when the entry cannot be read at all.
 bool ReadEntry(zip_t* archive, zip_uint64_t index, std::vector<uint8_t>* data, zip_uint64_t size) {
     std::unique_ptr<zip_file_t, EntryCloser> file(zip_fopen_index(archive, index, 0));
+    data->clear();
     if (!file) return false;
-    data->resize(size);
     zip_uint64_t done = 0;
     while (done < size) {
         const zip_uint64_t want = std::min<zip_uint64_t>(size - done, kReadChunk);
+        data->resize(done + want);
         const zip_int64_t got = zip_fread(file.get(), data->data() + done, want);
         if (got < 0) return false;
         if (static_cast<zip_uint64_t>(got) < want) printf("read underflow detected\n");
@@ -56,10 +58,11 @@ bool Zip_IsSafeEntryName(const char* name) {
     if (!name || !*name) return false;
     if (name[0] == '/' || name[0] == '\\') return false;
     if (isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') return false;
-    // No ".." component, with either separator.
+    // No "." or ".." component, with either separator: "." alone names the destination itself.
     const char* start = name;
     for (const char* p = name;; ++p) {
         if (*p == '/' || *p == '\\' || *p == '\0') {
+            if (p - start == 1 && start[0] == '.') return false;
             if (p - start == 2 && start[0] == '.' && start[1] == '.') return false;
             if (*p == '\0') break;
             start = p + 1;

@@ -2,10 +2,11 @@
 // archives this way).
 //
 // Archives are outside input. An entry whose name could leave the destination folder (a ".."
-// component, an absolute name, a drive letter) is refused, as is an entry larger than
-// the entry limit; an entry that would bring what one call writes above the total limit is
-// refused. Every refusal is logged on the trace console. Every file is written through the save
-// area's file writer, so nothing lands outside the save root.
+// component, an absolute name, a drive letter) or names the folder itself (a "." component) is
+// refused, as is an entry larger than the entry limit; an entry that would bring what one call
+// writes above the total limit is refused. Every refusal is logged on the trace console. An entry
+// is read in bounded chunks up to the bytes it really holds, whatever size it claims. Every file
+// is written through the save area's file writer, so nothing lands outside the save root.
 #pragma once
 
 #include <cstdint>

@@ -127,8 +127,11 @@ bool CRoom::LoadFromChunk(GameDataView& file, uint32_t offset) {
 
     if (FormatVersion >= 6) {
         physics = Word(file, offset, 14) != 0;
-        gravityX = static_cast<int32_t>(FloatWord(file, offset, 19));
-        gravityY = static_cast<int32_t>(FloatWord(file, offset, 20));
+        if (!GameData_FloatToI32(FloatWord(file, offset, 19), &gravityX) ||
+            !GameData_FloatToI32(FloatWord(file, offset, 20), &gravityY))
+            return file.Fail("room %s has a gravity (%g, %g) out of range", roomName ? roomName : "",
+                             static_cast<double>(FloatWord(file, offset, 19)),
+                             static_cast<double>(FloatWord(file, offset, 20)));
         pixelToMetre = FloatWord(file, offset, 21);
     }
 

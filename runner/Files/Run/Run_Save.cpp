@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "Files/Buffer/Buffer_Table.h"
@@ -555,6 +556,14 @@ bool ReadRooms(SaveReader& r, StagedGame& g) {
     }
     if (g.room < 0 || g.room >= slots || !g.rooms[static_cast<size_t>(g.room)])
         return r.Fail("the save's current room %d has no saved room", g.room);
+    // An instance id names one instance: a save whose instances share one is damaged.
+    std::unordered_set<int32_t> ids;
+    for (const std::unique_ptr<StagedRoom>& room : g.rooms)
+        if (room)
+            for (const std::deque<StagedInstance>& list : room->lists)
+                for (const StagedInstance& instance : list)
+                    if (!ids.insert(instance.id).second)
+                        return r.Fail("two saved instances share the id %d", instance.id);
     return true;
 }
 

@@ -578,7 +578,9 @@ void CSprite::ComputeBoundingBox() {
     int32_t radius = 0;
     for (const auto& c : corners) {
         float dx = c[0] - static_cast<float>(xOrigin), dy = c[1] - static_cast<float>(yOrigin);
-        int32_t r = static_cast<int32_t>(std::ceil(std::sqrt(dx * dx + dy * dy)));
+        // Sizes and origins come from files: a distance past the integer range is held at its top.
+        const float distance = std::ceil(std::sqrt(dx * dx + dy * dy));
+        int32_t r = distance < 2147483648.0f ? static_cast<int32_t>(distance) : INT32_MAX;
         if (r > radius) radius = r;
     }
     boundingRadius = radius;

@@ -182,6 +182,66 @@ TEST(ImageBitmap, PaletteBmpBecomes32BitWithTheTopRowFirst) {
     EXPECT_EQ(b.Pixels(), nullptr);
 }
 
+// Header sizes are checked before anything is computed from them: a width whose row size
+// overflows, a negative or zero side, and sides past each decoder's limit give no image.
+TEST(ImageFile, HeaderSizesAreCheckedBeforeTheyAreMultiplied) {
+    auto put = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    struct Case {
+        const char* name;
+        int bits;  // BMP: bits a pixel; 0: DDS
+        uint32_t width, height;
+    } cases[] = {
+        {"BMP 32-bit, row size past 2^31", 32, 0x40000000u, 1},
+        {"BMP 24-bit, row size past 2^31", 24, 0x30000000u, 1},
+        {"BMP 8-bit, wide", 8, 0x7FFFFFFFu, 1},
+        {"BMP negative width", 32, 0xFFFFFFFFu, 1},
+        {"BMP negative height", 32, 1, 0x80000000u},
+        {"BMP zero width", 32, 0, 1},
+        {"DDS wide", 0, 0x40000000u, 4},
+        {"DDS negative height", 0, 4, 0xFFFFFFFCu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> file;
+        if (c.bits) {
+            file = PaletteBmp();
+            put(file, 18, c.width);
+            put(file, 22, c.height);
+            file[28] = static_cast<uint8_t>(c.bits);
+        } else {
+            std::vector<uint32_t> pixels(16, 0xFF102030u);
+            file = DDS_EncodeDXT5(pixels.data(), 4, 4);
+            put(file, 16, c.width);
+            put(file, 12, c.height);
+        }
+        int32_t w = -1, h = -1, kind = 0;
+        EXPECT_EQ(Image_DecodeFile(file.data(), file.size(), &w, &h), nullptr);
+        EXPECT_FALSE(Image_ReadSize(file.data(), file.size(), &w, &h, &kind));
+        EXPECT_EQ(kind, c.bits ? IMAGE_FILE_BMP : IMAGE_FILE_DDS);
+    }
+
+    // A runtime-built block handed over whole: its sizes are checked the same way.
+    std::vector<uint32_t> pixels(4, 0xFF000000u);
+    IBitmapLoader* loader = CreateBitmapLoader(pixels.data(), 2, 2);
+    IBitmap* frame = loader->GetFrame(0);
+    ASSERT_NE(frame, nullptr);
+    for (uint32_t width : {0x40000000u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        auto* block = static_cast<uint8_t*>(MM_ALLOC(BITMAP_HEAD_BYTES + 16, true));
+        memcpy(block, frame->Lock(0, nullptr, nullptr) - BITMAP_HEAD_BYTES, BITMAP_HEAD_BYTES + 16);
+        for (int i = 0; i < 4; ++i)
+            block[16 + i] = static_cast<uint8_t>(width >> (8 * i));
+        TBitmap bitmap;
+        bitmap.Attach(block, BITMAP_HEAD_BYTES + 16);
+        EXPECT_EQ(bitmap.Pixels(), nullptr) << width;
+        EXPECT_EQ(bitmap.GetWidth(), 0) << width;
+    }
+    delete frame;
+    delete loader;
+}
+
 std::vector<uint8_t> GreyJpeg(int w, int h, uint8_t grey) {
     jpeg_compress_struct c;
     jpeg_error_mgr e;

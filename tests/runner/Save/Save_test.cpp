@@ -322,6 +322,11 @@ TEST_F(SaveLoad, DamagedSavesChangeNothing) {
     ASSERT_NE(at, good.end());
     const size_t globalsAt = static_cast<size_t>(at - good.begin()) + healthText.size() + 1 + 3 * 4;
     ASSERT_EQ(good[globalsAt], 4) << "the game's four globals";
+    // The second instance's id (100002, once in the save) made the first one's.
+    const uint8_t secondId[4] = {0xA2, 0x86, 0x01, 0};
+    auto idAt = std::search(good.begin(), good.end(), secondId, secondId + 4);
+    ASSERT_NE(idAt, good.end());
+    ASSERT_EQ(std::search(idAt + 1, good.end(), secondId, secondId + 4), good.end());
     struct Damage {
         const char* what;
         size_t at;
@@ -333,13 +338,16 @@ TEST_F(SaveLoad, DamagedSavesChangeNothing) {
         {"global count", globalsAt, {0xFF, 0xFF, 0xFF, 0x7F}},
         {"negative global count", globalsAt, {0xFF, 0xFF, 0xFF, 0xFF}},
         {"fewer globals than the game has", globalsAt, {3, 0, 0, 0}},
+        {"two instances share an id", static_cast<size_t>(idAt - good.begin()), {0xA1, 0x86, 0x01, 0}},
     };
     for (const Damage& d : damages) {
         std::vector<uint8_t> bytes = good;
         std::copy(d.bytes.begin(), d.bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(d.at));
         ASSERT_TRUE(QueueLoad(BufferOf(bytes)));
+        trace.out.clear();
         EXPECT_FALSE(ExecuteQueuedLoad()) << d.what;
         EXPECT_EQ(State(), before) << d.what;
+        EXPECT_EQ(trace.out.rfind("WARNING: Game load failed, ", 0), 0u) << d.what << ": " << trace.out;
         Buffer_DeleteAll();
     }
 

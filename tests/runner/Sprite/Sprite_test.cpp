@@ -231,6 +231,34 @@ TEST_F(Sprites, ChunkLayouts) {
     }
 }
 
+// The bounding radius of a record whose origin lies far outside the sprite: a distance past the
+// integer range is held at its top rather than cast.
+TEST_F(Sprites, BoundingRadiusOfAFarOriginStaysInRange) {
+    struct Case {
+        int32_t width, height, xorigin, yorigin, radius;
+    } cases[] = {
+        {8, 3, 4, 0, 5},
+        {8, 3, INT32_MIN, 0, INT32_MAX},
+        {8, 3, INT32_MAX, INT32_MAX, INT32_MAX},
+        {INT32_MAX, INT32_MAX, 0, 0, INT32_MAX},
+        {0, 0, -1000000, 0, 1000000},
+    };
+    for (const Case& c : cases) {
+        ChunkSprite data;
+        SpriteHeader h;
+        h.width = c.width;
+        h.height = c.height;
+        h.xorigin = c.xorigin;
+        h.yorigin = c.yorigin;
+        h.frameWord = 0;
+        uint32_t at = WriteHeader(data.b, h);
+        data.Masks(0, {});
+        CSprite s;
+        ASSERT_TRUE(data.Load(&s, at)) << data.error;
+        EXPECT_EQ(s.boundingRadius, c.radius) << c.width << " " << c.xorigin << " " << c.yorigin;
+    }
+}
+
 TEST_F(Sprites, PackedMasksUnpackMostSignificantBitFirst) {
     ChunkSprite data;
     SpriteHeader h;

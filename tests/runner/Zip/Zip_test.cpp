@@ -1,5 +1,8 @@
 #include <zip.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,7 +78,8 @@ TEST_F(Unzip, NamesThatLeaveTheDestinationAreRefused) {
     };
     for (const Case& c : {Case{"a.txt", true}, Case{"a/b/c", true}, Case{"..a", true}, Case{"a..", true},
                           Case{"a/../b", false}, Case{"..", false}, Case{"a\\..", false}, Case{"\\x", false},
-                          Case{"z:/x", false}, Case{"", false}})
+                          Case{"z:/x", false}, Case{"", false}, Case{".", false}, Case{"./a", false},
+                          Case{"a/.", false}, Case{".a", true}, Case{"a.", true}})
         EXPECT_EQ(Zip_IsSafeEntryName(c.name), c.safe) << c.name;
 }
 
@@ -89,6 +93,74 @@ TEST_F(Unzip, EntryAndTotalSizesAreCapped) {
     EXPECT_EQ(Get(save / "o" / "b"), "678");
     EXPECT_FALSE(fs::exists(save / "o" / "c")) << "would pass the total limit";
 }
+
+// "." names the destination folder itself: writing it would turn the folder into a file and
+// refuse every later entry.
+TEST_F(Unzip, AnEntryNamedDotIsRefusedAndLaterEntriesLand) {
+    WriteArchive(bundle / "dot.zip", {{".", "x"}, {"after.txt", "later"}});
+    EXPECT_EQ(Zip_Unzip((bundle / "dot.zip").c_str(), (save / "o").c_str(), nullptr, 0, 0), 2);
+    EXPECT_TRUE(fs::is_directory(save / "o"));
+    EXPECT_EQ(Get(save / "o" / "after.txt"), "later");
+    EXPECT_NE(trace.lines.find("UNZIP: refusing entry \".\""), std::string::npos) << trace.lines;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZIP_TEST_HOOKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZIP_TEST_HOOKS 1
+#endif
+#endif
+
+#ifdef ZIP_TEST_HOOKS
+}  // namespace
+// The address sanitizer's allocation hooks (its runtime has them under g++ and clang alike).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                         void (*free_hook)(const volatile void*));
+namespace {
+
+// The largest single allocation while `watching`.
+volatile bool g_watching = false;
+volatile size_t g_largest = 0;
+void WatchMalloc(const volatile void*, size_t size) {
+    if (g_watching && size > g_largest) g_largest = size;
+}
+void WatchFree(const volatile void*) {}
+
+// An entry whose header claims 200 MiB while it holds 4 KiB is read in bounded chunks: no
+// allocation near the claimed size.
+TEST_F(Unzip, AClaimedSizeAllocatesNothingTheEntryDoesNotHold) {
+    WriteArchive(bundle / "liar.zip", {{"liar.bin", std::string(4096, 'a')}, {"next.txt", "ok"}});
+    std::string bytes;
+    {
+        std::ifstream in(bundle / "liar.zip", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // The uncompressed size of the first entry: local header +22, central directory header +24.
+    const uint32_t claimed = 200u << 20;
+    const size_t local = bytes.find("PK\x03\x04"), central = bytes.find("PK\x01\x02");
+    ASSERT_NE(local, std::string::npos);
+    ASSERT_NE(central, std::string::npos);
+    memcpy(&bytes[local + 22], &claimed, 4);
+    memcpy(&bytes[central + 24], &claimed, 4);
+    Put(bundle / "liar.zip", bytes);
+
+    static bool installed = false;
+    if (!installed) installed = __sanitizer_install_malloc_and_free_hooks(WatchMalloc, WatchFree) != 0;
+    ASSERT_TRUE(installed);
+    g_largest = 0;
+    g_watching = true;
+    const int32_t entries = Zip_Unzip((bundle / "liar.zip").c_str(), (save / "o").c_str(), nullptr, 0, 0);
+    g_watching = false;
+    EXPECT_EQ(entries, 2);
+    EXPECT_LT(g_largest, size_t{8} << 20);
+    EXPECT_EQ(Get(save / "o" / "next.txt"), "ok");
+    // Whatever the first entry gave, it is not the size it claimed.
+    if (fs::exists(save / "o" / "liar.bin")) {
+        EXPECT_LE(fs::file_size(save / "o" / "liar.bin"), 4096u);
+    }
+}
+#endif
 
 TEST_F(Unzip, AnArchiveThatDoesNotOpenExtractsNothing) {
     Put(bundle / "broken.zip", "PK\x03\x04 not really an archive");

@@ -1,0 +1,419 @@
+// Writes the seed corpora of the fuzz targets with the project's own writers (the game-data
+// writer, the PNG, DDS and bitmap writers, the JSON, ini, text-form and byte-form writers, saved
+// games) and, where the project writes no such file itself, with the library it reads them with
+// (giflib, libjpeg, libzip). Run it after a reader or writer changes, and commit the result:
+//
+//     build/test/tests/fuzz/fuzz_seeds tests/fuzz/corpus
+//
+// Every seed is small (at most a few kilobytes): the fuzzer grows its own corpus from them.
+#include <gif_lib.h>
+#include <stdlib.h>
+#include <zip.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+// jpeglib.h needs FILE and size_t first.
+#include <jpeglib.h>
+
+#include "Files/Buffer/Buffer_Table.h"
+#include "Files/Buffer/IBuffer.h"
+#include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_Value.h"
+#include "Files/DataStructures/DS_List.h"
+#include "Files/DataStructures/DS_Map.h"
+#include "Files/DataStructures/DS_Tables.h"
+#include "Files/GameData/GameData_Layout.h"
+#include "Files/Graphics/Image_Bitmap.h"
+#include "Files/Graphics/Image_DDS.h"
+#include "Files/Graphics/Image_PNG.h"
+#include "Files/IO/IO_Ini.h"
+#include "Files/IO/IO_Json.h"
+#include "Files/Run/Run_Save.h"
+#include "Files/Variable/Variable.h"
+#include "Files/Variable/Variable_List.h"
+#include "GameDataWriter.h"
+#include "Platform/MemoryManager.h"
+#include "fuzz/FuzzSaveGame.h"
+#include "fuzz/FuzzTarget.h"
+
+namespace {
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+fs::path g_root;
+int g_count = 0;
+Bytes g_png;  // a 4 x 4 PNG from the PNG writer
+
+void Put(const char* target, const char* name, const Bytes& bytes) {
+    const fs::path folder = g_root / target;
+    fs::create_directories(folder);
+    std::ofstream(folder / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (bytes.size() > 8192) fprintf(stderr, "fuzz_seeds: %s/%s is %zu bytes\n", target, name, bytes.size());
+    ++g_count;
+}
+void Put(const char* target, const char* name, const std::string& text) {
+    Put(target, name, Bytes(text.begin(), text.end()));
+}
+Bytes ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// ---- Game data ----
+
+gamedata::GameData SmallGame() {
+    namespace gd = gamedata;
+    gd::GameData g;
+    g.header.displayName = "Seed";
+    g.options.constants = {{"VersionMajor", "1"}};
+    g.language.keys = {"hello"};
+    g.language.languages = {{"English", "en", {"Hello"}}};
+    g.scripts = {{true, "scr_first", 0}, {false, "", -1}};
+    gd::Object a;
+    a.name = "obj_a";
+    a.events = {{0, 0, {1}}, {3, 0, {2}}};
+    gd::Object b;
+    b.name = "obj_b";
+    b.parent = 0;
+    b.events = {{4, 0, {3}}};
+    g.objects = {a, b};
+    gd::TimeLine t;
+    t.name = "tl";
+    t.moments = {{0, false, {4}}, {5, true, {}}};
+    g.timelines = {t};
+    gd::Room main;
+    main.name = "rm_main";
+    main.caption = "Main";
+    main.creationCode = 5;
+    main.enableViews = true;
+    main.backgrounds = {gd::RoomBackground{true, false, -1, 3, 4, false, true, 1, 2, false}};
+    gd::RoomView v;
+    v.enabled = true;
+    main.views = {v};
+    main.instances = {{10, 20, 0, 0, 6, 2.0f, 0.5f, 0x80FF0000u, 45.0f}, {30, 40, 1, 0, -1, 1, 1, 0xFFFFFFFFu, 0}};
+    main.tiles = {{1, 2, -1, 0, 0, 16, 16, 1000, 0, 1, 1, 0x80FF0000u}};
+    gd::Room second;
+    second.name = "rm_second";
+    g.rooms = {main, second};
+    return g;
+}
+
+void GameDataSeeds() {
+    namespace gd = gamedata;
+    Put("gamedata", "small.win", gd::Write(SmallGame()));
+
+    // Assets: a sprite, a background, a path and a font on one texture page.
+    gd::GameData g = SmallGame();
+    g.textures = {{g_png, 0}};
+    g.texturePages = {{0, 0, 4, 4, 0, 0, 4, 4, 4, 4, 0}};
+    gd::Sprite s;
+    s.name = "spr";
+    s.width = s.height = 4;
+    s.frames = {0};
+    g.sprites = {s};
+    gd::Background bg;
+    bg.name = "bg";
+    bg.page = 0;
+    g.backgrounds = {bg};
+    gd::Path p;
+    p.name = "path";
+    p.kind = 1;
+    p.points = {{0, 0, 100}, {10, 0, 100}, {10, 10, 50}};
+    g.paths = {p};
+    gd::Font f;
+    f.name = "fnt";
+    f.displayName = "Sans";
+    f.page = 0;
+    f.glyphs = {{'A', 0, 0, 4, 4, 5, 0, {}}, {'B', 0, 0, 4, 4, 5, 0, {{'A', -1}}}};
+    g.fonts = {f};
+    Put("gamedata", "assets.win", gd::Write(g));
+
+    // A bytecode game: variable and function occurrences in the code, local names.
+    gd::GameData code = SmallGame();
+    for (auto& o : code.objects)
+        o.events.clear();
+    code.timelines.clear();
+    code.scripts = {{true, "scr", 0}};
+    code.rooms[0].creationCode = -1;
+    for (auto& i : code.rooms[0].instances)
+        i.creationCode = -1;
+    code.writeCode = true;
+    code.code = {{"wql_Script_scr", Bytes(32, 0), 0, 0}};
+    code.globalVariables = 1;
+    code.instanceVariables = 4;
+    code.variables = {{"hp", -1, 3, {{0, 0}, {0, 16}}}};
+    code.functions = {{"show_message", {{0, 8}, {0, 24}}}};
+    code.localNames = {{"wql_Script_scr", {"i", "j"}}};
+    Put("gamedata", "bytecode.win", gd::Write(code));
+
+    // The older layout (format 14) with its bytecode fix-up, and a version-2 game.
+    code.header.format = 14;
+    code.variables.clear();
+    code.localNames.clear();
+    Put("gamedata", "format14.win", gd::Write(code));
+    gd::GameData v2 = SmallGame();
+    v2.header.major = 2;
+    v2.header.gameSpeed = 30;
+    Put("gamedata", "version2.win", gd::Write(v2));
+}
+
+// ---- Images ----
+
+int AppendGif(GifFileType* gif, const GifByteType* bytes, int length) {
+    auto* out = static_cast<Bytes*>(gif->UserData);
+    out->insert(out->end(), bytes, bytes + length);
+    return length;
+}
+
+Bytes Gif(bool interlace) {
+    Bytes data;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&data, AppendGif, &error);
+    GifColorType colours[4] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    ColorMapObject* map = GifMakeMapObject(4, colours);
+    EGifPutScreenDesc(gif, 4, 4, 2, 0, map);
+    GifByteType control[4] = {1, 0, 0, 2};
+    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control);
+    EGifPutImageDesc(gif, 0, 0, 4, 4, interlace, nullptr);
+    for (int y = 0; y < 4; ++y) {
+        GifPixelType line[4] = {0, 1, 2, static_cast<GifPixelType>(y & 3)};
+        EGifPutLine(gif, line, 4);
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    return data;
+}
+
+Bytes Jpeg(int components) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr e;
+    c.err = jpeg_std_error(&e);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = 8;
+    c.image_height = 8;
+    c.input_components = components;
+    c.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 50, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<uint8_t> row(static_cast<size_t>(8 * components));
+    for (size_t i = 0; i < row.size(); ++i)
+        row[i] = static_cast<uint8_t>(i * 29);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    Bytes data(out, out + size);
+    free(out);
+    return data;
+}
+
+void ImageSeeds() {
+    std::vector<uint8_t> rgba(4 * 4 * 4);
+    for (size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = static_cast<uint8_t>(i * 13);
+    if (write_png_file("seed.png", rgba.data(), 4, 4)) {
+        g_png = ReadFile(fs::path(getenv("PLOVIK_SAVE_ROOT")) / "seed.png");
+        Put("image", "rgba.png", g_png);
+    }
+    std::vector<uint32_t> pixels(16);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x111111u);
+    Put("image", "dxt5.dds", DDS_EncodeDXT5(pixels.data(), 4, 4));
+    // A bitmap as the runtime builds one, behind its "BM" signature.
+    IBitmapLoader* loader = CreateBitmapLoader(pixels.data(), 4, 4);
+    if (IBitmap* frame = loader->GetFrame(0)) {
+        const uint8_t* block = frame->Lock(0, nullptr, nullptr) - BITMAP_HEAD_BYTES;
+        Bytes bmp = {'B', 'M'};
+        bmp.insert(bmp.end(), block, block + BITMAP_HEAD_BYTES + 4 * 16);
+        Put("image", "bgra.bmp", bmp);
+        delete frame;
+    }
+    delete loader;
+    Put("image", "plain.gif", Gif(false));
+    Put("image", "interlaced.gif", Gif(true));
+    Put("image", "grey.jpg", Jpeg(1));
+    Put("image", "colour.jpg", Jpeg(3));
+}
+
+// ---- Texts ----
+
+void TextSeeds() {
+    JsonValue object;
+    object.type = JsonValue::Object;
+    JsonValue number, text, list, flag, nested;
+    number.type = JsonValue::Double;
+    number.number = 2.5;
+    text.type = JsonValue::String;
+    text.text = "line\n\"quoted\" \xC3\xA9";
+    flag.type = JsonValue::Boolean;
+    flag.boolean = true;
+    list.type = JsonValue::Array;
+    list.elements = {number, text, flag, JsonValue{}};
+    nested.type = JsonValue::Object;
+    nested.Set("inner", number);
+    object.Set("number", number);
+    object.Set("text", text);
+    object.Set("list", list);
+    object.Set("nested", nested);
+    Put("json", "object.json", Json_Write(object));
+    Put("json", "list.json", Json_Write(list));
+    Put("json", "loose.json", std::string("{ 'single': 1, /* comment */ \"a\": [1, 2,], } trailing"));
+
+    IniFile ini;
+    ini.WriteString("game", "name", "Isofront");
+    ini.WriteString("game", "players", "8");
+    ini.WriteString("video", "width", "1024");
+    Put("ini", "written.ini", ini.GetText());
+    Put("ini", "loose.ini", std::string("; comment\n[a]\nkey = value ; note\n\"quoted\"=\"x\"\r\n[b]\nnoequals\n"));
+
+    Put("csv", "grid.csv", std::string("name,count,note\r\nfirst,1,\"a, b\"\r\nsecond,2,\"say \"\"hi\"\"\"\n\nlast"));
+    Put("csv", "cr.csv", std::string("a,b\rc,d\r\n\"open,e"));
+
+    // The containers' text forms, current layout, from their writers.
+    DataStructures_Reset();
+    const int32_t map = DsMap_Register(new CDS_Map());
+    const int32_t list2 = DsList_Register(new CDS_List());
+    ScriptValue k, v;
+    ScriptValue_MakeString(&k, "key");
+    ScriptValue_MakeReal(&v, 7.25);
+    DsMap_Get(map)->Add(&k, &v);
+    ScriptValue_Release(&k);
+    ScriptValue_MakeReal(&k, 3);
+    ScriptValue_Release(&v);
+    ScriptValue_MakeString(&v, "text value");
+    DsMap_Get(map)->Add(&k, &v);
+    DsList_Get(list2)->Add(&v);
+    ScriptValue_Release(&v);
+    ScriptValue_MakeInt64(&v, 1234567890123ll);
+    DsList_Get(list2)->Add(&v);
+    ScriptValue_Release(&k);
+    ScriptValue_Release(&v);
+    char* t = DsMap_Get(map)->WriteToString();
+    Put("textform", "map.txt", std::string(t));
+    MemoryManager::Free(t);
+    t = DsList_Get(list2)->WriteToString();
+    Put("textform", "list.txt", std::string(t));
+    MemoryManager::Free(t);
+    DataStructures_Reset();
+}
+
+// ---- Byte forms ----
+
+Bytes BufferBytes(IBuffer& buffer) {
+    return Bytes(buffer.Data(), buffer.Data() + buffer.usedSize);
+}
+
+void ValueSeeds() {
+    Code_Variable_Free();
+    const int32_t hp = Code_Variable_Find("hp");
+    const int32_t name = Code_Variable_Find("name");
+    Code_Variable_SetCounts(3, 3);
+    Variable_Global_Create(3);
+    {
+        Buffer_Standard buffer(16, buffer_grow, 1);
+        ScriptValue real, text, array, element;
+        ScriptValue_MakeReal(&real, 2.5);
+        ScriptValue_MakeString(&text, "saved");
+        ScriptValue_SetUndefined(&array);
+        ScriptValue_MakeReal(&element, 1);
+        ScriptValue_SetIndexed(&array, &element, 0);
+        ScriptValue_SetIndexed(&array, &text, 32001);
+        for (ScriptValue* value : {&real, &text, &array})
+            ScriptValue_WriteToBuffer(value, &buffer);
+        Put("value", "values.bin", BufferBytes(buffer));
+
+        CVariableList list;
+        list.SetById(hp, ARRAY_INDEX_WHOLE, &real);
+        list.SetById(name, ARRAY_INDEX_WHOLE, &text);
+        Buffer_Standard named(16, buffer_grow, 1);
+        list.Serialise(&named);
+        Put("value", "named.bin", BufferBytes(named));
+        list.Clear();
+
+        Variable_Global_Set(VARIABLE_SLOT_BASE, ARRAY_INDEX_WHOLE, &real);
+        Variable_Global_Set(VARIABLE_SLOT_BASE + 1, ARRAY_INDEX_WHOLE, &array);
+        Buffer_Standard globals(16, buffer_grow, 1);
+        Variable_Global_Save(&globals);
+        Put("value", "globals.bin", BufferBytes(globals));
+        for (ScriptValue* value : {&real, &text, &array, &element})
+            ScriptValue_Release(value);
+    }
+    Variable_Global_Free();
+    Code_Variable_Free();
+}
+
+void SaveSeeds() {
+    Fuzz_ResetRuntime();
+    if (!Fuzz_StartSaveGame()) {
+        fprintf(stderr, "fuzz_seeds: the saved-game target's game does not load\n");
+        exit(1);
+    }
+    const int32_t index = Buffer_Create(64, buffer_grow, 1);
+    if (!SaveGame_Write(Buffer_Get(index))) {
+        fprintf(stderr, "fuzz_seeds: the game does not save\n");
+        exit(1);
+    }
+    Put("save", "started.sav", BufferBytes(*Buffer_Get(index)));
+    Fuzz_ResetRuntime();
+}
+
+// ---- Archives ----
+
+void Zip(const char* name, const std::vector<std::pair<std::string, std::string>>& entries) {
+    const fs::path path = fs::path(Fuzz_ScratchFolder()) / name;
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    for (const auto& [entry, bytes] : entries) {
+        if (!entry.empty() && entry.back() == '/') {
+            zip_dir_add(archive, entry.c_str(), ZIP_FL_ENC_UTF_8);
+            continue;
+        }
+        zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+        zip_file_add(archive, entry.c_str(), source, ZIP_FL_ENC_UTF_8);
+    }
+    zip_close(archive);
+    Put("zip", name, ReadFile(path));
+}
+
+void ZipSeeds() {
+    Zip("content.zip", {{"readme.txt", "hello"}, {"maps/", ""}, {"maps/one.map", std::string(300, 'm')}});
+    Zip("names.zip", {{"../up.txt", "x"}, {".", "dot"}, {"a/./b", "y"}, {"C:drive.txt", "z"}, {"fine.txt", "ok"}});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        fprintf(stderr, "usage: fuzz_seeds FOLDER\n");
+        return 2;
+    }
+    g_root = argv[1];
+    Fuzz_ResetRuntime();
+    Fuzz_SilenceConsoles();
+    Error_SetHandlers({[](const char* text, bool) { fprintf(stderr, "fuzz_seeds: %s\n", text); },
+                       [](int code) { exit(code); }, nullptr});
+    const std::string save = std::string(Fuzz_ScratchFolder()) + "/save";
+    setenv("PLOVIK_SAVE_ROOT", save.c_str(), 1);
+    ImageSeeds();
+    GameDataSeeds();
+    TextSeeds();
+    ValueSeeds();
+    SaveSeeds();
+    ZipSeeds();
+    printf("fuzz_seeds: %d files under %s\n", g_count, g_root.c_str());
+    return 0;
+}
