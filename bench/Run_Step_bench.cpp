@@ -46,7 +46,7 @@ void BM_StepWithStepEvents(benchmark::State& state) {
 
     g_steps = 0;
     for (auto _ : state)
-        DoAStep();
+        Run_DoAStep();
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["steps per instance"] =
         static_cast<double>(g_steps) / static_cast<double>(state.iterations() * count);

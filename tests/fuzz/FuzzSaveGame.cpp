@@ -67,6 +67,6 @@ bool Fuzz_StartSaveGame() {
     const uint32_t n = static_cast<uint32_t>(game.size());
     if (!GameData_PrePass(game.data(), n) || !GameData_ProcessChunks(game.data(), n)) return false;
     BuildObjectEventLists();
-    StartFirstRoom();
+    Room_StartFirst();
     return true;
 }

@@ -146,7 +146,7 @@ BUILTIN(F_MouseCheckButtonReleased) {
 BUILTIN(F_KeyboardWait) {
     IO_SetLastKey(0);
     for (;;) {
-        PumpWindowMessages();
+        Window_PumpMessages();
         if (IO_WindowSide.lastKey != 0 || Window_QuitReceived()) return;
         Thread_Sleep(g_waitSleepMs);
     }
@@ -156,7 +156,7 @@ BUILTIN(F_MouseWait) {
     IO_Step.mouseLastButton[0] = 0;
     IO_WindowSide.lastButton = 0;
     for (;;) {
-        PumpWindowMessages();
+        Window_PumpMessages();
         if (IO_WindowSide.lastButton != 0 || Window_QuitReceived()) return;
         Thread_Sleep(g_waitSleepMs);
     }

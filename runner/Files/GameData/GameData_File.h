@@ -67,7 +67,7 @@ extern bool GameData_SteamBuild;
 // "-inawindow": the header's full-screen bit is cleared. Set by the command line.
 extern bool GameData_ForceWindowed;
 
-// The file being loaded (valid from the pre-pass until FreeGameData).
+// The file being loaded (valid from the pre-pass until RunnerLoad_FreeGameData).
 extern GameDataView GameData_File;
 
 // ---- Tables the pre-pass keeps ----

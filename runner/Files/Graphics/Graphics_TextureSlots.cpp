@@ -237,12 +237,12 @@ void GR_Texture_SyncScales(int32_t slot) {
 void GR_Texture_FlushAll() {
     if (!g_DeviceTextureOptions.onDemand) return;
     for (CTexture* r = CTexture_First(); r; r = r->next)
-        FreeD3DTexture(r);
+        DeviceTexture_Free(r);
 }
 
 void GR_Texture_Flush(int32_t slot) {
     CTexture* r = Texture_Device(slot);
-    if (r && g_DeviceTextureOptions.onDemand) FreeD3DTexture(r);
+    if (r && g_DeviceTextureOptions.onDemand) DeviceTexture_Free(r);
 }
 
 void GR_Texture_FreeAll() {

@@ -295,7 +295,7 @@ bool CTexture_Upload(CTexture* r, int32_t level, int32_t width, int32_t height, 
         }
     }
     if (g_DeviceTextureOptions.onDemand && !r->texture) {
-        SetupD3DTexture(r);
+        DeviceTexture_Setup(r);
         return r->texture != nullptr;
     }
     if (!r->texture || !r->pixels) return false;
@@ -335,7 +335,7 @@ bool CTexture_UploadRect(CTexture* r, int32_t x, int32_t y, int32_t w, int32_t h
     return SendPixels(r, 0, source, r->Width(), r->Height(), pitch);
 }
 
-void SetupD3DTexture(CTexture* r) {
+void DeviceTexture_Setup(CTexture* r) {
     GfxDevice* device = GR_Device();
     if (!r || !device || r->texture) return;
     int32_t width = r->Width(), height = r->Height();
@@ -391,14 +391,14 @@ void SetupD3DTexture(CTexture* r) {
 }
 
 void CTexture_EnsureCreated(CTexture* r) {
-    if (r && !r->texture) SetupD3DTexture(r);
+    if (r && !r->texture) DeviceTexture_Setup(r);
 }
 
-void PrefetchD3DTexture(CTexture* r) {
+void DeviceTexture_Prefetch(CTexture* r) {
     if (g_DeviceTextureOptions.onDemand) CTexture_EnsureCreated(r);
 }
 
-void FreeD3DTexture(CTexture* r) {
+void DeviceTexture_Free(CTexture* r) {
     if (!r || !g_DeviceTextureOptions.onDemand) return;
     ForgetReferences(r);
     ReleaseDeviceObjects(r);
@@ -516,7 +516,7 @@ CTexture* CTexture_CreateFromData(uint8_t* data, int32_t size, TextureImageInfo*
     r->imageSize = size;
     r->flags = g_D3D.staticPool == GFX_POOL_DEFAULT ? CTEXTURE_DEFAULT_POOL : CTEXTURE_MANAGED_POOL;
     r->SetSize(known ? w : 1, known ? h : 1, 1);
-    SetupD3DTexture(r);
+    DeviceTexture_Setup(r);
     info->width = known ? w : 0;
     info->height = known ? h : 0;
     info->kind = kind;
@@ -539,14 +539,14 @@ void CTexture_Resolve(CTexture* r) {
     level0->Release();
 }
 
-void SetD3DTexture(int32_t stage, CTexture* record) {
+void DeviceTexture_Set(int32_t stage, CTexture* record) {
     GfxDevice* device = GR_Device();
     if (stage < 0 || stage >= GFX_MAX_TEXTURE_STAGES || !device) return;
     if (!record) {
         device->SetTexture(stage, nullptr);
         return;
     }
-    if (g_DeviceTextureOptions.onDemand && !record->texture) SetupD3DTexture(record);
+    if (g_DeviceTextureOptions.onDemand && !record->texture) DeviceTexture_Setup(record);
     if (record->flags & CTEXTURE_DIRTY) CTexture_Resolve(record);
     device->SetTexture(stage, record->texture);
     if (record->texture != g_lastBound) {
@@ -577,7 +577,7 @@ bool SetRenderTarget(int32_t index, CTexture* r) {
     GfxDevice* device = GR_Device();
     if (!device || !r) return false;
     GraphicsFlush();
-    if (g_DeviceTextureOptions.onDemand && !r->texture) SetupD3DTexture(r);
+    if (g_DeviceTextureOptions.onDemand && !r->texture) DeviceTexture_Setup(r);
     if (index < 0 || index >= RenderTargetCount()) return false;
     GfxResult result = device->SetRenderTarget(index, r->renderSurface);
     if (index == 0) result = device->SetDepthStencilSurface(r->depthSurface);
@@ -612,7 +612,7 @@ bool PopRenderTarget() {
         }
         g_bound[i] = e.textures[i];
         if (CTexture* t = e.textures[i]) {
-            if (g_DeviceTextureOptions.onDemand && !t->texture) SetupD3DTexture(t);
+            if (g_DeviceTextureOptions.onDemand && !t->texture) DeviceTexture_Setup(t);
             t->flags |= CTEXTURE_DIRTY;
         }
     }
@@ -687,7 +687,7 @@ void DeviceTexture_SlotUpdated(int32_t slot, int32_t x, int32_t y, int32_t w, in
 
 void DeviceTexture_SlotPreload(int32_t slot) {
     if (!g_servingTable) return;
-    if (CTexture* r = Texture_Device(slot)) PrefetchD3DTexture(r);
+    if (CTexture* r = Texture_Device(slot)) DeviceTexture_Prefetch(r);
 }
 
 void DeviceTexture_SlotFreed(CTexture* device) {

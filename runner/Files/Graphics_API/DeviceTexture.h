@@ -86,10 +86,10 @@ CTexture* CTexture_CreateFromPixels(const uint32_t* pixels, int32_t width, int32
 // From a "RAW " blob, a PNG, or another image file (JPEG, GIF, DDS, BMP). The data is borrowed and
 // must outlive the record; a "RAW " blob is converted in place.
 CTexture* CTexture_CreateFromData(uint8_t* data, int32_t size, TextureImageInfo* info, int32_t kind);
-void SetupD3DTexture(CTexture* record);
+void DeviceTexture_Setup(CTexture* record);
 void CTexture_EnsureCreated(CTexture* record);
-void PrefetchD3DTexture(CTexture* record);
-void FreeD3DTexture(CTexture* record);
+void DeviceTexture_Prefetch(CTexture* record);
+void DeviceTexture_Free(CTexture* record);
 void CTexture_Free(CTexture* record);
 bool CTexture_Upload(CTexture* record, int32_t level, int32_t width, int32_t height, const void* pixels);
 bool CTexture_UploadRect(CTexture* record, int32_t x, int32_t y, int32_t width, int32_t height);
@@ -100,7 +100,7 @@ CTexture* CTexture_First();
 // Binds the record's texture (or none) to a stage 0..8 for the next draws; nothing for other
 // stages or without a device. Makes an on-demand texture, resolves a drawn-into target, and counts
 // a texture switch when the texture differs from the last one bound.
-void SetD3DTexture(int32_t stage, CTexture* record);
+void DeviceTexture_Set(int32_t stage, CTexture* record);
 
 // min(caps max width, caps max height) when both are known, else 8192.
 int32_t GR_Texture_MaxSize();

@@ -72,7 +72,7 @@ bool Window_ShowFirstTime() {
     int times = (Window_Options.flags & OPTION_BORDERLESS) ? 1 : 10;
     for (int i = 0; i < times; ++i) {
         platform->ShowWindow();
-        PumpWindowMessages();
+        Window_PumpMessages();
     }
     g_D3D.windowShown = true;
     return true;

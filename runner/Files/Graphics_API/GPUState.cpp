@@ -610,7 +610,7 @@ void GR_D3D_RestoreStates() {
                               BothOrNeither(g_GPUSettings.mode3D, g_GPUSettings.hiddenSurface) ? 1 : 0);
     const GPUSettings& s = g_GPUSettings;
     ApplyFog(s.fogOn, s.fogColour, static_cast<int32_t>(s.fogStart), static_cast<int32_t>(s.fogEnd));
-    SetD3DTexture(0, nullptr);
+    DeviceTexture_Set(0, nullptr);
     GR_SetTextureInterpolation(g_GPUSettings.defaultInterpolation);
     GraphicsFlush();
     GR_D3D_SetTextureBlendStage(true);

@@ -399,7 +399,7 @@ void* GR_Batch_AllocVertices(int32_t kind, CTexture* texture, int32_t type, int3
 void GraphicsFlush() {
     Batcher& b = g_batch;
     if (b.kind != -1) {
-        SetD3DTexture(b.textureStage, static_cast<CTexture*>(const_cast<void*>(b.texture)));
+        DeviceTexture_Set(b.textureStage, static_cast<CTexture*>(const_cast<void*>(b.texture)));
         if (b.method == VB_METHOD_NONE) {
             Draw(b.count);
             b.count = 0;
@@ -496,7 +496,7 @@ void GR_D3D_DrawStaticBuffer(int32_t kind, int32_t n, CTexture* texture, Dynamic
     GraphicsFlush();
     GfxDevice* device = GR_Device();
     if (!device || !r->buffer) return;
-    SetD3DTexture(g_batch.textureStage, texture);
+    DeviceTexture_Set(g_batch.textureStage, texture);
     int32_t primitives = Gfx_PrimitiveCount(kind, n);
     if (primitives < 1 || r->stride <= 0) return;
     Unlock(r);

@@ -27,9 +27,9 @@ void ErrorDialog_ResetState() {
 
 int32_t ErrorDialog_Show() {
     Thread_Sleep(g_settleMs);
-    PumpWindowMessages();
+    Window_PumpMessages();
     Thread_Sleep(g_settleMs);
-    PumpWindowMessages();
+    Window_PumpMessages();
 
     DialogBackend* dialogs = Dialog_Get();
     if (!dialogs) return -1;

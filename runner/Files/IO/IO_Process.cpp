@@ -46,7 +46,7 @@ bool RealSpawn(const std::vector<std::string>& argv, const char* folder, bool wa
         int status = 0;
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid || (done < 0 && errno != EINTR)) break;
-        PumpWindowMessages();
+        Window_PumpMessages();
         const timespec pause{0, 50 * 1000 * 1000};
         nanosleep(&pause, nullptr);
     }

@@ -180,13 +180,13 @@ void TranslateMessage(const WindowMessage& m) {
 // ---------------------------------------------------------------------------------------------
 // Creation and teardown
 
-void InitWindowsLibraries() {
+void Window_InitLibraries() {
     memset(InputStateTables.live, 0, sizeof InputStateTables.live);
 }
 
 void ZidPlus_Shutdown() {}
 
-void CreateMainWindow(int width, int height) {
+void Window_CreateMain(int width, int height) {
     PlatformBackend* platform = Platform_Get();
     int screenW = 0, screenH = 0;
     WindowFrameMetrics metrics;
@@ -290,7 +290,7 @@ void Window_PostMessage(const WindowMessage& message) {
     g_queue.push_back(message);
 }
 
-int PumpWindowMessages() {
+int Window_PumpMessages() {
     if (PlatformBackend* platform = Platform_Get()) platform->PollEvents();
     while (!g_queue.empty()) {
         WindowMessage m = g_queue.front();

@@ -60,9 +60,9 @@ struct MinMaxInfo {
 };
 
 // ---- Creation and teardown ----
-void InitWindowsLibraries();
+void Window_InitLibraries();
 void ZidPlus_Shutdown();
-void CreateMainWindow(int width, int height);
+void Window_CreateMain(int width, int height);
 void Window_Destroy();
 void Window_PostQuit();
 void Window_BringToFront();
@@ -72,7 +72,7 @@ void Window_ResetState();
 // ---- Messages ----
 void Window_PostMessage(const WindowMessage& message);
 // Removes and dispatches every waiting message; a WM_QUIT stops the pump and calls the quit hook.
-int PumpWindowMessages();
+int Window_PumpMessages();
 int64_t MainWindowProc(const WindowMessage& message);
 // The system's default handling, as far as this runtime relies on it.
 int64_t DefWindowProc(const WindowMessage& message);

@@ -424,7 +424,7 @@ void RunRoomCreationCode(CLiveRoom* room) {
 }
 }  // namespace
 
-void StartRoom(int32_t index, bool gameStart) {
+void Room_Start(int32_t index, bool gameStart) {
     PendingRoom = ROOM_NONE;
     if (gameStart) Input_Clear();
     if (index < 0) return;
@@ -486,7 +486,7 @@ void StartRoom(int32_t index, bool gameStart) {
     RemoveMarked();
 }
 
-void EndRoom(bool gameEnd) {
+void Room_End(bool gameEnd) {
     if (CurrentRoom) Layer_TidyRoom(CurrentRoom);
     if (!CurrentRoom) return;
     CLiveRoom* room = CurrentRoom;
@@ -538,13 +538,13 @@ void EndRoom(bool gameEnd) {
     g_activation.clear();
 }
 
-void SwitchRoom(int32_t index) {
+void Room_Switch(int32_t index) {
     MemoryManager::LogEvent("SwitchRoom to %s", Room_GetName(index));
-    EndRoom(false);
-    StartRoom(index, false);
+    Room_End(false);
+    Room_Start(index, false);
 }
 
-void StartFirstRoom() {
+void Room_StartFirst() {
     BuildObjectEventLists();
     Score = 0;
     Lives = -1;
@@ -558,17 +558,17 @@ void StartFirstRoom() {
     int32_t first = Room_First();
     if (first < 0) return;
     PendingRoom = first;
-    StartRoom(first, true);
+    Room_Start(first, true);
     if (PendingRoom >= 0) {
         MemoryManager::LogEvent("SwitchRoom to %s", Room_GetName(PendingRoom));
-        EndRoom(false);
-        StartRoom(PendingRoom, false);
+        Room_End(false);
+        Room_Start(PendingRoom, false);
     }
     MemoryManager::DumpTotal();
 }
 
-void EndGame() {
-    EndRoom(true);
+void Room_EndGame() {
+    Room_End(true);
     for (CLiveRoom*& copy : g_copies) {
         if (copy == CurrentRoom) Run_SetCurrentRoom(nullptr);
         delete copy;

@@ -98,11 +98,11 @@ void DeferredLists_Forget(CInstance* instance);
 void UpdateActiveLists();
 
 // ---- Room changes ----
-void StartRoom(int32_t index, bool gameStart);
-void EndRoom(bool gameEnd);
-void SwitchRoom(int32_t index);
-void StartFirstRoom();
-void EndGame();
+void Room_Start(int32_t index, bool gameStart);
+void Room_End(bool gameEnd);
+void Room_Switch(int32_t index);
+void Room_StartFirst();
+void Room_EndGame();
 // The persistent instances carried from one room to the next.
 int32_t KeptInstanceCount();
 void Run_FreeKeptInstances();

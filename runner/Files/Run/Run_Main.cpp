@@ -158,7 +158,7 @@ int64_t Run_Tick() {
     if (!DebuggerPaused) {
         ApplyDisplayResetCountdown();
         Start_Frame();
-        DoAStep();
+        Run_DoAStep();
         VirtualKey_Draw();
         End_Frame(PendingRoom < 0 && DrawEventEnabled);
         if (Run_ChainedGame.requested) PendingRoom = ROOM_ABORT;
@@ -168,10 +168,10 @@ int64_t Run_Tick() {
                 Running = false;
                 return 60;
             case ROOM_RESTART:
-                EndGame();
+                Room_EndGame();
                 Gamepad_Reset();
                 StepCounter = 0;
-                StartFirstRoom();
+                Room_StartFirst();
                 srand(2101988);
                 break;
             case ROOM_LOAD_GAME:
@@ -182,7 +182,7 @@ int64_t Run_Tick() {
             default:
                 // Only a room index can be gone to; nothing sets another value.
                 if (PendingRoom >= 0)
-                    SwitchRoom(PendingRoom);
+                    Room_Switch(PendingRoom);
                 else
                     PendingRoom = ROOM_NONE;
                 break;
@@ -233,7 +233,7 @@ bool HandleInstanceMovement(bool anyPath) {
     return false;
 }
 
-void DoAStep() {
+void Run_DoAStep() {
     const int64_t stepStart = Timing_Now();
     DeltaTime = stepStart - g_previousStepStart;
     g_previousStepStart = stepStart;
@@ -322,7 +322,7 @@ void Run_EnterMainLoop() {
     FrameTimes.tickStart = now;
     FrameTimes.fpsWindowStart = now;
     g_previousStepStart = now;
-    PumpWindowMessages();
+    Window_PumpMessages();
     TraceConsole->Output("**********************************.\n");
     TraceConsole->Output("Entering main loop.\n");
     TraceConsole->Output("**********************************.\n");
@@ -334,7 +334,7 @@ void Run_Start() {
     if (!Running) {
         Running = true;
         StepCounter = 0;
-        StartFirstRoom();
+        Room_StartFirst();
     }
     Running = true;
     DebuggerPaused = false;

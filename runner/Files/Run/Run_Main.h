@@ -1,6 +1,6 @@
 // The main loop: one call of Run_Tick is one frame. It decides the frame rate, waits out the rest
-// of the frame, runs one game step (DoAStep) between the graphics frame's begin and end, and then
-// carries out a pending room change. DoAStep runs the event phases in their fixed order and keeps
+// of the frame, runs one game step (Run_DoAStep) between the graphics frame's begin and end, and then
+// carries out a pending room change. Run_DoAStep runs the event phases in their fixed order and keeps
 // the room's instance lists up to date between them; a pending room change ends the step early.
 #pragma once
 
@@ -52,7 +52,7 @@ extern int64_t StepCounter;
 
 // One frame. Answers the frame rate the next frame runs at (the caller ignores it).
 int64_t Run_Tick();
-void DoAStep();
+void Run_DoAStep();
 // Motion of every active instance, or the physics step of a room with a world (then true).
 bool HandleInstanceMovement(bool anyPath);
 // Advances image_index by the speed and raises Animation End when it wraps.

@@ -54,7 +54,7 @@ void Timing_Wait(int64_t microseconds) {
     int64_t ms = (microseconds - static_cast<int64_t>(SleepMargin) * 1000) / 1000;
     if (ms > 0) g_sleep(ms * 1000);
     for (;;) {
-        PumpWindowMessages();
+        Window_PumpMessages();
         const int64_t now = Timing_Now();
         if (now >= deadline || now < start) break;
     }

@@ -201,7 +201,7 @@ const uint8_t* DebugFile_InstanceNames() {
     return g_debugInstanceNames;
 }
 
-void RunnerLoadGame() {
+void RunnerLoad_Game() {
     TraceConsole->Output("RunnerLoadGame: %s\n", GameFileName ? GameFileName : "");
     FreeData();
     CompiledGameInfo* info = GameData_GetCompiledGame();
@@ -305,7 +305,7 @@ bool RunnerLoad_PrePass() {
     return false;
 }
 
-bool LoadGameData() {
+bool RunnerLoad_LoadGameData() {
     TraceConsole->Output("LoadGameData()\n");
     return GameData_ProcessChunks(g_data, g_size);
 }
@@ -317,7 +317,7 @@ bool PrepareConstants() {
 }
 }  // namespace
 
-bool PrepareResources() {
+bool RunnerLoad_PrepareResources() {
     struct Step {
         const char* log;
         bool (*run)();
@@ -346,22 +346,22 @@ bool PrepareResources() {
     return true;
 }
 
-bool PrepareGame() {
+bool RunnerLoad_PrepareGame() {
     srand(2101988);
-    if (!LoadGameData()) {
+    if (!RunnerLoad_LoadGameData()) {
         TraceConsole->Output("Failed to load the game\n");
         GameData_ReportLoadError(GameData_LastError());
         return false;
     }
     Variable_Global_InitFlags();
     TraceConsole->Output("PrepareGame()\n");
-    if (!PrepareResources()) return false;
+    if (!RunnerLoad_PrepareResources()) return false;
     TraceConsole->Output("Run_Start\n");
     Run_Start();
     return true;
 }
 
-bool InitGraphics() {
+bool RunnerLoad_InitGraphics() {
     if (Option_SetDisplayMode) {
         static const int32_t kSizes[][2] = {{320, 240},  {640, 480},   {800, 600},
                                             {1024, 768}, {1280, 1024}, {1600, 1200}};
@@ -388,7 +388,7 @@ bool InitGraphics() {
     return true;
 }
 
-void FreeGameData() {
+void RunnerLoad_FreeGameData() {
     TimeLine_Free();
     Language_Free();  // points into the file
     GameData_ResetPaths();

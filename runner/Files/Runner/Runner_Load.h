@@ -3,9 +3,9 @@
 // the first room, and giving it all back at teardown.
 //
 // Start-up calls, in order: GameData_SetCompiledGame (the compiled game's record, if any),
-// RunnerLoadGame, GameData_PrePass(RunnerLoad_Data(), RunnerLoad_Size()), Function_RegisterLibraries
-// for the header just read, InitGraphics once the window exists, and PrepareGame as the last step.
-// FreeGameData at teardown.
+// RunnerLoad_Game, GameData_PrePass(RunnerLoad_Data(), RunnerLoad_Size()), Function_RegisterLibraries
+// for the header just read, RunnerLoad_InitGraphics once the window exists, and RunnerLoad_PrepareGame as the last step.
+// RunnerLoad_FreeGameData at teardown.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +15,7 @@
 
 
 // The game-data file name (from the command line, data.win beside the executable, or a choice);
-// owned by the start sequence. RunnerLoadGame replaces it with the resolved path.
+// owned by the start sequence. RunnerLoad_Game replaces it with the resolved path.
 extern char* GameFileName;
 // The first game file of the process (kept for the chained-game built-ins).
 extern char* FirstGameFileName;
@@ -29,13 +29,13 @@ IniFile* RunnerLoad_GetIniFile();
 
 // Finds and reads the game (asking with the open-file dialog when no name was given and a window
 // may be shown). Without any game the process exits with code 1 (a chained game ends instead).
-void RunnerLoadGame();
+void RunnerLoad_Game();
 // The header pre-pass over the loaded file; a malformed file is reported ("Error on load ...")
 // and answers false.
 bool RunnerLoad_PrePass();
 // Reads options.ini's [DEFAULT] keys (and hands the [Windows] section on).
 void Options_Read(IniFile* ini);
-// The loaded file (valid until FreeGameData).
+// The loaded file (valid until RunnerLoad_FreeGameData).
 uint8_t* RunnerLoad_Data();
 uint32_t RunnerLoad_Size();
 
@@ -47,12 +47,12 @@ const uint8_t* DebugFile_Sources();  // SCPT
 int32_t DebugFile_InstanceCount();
 const uint8_t* DebugFile_InstanceNames();
 
-bool LoadGameData();
-bool PrepareResources();
+bool RunnerLoad_LoadGameData();
+bool RunnerLoad_PrepareResources();
 // srand(2101988), the main pass, the globals' flags, the preparation steps and Run_Start.
-bool PrepareGame();
-bool InitGraphics();
-void FreeGameData();
+bool RunnerLoad_PrepareGame();
+bool RunnerLoad_InitGraphics();
+void RunnerLoad_FreeGameData();
 
 // The options.ini path for a game file: its folder, a '/' and "options.ini"; the debug side file:
 // the name with its extension replaced by ".qzdebug". The ini path is empty for a

@@ -241,7 +241,7 @@ bool Runner_InitSubsystems() {
     InstallAreas();
     Timing_Init();
     CRC32_BuildTable();
-    InitWindowsLibraries();
+    Window_InitLibraries();
     BuiltinImages_Register(BuiltinImages_Table(nullptr));
     TempFolder_Init();
     GR_Draw_Init();
@@ -249,7 +249,7 @@ bool Runner_InitSubsystems() {
     Run_InitGlobals();
     Variable_BuiltIn_Init();
     Path_Init();
-    PumpWindowMessages();
+    Window_PumpMessages();
     return true;
 }
 
@@ -259,7 +259,7 @@ void Runner_StartSequence() {
         "***************************************\t \n",
         1, 0, 999, 32908);
     Thread_InitMainThread();
-    RunnerLoadGame();
+    RunnerLoad_Game();
     GameStartTime = static_cast<int64_t>(time(nullptr));
     if (PendingRoom == ROOM_END_GAME) return;  // a chained game without data ends at once
     Variable_InitWorkingDirectory(GameFileName);
@@ -278,17 +278,17 @@ void Runner_StartSequence() {
     Window_Options.displayName = GameData_Header.displayName ? GameData_Header.displayName : "";
     Window_Options.gameWidth = GameData_Header.windowWidth;
     Window_Options.gameHeight = GameData_Header.windowHeight;
-    CreateMainWindow(GameData_Header.windowWidth, GameData_Header.windowHeight);
+    Window_CreateMain(GameData_Header.windowWidth, GameData_Header.windowHeight);
 
     Log("Init Graphics\n");
-    if (!InitGraphics()) return;
+    if (!RunnerLoad_InitGraphics()) return;
 
     Log("IO Init\n");
     IO_SetRecordingOptions(RunConfig.recordInput, RunConfig.playbackInput, RunConfig.inputFile.c_str());
     IO_Init();
 
     Log("Process Messages\n");
-    PumpWindowMessages();
+    Window_PumpMessages();
     Log("Splash!\n");
     Log("Start Frame\n");
     Start_Frame();
@@ -300,7 +300,7 @@ void Runner_StartSequence() {
     Log("Create Load Form\n");
     Log("Create Error Form\n");
     Log("Do The Work\n");
-    PrepareGame();
+    RunnerLoad_PrepareGame();
 }
 
 bool Runner_BeginRun() {
@@ -322,11 +322,11 @@ bool Runner_BeginRun() {
 void Runner_Frame() {
     InputStateTables_CopyForTick();
     Run_Tick();
-    PumpWindowMessages();
+    Window_PumpMessages();
 }
 
 void Runner_EndRun() {
-    EndGame();
+    Room_EndGame();
     GR_Text_Reset();
     Runner_StopServices();
     Window_PostQuit();

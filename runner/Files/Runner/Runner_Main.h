@@ -47,7 +47,7 @@ void Runner_StopServices();
 void Runner_Shutdown();
 void Runner_PrepareChainedGame();
 void Run_InitGlobals();
-// Graphics start (InitGraphics): an OpenGL device in the window; true without a window (head-less
+// Graphics start (RunnerLoad_InitGraphics): an OpenGL device in the window; true without a window (head-less
 // runs draw nothing), false when the window has no OpenGL.
 bool Runner_InitDevice(int32_t width, int32_t height, uint32_t infoFlags);
 

@@ -252,7 +252,7 @@ constexpr AreaReset kAreas[] = {
     {"data structures", DataStructures_Reset, Lifetime::Run},
     // The compiled game's record takes the code source and CompiledCode with it.
     {"game data: compiled game", [] { GameData_SetCompiledGame(nullptr); }, Lifetime::Process},
-    {"game data: the file and its reader", FreeGameData, Lifetime::Run},
+    {"game data: the file and its reader", RunnerLoad_FreeGameData, Lifetime::Run},
     {"options", Options_ResetAll, Lifetime::Run},
     {"language", Language_Free, Lifetime::Run},
     {"sprites", FreeSprites, Lifetime::Run},

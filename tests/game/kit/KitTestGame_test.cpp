@@ -188,7 +188,7 @@ TEST_F(KitTestGame, TheControllerEventRunsThroughTheKit) {
     ScriptString* name = Global(tg::kName).Raw()->str;
     ASSERT_EQ(name->refCount, 1);
 
-    StartRoom(0, true);
+    Room_Start(0, true);
 
     // Built-ins by index, arguments in order; the result of one call is an argument of the next.
     ASSERT_GE(tg::Recorded().size(), 4u);

@@ -89,7 +89,7 @@ protected:
         ASSERT_TRUE(error.empty()) << error;
         ASSERT_TRUE(GameData_PrePass(data.data(), static_cast<uint32_t>(data.size())) &&
                     GameData_ProcessChunks(data.data(), static_cast<uint32_t>(data.size())));
-        StartRoom(0, true);
+        Room_Start(0, true);
         Function_Replace("ds_grid_get", GridGet);
     }
     static std::vector<std::string> Items(const Value& id) {

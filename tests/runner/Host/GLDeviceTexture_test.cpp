@@ -124,16 +124,16 @@ TEST_F(DeviceTextureTest, OnDemandTexturesAreMadeAtFirstBindAndAgainAfterAFlush)
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->Width(), 3);  // not rounded on demand
     EXPECT_EQ(t->texture, nullptr);
-    SetD3DTexture(0, t);
+    DeviceTexture_Set(0, t);
     ASSERT_NE(t->texture, nullptr);
     EXPECT_EQ(device.boundTextures[0], t->texture);
     EXPECT_EQ(Texel(t->texture, 2, 0), 0x0C090A0Bu);
-    FreeD3DTexture(t);
+    DeviceTexture_Free(t);
     EXPECT_EQ(t->texture, nullptr);
-    SetD3DTexture(0, t);
+    DeviceTexture_Set(0, t);
     ASSERT_NE(t->texture, nullptr);
     EXPECT_EQ(Texel(t->texture, 2, 0), 0x0C090A0Bu);
-    SetD3DTexture(0, nullptr);
+    DeviceTexture_Set(0, nullptr);
     CTexture_Free(t);
 }
 

@@ -174,7 +174,7 @@ TEST_F(GLFrameTest, FrameEndClosesOneOpenSurfaceAndBindingResolvesIt) {
 
     // The first bind copies what was drawn into the texture that drawing samples.
     ASSERT_TRUE(Start_Frame());
-    SetD3DTexture(0, surface);
+    DeviceTexture_Set(0, surface);
     EXPECT_FALSE(surface->flags & CTEXTURE_DIRTY);
     g_GfxDevice->SetTextureStageState(0, GFX_TSS_COLOROP, GFX_TOP_SELECTARG1);
     g_GfxDevice->SetTextureStageState(0, GFX_TSS_ALPHAOP, GFX_TOP_SELECTARG1);
@@ -182,7 +182,7 @@ TEST_F(GLFrameTest, FrameEndClosesOneOpenSurfaceAndBindingResolvesIt) {
     EXPECT_EQ(GR_Screen_GetPixel(5, 5), 0xFF00FF00u);
     EXPECT_EQ(GR_Screen_GetPixel(9, 9), 0xFF000000u);
     End_Frame(false);
-    SetD3DTexture(0, nullptr);
+    DeviceTexture_Set(0, nullptr);
     CTexture_Free(surface);
 }
 

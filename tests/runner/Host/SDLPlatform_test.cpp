@@ -52,7 +52,7 @@ protected:
         if (!sdl) GTEST_SKIP() << "SDL video unavailable: " << error;
         Platform_Set(sdl.get());
         Window_Options.flags = OPTION_RESIZABLE;
-        CreateMainWindow(320, 240);
+        Window_CreateMain(320, 240);
         ASSERT_TRUE(MainWindow.created);
     }
     void TearDown() override {
@@ -91,7 +91,7 @@ TEST_F(SDLTranslate, TypedTextBackspaceAndRepeatsReachTheInputState) {
     Key(SDL_KEYDOWN, SDL_SCANCODE_H, 'h', KMOD_NONE);
     Text("h\xC3\xA9\xF0\x9D\x84\x9E");  // h, e acute, and a character outside the 16-bit range
     Key(SDL_KEYUP, SDL_SCANCODE_H, 'h', KMOD_NONE);
-    PumpWindowMessages();
+    Window_PumpMessages();
     IO_Update();
     EXPECT_TRUE(IO_KeyCheckPressed('H'));
     EXPECT_EQ(IO_KeyboardStringCount, 4) << "the last character arrives as two units";
@@ -101,7 +101,7 @@ TEST_F(SDLTranslate, TypedTextBackspaceAndRepeatsReachTheInputState) {
     Key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, KMOD_NONE);
     Key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, KMOD_NONE, true);
     Key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, KMOD_NONE, true);
-    PumpWindowMessages();
+    Window_PumpMessages();
     IO_Update();
     EXPECT_EQ(IO_KeyboardStringCount, 1);
     EXPECT_TRUE(IO_KeyCheckPressed(VK_BACK));
@@ -113,35 +113,35 @@ TEST_F(SDLTranslate, AltEnterAndAltF4AreTheSystemKeysTheWindowExpects) {
     Key(SDL_KEYDOWN, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT);
     Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);
     Text("\r");
-    PumpWindowMessages();
+    Window_PumpMessages();
     EXPECT_TRUE(Window_GetFullscreen());
     EXPECT_EQ(IO_KeyboardStringCount, 0) << "Alt+Enter types nothing";
 
     Key(SDL_KEYDOWN, SDL_SCANCODE_F4, SDLK_F4, KMOD_LALT);
-    PumpWindowMessages();
+    Window_PumpMessages();
     EXPECT_TRUE(RunStopped());
     EXPECT_FALSE(sdl->HasWindow());
 }
 
 TEST_F(SDLTranslate, ForeignResizesRestartTheCountdownAndOurOwnDoNot) {
     sdl->ShowWindow();  // reports the size once; the procedure skips that first report
-    PumpWindowMessages();
+    Window_PumpMessages();
     EXPECT_EQ(DisplayState.resetCountdown, 0);
     sdl->SetClientSize(400, 300);
     WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 400, 300);
-    PumpWindowMessages();
+    Window_PumpMessages();
     EXPECT_EQ(DisplayState.resetCountdown, 0);
     WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 500, 350);
-    PumpWindowMessages();
+    Window_PumpMessages();
     EXPECT_EQ(DisplayState.resetCountdown, 10);
     EXPECT_EQ(DisplayState.requestedWidth, 500);
     EXPECT_EQ(DisplayState.requestedHeight, 350);
 
     WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-    PumpWindowMessages();
+    Window_PumpMessages();
     EXPECT_TRUE(Window_HasFocus());
     WindowEvent(SDL_WINDOWEVENT_CLOSE);
-    PumpWindowMessages();
+    Window_PumpMessages();
     EXPECT_TRUE(RunStopped());
 }
 

@@ -172,7 +172,7 @@ TEST_F(WindowSmoke, AWindowOpensTakesAKeyAndClosingItEndsTheGame) {
 
     Window_Options.displayName = "Smoke Test";
     Window_Options.flags = OPTION_ALLOW_CURSOR;
-    CreateMainWindow(400, 300);
+    Window_CreateMain(400, 300);
     ASSERT_TRUE(MainWindow.created);
     sdl->ShowWindow();
 
@@ -187,7 +187,7 @@ TEST_F(WindowSmoke, AWindowOpensTakesAKeyAndClosingItEndsTheGame) {
 
     XWindowAttributes attributes{};
     EXPECT_TRUE(Within(
-        5, [&] { PumpWindowMessages(); },
+        5, [&] { Window_PumpMessages(); },
         [&] { return xlib.attributes(x, w, &attributes) && attributes.map_state == IsViewable; }));
     EXPECT_EQ(attributes.width, 400);
     EXPECT_EQ(attributes.height, 300);
@@ -212,7 +212,7 @@ TEST_F(WindowSmoke, AWindowOpensTakesAKeyAndClosingItEndsTheGame) {
     EXPECT_TRUE(Within(
         5,
         [&] {
-            PumpWindowMessages();
+            Window_PumpMessages();
             IO_Update();
             pressed |= IO_KeyCheckPressed('G') != 0;
             released |= IO_KeyCheckReleased('G') != 0;
@@ -230,7 +230,7 @@ TEST_F(WindowSmoke, AWindowOpensTakesAKeyAndClosingItEndsTheGame) {
     xlib.sendEvent(x, w, False, NoEventMask, &close);
     xlib.flush(x);
     EXPECT_TRUE(Within(
-        5, [&] { PumpWindowMessages(); }, [&] { return RunStopped(); }));
+        5, [&] { Window_PumpMessages(); }, [&] { return RunStopped(); }));
     EXPECT_FALSE(MainWindow.created);
     EXPECT_FALSE(sdl->HasWindow());
 

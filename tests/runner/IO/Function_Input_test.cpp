@@ -62,7 +62,7 @@ TEST_F(InputBuiltins, KeysAScriptPressesGoThroughTheRuntimesOwnQueue) {
     Call("keyboard_key_press", {'G'});
     EXPECT_EQ(Call("keyboard_check_direct", {'G'}), 1);
     EXPECT_FALSE(IO_KeyCheck('G')) << "nothing changes before the messages are pumped and latched";
-    PumpWindowMessages();
+    Window_PumpMessages();
     IO_Update();
     EXPECT_TRUE(IO_KeyCheckPressed('G'));
     EXPECT_EQ(IO_GetKeyboardString(), std::string("g"));
@@ -70,7 +70,7 @@ TEST_F(InputBuiltins, KeysAScriptPressesGoThroughTheRuntimesOwnQueue) {
     Call("keyboard_key_press", {VK_RSHIFT});
     Call("keyboard_key_press", {'H'});
     Call("keyboard_key_release", {'G'});
-    PumpWindowMessages();
+    Window_PumpMessages();
     IO_Update();
     EXPECT_TRUE(IO_KeyCheck(VK_SHIFT) && IO_KeyCheck(VK_RSHIFT));
     EXPECT_FALSE(IO_KeyCheck(VK_LSHIFT));
@@ -84,7 +84,7 @@ TEST_F(InputBuiltins, NumLockIsReadAndSetThroughTheBackend) {
     Call("keyboard_set_numlock", {1});
     EXPECT_TRUE(platform.numLock);
     EXPECT_EQ(Call("keyboard_get_numlock"), 1);
-    PumpWindowMessages();
+    Window_PumpMessages();
     IO_Update();
     EXPECT_TRUE(IO_KeyCheckReleased(VK_NUMLOCK));
     Call("keyboard_set_numlock", {1});

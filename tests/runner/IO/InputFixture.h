@@ -55,18 +55,18 @@ protected:
     // Window creation with the given options (flags as the game data gives them).
     void MakeWindow(int width, int height, uint32_t flags = OPTION_ALLOW_CURSOR) {
         Window_Options.flags = flags;
-        CreateMainWindow(width, height);
+        Window_CreateMain(width, height);
         ASSERT_TRUE(MainWindow.created);
     }
 
     void Send(const WindowMessage& m) {
         platform.Inject(m);
-        PumpWindowMessages();
+        Window_PumpMessages();
     }
     void Send(std::initializer_list<WindowMessage> ms) {
         for (const WindowMessage& m : ms)
             platform.Inject(m);
-        PumpWindowMessages();
+        Window_PumpMessages();
     }
     // Key messages as the system sends them for the common keys.
     static WindowMessage Down(int vk, int sided = 0, int scan = 0, bool extended = false,
@@ -79,7 +79,7 @@ protected:
     void Type(const std::string& ascii) {
         for (char c : ascii)
             platform.Inject(WindowMessage_Make(WM_CHAR, static_cast<uint8_t>(c), 1));
-        PumpWindowMessages();
+        Window_PumpMessages();
     }
     static std::string KeyboardString() { return IO_GetKeyboardString(); }
 

@@ -323,7 +323,7 @@ TEST_F(WindowInput, CreationClampsCentresCaptionsAndSetsTheCursor) {
     platform.hasWindow = false;
     platform.failCreate = true;
     Window_Options.flags = 0;
-    CreateMainWindow(320, 240);
+    Window_CreateMain(320, 240);
     EXPECT_FALSE(MainWindow.created);
     EXPECT_NE(message.out.find("Failed to create mainwindow\n"), std::string::npos);
 }

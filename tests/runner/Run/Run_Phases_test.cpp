@@ -186,7 +186,7 @@ protected:
     void SetUp() override {
         PhaseTest::SetUp();
         Platform_Set(&platform);
-        CreateMainWindow(640, 480);
+        Window_CreateMain(640, 480);
         Window_BringToFront();
         MouseX() = MouseY() = 0;
     }

@@ -35,7 +35,7 @@ protected:
         game = SampleGame();
         ASSERT_TRUE(Load(game)) << GameData_File.Error();
         BuildObjectEventLists();
-        StartFirstRoom();
+        Room_StartFirst();
         ASSERT_NE(CurrentRoom, nullptr);
         Function_Add("probe", nullptr, 0, 0);
         map = DsMap_CreateFromPairs({{"k", 1, nullptr}});

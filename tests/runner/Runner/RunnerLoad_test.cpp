@@ -99,7 +99,7 @@ TEST_F(RunnerLoadTest, LoadsTheFileItsOptionsAndItsDebugFileThenStartsTheGame) {
     WriteText("x.qzdebug", debug);
     SetGameFile("x.win");
 
-    RunnerLoadGame();
+    RunnerLoad_Game();
     EXPECT_EQ(Seen().exitCode, -1);
     EXPECT_NE(trace.out.find("IFF wad found\n"), std::string::npos);
     EXPECT_FALSE(RunConfig.debugMode);  // Debug=0 turns debug mode off
@@ -115,7 +115,7 @@ TEST_F(RunnerLoadTest, LoadsTheFileItsOptionsAndItsDebugFileThenStartsTheGame) {
     EXPECT_NE(FirstGameFileName, nullptr);
 
     ASSERT_TRUE(RunnerLoad_PrePass());
-    ASSERT_TRUE(PrepareGame()) << GameData_LastError();
+    ASSERT_TRUE(RunnerLoad_PrepareGame()) << GameData_LastError();
     EXPECT_TRUE(Running) << "the run started";
     EXPECT_EQ(Object_GetCount(), 2);
     EXPECT_NE(trace.out.find("Object_Prepare() \nPreparing 2 objects:"), std::string::npos);
@@ -125,13 +125,13 @@ TEST_F(RunnerLoadTest, LoadsTheFileItsOptionsAndItsDebugFileThenStartsTheGame) {
 TEST_F(RunnerLoadTest, AMalformedFileIsReportedAndEndsTheProcess) {
     WriteGame("x.win", SampleGame());
     SetGameFile("x.win");
-    RunnerLoadGame();
+    RunnerLoad_Game();
     ASSERT_TRUE(RunnerLoad_PrePass());
     // Break the object chunk's first offset after the pre-pass.
     uint8_t* d = RunnerLoad_Data();
     for (uint32_t at = 8; at + 8 <= RunnerLoad_Size(); at += 8 + *reinterpret_cast<uint32_t*>(d + at + 4))
         if (memcmp(d + at, "OBJT", 4) == 0) memset(d + at + 12, 0xFF, 4);
-    EXPECT_FALSE(PrepareGame());
+    EXPECT_FALSE(RunnerLoad_PrepareGame());
     EXPECT_FALSE(Running) << "no run started";
     EXPECT_EQ(Seen().terminateCode, 1);
     EXPECT_NE(trace.out.find("Failed to load the game\n"), std::string::npos);
@@ -146,16 +146,16 @@ TEST_F(RunnerLoadTest, AFailingPreparationStepStopsTheStart) {
     g.scripts = {{true, "scr", 0}};  // no code: the code field is a (missing) source text
     WriteGame("x.win", g);
     SetGameFile("x.win");
-    RunnerLoadGame();
+    RunnerLoad_Game();
     ASSERT_TRUE(RunnerLoad_PrePass());
-    EXPECT_FALSE(PrepareGame());
+    EXPECT_FALSE(RunnerLoad_PrepareGame());
     EXPECT_FALSE(Running) << "no run started";
     EXPECT_NE(trace.out.find("Script_Prepare() \nFailed to compile the scripts.\n"), std::string::npos);
 }
 
 TEST_F(RunnerLoadTest, NoGameEndsTheProcessOrTheChainedGame) {
     SetGameFile("missing.win");
-    RunnerLoadGame();
+    RunnerLoad_Game();
     EXPECT_EQ(Seen().exitCode, 1);
     EXPECT_NE(trace.out.find("FAILED to load File"), std::string::npos);
     EXPECT_NE(trace.out.find("Unable to find game!!: "), std::string::npos);
@@ -163,13 +163,13 @@ TEST_F(RunnerLoadTest, NoGameEndsTheProcessOrTheChainedGame) {
     Seen() = {};
     MemoryManager::Free(GameFileName);
     GameFileName = nullptr;
-    RunnerLoadGame();  // headless: no dialog to ask
+    RunnerLoad_Game();  // headless: no dialog to ask
     EXPECT_EQ(Seen().exitCode, 1);
 
     Seen() = {};
     ChainedGameRunning = true;
     PendingRoom = ROOM_NONE;
-    RunnerLoadGame();
+    RunnerLoad_Game();
     EXPECT_EQ(Seen().exitCode, -1);
     EXPECT_EQ(PendingRoom, ROOM_END_GAME);
 }
@@ -179,14 +179,14 @@ TEST_F(RunnerLoadTest, AnEmbeddedGameIgnoresTheGameFileButReadsOptionsBesideTheE
     info.form = bytes.data();
     info.formSize = static_cast<int32_t>(bytes.size());
     SetGameFile("other.win");  // as "-game" would give
-    RunnerLoadGame();
+    RunnerLoad_Game();
     EXPECT_EQ(Seen().exitCode, -1);
     EXPECT_STREQ(GameFileName, GetExecutablePath());
     ASSERT_EQ(RunnerLoad_Size(), bytes.size());
     EXPECT_NE(RunnerLoad_Data(), bytes.data());  // a private copy: loading patches code words
     EXPECT_EQ(memcmp(RunnerLoad_Data(), bytes.data(), bytes.size()), 0);
     ASSERT_TRUE(RunnerLoad_PrePass());
-    EXPECT_TRUE(PrepareGame());
+    EXPECT_TRUE(RunnerLoad_PrepareGame());
     info.form = nullptr;
     info.formSize = 0;
 }

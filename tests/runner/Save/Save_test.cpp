@@ -211,11 +211,11 @@ TEST_F(SaveLoad, InstancesGlobalsAndGameStateRoundTrip) {
 TEST_F(SaveLoad, RoomsOtherThanTheCurrentOneWaitToBeEntered) {
     StartWithState();
     Room_Goto(1);
-    SwitchRoom(PendingRoom);  // room 0 is persistent: its copy stays
+    Room_Switch(PendingRoom);  // room 0 is persistent: its copy stays
     ASSERT_NE(Room_LiveCopy(0), nullptr);
     EXPECT_EQ(Room_LiveCopy(2), nullptr);
     const int32_t buffer = SaveToBuffer();
-    SwitchRoom(2);
+    Room_Switch(2);
     ASSERT_TRUE(QueueLoad(buffer));
     ASSERT_TRUE(ExecuteQueuedLoad());
 
@@ -227,7 +227,7 @@ TEST_F(SaveLoad, RoomsOtherThanTheCurrentOneWaitToBeEntered) {
     EXPECT_EQ(Instance_FindById(100001), nullptr) << "not mapped until its room is entered";
     EXPECT_STREQ(Room_LiveCopy(0)->name, "kept");
 
-    SwitchRoom(0);
+    Room_Switch(0);
     CInstance* a = Instance_FindById(100001);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->alarm[3], 17);

@@ -237,7 +237,7 @@ TEST_F(Timelines, BuiltinsAddReplaceAndMeasureMoments) {
     EXPECT_EQ(Num("timeline_max_moment", {0}), 10);
 
     // The scripts run in the player's name.
-    StartFirstRoom();
+    Room_StartFirst();
     CInstance* player = Instance_FindById(100001);
     player->timeline_index = 0;
     player->timeline_position = 5;

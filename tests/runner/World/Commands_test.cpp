@@ -106,7 +106,7 @@ TEST_F(Commands, GoingToARoomChangesItAfterTheStep) {
     EXPECT_TRUE(Variable_Set(nullptr, Variable_BuiltIn_Find("room"), ARRAY_INDEX_WHOLE, &next));
     EXPECT_EQ(CurrentRoomIndex, 2);
     EXPECT_EQ(PendingRoom, 1);
-    SwitchRoom(PendingRoom);
+    Room_Switch(PendingRoom);
     EXPECT_EQ(CurrentRoomIndex, 1);
     EXPECT_EQ(PendingRoom, ROOM_NONE);
     EXPECT_EQ(Room_LiveCopy(2), nullptr) << "a room that is not persistent is gone";

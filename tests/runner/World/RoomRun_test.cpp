@@ -105,7 +105,7 @@ TEST_F(Rooms, PersistentInstancesKeepTheirIdsAcrossRooms) {
                   MakeRoom("third", {{90, 90, kKeeper, 100205}})};
     LoadGame();
     Room_Get(2)->instanceDefs[0].id = 100200;  // the file cannot hold one id twice; a run can
-    StartFirstRoom();
+    Room_StartFirst();
     CInstance* keeper = Instance_FindById(100200);
     ASSERT_NE(keeper, nullptr);
     keeper->SetPosition(50, 60);
@@ -115,7 +115,7 @@ TEST_F(Rooms, PersistentInstancesKeepTheirIdsAcrossRooms) {
     log_.clear();
 
     Room_Goto(1);
-    SwitchRoom(PendingRoom);
+    Room_Switch(PendingRoom);
     CInstance* carried = Instance_FindById(100200);
     ASSERT_NE(carried, nullptr);
     EXPECT_EQ(Instance_FindById(100201), nullptr) << "the room's own instance stayed behind";
@@ -129,7 +129,7 @@ TEST_F(Rooms, PersistentInstancesKeepTheirIdsAcrossRooms) {
 
     // A room that places an instance with the same id receives the carried state in it.
     log_.clear();
-    SwitchRoom(2);
+    Room_Switch(2);
     EXPECT_EQ(ActiveIds(), std::vector<int32_t>{100200});
     EXPECT_EQ(Instance_FindById(100200)->x, 50.0f);
     EXPECT_EQ(log_, std::vector<std::string>{"room start 100200"});
@@ -143,11 +143,11 @@ TEST_F(Rooms, PersistentRoomIsResumedAsItWasLeft) {
     StartGame();
     CInstance* stayer = Instance_FindById(100300);
     stayer->SetPosition(33, 44);
-    SwitchRoom(1);
+    Room_Switch(1);
     EXPECT_EQ(Instance_FindById(100300), nullptr);
     EXPECT_EQ(Object_Instances(kA)->count, 0);
     log_.clear();
-    SwitchRoom(0);
+    Room_Switch(0);
     EXPECT_EQ(Instance_FindById(100300), stayer);
     EXPECT_EQ(stayer->x, 33.0f);
     EXPECT_EQ(Object_Instances(kA)->count, 1);

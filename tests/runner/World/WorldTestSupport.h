@@ -112,7 +112,7 @@ protected:
     // Loads and enters the first room as the game start does.
     void StartGame() {
         LoadGame();
-        StartFirstRoom();
+        Room_StartFirst();
     }
     // A live room made from room `index` (no room-start events), as the current room.
     CLiveRoom* EnterRoomQuietly(int32_t index) {
