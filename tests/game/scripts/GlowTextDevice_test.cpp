@@ -11,6 +11,7 @@
 #include "Files/Code/Code_Trace.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Function/Function_Draw.h"
+#include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/Graphics/Draw_Interface.h"
 #include "Files/Graphics/Graphics_Draw.h"
@@ -27,11 +28,6 @@ uint8_t g_glyphs[105 * 4];
 int32_t g_fontSlot = -1;
 int32_t GlowFontTexture() {
     return g_fontSlot;
-}
-
-// The one built-in the script calls that is not a drawing one: string() of a string is a copy.
-void StringOfText(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    ScriptValue_CopyInto(result, &args[0]);
 }
 
 class GlowTextDevice : public Draw2DTest {
@@ -52,7 +48,7 @@ protected:
         GR_Text_Reset();
         Function_Clear();
         Function_Draw_Register();
-        Function_Add("string", StringOfText, 1, 0);
+        MathFunctions_Register();  // string(), the one row the script calls that does not draw
         Function_ResolveCompiledNames(wq::fn::Table);
         device.ClearLog();
     }
