@@ -3,7 +3,8 @@
 // without argument-type reports (a value the twin's getter would refuse reads as 0).
 //
 // Twins: random, irandom_range, abs, min, max, choose (Function_Math.cpp); point_direction,
-// lengthdir_x, lengthdir_y (Function_Geometry.cpp).
+// lengthdir_x, lengthdir_y (Function_Geometry.cpp); draw_set_font, draw_set_halign,
+// draw_set_valign, surface_set_target (Function_Draw.cpp).
 #pragma once
 
 #include <cstdint>
@@ -31,3 +32,10 @@ double point_direction_direct(float x1, float y1, float x2, float y2);
 // lengthdir_y(10, 90) is -10). A fraction below 0.0001 is dropped.
 float lengthdir_x_direct(float length, float direction);
 float lengthdir_y_direct(float length, float direction);
+
+// Drawing state (no result unless stated).
+void draw_set_font_direct(int32_t font);
+void draw_set_halign_direct(int32_t align);
+void draw_set_valign_direct(int32_t align);
+// True when the surface became the target.
+bool surface_set_target_direct(int32_t id);

@@ -85,7 +85,12 @@ double StringPos(const char* sub, const char* text) {
     if (!sub || !text) return 0;
     const char* at = Find(text, sub);
     if (!at) return 0;
-    return UTF8_Length(std::string(text, at).c_str()) + 1;
+    int32_t position = 1;
+    while (text < at) {
+        UTF8_Decode(&text);
+        ++position;
+    }
+    return position;
 }
 
 // Overlapping occurrences count: after each match the search goes on one character later. An
