@@ -64,6 +64,12 @@ TEST_F(MathTest, ArrayGetCopiesOrReportsOutOfRange) {
     EXPECT_EQ(Real("array_get", {a, ARRAY_ROW_STRIDE + 1}), 0);
     EXPECT_EQ(fatal.last(), "array_get :: Index [1,1] out of range [1,-1]");
 
+    // With errors suppressed nothing is reported and the answer is 0 all the same.
+    ErrorSuppressed = true;
+    EXPECT_EQ(Real("array_get", {a, 7}), 0);
+    ErrorSuppressed = false;
+    EXPECT_EQ(fatal.messages().size(), 2u);
+
     EXPECT_EQ(Real("array_get_2D", {a, 0, 2}), 30);
     EXPECT_EQ(Real("array_get_2D", {a, 0, 9}), 0);  // no report
     EXPECT_EQ(Call("array_get_2D", {a, 2}).kind(), ValueKind::Undefined);

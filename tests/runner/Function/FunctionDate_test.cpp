@@ -1,6 +1,8 @@
 // The date rows, in UTC unless a test says otherwise (the zone setting is the game's own).
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "runner/Function/MathFixture.h"
 
@@ -164,6 +166,33 @@ TEST_F(DateTest, TheZoneSettingIsTheGamesOwn) {
     const double d = Date(2020, 6, 15, 3, 0, 0);
     EXPECT_EQ(Real("date_get_hour", {d}), 3);
     EXPECT_EQ(Real("date_get_day", {d}), 15);
+}
+
+// Local time is the process's zone (here five hours west of UTC, no daylight saving); the
+// setting, not TZ, decides which conversions are used, and date_inc_* stays in UTC.
+TEST_F(DateTest, LocalTimeFollowsTheProcesssZone) {
+    const char* saved = getenv("TZ");
+    const std::string previous = saved ? saved : "";
+    setenv("TZ", "EST5", 1);
+    tzset();
+    Call("date_set_timezone", {0});
+    const double local = Date(2020, 6, 15, 3, 0, 0);
+    EXPECT_EQ(Real("date_get_hour", {local}), 3);
+    EXPECT_EQ(Real("date_get_hour", {Real("date_inc_hour", {local, 1})}), 4);
+    Call("date_set_timezone", {1});
+    EXPECT_EQ(Real("date_get_hour", {local}), 8);
+    EXPECT_EQ(local, Date(2020, 6, 15, 8, 0, 0));
+    // 22:00 locally is the next day in UTC.
+    Call("date_set_timezone", {0});
+    const double late = Date(2020, 6, 15, 22, 0, 0);
+    EXPECT_EQ(Real("date_get_day", {late}), 15);
+    Call("date_set_timezone", {1});
+    EXPECT_EQ(Real("date_get_day", {late}), 16);
+    if (saved)
+        setenv("TZ", previous.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 }  // namespace

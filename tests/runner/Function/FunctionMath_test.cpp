@@ -61,6 +61,8 @@ TEST_F(MathTest, MinAndMaxAnswerTheArgumentItselfTheFirstOnTies) {
     ASSERT_EQ(biggest.kind(), ValueKind::String);
     EXPECT_EQ(biggest.text(), "10");
     // Equal numbers: the first argument, kind and all.
+    EXPECT_EQ(Call("min", {Val::Int32(5), 5.0}).kind(), ValueKind::Int32);
+    EXPECT_EQ(Call("min", {5.0, Val::Int32(5)}).kind(), ValueKind::Real);
     EXPECT_EQ(Call("min", {5, "5"}).kind(), ValueKind::Real);
     EXPECT_EQ(Call("min", {"5", 5.0}).kind(), ValueKind::String);
     EXPECT_EQ(Call("max", {Val::Bool(true), 1}).kind(), ValueKind::Bool);

@@ -42,6 +42,11 @@ struct Val {
         ScriptValue_MakeBool(&r.v, b);
         return r;
     }
+    static Val Int32(int32_t n) {
+        Val r;
+        ScriptValue_MakeInt32(&r.v, n);
+        return r;
+    }
     static Val Int64(int64_t n) {
         Val r;
         ScriptValue_MakeInt64(&r.v, n);
