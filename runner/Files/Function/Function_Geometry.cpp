@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double kPi = static_cast<double>(3.14159265358979323846f);  // the float pi widened
 constexpr float kLengthSnap = 0.0001f;
 
 // ---- Distances and products ----
@@ -163,7 +162,7 @@ double point_direction_direct(float x1, float y1, float x2, float y2) {
     const float dx = x2 - x1, dy = y2 - y1;
     if (dx == 0) return dy > 0 ? 270.0 : dy < 0 ? 90.0 : 0.0;
     const float radians = static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
-    const float a = static_cast<float>(radians * 180.0 / kPi);
+    const float a = static_cast<float>(radians * 180.0 / MATH_PI);
     return a <= 0 ? -a : 360.0f - a;
 }
 
@@ -175,7 +174,7 @@ float DropSmallFraction(float r) {
     return std::fabs(fraction) < kLengthSnap ? whole + 0.0f : r;  // + 0: no negative zero
 }
 float Angle(float degrees) {
-    return static_cast<float>(degrees * kPi / 180.0);
+    return static_cast<float>(degrees * MATH_PI / 180.0);
 }
 }  // namespace
 

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr double kPi = static_cast<double>(3.14159265358979323846f);  // 3.1415927410125732
 constexpr float kSnap = 0.00001f;
 
 // A trigonometric result: rounded to float, and 0 below the snap.
@@ -35,10 +34,10 @@ double Snapped(double r) {
 }
 // Degrees to radians, the product rounded to float.
 double Radians(float degrees) {
-    return static_cast<float>(degrees * kPi / 180.0);
+    return static_cast<float>(degrees * MATH_PI / 180.0);
 }
 double Degrees(double radians) {
-    return radians * 180.0 / kPi;
+    return radians * 180.0 / MATH_PI;
 }
 
 // ---- Rounding and arithmetic ----
@@ -63,10 +62,10 @@ double LogN(double n, double x) {
     return std::log(x) / std::log(n);
 }
 double DegToRad(double x) {
-    return x * kPi / 180.0;
+    return x * MATH_PI / 180.0;
 }
 double RadToDeg(double x) {
-    return x * 180.0 / kPi;
+    return x * 180.0 / MATH_PI;
 }
 double Floor(double x) {
     return std::floor(x);

@@ -5,6 +5,10 @@
 // families are in Function_Direct.h.
 #pragma once
 
+// Pi as the runtime keeps it, the float value widened (3.1415927410125732): every degree
+// conversion of these libraries multiplies or divides by it.
+constexpr double MATH_PI = static_cast<double>(3.14159265358979323846f);
+
 // Each adds its rows to the function table, in the order of its table.
 void ArrayFunctions_Register();
 void MathFunctions_Register();
