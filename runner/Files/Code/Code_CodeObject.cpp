@@ -11,12 +11,15 @@ namespace {
 CodeSource g_source;
 BytecodeRunner g_bytecodeRunner = nullptr;
 
-CCode* g_listHead = nullptr;
-int32_t g_listCount = 0;
-
-CCode** g_table = nullptr;
-int32_t g_tableCount = 0;
-int32_t g_tableCapacity = 0;
+// Every code object made, in a list; and the code table of the game data, by position.
+struct CodeObjects {
+    CCode* listHead = nullptr;
+    int32_t listCount = 0;
+    CCode** table = nullptr;
+    int32_t tableCount = 0;
+    int32_t tableCapacity = 0;
+};
+CodeObjects g_code;
 }  // namespace
 
 void Code_SetSource(const CodeSource& source) {
@@ -30,10 +33,10 @@ void Code_SetBytecodeRunner(BytecodeRunner runner) {
 }
 
 CCode* Code_ListHead() {
-    return g_listHead;
+    return g_code.listHead;
 }
 int32_t Code_ListCount() {
-    return g_listCount;
+    return g_code.listCount;
 }
 
 CCode::CCode(int32_t index, int32_t flag) : index(index) {
@@ -52,9 +55,9 @@ CCode::CCode(int32_t index, int32_t flag) : index(index) {
     state = 1;
     kind = (flag == 1) ? CODE_KIND_FLAGGED : CODE_KIND_CODE;
     if (index >= 0) {
-        next = g_listHead;
-        g_listHead = this;
-        ++g_listCount;
+        next = g_code.listHead;
+        g_code.listHead = this;
+        ++g_code.listCount;
     }
 }
 
@@ -62,44 +65,44 @@ CCode::~CCode() {
     ScriptValue_Release(&value);
     // A destroyed object never stays on the list (even a kept one), and the count follows what
     // is removed, so that walking the list by its count stays safe.
-    CCode** link = &g_listHead;
+    CCode** link = &g_code.listHead;
     while (*link && *link != this)
         link = &(*link)->next;
     if (*link) {
         *link = next;
-        --g_listCount;
+        --g_code.listCount;
     }
 }
 
 int32_t Code_Add(int32_t index, int32_t flag) {
-    if (g_tableCount == g_tableCapacity) {
+    if (g_code.tableCount == g_code.tableCapacity) {
         int32_t listLength = CompiledCode ? g_source.compiledCount : g_source.bytecodeEntryCount;
-        int32_t capacity = g_tableCapacity == 0 ? listLength : (g_tableCapacity * 3 + 1) / 2;
-        if (capacity <= g_tableCount) capacity = g_tableCount + 1;  // an empty code list still takes entries
-        MemoryManager::SetLength(&g_table, sizeof(CCode*) * static_cast<size_t>(capacity),
+        int32_t capacity = g_code.tableCapacity == 0 ? listLength : (g_code.tableCapacity * 3 + 1) / 2;
+        if (capacity <= g_code.tableCount)
+            capacity = g_code.tableCount + 1;  // an empty code list still takes entries
+        MemoryManager::SetLength(&g_code.table, sizeof(CCode*) * static_cast<size_t>(capacity),
                                  "Files/Code/Code_Main", 137);
-        g_tableCapacity = capacity;
+        g_code.tableCapacity = capacity;
     }
     bool hasCode = CompiledCode || g_source.bytecodeEntryCount > 0;
-    g_table[g_tableCount] = (hasCode && index != -1) ? new CCode(index, flag) : nullptr;
-    return g_tableCount++;
+    g_code.table[g_code.tableCount] = (hasCode && index != -1) ? new CCode(index, flag) : nullptr;
+    return g_code.tableCount++;
 }
 
 CCode* Code_Get(int32_t position) {
-    return (position >= 0 && position < g_tableCount) ? g_table[position] : nullptr;
+    return (position >= 0 && position < g_code.tableCount) ? g_code.table[position] : nullptr;
 }
 
 int32_t Code_Count() {
-    return g_tableCount;
+    return g_code.tableCount;
 }
 
 void Code_FreeAll() {
-    for (int32_t i = 0; i < g_tableCount; ++i)
-        delete g_table[i];
-    if (g_table) MemoryManager::Free(g_table);
-    g_table = nullptr;
-    g_tableCount = 0;
-    g_tableCapacity = 0;
+    for (int32_t i = 0; i < g_code.tableCount; ++i)
+        delete g_code.table[i];
+    if (g_code.table) MemoryManager::Free(g_code.table);
+    g_code.table = nullptr;
+    g_code.tableCount = g_code.tableCapacity = 0;
 }
 
 void Code_Main_Shutdown() {}

@@ -19,6 +19,15 @@ TConsole g_message(false);
 tagIConsole* TraceConsole = &g_trace;
 tagIConsole* MessageConsole = &g_message;
 
+void Console_ResetState() {
+    TraceConsole = &g_trace;
+    MessageConsole = &g_message;
+    HeadlessMode = false;
+    ConsoleOutputFile = nullptr;
+    ConsoleDebugOutputFile = nullptr;
+    ConsoleDebuggerSink = nullptr;
+}
+
 void TConsole::Output(const char* format, ...) {
     if (!format) return;
     va_list args;

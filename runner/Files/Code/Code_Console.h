@@ -40,3 +40,6 @@ extern const char* ConsoleOutputFile;       // "-output"
 extern const char* ConsoleDebugOutputFile;  // "-debugoutput"
 // Hands a text to the remote debugger while one is linked (null when none).
 extern void (*ConsoleDebuggerSink)(const char* text);
+
+// The consoles and their settings back to the process-start state (standard output, no files).
+void Console_ResetState();

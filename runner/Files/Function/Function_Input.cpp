@@ -10,7 +10,8 @@
 
 namespace {
 
-int g_waitSleepMs = 50;
+constexpr int kDefaultWaitSleepMs = 50;
+int g_waitSleepMs = kDefaultWaitSleepMs;
 
 // Built-ins registered with a fixed count may still be reached with fewer arguments through the
 // call entry; they then answer their neutral value.
@@ -210,6 +211,10 @@ const BuiltinRow kRows[] = {
 
 void Function_Input_SetWaitSleep(int milliseconds) {
     g_waitSleepMs = milliseconds;
+}
+
+void Function_Input_ResetState() {
+    g_waitSleepMs = kDefaultWaitSleepMs;
 }
 
 void Function_Input_Register() {

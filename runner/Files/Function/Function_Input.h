@@ -10,3 +10,5 @@ void Function_Input_Register();
 
 // The sleep between polls of keyboard_wait and mouse_wait (50 ms). Tests shorten it.
 void Function_Input_SetWaitSleep(int milliseconds);
+// The usual sleep again.
+void Function_Input_ResetState();

@@ -10,13 +10,19 @@
 ErrorDialogRecord ErrorDialog;
 
 namespace {
-int g_settleMs = 100;
+constexpr int kDefaultSettleMs = 100;
+int g_settleMs = kDefaultSettleMs;
 // Copy and Clear re-open the box; a player cannot press them forever, a broken backend could.
 constexpr int kMaxRounds = 10000;
 }  // namespace
 
 void ErrorDialog_SetSettleDelay(int milliseconds) {
     g_settleMs = milliseconds;
+}
+
+void ErrorDialog_ResetState() {
+    ErrorDialog = ErrorDialogRecord{};
+    g_settleMs = kDefaultSettleMs;
 }
 
 int32_t ErrorDialog_Show() {

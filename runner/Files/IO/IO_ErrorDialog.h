@@ -24,3 +24,5 @@ int32_t ErrorDialog_Show();
 // The pause before the dialog that lets a window being torn down or resized settle (100 ms,
 // twice). Tests shorten it.
 void ErrorDialog_SetSettleDelay(int milliseconds);
+// An empty record and the usual pause.
+void ErrorDialog_ResetState();

@@ -27,17 +27,21 @@ constexpr const char* kSource = "Files/IO/IO_LoadSave";
 constexpr int64_t kMaxFileSize = INT32_MAX;
 
 std::recursive_mutex g_lock;
-// Settings.
-std::string g_bundleOverride;
-std::string g_gameName;
-std::string g_workingDirectory;
-bool g_hasWorkingDirectory = false;
-// Caches.
-std::string g_bundleRoot;
-std::string g_bundlePrePend;
-std::string g_saveRoot;
-std::string g_savePrePend;
-std::string g_executablePath;
+// The roots: what callers set, and what is worked out from it (found again after a reset).
+struct SandboxState {
+    // Settings.
+    std::string bundleOverride;
+    std::string gameName;
+    std::string workingDirectory;
+    bool hasWorkingDirectory = false;
+    // Caches.
+    std::string bundleRoot;
+    std::string bundlePrePend;
+    std::string saveRoot;
+    std::string savePrePend;
+    std::string executablePath;
+};
+SandboxState g_roots;
 
 std::string CurrentFolder() {
     char cwd[PATH_MAX];
@@ -192,11 +196,12 @@ bool PlainComponent(const std::string& name) {
 
 // Callers hold g_lock.
 const std::string& BundleRoot() {
-    if (g_bundleRoot.empty()) {
-        g_bundleRoot = FullPathOf(g_bundleOverride.empty() ? ExecutableFolder() : g_bundleOverride);
-        g_bundlePrePend = g_bundleRoot == "/" ? "/" : g_bundleRoot + "/";
+    if (g_roots.bundleRoot.empty()) {
+        g_roots.bundleRoot =
+            FullPathOf(g_roots.bundleOverride.empty() ? ExecutableFolder() : g_roots.bundleOverride);
+        g_roots.bundlePrePend = g_roots.bundleRoot == "/" ? "/" : g_roots.bundleRoot + "/";
     }
-    return g_bundleRoot;
+    return g_roots.bundleRoot;
 }
 
 std::string DataHome() {
@@ -212,21 +217,21 @@ std::string DataHome() {
 }
 
 const std::string& SaveRoot() {
-    if (!g_saveRoot.empty()) return g_saveRoot;
+    if (!g_roots.saveRoot.empty()) return g_roots.saveRoot;
     std::string root;
     const char* override = getenv("PLOVIK_SAVE_ROOT");
     if (override && *override) {
         root = FullPathOf(override);
-    } else if (!g_gameName.empty()) {
+    } else if (!g_roots.gameName.empty()) {
         const std::string data = DataHome();
-        if (!data.empty()) root = FullPathOf(data + "/" + g_gameName);
+        if (!data.empty()) root = FullPathOf(data + "/" + g_roots.gameName);
     }
     if (!root.empty()) {
-        g_saveRoot = root;
-        g_savePrePend = root == "/" ? "/" : root + "/";
-        TraceConsole->Output("SavePrePend = %s\n", g_savePrePend.c_str());
+        g_roots.saveRoot = root;
+        g_roots.savePrePend = root == "/" ? "/" : root + "/";
+        TraceConsole->Output("SavePrePend = %s\n", g_roots.savePrePend.c_str());
     }
-    return g_saveRoot;
+    return g_roots.saveRoot;
 }
 
 // The longest of the candidate roots that holds `full`, with the part below it.
@@ -247,7 +252,8 @@ bool InnermostRoot(const std::string& full, const std::vector<std::string>& root
 
 std::vector<std::string> NameRoots() {
     std::vector<std::string> roots{FullPathOf(CurrentFolder()), BundleRoot()};
-    if (g_hasWorkingDirectory && !g_workingDirectory.empty()) roots.push_back(FullPathOf(g_workingDirectory));
+    if (g_roots.hasWorkingDirectory && !g_roots.workingDirectory.empty())
+        roots.push_back(FullPathOf(g_roots.workingDirectory));
     return roots;
 }
 
@@ -272,32 +278,32 @@ bool CopyOut(const std::string& path, bool ok, char* out, size_t size) {
 
 void LoadSave_SetBundleRoot(const char* folder) {
     std::lock_guard<std::recursive_mutex> hold(g_lock);
-    g_bundleOverride = folder ? folder : "";
-    g_bundleRoot.clear();
-    g_bundlePrePend.clear();
+    g_roots.bundleOverride = folder ? folder : "";
+    g_roots.bundleRoot.clear();
+    g_roots.bundlePrePend.clear();
 }
 
 void LoadSave_SetGameName(const char* name) {
     std::lock_guard<std::recursive_mutex> hold(g_lock);
     const std::string text = name ? name : "";
-    g_gameName = PlainComponent(text) ? text : "";
-    g_saveRoot.clear();
-    g_savePrePend.clear();
+    g_roots.gameName = PlainComponent(text) ? text : "";
+    g_roots.saveRoot.clear();
+    g_roots.savePrePend.clear();
 }
 
 void LoadSave_SetWorkingDirectory(const char* folder) {
     std::lock_guard<std::recursive_mutex> hold(g_lock);
-    g_hasWorkingDirectory = folder != nullptr;
-    g_workingDirectory = folder ? folder : "";
+    g_roots.hasWorkingDirectory = folder != nullptr;
+    g_roots.workingDirectory = folder ? folder : "";
 }
 
 void LoadSave_Reset() {
     std::lock_guard<std::recursive_mutex> hold(g_lock);
-    g_bundleRoot.clear();
-    g_bundlePrePend.clear();
-    g_saveRoot.clear();
-    g_savePrePend.clear();
-    g_executablePath.clear();
+    g_roots.bundleRoot.clear();
+    g_roots.bundlePrePend.clear();
+    g_roots.saveRoot.clear();
+    g_roots.savePrePend.clear();
+    g_roots.executablePath.clear();
     AllowedPath_Clear(&AllowedPaths_Read);
     AllowedPath_Clear(&AllowedPaths_Write);
 }
@@ -317,26 +323,26 @@ const char* LoadSave_GetSaveRoot() {
 const char* GetBundlePrePend() {
     std::lock_guard<std::recursive_mutex> hold(g_lock);
     BundleRoot();
-    return g_bundlePrePend.c_str();
+    return g_roots.bundlePrePend.c_str();
 }
 
 const char* GetSavePrePend() {
     std::lock_guard<std::recursive_mutex> hold(g_lock);
     SaveRoot();
-    return g_savePrePend.c_str();
+    return g_roots.savePrePend.c_str();
 }
 
 const char* GetExecutablePath() {
     std::lock_guard<std::recursive_mutex> hold(g_lock);
-    if (g_executablePath.empty()) {
+    if (g_roots.executablePath.empty()) {
         char path[PATH_MAX];
         const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
         if (n > 0) {
             path[n] = '\0';
-            g_executablePath = path;
+            g_roots.executablePath = path;
         }
     }
-    return g_executablePath.c_str();
+    return g_roots.executablePath.c_str();
 }
 
 // ---- Resolvers ----

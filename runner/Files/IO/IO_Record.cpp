@@ -8,10 +8,14 @@
 
 namespace {
 
-bool g_record = false;
-bool g_playback = false;
-std::string g_fileName;
-FILE* g_file = nullptr;
+// Recording or playing back the input of every step, and the file it goes to or comes from.
+struct RecordingState {
+    bool record = false;
+    bool playback = false;
+    std::string fileName;
+    FILE* file = nullptr;
+};
+RecordingState g_recording;
 
 // One field of the record: where its values live in the step state, how wide each value is and
 // how many there are. Values are stored little-endian whatever the host order.
@@ -66,33 +70,33 @@ void StoreValue(void* p, int width, uint32_t v) {
 }  // namespace
 
 void IO_SetRecordingOptions(bool record, bool playback, const char* fileName) {
-    g_record = record;
-    g_playback = playback;
-    g_fileName = fileName ? fileName : "";
+    g_recording.record = record;
+    g_recording.playback = playback;
+    g_recording.fileName = fileName ? fileName : "";
 }
 
 bool IO_IsRecording() {
-    return g_record;
+    return g_recording.record;
 }
 bool IO_IsPlayingBack() {
-    return g_playback;
+    return g_recording.playback;
 }
 
 void IO_OpenRecording() {
-    if (!(g_record || g_playback) || g_fileName.empty()) return;
+    if (!(g_recording.record || g_recording.playback) || g_recording.fileName.empty()) return;
     IO_CloseRecording();
-    if (g_playback) {
-        g_record = false;
-        g_file = fopen(g_fileName.c_str(), "rb");
+    if (g_recording.playback) {
+        g_recording.record = false;
+        g_recording.file = fopen(g_recording.fileName.c_str(), "rb");
     } else {
-        g_file = fopen(g_fileName.c_str(), "w+b");
+        g_recording.file = fopen(g_recording.fileName.c_str(), "w+b");
     }
-    if (g_file) setvbuf(g_file, nullptr, _IONBF, 0);
+    if (g_recording.file) setvbuf(g_recording.file, nullptr, _IONBF, 0);
 }
 
 void IO_CloseRecording() {
-    if (g_file) fclose(g_file);
-    g_file = nullptr;
+    if (g_recording.file) fclose(g_recording.file);
+    g_recording.file = nullptr;
 }
 
 void IO_RecordEncode(uint8_t out[IO_RECORD_SIZE]) {
@@ -126,22 +130,22 @@ void IO_RecordDecode(const uint8_t* in, size_t size) {
 }
 
 void IO_RecordWrite() {
-    if (!g_file) return;
+    if (!g_recording.file) return;
     uint8_t record[IO_RECORD_SIZE];
     IO_RecordEncode(record);
-    fwrite(record, 1, sizeof record, g_file);
-    fflush(g_file);
+    fwrite(record, 1, sizeof record, g_recording.file);
+    fflush(g_recording.file);
 }
 
 void IO_PlaybackRead() {
-    if (!g_file) return;
+    if (!g_recording.file) return;
     uint8_t record[IO_RECORD_SIZE];
-    size_t got = fread(record, 1, sizeof record, g_file);
+    size_t got = fread(record, 1, sizeof record, g_recording.file);
     if (got > 0) IO_RecordDecode(record, got);
 }
 
 void IO_RecordingReset() {
     IO_CloseRecording();
-    g_record = g_playback = false;
-    g_fileName.clear();
+    g_recording.record = g_recording.playback = false;
+    g_recording.fileName.clear();
 }

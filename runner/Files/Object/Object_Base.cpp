@@ -28,116 +28,119 @@ struct FreeCell {
     FreeCell* next;
 };
 
-SlotChunk* g_chunks = nullptr;
-FreeCell* g_freeCells = nullptr;
-int64_t g_cellsInUse = 0;
-int64_t g_cellsFree = 0;
-int32_t g_chunkCount = 0;
+struct SlotCellPoolState {
+    SlotChunk* chunks = nullptr;
+    FreeCell* freeCells = nullptr;
+    int64_t cellsInUse = 0;
+    int64_t cellsFree = 0;
+    int32_t chunkCount = 0;
+};
+SlotCellPoolState g_cells;
 
 void AddChunk() {
     auto* chunk = static_cast<SlotChunk*>(malloc(sizeof(SlotChunk)));
     if (!chunk) abort();
-    chunk->next = g_chunks;
-    g_chunks = chunk;
-    ++g_chunkCount;
+    chunk->next = g_cells.chunks;
+    g_cells.chunks = chunk;
+    ++g_cells.chunkCount;
     // Thread the cells onto the free list so that the first cell is taken first.
     for (int i = kCellsPerChunk - 1; i >= 0; --i) {
         auto* cell = reinterpret_cast<FreeCell*>(&chunk->cells[i]);
-        cell->next = g_freeCells;
-        g_freeCells = cell;
+        cell->next = g_cells.freeCells;
+        g_cells.freeCells = cell;
     }
-    g_cellsFree += kCellsPerChunk;
+    g_cells.cellsFree += kCellsPerChunk;
 }
 }  // namespace
 
 ScriptValue* SlotCellPool_Take() {
-    if (!g_freeCells) AddChunk();
-    FreeCell* cell = g_freeCells;
-    g_freeCells = cell->next;
-    ++g_cellsInUse;
-    --g_cellsFree;
+    if (!g_cells.freeCells) AddChunk();
+    FreeCell* cell = g_cells.freeCells;
+    g_cells.freeCells = cell->next;
+    ++g_cells.cellsInUse;
+    --g_cells.cellsFree;
     return reinterpret_cast<ScriptValue*>(cell);
 }
 
 void SlotCellPool_Return(ScriptValue* value) {
     auto* cell = reinterpret_cast<FreeCell*>(value);
-    cell->next = g_freeCells;
-    g_freeCells = cell;
-    --g_cellsInUse;
-    ++g_cellsFree;
+    cell->next = g_cells.freeCells;
+    g_cells.freeCells = cell;
+    --g_cells.cellsInUse;
+    ++g_cells.cellsFree;
 }
 
 bool SlotCellPool_Owns(const ScriptValue* cell) {
-    for (SlotChunk* c = g_chunks; c; c = c->next)
+    for (SlotChunk* c = g_cells.chunks; c; c = c->next)
         if (cell >= c->cells && cell < c->cells + kCellsPerChunk) return true;
     return false;
 }
 
 SlotCellPoolStats SlotCellPool_Stats() {
-    return {g_cellsInUse, g_cellsFree, g_chunkCount};
+    return {g_cells.cellsInUse, g_cells.cellsFree, g_cells.chunkCount};
 }
 
 // ---- Object table ----
 namespace {
-QzObjectBase** g_tableEntries = nullptr;
-int32_t g_tableCapacity = 0;
-int32_t g_tableCount = 0;
-int32_t g_tableSearchStart = 0;
+struct ObjectTableState {
+    QzObjectBase** entries = nullptr;
+    int32_t capacity = 0;
+    int32_t count = 0;
+    int32_t searchStart = 0;
+};
+ObjectTableState g_table;
 constexpr int32_t kTableInitialCapacity = 128;
 }  // namespace
 
 int32_t ObjectTable_Add(QzObjectBase* object) {
-    if (!g_tableEntries) {
-        g_tableCapacity = kTableInitialCapacity;
-        g_tableEntries = static_cast<QzObjectBase**>(Code_Alloc(sizeof(QzObjectBase*) * g_tableCapacity));
-        memset(g_tableEntries, 0, sizeof(QzObjectBase*) * g_tableCapacity);
-        g_tableCount = 0;
-        g_tableSearchStart = 0;
+    if (!g_table.entries) {
+        g_table.capacity = kTableInitialCapacity;
+        g_table.entries = static_cast<QzObjectBase**>(Code_Alloc(sizeof(QzObjectBase*) * g_table.capacity));
+        memset(g_table.entries, 0, sizeof(QzObjectBase*) * g_table.capacity);
+        g_table.count = 0;
+        g_table.searchStart = 0;
     }
-    if (g_tableCount >= g_tableCapacity) {
-        int32_t old = g_tableCapacity;
-        g_tableCapacity = old * 3 / 2;
-        g_tableEntries = static_cast<QzObjectBase**>(
-            Code_Realloc(g_tableEntries, sizeof(QzObjectBase*) * g_tableCapacity));
-        memset(g_tableEntries + old, 0, sizeof(QzObjectBase*) * (g_tableCapacity - old));
+    if (g_table.count >= g_table.capacity) {
+        int32_t old = g_table.capacity;
+        g_table.capacity = old * 3 / 2;
+        g_table.entries = static_cast<QzObjectBase**>(
+            Code_Realloc(g_table.entries, sizeof(QzObjectBase*) * g_table.capacity));
+        memset(g_table.entries + old, 0, sizeof(QzObjectBase*) * (g_table.capacity - old));
     }
-    int32_t index = g_tableSearchStart;
-    for (int32_t n = 0; n < g_tableCapacity; ++n, index = (index + 1) % g_tableCapacity)
-        if (!g_tableEntries[index]) break;
-    g_tableEntries[index] = object;
+    int32_t index = g_table.searchStart;
+    for (int32_t n = 0; n < g_table.capacity; ++n, index = (index + 1) % g_table.capacity)
+        if (!g_table.entries[index]) break;
+    g_table.entries[index] = object;
     object->tableIndex = index;
-    ++g_tableCount;
-    g_tableSearchStart = index;
+    ++g_table.count;
+    g_table.searchStart = index;
     return index;
 }
 
 void ObjectTable_Remove(QzObjectBase* object) {
     int32_t index = object->tableIndex;
-    if (index < 0 || index >= g_tableCapacity || g_tableEntries[index] != object) return;
-    g_tableEntries[index] = nullptr;
-    --g_tableCount;
-    g_tableSearchStart = index;
+    if (index < 0 || index >= g_table.capacity || g_table.entries[index] != object) return;
+    g_table.entries[index] = nullptr;
+    --g_table.count;
+    g_table.searchStart = index;
     object->tableIndex = -1;
 }
 
 int32_t ObjectTable_Capacity() {
-    return g_tableCapacity;
+    return g_table.capacity;
 }
 int32_t ObjectTable_Count() {
-    return g_tableCount;
+    return g_table.count;
 }
 QzObjectBase* ObjectTable_Get(int32_t index) {
-    return (index >= 0 && index < g_tableCapacity) ? g_tableEntries[index] : nullptr;
+    return (index >= 0 && index < g_table.capacity) ? g_table.entries[index] : nullptr;
 }
 
 void ObjectTable_Free() {
-    for (int32_t i = 0; i < g_tableCapacity; ++i)
-        if (g_tableEntries[i]) g_tableEntries[i]->tableIndex = -1;
-    if (g_tableEntries) Code_Free(g_tableEntries);
-    g_tableEntries = nullptr;
-    g_tableCapacity = 0;
-    g_tableCount = 0;
-    g_tableSearchStart = 0;
+    for (int32_t i = 0; i < g_table.capacity; ++i)
+        if (g_table.entries[i]) g_table.entries[i]->tableIndex = -1;
+    if (g_table.entries) Code_Free(g_table.entries);
+    g_table = ObjectTableState{};
 }
 
 // ---- QzObjectBase ----
@@ -326,18 +329,21 @@ void QzObjectBase::AddValue(const char* name, const ScriptValue* value, uint32_t
 
 // ---- Object pool ----
 namespace {
-QzObjectBase* g_pool = nullptr;
-int g_poolSize = 0;
+struct ObjectPoolState {
+    QzObjectBase* head = nullptr;
+    int size = 0;
+};
+ObjectPoolState g_pool;
 constexpr uint32_t kUnsetKind = static_cast<uint32_t>(ValueKind::Unset);
 }  // namespace
 
 QzObjectBase* QzObjectBase_Alloc(int slotCount, uint32_t defaultKind, bool withSlots) {
     QzObjectBase* object;
-    if (g_pool) {
-        object = g_pool;
-        g_pool = object->poolNext;
+    if (g_pool.head) {
+        object = g_pool.head;
+        g_pool.head = object->poolNext;
         object->poolNext = nullptr;
-        --g_poolSize;
+        --g_pool.size;
         if (object->slotCapacity < slotCount) {
             // A kept flat array must cover every slot the object presents, so it grows too when
             // the new user asks for none.
@@ -374,22 +380,22 @@ void QzObjectBase_Free(QzObjectBase* object) {
         return;
     }
     object->ReleaseSlots();
-    object->poolNext = g_pool;
-    g_pool = object;
-    ++g_poolSize;
+    object->poolNext = g_pool.head;
+    g_pool.head = object;
+    ++g_pool.size;
 }
 
 void QzObjectBase_FreePool() {
-    while (g_pool) {
-        QzObjectBase* next = g_pool->poolNext;
-        delete g_pool;
-        g_pool = next;
+    while (g_pool.head) {
+        QzObjectBase* next = g_pool.head->poolNext;
+        delete g_pool.head;
+        g_pool.head = next;
     }
-    g_poolSize = 0;
+    g_pool = ObjectPoolState{};
 }
 
 int QzObjectBase_PoolSize() {
-    return g_poolSize;
+    return g_pool.size;
 }
 
 void ScriptValue_MakeObject(ScriptValue* value) {

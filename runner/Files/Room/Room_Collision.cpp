@@ -368,20 +368,25 @@ struct Queue {
     CollisionRecord* head = nullptr;
 };
 
-CollisionRTree* g_tree = nullptr;
-std::unordered_map<CInstance*, CollisionRecord>* g_records = nullptr;
-Queue g_pending, g_dirty;
-int32_t g_pass = 0;
-
 struct Pair {
     CInstance* searcher;
     CInstance* found;
 };
-std::vector<Pair> g_pairs;
+
+// The tree mode's state: the tree, a record per instance, the instances still to search and those
+// moved since they were entered, and the pairs of the pass.
+struct CollisionState {
+    CollisionRTree* tree = nullptr;
+    std::unordered_map<CInstance*, CollisionRecord>* records = nullptr;
+    Queue pending, dirty;
+    int32_t pass = 0;
+    std::vector<Pair> pairs;
+};
+CollisionState g_collision;
 
 std::unordered_map<CInstance*, CollisionRecord>& Records() {
-    if (!g_records) g_records = new std::unordered_map<CInstance*, CollisionRecord>();
-    return *g_records;
+    if (!g_collision.records) g_collision.records = new std::unordered_map<CInstance*, CollisionRecord>();
+    return *g_collision.records;
 }
 
 CollisionRecord& RecordOf(CInstance* instance) {
@@ -391,9 +396,9 @@ CollisionRecord& RecordOf(CInstance* instance) {
 }
 
 CollisionRecord* FindRecord(CInstance* instance) {
-    if (!g_records) return nullptr;
-    auto it = g_records->find(instance);
-    return it == g_records->end() ? nullptr : &it->second;
+    if (!g_collision.records) return nullptr;
+    auto it = g_collision.records->find(instance);
+    return it == g_collision.records->end() ? nullptr : &it->second;
 }
 
 void UnlinkPending(CollisionRecord* r) {
@@ -401,7 +406,7 @@ void UnlinkPending(CollisionRecord* r) {
     if (r->pendingPrev)
         r->pendingPrev->pendingNext = r->pendingNext;
     else
-        g_pending.head = r->pendingNext;
+        g_collision.pending.head = r->pendingNext;
     if (r->pendingNext) r->pendingNext->pendingPrev = r->pendingPrev;
     r->pendingNext = r->pendingPrev = nullptr;
     r->pending = false;
@@ -409,9 +414,9 @@ void UnlinkPending(CollisionRecord* r) {
 
 void PushPending(CollisionRecord* r) {
     UnlinkPending(r);
-    r->pendingNext = g_pending.head;
-    if (g_pending.head) g_pending.head->pendingPrev = r;
-    g_pending.head = r;
+    r->pendingNext = g_collision.pending.head;
+    if (g_collision.pending.head) g_collision.pending.head->pendingPrev = r;
+    g_collision.pending.head = r;
     r->pending = true;
 }
 
@@ -420,7 +425,7 @@ void UnlinkDirty(CollisionRecord* r) {
     if (r->dirtyPrev)
         r->dirtyPrev->dirtyNext = r->dirtyNext;
     else
-        g_dirty.head = r->dirtyNext;
+        g_collision.dirty.head = r->dirtyNext;
     if (r->dirtyNext) r->dirtyNext->dirtyPrev = r->dirtyPrev;
     r->dirtyNext = r->dirtyPrev = nullptr;
     r->dirty = false;
@@ -428,15 +433,15 @@ void UnlinkDirty(CollisionRecord* r) {
 
 void PushDirty(CollisionRecord* r) {
     UnlinkDirty(r);
-    r->dirtyNext = g_dirty.head;
-    if (g_dirty.head) g_dirty.head->dirtyPrev = r;
-    g_dirty.head = r;
+    r->dirtyNext = g_collision.dirty.head;
+    if (g_collision.dirty.head) g_collision.dirty.head->dirtyPrev = r;
+    g_collision.dirty.head = r;
     r->dirty = true;
 }
 
 CollisionRTree* Tree() {
-    if (!g_tree) g_tree = new CollisionRTree();
-    return g_tree;
+    if (!g_collision.tree) g_collision.tree = new CollisionRTree();
+    return g_collision.tree;
 }
 
 bool CollisionsEnabled(const CInstance* instance) {
@@ -449,11 +454,12 @@ SpriteRect BoxOf(const CInstance* i) {
 }
 
 void LeaveTree(CollisionRecord* r) {
-    if (!r->inTree || !g_tree) {
+    if (!r->inTree || !g_collision.tree) {
         r->inTree = false;
         return;
     }
-    if (g_tree->Remove(r->rect, r->instance)) g_tree->Remove(g_tree->Cover(), r->instance);
+    if (g_collision.tree->Remove(r->rect, r->instance))
+        g_collision.tree->Remove(g_collision.tree->Cover(), r->instance);
     r->inTree = false;
 }
 
@@ -471,9 +477,10 @@ bool CollectPair(CInstance* found, void* user) {
         !Object_HasEvent(found->object_index, EVENT_COLLISION, searcher->object_index))
         return true;
     CollisionRecord* r = FindRecord(found);
-    if (r && r->passStamp == g_pass) return true;  // it has searched in this pass already
-    if (g_pairs.size() == g_pairs.capacity()) g_pairs.reserve(2 * std::max<size_t>(g_pairs.capacity(), 32));
-    g_pairs.push_back({searcher, found});
+    if (r && r->passStamp == g_collision.pass) return true;  // it has searched in this pass already
+    if (g_collision.pairs.size() == g_collision.pairs.capacity())
+        g_collision.pairs.reserve(2 * std::max<size_t>(g_collision.pairs.capacity(), 32));
+    g_collision.pairs.push_back({searcher, found});
     return true;
 }
 
@@ -483,33 +490,33 @@ void GoBack(CInstance* i) {
 }
 
 void HandleTreeMode() {
-    g_pairs.clear();
-    if (g_pairs.capacity() < 64) g_pairs.reserve(64);
+    g_collision.pairs.clear();
+    if (g_collision.pairs.capacity() < 64) g_collision.pairs.reserve(64);
     std::vector<CollisionRecord*> recheck;
-    if (g_tree) {
+    if (g_collision.tree) {
         CollisionFlushDirty();
-        while (CollisionRecord* r = g_pending.head) {
+        while (CollisionRecord* r = g_collision.pending.head) {
             UnlinkPending(r);
             CInstance* i = r->instance;
             if (i->marked || i->deactivated) continue;
-            g_tree->Search(BoxOf(i), CollectPair, i);
+            g_collision.tree->Search(BoxOf(i), CollectPair, i);
             CSprite* sprite = Instance_CollisionSprite(i);
             if (i->preciseCollision && sprite && sprite->frameCount > 1) recheck.push_back(r);
-            r->passStamp = g_pass;
+            r->passStamp = g_collision.pass;
         }
     }
-    ++g_pass;
-    while (g_pending.head)
-        UnlinkPending(g_pending.head);
+    ++g_collision.pass;
+    while (g_collision.pending.head)
+        UnlinkPending(g_collision.pending.head);
     for (CollisionRecord* r : recheck)
         PushPending(r);
     // Events may mark more instances pending; the pairs found stay as they are.
     std::vector<Pair> pairs;
-    pairs.swap(g_pairs);
+    pairs.swap(g_collision.pairs);
     for (const Pair& p : pairs)
         HandleCollisionPair(p.searcher, p.found, true);
     pairs.clear();
-    if (g_pairs.capacity() < pairs.capacity()) g_pairs.swap(pairs);
+    if (g_collision.pairs.capacity() < pairs.capacity()) g_collision.pairs.swap(pairs);
 }
 
 void HandleListMode() {
@@ -539,7 +546,7 @@ void HandleListMode() {
 }  // namespace
 
 CollisionRTree* CollisionTree_Get() {
-    return g_tree;
+    return g_collision.tree;
 }
 
 void CollisionMarkPending(CInstance* instance) {
@@ -555,7 +562,7 @@ void Collision_MarkDirty(CInstance* instance) {
 }
 
 void CollisionFlushDirty() {
-    while (CollisionRecord* r = g_dirty.head) {
+    while (CollisionRecord* r = g_collision.dirty.head) {
         UnlinkDirty(r);
         CInstance* i = r->instance;
         if (!i->marked && !i->deactivated) i->Compute_BoundingBox(true);
@@ -589,20 +596,20 @@ void CollisionTree_Remove(CInstance* instance) {
     LeaveTree(r);
     UnlinkPending(r);
     UnlinkDirty(r);
-    g_records->erase(instance);
+    g_collision.records->erase(instance);
 }
 
 void CollisionTree_Drop() {
-    delete g_tree;
-    g_tree = nullptr;
-    if (g_records)
-        for (auto& [instance, r] : *g_records)
+    delete g_collision.tree;
+    g_collision.tree = nullptr;
+    if (g_collision.records)
+        for (auto& [instance, r] : *g_collision.records)
             r.inTree = false;
 }
 
 void CollisionTree_Rebuild(CLiveRoom* room) {
     CollisionTree_Drop();
-    g_tree = new CollisionRTree();
+    g_collision.tree = new CollisionRTree();
     if (!room) return;
     for (CInstance* i = room->activeList.head; i; i = i->depthNext) {
         if (i->marked || i->deactivated || !CollisionsEnabled(i)) continue;
@@ -615,19 +622,19 @@ void CollisionTree_Rebuild(CLiveRoom* room) {
 }
 
 void CollisionTree_Delete() {
-    delete g_tree;
-    g_tree = nullptr;
-    while (g_pending.head)
-        UnlinkPending(g_pending.head);
-    while (g_dirty.head)
-        UnlinkDirty(g_dirty.head);
-    if (g_records) g_records->clear();
-    g_pairs.clear();
+    delete g_collision.tree;
+    g_collision.tree = nullptr;
+    while (g_collision.pending.head)
+        UnlinkPending(g_collision.pending.head);
+    while (g_collision.dirty.head)
+        UnlinkDirty(g_collision.dirty.head);
+    if (g_collision.records) g_collision.records->clear();
+    g_collision.pairs.clear();
 }
 
 std::vector<CInstance*> Collision_PendingQueue() {
     std::vector<CInstance*> out;
-    for (CollisionRecord* r = g_pending.head; r; r = r->pendingNext)
+    for (CollisionRecord* r = g_collision.pending.head; r; r = r->pendingNext)
         out.push_back(r->instance);
     return out;
 }

@@ -37,10 +37,13 @@
 namespace {
 
 // ---- Load state ----
-int32_t g_fileBuffer = -1;    // the buffer a file load made, deleted after loading
-int32_t g_queuedBuffer = -1;  // the buffer the next step loads, -1 none
-int32_t g_lastVersion = 0;
-std::string g_pendingName;  // game_load's file, loaded when the room change comes
+struct LoadState {
+    int32_t fileBuffer = -1;    // the buffer a file load made, deleted after loading
+    int32_t queuedBuffer = -1;  // the buffer the next step loads, -1 none
+    int32_t lastVersion = 0;
+    std::string pendingName;  // game_load's file, loaded when the room change comes
+};
+LoadState g_load;
 
 // Nesting this deep only comes from damaged data.
 constexpr int kMaxArrayDepth = 256;
@@ -432,7 +435,7 @@ private:
 bool ReadHeader(SaveReader& r, StagedGame& g) {
     int32_t version = 0;
     if (!r.S32(&version)) return false;
-    g_lastVersion = version;
+    g_load.lastVersion = version;
     if (version != SAVE_FORMAT_VERSION)
         return r.Fail("the save's format version is %d, not %d", version, SAVE_FORMAT_VERSION);
     return r.S32(&g.gameId) && r.S32(&g.room) && r.S32(&g.pendingRoom) && r.S32(&g.transitionKind) &&
@@ -770,8 +773,8 @@ bool LoadFromBuffer(IBuffer* buffer) {
 }
 
 void DeleteFileBuffer() {
-    if (g_fileBuffer >= 0) Buffer_Delete(g_fileBuffer);
-    g_fileBuffer = -1;
+    if (g_load.fileBuffer >= 0) Buffer_Delete(g_load.fileBuffer);
+    g_load.fileBuffer = -1;
 }
 
 // ======================================================================================
@@ -783,7 +786,7 @@ BUILTIN(F_GameSave) {
 }
 BUILTIN(F_GameLoad) {
     const char* name = QZGS(args, 0);
-    g_pendingName = name ? name : "";
+    g_load.pendingName = name ? name : "";
     PendingRoom = ROOM_LOAD_GAME;
 }
 BUILTIN(F_GameSaveBuffer) {
@@ -796,7 +799,7 @@ BUILTIN(F_GameLoadBuffer) {
 }  // namespace
 
 bool SaveGame_LoadPending() {
-    return LoadGame(g_pendingName.c_str());
+    return LoadGame(g_load.pendingName.c_str());
 }
 
 void Instance_Serialise(CInstance* instance, IBuffer* buffer) {
@@ -864,12 +867,12 @@ bool LoadGame(const char* name) {
         Buffer_Delete(index);
         return false;
     }
-    g_fileBuffer = index;
+    g_load.fileBuffer = index;
     return true;
 }
 
 bool QueueLoad(int32_t index) {
-    if (g_fileBuffer >= 0) {
+    if (g_load.fileBuffer >= 0) {
         TraceConsole->Output("WARNING: Load game being ignored due to load game already queued\n");
         return false;
     }
@@ -877,23 +880,23 @@ bool QueueLoad(int32_t index) {
         TraceConsole->Output("WARNING: No buffer available for %d\n", index);
         return false;
     }
-    g_queuedBuffer = index;
+    g_load.queuedBuffer = index;
     return true;
 }
 
 bool ExecuteQueuedLoad() {
-    if (g_queuedBuffer < 0) return false;
-    const int32_t index = g_queuedBuffer;
-    g_queuedBuffer = -1;
+    if (g_load.queuedBuffer < 0) return false;
+    const int32_t index = g_load.queuedBuffer;
+    g_load.queuedBuffer = -1;
     // A script may have deleted its buffer since it queued it.
     IBuffer* buffer = Buffer_Get(index);
     const bool loaded = buffer && LoadFromBuffer(buffer);
-    if (index == g_fileBuffer) DeleteFileBuffer();
+    if (index == g_load.fileBuffer) DeleteFileBuffer();
     return loaded;
 }
 
 int32_t SaveGame_LastVersionRead() {
-    return g_lastVersion;
+    return g_load.lastVersion;
 }
 
 const BuiltinRow kRows[] = {
@@ -910,9 +913,6 @@ void SaveGameFunctions_Register() {
 }
 
 void SaveGame_Reset() {
-    if (g_fileBuffer >= 0) Buffer_Delete(g_fileBuffer);
-    g_fileBuffer = -1;
-    g_queuedBuffer = -1;
-    g_lastVersion = 0;
-    g_pendingName.clear();
+    if (g_load.fileBuffer >= 0) Buffer_Delete(g_load.fileBuffer);
+    g_load = LoadState{};
 }

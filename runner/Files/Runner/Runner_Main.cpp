@@ -73,6 +73,7 @@
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Code/Code_ErrorReport.h"
 #include "Files/Runner/Runner_Load.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "Files/Run/Run_PendingRoom.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Script/TimeLine_Main.h"
@@ -386,7 +387,6 @@ void Runner_EndRun() {
     Window_PostQuit();
     Runner_Shutdown();
     Runner_PrepareChainedGame();
-    Runner_FreeRunState();
     FirstRun = false;
 }
 
@@ -409,39 +409,12 @@ void Runner_StopServices() {
 }
 
 void Runner_Shutdown() {
-    Code_Constant_Free();
-    Function_Clear();
-    Code_Main_Shutdown();
-    Code_Variable_Shutdown();
-    MotionGrid_DestroyAll();
-    RoomRun_Reset();
-    Room_Free();
-    InstanceIdMap.Free();
-    Run_FreeKeptInstances();
-    Event_FreeLists();
-    Object_FreeInstanceLists();
-    Object_FreeAll();
-    TempFolder_Free();
-    Sprite_Free();
-    VertexFormat_FreeAll();
-    Background_Free();
-    Script_Free();
-    Variable_BuiltIn_Clear();
-    Font_Free();
-    FileTables_Shutdown();
-    TextFiles_CloseAll();
-    TimeLine_Free();
-    FreeGameData();
-    DataStructures_Reset();
-    SaveGame_Reset();
-    Buffer_DeleteAll();
-    GR_Text_Shutdown();
-    GR_Texture_FreeAll();
-    GR_D3D_End();
+    Runtime_ResetRun();
+}
+
+void Runner_ReleaseDevice() {
     GR_D3D_SetImplementation(nullptr);
     g_device.reset();
-    Window_Destroy();
-    ZidPlus_Shutdown();
 }
 
 const std::string& Runner_SavePrefix() {
@@ -471,18 +444,6 @@ void Runner_PrepareChainedGame() {
         RunConfig.hasExitGame = false;
         g_savePrefix.clear();
     }
-}
-
-void Runner_FreeRunState() {
-    Variable_BuiltIn_ResetState();
-    MemoryManager::Free(GameFileName);
-    GameFileName = nullptr;
-    LoadSave_SetWorkingDirectory(nullptr);
-    LoadSave_Reset();
-    Variable_Global_Free();
-    // Whatever script objects are still alive go with the run.
-    for (int32_t i = ObjectTable_Capacity() - 1; i >= 0; --i)
-        if (QzObjectBase* object = ObjectTable_Get(i)) QzObjectBase_Free(object);
 }
 
 void Runner_ResetState() {

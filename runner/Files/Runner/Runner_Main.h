@@ -43,9 +43,9 @@ void Runner_EndRun();
 bool Runner_InitSubsystems();
 void Runner_StartSequence();
 void Runner_StopServices();
+// Releases what the run holds, every area through the reset list (Runner_Reset.h).
 void Runner_Shutdown();
 void Runner_PrepareChainedGame();
-void Runner_FreeRunState();
 void Run_InitGlobals();
 // Graphics start (InitGraphics): an OpenGL device in the window; true without a window (head-less
 // runs draw nothing), false when the window has no OpenGL.
@@ -56,5 +56,9 @@ bool Runner_InitDevice(int32_t width, int32_t height, uint32_t infoFlags);
 // The save-path prefix a chained game was given ("" otherwise).
 const std::string& Runner_SavePrefix();
 
-// Everything the start sequence owns back to the process-start state (tests).
+// ---- The start sequence's rows of the reset list (Runner_Reset.h) ----
+// Its wiring and host back to the process-start state: the areas' hooks, the backends, the chained
+// request, the command line.
 void Runner_ResetState();
+// The graphics device it chose, let go after the graphics area has ended it.
+void Runner_ReleaseDevice();

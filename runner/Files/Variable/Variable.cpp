@@ -106,10 +106,15 @@ struct LocalNames {
     std::vector<char*> names;
 };
 
-NameArray g_globalNames;
-NameArray g_instanceNames;
-std::vector<char*> g_oldNames;  // position + 100,000 is the id
-std::vector<LocalNames> g_localNames;
+// The variable names of the game data: by slot per scope, the old-style list, each code entry's
+// locals.
+struct VariableNames {
+    NameArray globals;
+    NameArray instances;
+    std::vector<char*> old;  // position + 100,000 is the id
+    std::vector<LocalNames> locals;
+};
+VariableNames g_names;
 
 const char* OrUnknown(const char* name) {
     return name ? name : "<unknown variable>";
@@ -117,15 +122,15 @@ const char* OrUnknown(const char* name) {
 }  // namespace
 
 void Code_Variable_SetCounts(int32_t globals, int32_t instances) {
-    g_globalNames.Resize(globals);
-    g_instanceNames.Resize(instances);
+    g_names.globals.Resize(globals);
+    g_names.instances.Resize(instances);
 }
 
 int32_t Code_Variable_GlobalCount() {
-    return g_globalNames.count;
+    return g_names.globals.count;
 }
 int32_t Code_Variable_InstanceCount() {
-    return g_instanceNames.count;
+    return g_names.instances.count;
 }
 
 int32_t Code_Variable_Register(const char* name, int32_t scope, int32_t slot) {
@@ -133,10 +138,10 @@ int32_t Code_Variable_Register(const char* name, int32_t scope, int32_t slot) {
         case VARIABLE_SCOPE_BUILTIN:
             return Variable_BuiltIn_Find(name);
         case VARIABLE_SCOPE_GLOBAL:
-            g_globalNames.Store(slot, name);
+            g_names.globals.Store(slot, name);
             break;
         case VARIABLE_SCOPE_INSTANCE:
-            g_instanceNames.Store(slot, name);
+            g_names.instances.Store(slot, name);
             break;
         default:
             break;
@@ -146,8 +151,8 @@ int32_t Code_Variable_Register(const char* name, int32_t scope, int32_t slot) {
 
 int32_t Code_Variable_FindOld(const char* name) {
     if (!name) return -1;
-    for (size_t i = 0; i < g_oldNames.size(); ++i)
-        if (strcmp(g_oldNames[i], name) == 0) return VARIABLE_SLOT_BASE + static_cast<int32_t>(i);
+    for (size_t i = 0; i < g_names.old.size(); ++i)
+        if (strcmp(g_names.old[i], name) == 0) return VARIABLE_SLOT_BASE + static_cast<int32_t>(i);
     return -1;
 }
 
@@ -156,15 +161,15 @@ int32_t Code_Variable_Find(const char* name) {
     if (row >= 0) return row;
     int32_t id = Code_Variable_FindOld(name);
     if (id >= 0) return id;
-    g_oldNames.push_back(String_Duplicate(name ? name : ""));
-    return VARIABLE_SLOT_BASE + static_cast<int32_t>(g_oldNames.size() - 1);
+    g_names.old.push_back(String_Duplicate(name ? name : ""));
+    return VARIABLE_SLOT_BASE + static_cast<int32_t>(g_names.old.size() - 1);
 }
 
 int32_t Code_Variable_FindInstanceSlot(const char* name) {
-    return name ? g_instanceNames.Find(name) : -1;
+    return name ? g_names.instances.Find(name) : -1;
 }
 int32_t Code_Variable_FindGlobalSlot(const char* name) {
-    return name ? g_globalNames.Find(name) : -1;
+    return name ? g_names.globals.Find(name) : -1;
 }
 
 int32_t Code_Variable_FindSlotFor(const QzObjectBase* object, const char* name) {
@@ -177,7 +182,7 @@ void Code_Variable_AddLocalNames(const char* codeName, int32_t count, const char
     record.codeName = String_Duplicate(codeName ? codeName : "");
     for (int32_t i = 0; i < count; ++i)
         record.names.push_back(String_Duplicate(names[i] ? names[i] : ""));
-    g_localNames.push_back(std::move(record));
+    g_names.locals.push_back(std::move(record));
 }
 
 const char* Code_Variable_GetName(const char* codeName, int32_t scope, int32_t id) {
@@ -188,10 +193,10 @@ const char* Code_Variable_GetName(const char* codeName, int32_t scope, int32_t i
 const char* Code_Variable_GetSlotName(const char* codeName, int32_t scope, int32_t id) {
     int32_t slot = id - VARIABLE_SLOT_BASE;
     if (Code_Variable_NewLayout) {
-        if (scope == VARIABLE_SCOPE_GLOBAL) return OrUnknown(g_globalNames.At(slot));
+        if (scope == VARIABLE_SCOPE_GLOBAL) return OrUnknown(g_names.globals.At(slot));
         if (scope == VARIABLE_SCOPE_LOCAL || scope == VARIABLE_SCOPE_LOCAL_ALT) {
             if (!codeName) return "<unknown variable>";
-            for (const LocalNames& r : g_localNames) {
+            for (const LocalNames& r : g_names.locals) {
                 if (strcmp(r.codeName, codeName) != 0) continue;
                 if (slot >= 0 && slot < static_cast<int32_t>(r.names.size())) return r.names[slot];
                 break;
@@ -200,24 +205,24 @@ const char* Code_Variable_GetSlotName(const char* codeName, int32_t scope, int32
         }
         if (scope == VARIABLE_SCOPE_INSTANCE || scope == VARIABLE_SCOPE_INSTANCE_OTHER ||
             scope == VARIABLE_SCOPE_INSTANCE_ALT || scope > VARIABLE_SLOT_BASE)
-            return OrUnknown(g_instanceNames.At(slot));
+            return OrUnknown(g_names.instances.At(slot));
     }
-    if (slot >= 0 && slot < static_cast<int32_t>(g_oldNames.size())) return g_oldNames[slot];
+    if (slot >= 0 && slot < static_cast<int32_t>(g_names.old.size())) return g_names.old[slot];
     return "<unknown variable>";
 }
 
 void Code_Variable_Free() {
-    g_globalNames.Free();
-    g_instanceNames.Free();
-    for (char* n : g_oldNames)
+    g_names.globals.Free();
+    g_names.instances.Free();
+    for (char* n : g_names.old)
         MM_FREE(n);
-    g_oldNames.clear();
-    for (LocalNames& r : g_localNames) {
+    g_names.old.clear();
+    for (LocalNames& r : g_names.locals) {
         MM_FREE(r.codeName);
         for (char* n : r.names)
             MM_FREE(n);
     }
-    g_localNames.clear();
+    g_names.locals.clear();
 }
 
 void Code_Variable_Shutdown() {}

@@ -5,6 +5,7 @@
 
 #include "Files/Function/Function_Arguments.h"
 #include "Files/Object/Object_Instance.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "kit/Kit.h"
 #include "support/ErrorCapture.h"
 
@@ -62,13 +63,13 @@ void wql_Script_kt_double(CInstance* self, CInstance* other, ScriptValue* result
 class KitScopeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Function_Clear();
+        Runtime_ResetAll();
         Function_Add("kt_record", Record, -1, 0);
         Function_Add("kt_text", Text, 1, 0);
         Function_Add("event_perform", Record, 2, 0);
         Function_ResolveCompiledNames(g_names);
     }
-    void TearDown() override { Function_Clear(); }
+    void TearDown() override { Runtime_ResetAll(); }
 
     CInstance* self = nullptr;
     CInstance* other = nullptr;

@@ -22,6 +22,7 @@
 #include "Files/Code/Code_Numeric.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Run/Run_PendingRoom.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Variable/Variable.h"
 #include "Files/Variable/Variable_Builtin.h"
@@ -139,7 +140,7 @@ namespace {
 class KitTestGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        Clean();
+        Runtime_ResetAll();
         Variable_BuiltIn_Init();
         Function_Add("tg_record", tg::Record, -1, 0);
         Function_Add("tg_text", tg::Text, 1, 0);
@@ -157,30 +158,9 @@ protected:
         Option_ShowErrors = false;
         tg::Recorded().clear();
     }
-    void TearDown() override { Clean(); }
-
-    static void Clean() {
-        RoomRun_Reset();
-        Event_FreeLists();
-        Object_FreeInstanceLists();
-        Object_FreeAll();
-        Room_Free();
-        Script_Free();
-        Code_FreeAll();
-        GameData_Forget();
-        GameData_SetCompiledGame(nullptr);
-        Variable_Global_Free();
-        Code_Variable_Free();
-        Variable_BuiltIn_Clear();
-        Function_Clear();
+    void TearDown() override {
         Error_SetHandlers({});
-        Error_ResetReportState();
-        Error_ResetState();
-        Options_SetDefaults();
-        ScriptObjectMode = false;
-        PendingRoom = ROOM_NONE;
-        ComparisonEpsilon = COMPARISON_EPSILON_DEFAULT;
-        CurrentEvent = {0, 0, 0, 0};
+        Runtime_ResetAll();
     }
 
     bool Load() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Files/Object/Object_Instance.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "Files/Variable/Variable.h"
 #include "kit/Kit.h"
 #include "support/ErrorCapture.h"
@@ -10,11 +11,11 @@ using namespace wq;
 namespace {
 class KitVariablesTest : public ::testing::Test {
 protected:
-    void SetUp() override { Variable_Global_Create(4); }
-    void TearDown() override {
-        Variable_Global_Free();
-        Code_Variable_Free();
+    void SetUp() override {
+        Runtime_ResetAll();
+        Variable_Global_Create(4);
     }
+    void TearDown() override { Runtime_ResetAll(); }
 
     SlotName rows[3] = {{"grid", 0}, {"label", 1}, {"hp", 2}};
     InstanceVar grid{&rows[0]};

@@ -43,10 +43,7 @@ protected:
             row[3] = 16;
         }
         g_fontSlot = Slot(256, 128);
-        Font_FreeDefault();
         Font_SetBuiltinSource(BuiltinFontSource{g_glyphs, GlowFontTexture});
-        GR_Text_Reset();
-        Function_Clear();
         Function_Draw_Register();
         MathFunctions_Register();  // string(), the one row the script calls that does not draw
         Function_ResolveCompiledNames(wq::fn::Table);
@@ -54,12 +51,8 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(TraceFrameHead, nullptr);
-        Function_Clear();
         for (CompiledBuiltinName* n = wq::fn::Table; n->name; ++n)
             n->index = -1;
-        GR_Text_Shutdown();
-        Font_SetBuiltinSource(BuiltinFontSource{nullptr, nullptr});
-        Draw_Set(nullptr);
         Draw2DTest::TearDown();
     }
 };

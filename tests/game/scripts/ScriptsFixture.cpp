@@ -14,6 +14,7 @@
 #include "Files/Function/Function_Table.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Code/Code_ErrorReport.h"
+#include "Files/Runner/Runner_Reset.h"
 
 using wq::Value;
 
@@ -200,7 +201,7 @@ void AppendShown(std::string& out, ScriptValue* v) {
 }  // namespace
 
 void ScriptsTest::SetUp() {
-    Function_Clear();
+    Runtime_ResetAll();
     Register();
     Log().clear();
     FramesSeen().clear();
@@ -211,9 +212,7 @@ void ScriptsTest::SetUp() {
 void ScriptsTest::TearDown() {
     EXPECT_EQ(TraceFrameHead, nullptr);
     Error_SetHandlers({});
-    Error_ResetState();
-    Function_Clear();
-    DataStructures_Reset();
+    Runtime_ResetAll();
     for (CompiledBuiltinName* n = wq::fn::Table; n->name; ++n)
         n->index = -1;
 }

@@ -57,9 +57,8 @@ void BindSlots(QzObjectBase*) {
 class ScriptsMatch : public scripts_test::ScriptsTest {
 protected:
     void SetUp() override {
-        Clean();
-        Variable_BuiltIn_Init();
         ScriptsTest::SetUp();
+        Variable_BuiltIn_Init();
         info.codeTable = nullptr;
         info.codeCount = 0;
         info.builtinNames = fn::Table;
@@ -92,33 +91,6 @@ protected:
                     GameData_ProcessChunks(data.data(), static_cast<uint32_t>(data.size())));
         StartRoom(0, true);
         Function_Replace("ds_grid_get", GridGet);
-    }
-    void TearDown() override {
-        Display_ResetState();
-        IO_ResetState();
-        ScriptsTest::TearDown();
-        Clean();
-    }
-    static void Clean() {
-        RoomRun_Reset();
-        Event_FreeLists();
-        Object_FreeInstanceLists();
-        Object_FreeAll();
-        Room_Free();
-        Script_Free();
-        Code_FreeAll();
-        GameData_Forget();
-        GameData_SetCompiledGame(nullptr);
-        Variable_Global_Free();
-        Code_Variable_Free();
-        Variable_BuiltIn_Clear();
-        Error_ResetReportState();
-        Error_ResetState();
-        Options_SetDefaults();
-        ScriptObjectMode = false;
-        PendingRoom = ROOM_NONE;
-        ComparisonEpsilon = COMPARISON_EPSILON_DEFAULT;
-        CurrentEvent = {0, 0, 0, 0};
     }
     static std::vector<std::string> Items(const Value& id) {
         std::vector<std::string> out;

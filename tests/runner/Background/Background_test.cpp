@@ -16,6 +16,7 @@
 #include "Files/Graphics/Draw_Interface.h"
 #include "Files/IO/IO_LoadSave.h"
 #include "Files/GameData/GameData_File.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "Platform/MemoryManager.h"
 #include "runner/Graphics/Texture_TestSupport.h"
 
@@ -52,29 +53,18 @@ protected:
         fs::create_directories(top / "save");
         oldSave = getenv("PLOVIK_SAVE_ROOT") ? getenv("PLOVIK_SAVE_ROOT") : "";
         setenv("PLOVIK_SAVE_ROOT", (top / "save").c_str(), 1);
+        Runtime_ResetAll();
         LoadSave_SetBundleRoot(top.c_str());
-        LoadSave_Reset();
         GetSavePrePend();  // its one-time log line is not what the tests look at
-        Texture_FreeAll();
-        Background_Init();
         Background_SetImageDecoders({DecodeFake, nullptr, nullptr});
         Draw_Set(&draw);
-        GameVersion2 = false;
     }
     void TearDown() override {
-        Draw_Set(nullptr);
-        Background_Free();
-        Background_SetImageDecoders({});
-        Background_SetHttpGet(nullptr);
-        Texture_FreeAll();
-        GameData_Forget();
-        GameVersion2 = false;
+        Runtime_ResetAll();
         if (oldSave.empty())
             unsetenv("PLOVIK_SAVE_ROOT");
         else
             setenv("PLOVIK_SAVE_ROOT", oldSave.c_str(), 1);
-        LoadSave_SetBundleRoot(nullptr);
-        LoadSave_Reset();
         fs::remove_all(top);
     }
     void Put(const std::string& name, const std::string& bytes) {

@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "Files/Base/Base_Common.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
 
 class Random : public ::testing::Test {
 protected:
-    void SetUp() override { Random_Reset(); }
-    void TearDown() override { Random_Reset(); }
+    void SetUp() override { Runtime_ResetAll(); }
+    void TearDown() override { Runtime_ResetAll(); }
 };
 
 TEST_F(Random, UnseededGeneratorYieldsZero) {

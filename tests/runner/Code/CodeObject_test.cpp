@@ -5,6 +5,7 @@
 #include "Files/Code/Code_CodeObject.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/Runner/Runner_Reset.h"
 
 namespace {
 struct Call {
@@ -36,18 +37,12 @@ void LoadEntry(CCode* code, int32_t index) {
 
 class CodeObjects : public ::testing::Test {
 protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-    static void Reset() {
-        Code_FreeAll();
-        Code_SetSource(CodeSource{});
-        Code_SetBytecodeRunner(nullptr);
-        CompiledCode = false;
-        Code_OldExecution = false;
-        ScriptErrorPending = false;
+    void SetUp() override {
+        Runtime_ResetAll();
         g_calls.clear();
         g_bytecodeRuns = 0;
     }
+    void TearDown() override { Runtime_ResetAll(); }
     static void UseCompiledGame() {
         CompiledCode = true;
         CodeSource source;

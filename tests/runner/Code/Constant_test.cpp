@@ -6,6 +6,7 @@
 
 #include "Files/Base/Base_Hash.h"
 #include "Files/Code/Code_Constant.h"
+#include "Files/Runner/Runner_Reset.h"
 
 namespace {
 std::vector<std::string> g_shown;
@@ -22,17 +23,11 @@ int32_t ObjectNames(const char* name) {
 class Constants : public ::testing::Test {
 protected:
     void SetUp() override {
-        Code_Constant_Free();
+        Runtime_ResetAll();
         ShowMessage_SetHandler([](const char* text) { g_shown.push_back(text); });
         g_shown.clear();
     }
-    void TearDown() override {
-        Code_Constant_Free();
-        ShowMessage_SetHandler(nullptr);
-        for (int k = 0; k < ASSET_KIND_COUNT; ++k)
-            Asset_SetNameResolver(static_cast<AssetKind>(k), nullptr);
-        Code_Constant_SetPlatformRegistration(nullptr);
-    }
+    void TearDown() override { Runtime_ResetAll(); }
     static double Value(const char* name) {
         ScriptValue* v = Code_Constant_Find(name);
         return v ? v->real : -999999;

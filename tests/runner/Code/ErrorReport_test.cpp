@@ -17,6 +17,7 @@
 #include "Files/Object/Object_Event.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Run/Run_PendingRoom.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "Host/Host_ScriptedDialog.h"
 
 namespace {
@@ -34,46 +35,22 @@ const char* TimelineNames(int32_t) {
 class ErrorReport : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = Error_GetHandlers();
+        Runtime_ResetAll();
         Error_SetHandlers({nullptr, [](int code) { g_exitCodes.push_back(code); }, nullptr});
         g_exitCodes.clear();
         ErrorReportHooks hooks{};
         hooks.objectName = ObjectNames;
         hooks.timelineName = TimelineNames;
         Error_SetReportHooks(hooks);
-        Window_ResetState();
-        savedDialogs = Dialog_Get();
         Dialog_Set(&dialog);
         ErrorDialog_SetSettleDelay(0);
         g_consoleText = &console;
         ConsoleDebuggerSink = [](const char* text) { *g_consoleText += text; };
-        savedHeadless = HeadlessMode;
-        HeadlessMode = false;
-        Options_SetDefaults();
-        ScriptObjectMode = false;
-        PendingRoom = ROOM_NONE;
-        ComparisonEpsilon = COMPARISON_EPSILON_DEFAULT;
-        CurrentEvent = {0, 0, 0, 0};
-        Error_ResetReportState();
         CurrentEvent = {3, 0, 0, 0};  // obj_a, Step, action 1
-        TraceFrameHead = nullptr;
     }
     void TearDown() override {
-        Error_SetHandlers(saved);
-        Error_ResetState();
-        Error_ResetReportState();
-        Error_SetReportHooks({});
-        Dialog_Set(savedDialogs);
-        ErrorDialog_SetSettleDelay(100);
-        Window_ResetState();
-        ConsoleDebuggerSink = nullptr;
-        HeadlessMode = savedHeadless;
-        Options_SetDefaults();
-        ScriptObjectMode = false;
-        PendingRoom = ROOM_NONE;
-        ComparisonEpsilon = COMPARISON_EPSILON_DEFAULT;
-        CurrentEvent = {0, 0, 0, 0};
-        TraceFrameHead = nullptr;
+        Error_SetHandlers({});
+        Runtime_ResetAll();
     }
     // The lines the message console received after "ERROR!!! :: ".
     std::string Logged() const {
@@ -94,10 +71,7 @@ protected:
     }
 
     ScriptedDialogs dialog;
-    DialogBackend* savedDialogs = nullptr;
     std::string console;
-    ErrorHandlers saved;
-    bool savedHeadless = false;
 };
 
 TEST_F(ErrorReport, StepEventErrorWithTheCallChainNewestFirst) {

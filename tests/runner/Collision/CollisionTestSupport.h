@@ -21,15 +21,7 @@ class CollisionWorld : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        Texture_FreeAll();
         Sprite_Init();
-    }
-    void TearDown() override {
-        WorldTest::TearDown();
-        CollisionTree_Delete();
-        Option_CollisionTree = false;
-        Sprite_Free();
-        Texture_FreeAll();
     }
 
     // Loads the game in the mode asked for and installs the collision services.

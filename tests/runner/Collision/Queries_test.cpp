@@ -22,11 +22,6 @@ protected:
         game.rooms = {MakeRoom("r")};
         Start(GetParam());
         block = AddBlock(10, 10);
-        MP_ResetSettings();
-    }
-    void TearDown() override {
-        MP_ResetSettings();
-        CollisionWorld::TearDown();
     }
     int32_t block = -1;
 };

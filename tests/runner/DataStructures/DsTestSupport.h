@@ -13,6 +13,7 @@
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "Platform/MemoryManager.h"
 #include "support/ErrorCapture.h"
 
@@ -76,19 +77,12 @@ inline std::string TakeText(char* text) {
 class DsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DataStructures_Reset();
-        Random_Reset();
-        Function_Clear();
+        Runtime_ResetAll();
         RegisterDataStructureFunctions();
         Reports().clear();
         Builtin_SetErrorReporter([](const char* text) { Reports().push_back(text); });
     }
-    void TearDown() override {
-        Builtin_SetErrorReporter(nullptr);
-        DataStructures_Reset();
-        Random_Reset();
-        Function_Clear();
-    }
+    void TearDown() override { Runtime_ResetAll(); }
 
     static std::vector<std::string>& Reports() {
         static std::vector<std::string> reports;

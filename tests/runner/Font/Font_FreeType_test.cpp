@@ -10,6 +10,7 @@
 #include "Files/Font/Font_Main.h"
 #include "Files/Graphics/Draw_Interface.h"
 #include "Files/IO/IO_LoadSave.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "runner/Graphics/Texture_TestSupport.h"
 
 namespace {
@@ -34,27 +35,22 @@ protected:
         fs::create_directories(top / "save");
         oldSave = getenv("PLOVIK_SAVE_ROOT") ? getenv("PLOVIK_SAVE_ROOT") : "";
         setenv("PLOVIK_SAVE_ROOT", (top / "save").c_str(), 1);
+        Runtime_ResetAll();
         LoadSave_SetBundleRoot(top.c_str());
-        LoadSave_Reset();
         GetSavePrePend();  // its one-time log line is not what the tests look at
         ASSERT_TRUE(fs::exists(kMono)) << "fonts-dejavu-core is missing (scripts/deps)";
         fs::copy_file(kMono, top / "mono.ttf");
         fs::copy_file(kSans, top / "sans.ttf");
         std::ofstream(top / "notafont.ttf") << "plain text";
-        Texture_FreeAll();
         Font_Init();
         Draw_Set(&draw);
     }
     void TearDown() override {
-        Draw_Set(nullptr);
-        Font_Free();
-        Texture_FreeAll();
+        Runtime_ResetAll();
         if (oldSave.empty())
             unsetenv("PLOVIK_SAVE_ROOT");
         else
             setenv("PLOVIK_SAVE_ROOT", oldSave.c_str(), 1);
-        LoadSave_SetBundleRoot(nullptr);
-        LoadSave_Reset();
         fs::remove_all(top);
     }
 

@@ -7,6 +7,7 @@
 #include "Files/Font/Font_Main.h"
 #include "Files/Graphics/Draw_Interface.h"
 #include "Files/GameData/GameData_File.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "runner/Graphics/Texture_TestSupport.h"
 
 namespace {
@@ -74,23 +75,13 @@ bool FrameBounds(int32_t, int32_t frame, int32_t* left, int32_t* right) {
 class Fonts : public ::testing::Test {
 protected:
     void SetUp() override {
-        Texture_FreeAll();
-        TexturePage_FreeAll();
+        Runtime_ResetAll();
         Font_Init();
         Font_SetSpriteServices({SpriteInfo, FrameBounds});
         draw.depth = 0.25f;
         Draw_Set(&draw);
     }
-    void TearDown() override {
-        Draw_Set(nullptr);
-        Font_Free();
-        Font_FreeDefault();
-        Font_SetBuiltinSource({});
-        Font_SetSpriteServices({});
-        GameData_Forget();
-        Texture_FreeAll();
-        TexturePage_FreeAll();
-    }
+    void TearDown() override { Runtime_ResetAll(); }
     // Loads one chunk font on a 256 × 128 page whose region starts at (100, 50).
     CFontWq* LoadChunkFont(const std::vector<GlyphSpec>& glyphs, uint32_t range = 0x03010020,
                            float xs = 2.0f) {

@@ -7,6 +7,7 @@
 
 #include "Files/Function/Function_Arguments.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "support/ErrorCapture.h"
 
 namespace {
@@ -50,10 +51,10 @@ void Probe(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
 class ArgumentGetters : public ::testing::Test {
 protected:
     void SetUp() override {
-        Function_Clear();
+        Runtime_ResetAll();
         Function_Add("probe_fn", Probe, -1, 0);
     }
-    void TearDown() override { Function_Clear(); }
+    void TearDown() override { Runtime_ResetAll(); }
 
     // Calls the probe with `args` (argument i at position i) and `body` reading them.
     void Call(std::vector<ScriptValue> args, std::function<void(ScriptValue*)> body) {

@@ -6,6 +6,7 @@
 
 #include "Files/Code/Code_Console.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "support/ErrorCapture.h"
 
 namespace {
@@ -56,13 +57,8 @@ int FindExtension(const char* name) {
 
 class FunctionTable : public ::testing::Test {
 protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-    static void Reset() {
-        Function_Clear();
-        Function_SetNameResolvers(nullptr, nullptr);
-        CompiledCode = false;
-    }
+    void SetUp() override { Runtime_ResetAll(); }
+    void TearDown() override { Runtime_ResetAll(); }
     ErrorCapture errors;
 };
 

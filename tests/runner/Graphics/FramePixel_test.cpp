@@ -16,15 +16,9 @@ protected:
     void SetUp() override {
         PhaseTest::SetUp();
         GL_DEVICE_OR_SKIP(implementation_);
-        RoomDrawTest::ResetAll();
     }
     void TearDown() override {
-        if (implementation_) {
-            End_Frame(false);
-            GR_D3D_End();
-            GR_D3D_SetImplementation(nullptr);
-            RoomDrawTest::ResetAll();
-        }
+        if (implementation_) End_Frame(false);
         PhaseTest::TearDown();
     }
     std::vector<uint32_t> Screen() {

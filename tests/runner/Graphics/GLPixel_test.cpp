@@ -23,6 +23,7 @@
 #include "Files/Graphics/Texture_Table.h"
 #include "Files/Graphics_API/Device_Display.h"
 #include "Files/GameData/GameData_File.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "runner/Graphics/GoldenImage.h"
 #include "runner/Graphics_API/GraphicsFixture.h"
@@ -36,10 +37,9 @@ constexpr uint32_t kGreen = 0xFF00FF00u;
 class GLPixelTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Runtime_ResetAll();
         GL_DEVICE_OR_SKIP(implementation_);
-        savedTrace_ = TraceConsole;
         TraceConsole = &trace_;
-        Reset();
     }
     // Graphics start-up with a back buffer of the size, the 2-D layer installed, a frame begun and
     // the screen cleared to opaque black.
@@ -53,24 +53,8 @@ protected:
         height_ = height;
     }
     void TearDown() override {
-        if (!implementation_) return;
-        End_Frame(false);
-        GR_D3D_End();
-        GR_D3D_SetImplementation(nullptr);
-        Reset();
-        TraceConsole = savedTrace_;
-    }
-    static void Reset() {
-        Draw_Set(nullptr);
-        Font_FreeDefault();
-        Font_SetBuiltinSource(BuiltinFontSource{nullptr, nullptr});
-        GR_Surface_ResetGlobals();
-        GR_Draw_ResetGlobals();
-        GR_Text_Reset();
-        GR_TextureSlots_ResetGlobals();
-        ResetGraphicsGlobals();
-        Texture_FreeAll();
-        GR_D3D_ResetGlobals();
+        if (implementation_) End_Frame(false);
+        Runtime_ResetAll();
     }
     std::vector<uint32_t> Screen() {
         GraphicsFlush();
@@ -100,7 +84,6 @@ protected:
 
     std::unique_ptr<GfxDevice> implementation_;
     CapturingConsole trace_;
-    tagIConsole* savedTrace_ = nullptr;
     int width_ = 0, height_ = 0;
 };
 

@@ -72,13 +72,7 @@ class BuiltinImagesTest : public GraphicsTest {
 protected:
     void SetUp() override {
         GraphicsTest::SetUp();
-        GR_D3D_ResetGlobals();
         device.GetCaps(&g_D3D.caps);
-    }
-    void TearDown() override {
-        BuiltinImages_Register(nullptr);
-        GraphicsTest::TearDown();
-        GR_D3D_ResetGlobals();
     }
 };
 

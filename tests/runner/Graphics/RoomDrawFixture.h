@@ -19,26 +19,10 @@
 class RoomDrawTest : public PhaseTest {
 public:
     using PhaseTest::Log;
-    // Every drawing, view, frame and mouse-mapping global back to its start.
-    static void ResetAll() {
-        GR_Surface_ResetGlobals();
-        GR_Draw_ResetGlobals();
-        GR_TextureSlots_ResetGlobals();
-        Texture_FreeAll();
-        Texture_SetDeviceHooks({});
-        GR_D3D_ResetGlobals();
-        ResetGraphicsGlobals();
-        GR_View_ResetGlobals();
-        GR_Frame_ResetGlobals();
-        ViewPorts_ClearAll();
-        Display_ResetState();
-        Draw_Set(nullptr);
-    }
 
 protected:
     void SetUp() override {
         PhaseTest::SetUp();
-        ResetAll();
         GfxPresentParams params = {};
         params.backBufferWidth = 640;
         params.backBufferHeight = 480;
@@ -53,11 +37,6 @@ protected:
         g_D3D.backBufferHeight = 480;
         DeviceTexture_InstallTableHooks();
         device.ClearLog();
-    }
-    void TearDown() override {
-        ResetAll();
-        g_GfxDevice = nullptr;
-        PhaseTest::TearDown();
     }
     RecordingDevice device;
 };

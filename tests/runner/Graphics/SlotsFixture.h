@@ -31,25 +31,12 @@ class Draw2DTest : public GraphicsTest {
 protected:
     void SetUp() override {
         GraphicsTest::SetUp();
-        ResetDrawing();
         g_D3D.renderTargetCount = 4;
         DeviceTexture_InstallTableHooks();
         const uint32_t white = 0xFFFFFFFFu;
         g_D3D.blankSlot = Texture_CreateFromPixels(1, 1, &white);
         g_D3D.blankTexture = Texture_Device(g_D3D.blankSlot);
         device.ClearLog();
-    }
-    void TearDown() override {
-        ResetDrawing();
-        GraphicsTest::TearDown();
-    }
-    static void ResetDrawing() {
-        GR_Surface_ResetGlobals();
-        GR_Draw_ResetGlobals();
-        GR_TextureSlots_ResetGlobals();
-        Texture_FreeAll();
-        Texture_SetDeviceHooks({});
-        GR_D3D_ResetGlobals();
     }
 
     // Flushes and answers the vertices of draw i.

@@ -9,6 +9,7 @@
 #include "Files/Graphics/Graphics_Primitives.h"
 #include "Files/Graphics/Graphics_Text.h"
 #include "Files/Graphics/Texture_Table.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "runner/Graphics/SlotsFixture.h"
 
 namespace {
@@ -24,6 +25,7 @@ int32_t TestFontTexture() {
 class TextTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Runtime_ResetAll();
         g_fontSlot = Texture_Create(256, 128, 0xFFFFFFFFu);
         for (int i = 0; i < 105; ++i) {
             uint8_t* row = g_glyphs + 4 * i;
@@ -32,18 +34,10 @@ protected:
             row[2] = (32 + i == 'i') ? 5 : 10;
             row[3] = 16;
         }
-        Font_FreeDefault();
         Font_SetBuiltinSource(BuiltinFontSource{g_glyphs, TestFontTexture});
         Draw_Set(&draw);
-        GR_Text_Reset();
-        GR_Draw_ResetGlobals();
     }
-    void TearDown() override {
-        Draw_Set(nullptr);
-        GR_Text_Shutdown();
-        Font_SetBuiltinSource(BuiltinFontSource{nullptr, nullptr});
-        Texture_FreeAll();
-    }
+    void TearDown() override { Runtime_ResetAll(); }
 
     static std::vector<std::u16string> Lines(const std::string& text, int32_t maxWidth) {
         std::string copy = text;

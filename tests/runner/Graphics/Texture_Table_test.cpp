@@ -5,6 +5,7 @@
 #include "Files/Graphics/Draw_Interface.h"
 #include "Files/Graphics/Texture_Table.h"
 #include "Files/GameData/GameData_File.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "Platform/MemoryManager.h"
 #include "runner/Graphics/Texture_TestSupport.h"
 
@@ -18,8 +19,7 @@ std::vector<int32_t> g_freed;
 class TextureTable : public ::testing::Test {
 protected:
     void SetUp() override {
-        Texture_FreeAll();
-        TexturePage_FreeAll();
+        Runtime_ResetAll();
         g_uploads.clear();
         g_freed.clear();
         TextureDeviceHooks hooks{};
@@ -29,12 +29,7 @@ protected:
         hooks.freed = [](int32_t slot, CTexture*) { g_freed.push_back(slot); };
         Texture_SetDeviceHooks(hooks);
     }
-    void TearDown() override {
-        Texture_SetDeviceHooks({});
-        Texture_FreeAll();
-        TexturePage_FreeAll();
-        GameData_Forget();
-    }
+    void TearDown() override { Runtime_ResetAll(); }
 };
 }  // namespace
 

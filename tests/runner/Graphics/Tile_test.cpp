@@ -23,11 +23,6 @@ protected:
         bg->tileFrames = 1;
         bg->tileCount = 8;
     }
-    void TearDown() override {
-        Background_Init();
-        Draw_Set(nullptr);
-        Draw2DTest::TearDown();
-    }
     // Corner coordinates (TL, TR, BL, BR as u, v pairs) of image tile 5 under `data`.
     std::vector<float> Corners(uint32_t data) {
         TileSetUVs uvs;

@@ -202,8 +202,7 @@ class ViewBuiltins : public RoomDrawTest {
 protected:
     void SetUp() override {
         RoomDrawTest::SetUp();
-        int id;
-        if (!Function_Find("camera_create", &id)) RegisterCameraBuiltins();
+        RegisterCameraBuiltins();
     }
 };
 

@@ -1,4 +1,4 @@
-// A created recording device installed as the graphics device, with every graphics global reset,
+// A created recording device installed as the graphics device, with every area reset before and after,
 // the trace console and built-in error reports captured, and a check that no draw read a locked or
 // too-short buffer.
 #pragma once
@@ -20,6 +20,7 @@
 #include "Files/Graphics_API/VertexFormat.h"
 #include "Files/IO/IO_Display.h"
 #include "Files/IO/IO_FrameTiming.h"
+#include "Files/Runner/Runner_Reset.h"
 
 class CapturingConsole : public tagIConsole {
 public:
@@ -39,25 +40,13 @@ inline std::vector<std::string>& BuiltinErrors() {
     return errors;
 }
 
-inline void ResetGraphicsGlobals() {
-    GR_Batch_ResetGlobals();
-    VertexFormat_ResetGlobals();
-    GPUState_ResetGlobals();
-    GR_Transforms_ResetGlobals();
-    DeviceTexture_ResetGlobals();
-    Frustum_Reset();
-    DebugOverlay_Stats = FrameStatistics();
-    DisplayState.manualClear[0] = DisplayState.manualClear[1] = false;
-}
-
 class GraphicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedTrace_ = TraceConsole;
+        Runtime_ResetAll();
         TraceConsole = &trace;
         BuiltinErrors().clear();
         Builtin_SetErrorReporter([](const char* text) { BuiltinErrors().emplace_back(text); });
-        ResetGraphicsGlobals();
         GfxPresentParams params = {};
         params.backBufferWidth = 640;
         params.backBufferHeight = 480;
@@ -74,10 +63,7 @@ protected:
         for (const RecordedDraw& d : device.draws)
             EXPECT_FALSE(d.bufferLocked) << "a draw read a buffer that was still locked";
         EXPECT_EQ(device.refusedDraws, 0) << "a draw read past the end of its buffer";
-        ResetGraphicsGlobals();
-        g_GfxDevice = nullptr;
-        Builtin_SetErrorReporter(nullptr);
-        TraceConsole = savedTrace_;
+        Runtime_ResetAll();
     }
 
     // Sets every render and sampler state of the device to a value no one sends, so that what is
@@ -93,7 +79,4 @@ protected:
 
     RecordingDevice device;
     CapturingConsole trace;
-
-private:
-    tagIConsole* savedTrace_ = nullptr;
 };

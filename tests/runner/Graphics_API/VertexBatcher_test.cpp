@@ -26,10 +26,9 @@ protected:
                       GFX_OK);
     }
     void TearDown() override {
-        GR_Batch_ResetGlobals();
+        GraphicsTest::TearDown();  // the batch lets go of the textures before they are released
         for (CTexture* t : {&a, &b})
             t->texture->Release();
-        GraphicsTest::TearDown();
     }
     void* Alloc(int32_t kind, CTexture* texture, int32_t n, float first, int32_t type = 24) {
         void* p = GR_Batch_AllocVertices(kind, texture, type, n);

@@ -15,13 +15,8 @@ class DeviceTextureTest : public GraphicsTest {
 protected:
     void SetUp() override {
         GraphicsTest::SetUp();
-        GR_D3D_ResetGlobals();
         device.GetCaps(&g_D3D.caps);
         g_D3D.renderTargetCount = 4;
-    }
-    void TearDown() override {
-        GraphicsTest::TearDown();
-        GR_D3D_ResetGlobals();
     }
     // The texture's level-0 word at (x, y).
     static uint32_t Texel(GfxTexture* t, int32_t x, int32_t y) {

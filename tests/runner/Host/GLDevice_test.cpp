@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Files/Graphics/Image_DDS.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "Host/Host_GLDevice.h"
 #include "runner/Host/GLTestSupport.h"
 
@@ -33,6 +34,7 @@ uint32_t FloatBits(float f) {
 class GLDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Runtime_ResetAll();
         GL_DEVICE_OR_SKIP(device_);
         ASSERT_TRUE(device_->Open(false));
         GfxPresentParams p = {};
@@ -48,6 +50,7 @@ protected:
         device_->SetRenderState(GFX_RS_LIGHTING, 0);
         ASSERT_EQ(device_->Clear(GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, kBackground, 1.0f, 0), GFX_OK);
     }
+    void TearDown() override { Runtime_ResetAll(); }
     std::vector<uint32_t> BackBuffer() {
         GfxSurface* back = nullptr;
         device_->GetBackBuffer(&back);

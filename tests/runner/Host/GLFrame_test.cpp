@@ -7,6 +7,7 @@
 #include "Files/Graphics/Image_Capture.h"
 #include "Files/Graphics/Texture_Table.h"
 #include "Files/Graphics_API/Device_Display.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "Host/Host_HeadlessPlatform.h"
 #include "runner/Graphics_API/GraphicsFixture.h"
 #include "runner/Host/GLTestSupport.h"
@@ -22,24 +23,13 @@ struct ScreenVertex {
 class GLFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Runtime_ResetAll();
         GL_DEVICE_OR_SKIP(implementation_);
-        savedTrace_ = TraceConsole;
         TraceConsole = &trace_;
-        ResetGraphicsGlobals();
-        GR_D3D_ResetGlobals();
-        Texture_FreeAll();
         GR_D3D_SetImplementation(implementation_.get());
         ASSERT_TRUE(GR_D3D_Init({nullptr, 32, 16, 0}));
     }
-    void TearDown() override {
-        if (!implementation_) return;
-        GR_D3D_End();
-        GR_D3D_SetImplementation(nullptr);
-        ResetGraphicsGlobals();
-        Texture_FreeAll();
-        GR_D3D_ResetGlobals();
-        TraceConsole = savedTrace_;
-    }
+    void TearDown() override { Runtime_ResetAll(); }
     // A quad over the pixel centres x0..x1-1, y0..y1-1 straight on the device, textured or not.
     void Quad(int x0, int y0, int x1, int y1, uint32_t colour, float z = 0.0f, bool textured = false) {
         GraphicsFlush();
@@ -68,7 +58,6 @@ protected:
 
     std::unique_ptr<GfxDevice> implementation_;
     CapturingConsole trace_;
-    tagIConsole* savedTrace_ = nullptr;
 };
 
 TEST_F(GLFrameTest, StartUpLogsTheDeviceTextsInOrderAndSetsTheScreen) {

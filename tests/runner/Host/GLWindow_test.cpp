@@ -13,6 +13,7 @@
 
 #include "Files/Graphics/Texture_Table.h"
 #include "Files/Graphics_API/Device_Display.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "Host/Host_SDLPlatform.h"
 #include "runner/Graphics_API/GraphicsFixture.h"
 #include "runner/Host/GLTestSupport.h"
@@ -143,10 +144,8 @@ TEST(GLWindow, PresentShowsTheBackBufferTheRightWayUp) {
     std::unique_ptr<GfxDevice> device = GLDevice_Create(std::unique_ptr<GLContext>(reading));
 
     CapturingConsole trace;
-    tagIConsole* savedTrace = TraceConsole;
+    Runtime_ResetAll();
     TraceConsole = &trace;
-    ResetGraphicsGlobals();
-    GR_D3D_ResetGlobals();
     Platform_Set(platform.get());
     GR_D3D_SetImplementation(device.get());
     ASSERT_TRUE(GR_D3D_Init({platform->NativeWindow(), 32, 16, 0}));
@@ -165,13 +164,7 @@ TEST(GLWindow, PresentShowsTheBackBufferTheRightWayUp) {
     EXPECT_EQ(reading->top & 0xFFFFFFu, 0xFF0000u);
     EXPECT_EQ(reading->bottom & 0xFFFFFFu, 0x0000FFu);
 
-    GR_D3D_End();
-    GR_D3D_SetImplementation(nullptr);
-    Platform_Set(nullptr);
-    ResetGraphicsGlobals();
-    Texture_FreeAll();
-    GR_D3D_ResetGlobals();
-    TraceConsole = savedTrace;
+    Runtime_ResetAll();
     device.reset();
     platform.reset();
 }

@@ -56,11 +56,9 @@ protected:
         ASSERT_TRUE(MainWindow.created);
     }
     void TearDown() override {
-        Platform_Set(nullptr);
-        Window_ResetState();
+        InputTest::TearDown();  // closes the window while the SDL platform is still set
         sdl.reset();
         SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
-        InputTest::TearDown();
     }
     void Key(Uint32 type, SDL_Scancode sc, SDL_Keycode sym, Uint16 mod, bool repeat = false) {
         SDL_Event e{};

@@ -57,10 +57,6 @@ protected:
         Grids().clear();
         CSV_SetGridApi(&kTestGrids);
     }
-    void TearDown() override {
-        CSV_SetGridApi(nullptr);
-        FileSandbox::TearDown();
-    }
 };
 
 TEST(CsvLines, CountingAndSplitting) {

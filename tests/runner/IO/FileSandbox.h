@@ -25,6 +25,7 @@
 #include "Files/Function/Function_Table.h"
 #include "Files/IO/IO_FileTables.h"
 #include "Files/IO/IO_LoadSave.h"
+#include "Files/Runner/Runner_Reset.h"
 
 namespace file_test {
 
@@ -85,31 +86,19 @@ protected:
         oldCwd = getcwd(cwd, sizeof cwd) ? cwd : "/";
         ASSERT_EQ(chdir(bundle.c_str()), 0);
         saveEnv.emplace("PLOVIK_SAVE_ROOT", save.c_str());
+        Runtime_ResetAll();
         LoadSave_SetBundleRoot(bundle.c_str());
-        LoadSave_SetWorkingDirectory(nullptr);
-        LoadSave_Reset();
-        oldTrace = TraceConsole;
         TraceConsole = &trace;
         Reports().clear();
         Builtin_SetErrorReporter([](const char* text) { Reports().push_back(text); });
-        int id = -1;
-        if (!Function_Find("file_exists", &id)) FileBuiltins_Register();
-        FileTables_ClearBinary();
-        FileTables_ClearText();
-        FileBuiltins_Reset();
+        FileBuiltins_Register();
         GetSavePrePend();  // its one-time log line is not what the tests look at
         trace.lines.clear();
     }
     void TearDown() override {
-        FileTables_ClearBinary();
-        FileTables_ClearText();
-        FileBuiltins_Reset();
-        Builtin_SetErrorReporter(nullptr);
-        TraceConsole = oldTrace;
+        Runtime_ResetAll();
         if (chdir(oldCwd.c_str()) != 0) ADD_FAILURE() << "cannot return to " << oldCwd;
         saveEnv.reset();
-        LoadSave_SetBundleRoot(nullptr);
-        LoadSave_Reset();
         std::error_code ignored;
         fs::permissions(top, fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(top, ignored);
@@ -165,7 +154,6 @@ protected:
     std::string oldCwd;
     std::optional<ScopedEnv> saveEnv;
     RecordingConsole trace;
-    tagIConsole* oldTrace = nullptr;
 };
 
 inline ScriptValue S(const char* text) {

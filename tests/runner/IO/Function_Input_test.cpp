@@ -17,10 +17,6 @@ protected:
             Function_Input_Register();
         Function_Input_SetWaitSleep(0);
     }
-    void TearDown() override {
-        Function_Input_SetWaitSleep(50);
-        InputTest::TearDown();
-    }
     // Calls a built-in with real arguments; answers its result as a real (or -999 when it gave
     // something else).
     double Call(const char* name, std::initializer_list<double> args = {}) {

@@ -16,6 +16,7 @@
 #include "Files/IO/IO_Record.h"
 #include "Files/IO/IO_Window.h"
 #include "Files/Run/Run_Main.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "Host/Host_HeadlessPlatform.h"
 #include "Host/Host_ScriptedDialog.h"
 
@@ -36,11 +37,9 @@ public:
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetAll();
+        Runtime_ResetAll();
         Platform_Set(&platform);
         Dialog_Set(&dialogs);
-        savedTrace = TraceConsole;
-        savedMessage = MessageConsole;
         TraceConsole = &trace;
         MessageConsole = &message;
         Running = true;  // WM_QUIT at the pump stops the run
@@ -49,21 +48,7 @@ protected:
         // first step does; input sent after it reaches the step state.
         IO_Update();
     }
-    void TearDown() override {
-        ResetAll();
-        Platform_Set(nullptr);
-        Dialog_Set(nullptr);
-        TraceConsole = savedTrace;
-        MessageConsole = savedMessage;
-        Running = false;
-    }
-    static void ResetAll() {
-        IO_ResetState();
-        IO_RecordingReset();
-        Window_ResetState();
-        Display_ResetState();
-        FrameTiming_ResetState();
-    }
+    void TearDown() override { Runtime_ResetAll(); }
     // A quit reached the window's pump: the run stopped.
     static bool RunStopped() { return !Running; }
 
@@ -101,6 +86,4 @@ protected:
     HeadlessPlatform platform;
     ScriptedDialogs dialogs;
     InputConsoleCapture trace, message;
-    tagIConsole* savedTrace = nullptr;
-    tagIConsole* savedMessage = nullptr;
 };

@@ -8,14 +8,15 @@
 #include "Files/DataStructures/DS_List.h"
 #include "Files/DataStructures/DS_Map.h"
 #include "Files/DataStructures/DS_Tables.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
 
 class Json : public ::testing::Test {
 protected:
-    void SetUp() override { DataStructures_Reset(); }
-    void TearDown() override { DataStructures_Reset(); }
+    void SetUp() override { Runtime_ResetAll(); }
+    void TearDown() override { Runtime_ResetAll(); }
 
     static ScriptValue Str(const char* text) {
         ScriptValue v;

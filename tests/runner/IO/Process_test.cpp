@@ -34,11 +34,6 @@ protected:
     void SetUp() override {
         FileSandbox::SetUp();
         SpawnLog().clear();
-        Process_Reset();
-    }
-    void TearDown() override {
-        Process_Reset();
-        FileSandbox::TearDown();
     }
 };
 

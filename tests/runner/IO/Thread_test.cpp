@@ -66,11 +66,6 @@ protected:
     void SetUp() override {
         InputTest::SetUp();
         ErrorDialog_SetSettleDelay(0);
-        ErrorDialog = ErrorDialogRecord{};
-    }
-    void TearDown() override {
-        ErrorDialog_SetSettleDelay(100);
-        InputTest::TearDown();
     }
 };
 

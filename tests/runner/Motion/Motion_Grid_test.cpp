@@ -10,6 +10,7 @@
 #include "Files/Graphics/Draw_Interface.h"
 #include "Files/Motion/Motion_Grid.h"
 #include "Files/Path/Path_Class.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "runner/Graphics/Texture_TestSupport.h"
 
 namespace {
@@ -17,11 +18,8 @@ using Cell = std::pair<int32_t, int32_t>;
 
 class MotionGrid : public ::testing::Test {
 protected:
-    void SetUp() override { MotionGrid_DestroyAll(); }
-    void TearDown() override {
-        MotionGrid_DestroyAll();
-        MotionGrid_SetServices({});
-    }
+    void SetUp() override { Runtime_ResetAll(); }
+    void TearDown() override { Runtime_ResetAll(); }
 
     // A grid at (0, 0) with 32-pixel cells and the given forbidden cells.
     int32_t Grid(int32_t hcells, int32_t vcells, const std::vector<Cell>& walls) {

@@ -5,6 +5,7 @@
 #include "Files/GameData/GameData_File.h"
 #include "Files/Object/Object_Base.h"
 #include "Files/Object/Object_Instance.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "Files/Variable/Variable.h"
 #include "Files/Variable/Variable_List.h"
 
@@ -13,16 +14,8 @@ constexpr uint32_t kUnset = static_cast<uint32_t>(ValueKind::Unset);
 
 class ObjectBase : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ObjectTable_Free();
-        ScriptObjectMode = false;
-    }
-    void TearDown() override {
-        QzObjectBase_FreePool();
-        ObjectTable_Free();
-        ScriptObjectMode = false;
-        Code_Variable_Free();
-    }
+    void SetUp() override { Runtime_ResetAll(); }
+    void TearDown() override { Runtime_ResetAll(); }
 };
 
 TEST_F(ObjectBase, SparseSlotsComeIntoBeingOnFirstTouchAndKeepTheirCells) {

@@ -9,6 +9,7 @@
 #include "Files/Option/Option_Main.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/GameData/GameData_View.h"
+#include "Files/Runner/Runner_Reset.h"
 
 namespace {
 
@@ -33,12 +34,8 @@ public:
 
 class OptionTest : public ::testing::Test {
 protected:
-    void SetUp() override { Options_ResetAll(); }
-    void TearDown() override {
-        Options_ResetAll();
-        Language_Free();
-        FormatVersion = 0;
-    }
+    void SetUp() override { Runtime_ResetAll(); }
+    void TearDown() override { Runtime_ResetAll(); }
     bool Load(Record& r) {
         GameDataView view = r.View();
         return OPTN_Load(view, 8, r.Length());

@@ -6,6 +6,7 @@
 #include "Files/Graphics/Draw_Interface.h"
 #include "Files/Path/Path_Class.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "runner/Graphics/Texture_TestSupport.h"
 
 namespace {
@@ -245,8 +246,8 @@ TEST(Path, DrawSendsOneVertexPerFourPixels) {
 
 class PathTable : public ::testing::Test {
 protected:
-    void SetUp() override { Path_Init(); }
-    void TearDown() override { Path_Init(); }
+    void SetUp() override { Runtime_ResetAll(); }
+    void TearDown() override { Runtime_ResetAll(); }
 };
 
 TEST_F(PathTable, AddedPathsAreNamedByIndexAndFound) {

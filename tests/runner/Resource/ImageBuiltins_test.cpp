@@ -51,7 +51,6 @@ protected:
         fs::create_directories(top / "save");
         saveEnv.emplace("PLOVIK_SAVE_ROOT", (top / "save").c_str());
         LoadSave_SetBundleRoot(top.c_str());
-        LoadSave_Reset();
         GetSavePrePend();
         Sprite_InstallServices();
         Prefetched().clear();
@@ -61,10 +60,7 @@ protected:
     }
     void TearDown() override {
         ResourceTest::TearDown();
-        GameData_Generation = 800;
         saveEnv.reset();
-        LoadSave_SetBundleRoot(nullptr);
-        LoadSave_Reset();
         fs::remove_all(top);
     }
     // A loaded sprite of `frames` frames, 4 x 2 pixels each, made at run time.

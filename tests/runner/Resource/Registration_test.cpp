@@ -6,6 +6,7 @@
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/GameData/GameData_File.h"
+#include "Files/Runner/Runner_Reset.h"
 
 namespace {
 
@@ -17,11 +18,8 @@ struct Row {
 
 class ResourceRegistration : public ::testing::Test {
 protected:
-    void TearDown() override {
-        Function_Clear();
-        GameData_Generation = 800;
-        GameVersion2 = false;
-    }
+    void SetUp() override { Runtime_ResetAll(); }
+    void TearDown() override { Runtime_ResetAll(); }
     static std::vector<Row> Register(int32_t generation, bool version2) {
         Function_Clear();
         GameData_Generation = generation;

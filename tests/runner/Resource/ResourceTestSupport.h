@@ -59,7 +59,6 @@ class ResourceTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        Texture_FreeAll();
         Sprite_Init();
         Background_Init();
         Path_Init();
@@ -71,12 +70,6 @@ protected:
     void TearDown() override {
         Builtin_SetErrorReporter(nullptr);
         Resource_GraphicsServices() = ResourceGraphicsServices{};
-        RoomRun_Reset();  // instances go before the sprites they show
-        Sprite_Free();
-        Background_Free();
-        Path_Init();
-        Font_Free();
-        Texture_FreeAll();
         WorldTest::TearDown();
     }
     // Loads `game`, binds its scripts and registers the built-ins.

@@ -35,10 +35,6 @@ protected:
         Waits().clear();
         RunConfig.alternateSync = false;
     }
-    void TearDown() override {
-        RunConfig = RunConfiguration();
-        PhaseTest::TearDown();
-    }
     // Starts the game and the loop as Run_Start does, at the test clock's time.
     void Begin() {
         StartGame();

@@ -190,12 +190,6 @@ protected:
         Window_BringToFront();
         MouseX() = MouseY() = 0;
     }
-    void TearDown() override {
-        Window_Destroy();
-        Window_ResetState();
-        Platform_Set(nullptr);
-        PhaseTest::TearDown();
-    }
     // The mouse of the step's input: until views run, the room position is the window's.
     static int32_t& MouseX() { return IO_Step.mouseX[0]; }
     static int32_t& MouseY() { return IO_Step.mouseY[0]; }

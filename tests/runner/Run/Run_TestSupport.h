@@ -1,6 +1,6 @@
 // Step-phase tests: a loaded test world (WorldTest) whose handlers write what they saw into one
 // log, with a solid sprite of 16 x 16 pixels and 4 frames at index 0, and the loop's state cleared
-// before and after.
+// before and after (WorldTest resets every area).
 #pragma once
 
 #include <string>
@@ -20,22 +20,9 @@ class PhaseTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        Phases_ResetState();
-        Run_ResetState();
-        IO_ResetState();
         Sprite_Init();
         world::AddSolidSprite(16, 16, 4, 0, 0, false);  // sprite 0
         Log().clear();
-    }
-    void TearDown() override {
-        Phases_ResetState();
-        Run_ResetState();
-        IO_ResetState();
-        Timing_ResetState();
-        Timing_SetWaitHook(nullptr);
-        WorldTest::TearDown();
-        Sprite_Free();
-        Texture_FreeAll();
     }
 
     static std::vector<std::string>& Log() {

@@ -3,17 +3,18 @@
 
 #include "Files/IO/IO_Window.h"
 #include "Files/Run/Run_Timing.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "Run_TestClock.h"
 
 namespace {
 
 class TimingTest : public ::testing::Test {
 protected:
-    void SetUp() override { testclock::Install(); }
-    void TearDown() override {
-        Timing_ResetState();
-        Window_ResetState();
+    void SetUp() override {
+        Runtime_ResetAll();
+        testclock::Install();
     }
+    void TearDown() override { Runtime_ResetAll(); }
 };
 
 TEST_F(TimingTest, NowCountsFromTheOrigin) {

@@ -19,6 +19,7 @@
 #include "Files/GameData/GameData_File.h"
 #include "Files/Code/Code_ErrorReport.h"
 #include "Files/Runner/Runner_Load.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "Files/Code/Code_Numeric.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Run/Run_PendingRoom.h"
@@ -78,49 +79,15 @@ public:
 class GameDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedTrace = TraceConsole;
-        savedMessage = MessageConsole;
+        Runtime_ResetAll();
         TraceConsole = &trace;
         MessageConsole = &message;
-        savedHeadless = HeadlessMode;
         HeadlessMode = true;  // no dialogs
-        Clean();
         info.codeTable = testgame::CodeTable();
         info.codeCount = testgame::kCodeCount;
         GameData_SetCompiledGame(&info);
     }
-    void TearDown() override {
-        Clean();
-        TraceConsole = savedTrace;
-        MessageConsole = savedMessage;
-        HeadlessMode = savedHeadless;
-    }
-
-    static void Clean() {
-        Object_FreeAll();
-        Room_Free();
-        Script_Free();
-        TimeLine_Free();
-        Language_Free();
-        Options_ResetAll();
-        Code_FreeAll();
-        GameData_Forget();
-        for (const char* tag : {"EXTN", "SOND", "AUDO", "AGRP", "SPRT", "BGND", "PATH", "SHDR", "FONT"})
-            GameData_SetChunkReader(tag, nullptr, nullptr);
-        GameData_SetCompiledGame(nullptr);
-        Variable_Global_Free();
-        Code_Variable_Free();
-        Variable_BuiltIn_Clear();
-        Function_Clear();
-        Function_SetNameResolvers(nullptr, nullptr);
-        Error_ResetReportState();
-        Error_ResetState();
-        Options_SetDefaults();
-        ScriptObjectMode = false;
-        PendingRoom = ROOM_NONE;
-        ComparisonEpsilon = COMPARISON_EPSILON_DEFAULT;
-        CurrentEvent = {0, 0, 0, 0};
-    }
+    void TearDown() override { Runtime_ResetAll(); }
 
     // Writes and loads the game through both passes; false when either pass fails.
     bool Load(const gamedata::GameData& game) {
@@ -143,9 +110,6 @@ protected:
     std::vector<uint8_t> data;
     ErrorCapture errors;
     RecordingConsole trace, message;
-    tagIConsole* savedTrace = nullptr;
-    tagIConsole* savedMessage = nullptr;
-    bool savedHeadless = false;
 };
 
 // A small game touching every table this area loads.

@@ -12,24 +12,15 @@
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Runner/Runner_Load.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
 
 class CommandLineTest : public ::testing::Test {
 protected:
-    void SetUp() override { Clean(); }
-    void TearDown() override { Clean(); }
-    static void Clean() {
-        CommandLine_Reset();
-        Timing_ResetState();
-        MemoryManager::Free(GameFileName);
-        GameFileName = nullptr;
-        HeadlessMode = false;
-        Option_ShowErrors = true;
-        Code_OldExecution = false;
-        GameData_ForceWindowed = false;
-    }
+    void SetUp() override { Runtime_ResetAll(); }
+    void TearDown() override { Runtime_ResetAll(); }
     static void Parse(std::vector<std::string> words) {
         words.insert(words.begin(), "isofront");
         CommandLine_Parse(words);

@@ -31,6 +31,7 @@
 #include "Files/Code/Code_ErrorReport.h"
 #include "Files/Runner/Runner_Load.h"
 #include "Files/Runner/Runner_Main.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "Files/Code/Code_Numeric.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/Object/Object_Event.h"
@@ -119,6 +120,7 @@ int Count(const std::vector<std::string>& events, const std::string& label) {
 class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
+        Runtime_ResetAll();
         char pattern[] = "/tmp/endtoend_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
@@ -134,21 +136,7 @@ protected:
             a = nullptr;
     }
     void TearDown() override {
-        Runner_ResetState();
-        CommandLine_Reset();
-        Timing_ResetState();
-        Window_ResetState();
-        IO_ResetState();
-        GameData_SetCompiledGame(nullptr);
-        Error_ResetReportState();
-        Error_ResetState();
-        Options_SetDefaults();
-        ScriptObjectMode = false;
-        PendingRoom = ROOM_NONE;
-        ComparisonEpsilon = COMPARISON_EPSILON_DEFAULT;
-        CurrentEvent = {0, 0, 0, 0};
-        HeadlessMode = false;
-        ChainedGameRunning = false;
+        Runtime_ResetAll();
         for (auto& a : Actions())
             a = nullptr;
         std::error_code ignored;

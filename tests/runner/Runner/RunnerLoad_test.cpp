@@ -42,21 +42,9 @@ protected:
         Error_SetHandlers(handlers);
     }
     void TearDown() override {
-        EndGame();
-        RoomRun_Reset();
-        Running = false;
-        RunConfig = RunConfiguration{};
-        Process_SetExitRoutine(nullptr);
-        FreeGameData();
-        MemoryManager::Free(GameFileName);
-        GameFileName = nullptr;
-        OrientLandscape = OrientLandscapeFlipped = OrientPortrait = OrientPortraitFlipped = true;
-        LoadSave_SetBundleRoot(nullptr);
-        LoadSave_SetWorkingDirectory(nullptr);
-        LoadSave_Reset();
+        GameDataTest::TearDown();
         std::string command = "rm -rf '" + folder + "'";
         EXPECT_EQ(system(command.c_str()), 0);
-        GameDataTest::TearDown();
     }
     void WriteText(const std::string& name, const std::string& text) {
         FILE* f = fopen((folder + "/" + name).c_str(), "wb");

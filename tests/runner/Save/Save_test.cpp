@@ -51,10 +51,7 @@ protected:
         fs::create_directories(top / "save");
         saveEnv.emplace("PLOVIK_SAVE_ROOT", (top / "save").c_str());
         LoadSave_SetBundleRoot(top.c_str());
-        LoadSave_Reset();
         GetSavePrePend();
-        SaveGame_Reset();
-        Buffer_DeleteAll();
         game.objects = {MakeObject("a"), MakeObject("b")};
         gamedata::Room kept = MakeRoom("kept", {{10, 20, kA, 100001}, {30, 40, kB, 100002}});
         kept.persistent = true;
@@ -64,13 +61,8 @@ protected:
         game.instanceVariables = 3;
     }
     void TearDown() override {
-        SaveGame_Reset();
-        Buffer_DeleteAll();
-        Run_ResetState();
         WorldTest::TearDown();
         saveEnv.reset();
-        LoadSave_SetBundleRoot(nullptr);
-        LoadSave_Reset();
         fs::remove_all(top);
     }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Files/Runner/Runner_Reset.h"
 #include "Files/Sprite/Sprite_ImageDecode.h"
 #include "Files/Sprite/Sprite_PNG.h"
 #include "Platform/MemoryManager.h"
@@ -37,9 +38,9 @@ int32_t Scale() {
 
 class Png : public ::testing::Test {
 protected:
+    void SetUp() override { Runtime_ResetAll(); }
     void TearDown() override {
-        ReadPNG_Free();
-        ReadPNG_SetTextureScaleSource(nullptr);
+        Runtime_ResetAll();
         g_scale = 1;
     }
 };

@@ -18,6 +18,7 @@
 #include "Files/Graphics/Transforms.h"
 #include "Files/IO/IO_LoadSave.h"
 #include "Files/GameData/GameData_File.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "runner/Graphics/Texture_TestSupport.h"
@@ -44,13 +45,11 @@ protected:
         fs::create_directories(top / "save");
         oldSave = getenv("PLOVIK_SAVE_ROOT") ? getenv("PLOVIK_SAVE_ROOT") : "";
         setenv("PLOVIK_SAVE_ROOT", (top / "save").c_str(), 1);
+        Runtime_ResetAll();
         LoadSave_SetBundleRoot(top.c_str());
-        LoadSave_Reset();
         GetSavePrePend();  // its one-time log line is not what the tests look at
-        Texture_FreeAll();
         Sprite_Init();
         Draw_Set(&draw);
-        GR_Transforms_ResetGlobals();
         GR_ComputeVisibleArea(0, 0, 1000, 1000, 0);
         GR_MarkViewChanged();
         GameVersion2 = false;
@@ -58,19 +57,11 @@ protected:
         Builtin_SetErrorReporter(RecordReport);
     }
     void TearDown() override {
-        Builtin_SetErrorReporter(nullptr);
-        Draw_Set(nullptr);
-        Sprite_Free();
-        Sprite_SetHttpGet(nullptr);
-        Texture_FreeAll();
-        GameData_Forget();
-        GameVersion2 = false;
+        Runtime_ResetAll();
         if (oldSave.empty())
             unsetenv("PLOVIK_SAVE_ROOT");
         else
             setenv("PLOVIK_SAVE_ROOT", oldSave.c_str(), 1);
-        LoadSave_SetBundleRoot(nullptr);
-        LoadSave_Reset();
         fs::remove_all(top);
     }
     void Put(const std::string& name, const std::string& bytes) {

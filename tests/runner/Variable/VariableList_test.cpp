@@ -6,6 +6,7 @@
 #include "Files/Buffer/IBuffer.h"
 #include "Files/Code/Code_Console.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "Files/Variable/Variable.h"
 #include "Files/Variable/Variable_List.h"
 
@@ -21,19 +22,13 @@ std::string* g_trace = nullptr;
 class VariableList : public ::testing::Test {
 protected:
     void SetUp() override {
+        Runtime_ResetAll();
         g_trace = &trace;
         ConsoleDebuggerSink = [](const char* text) { *g_trace += text; };
-        savedHeadless = HeadlessMode;
         HeadlessMode = true;
     }
-    void TearDown() override {
-        ConsoleDebuggerSink = nullptr;
-        HeadlessMode = savedHeadless;
-        Option_MarkUnsetVariables = false;
-        Code_Variable_Free();
-    }
+    void TearDown() override { Runtime_ResetAll(); }
     std::string trace;
-    bool savedHeadless = false;
 };
 
 TEST_F(VariableList, NamesSharingABucketAreBothFound) {

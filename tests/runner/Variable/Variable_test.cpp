@@ -8,6 +8,7 @@
 #include "Files/Buffer/IBuffer.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/Object/Object_Instance.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "Files/Variable/Variable.h"
 #include "Files/Variable/Variable_List.h"
 #include "support/ErrorCapture.h"
@@ -40,19 +41,8 @@ ScriptValue Real(double d) {
 
 class Variables : public ::testing::Test {
 protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override {
-        Reset();
-        ShowMessage_SetHandler(nullptr);
-    }
-    static void Reset() {
-        Variable_Global_Free();
-        Variable_BuiltIn_Clear();
-        Code_Variable_Free();
-        Code_Variable_NewLayout = false;
-        ScriptObjectMode = false;
-        Function_Clear();
-    }
+    void SetUp() override { Runtime_ResetAll(); }
+    void TearDown() override { Runtime_ResetAll(); }
     ErrorCapture errors;
 };
 

@@ -6,6 +6,7 @@
 #include "Files/Option/Option_Main.h"
 #include "Files/Graphics/Texture_Table.h"
 #include "Files/Room/Room_Collision.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "runner/World/WorldTestSupport.h"
 
 namespace {
@@ -15,15 +16,11 @@ protected:
     // Sprite 0: a precise 32 x 32 image in 4 frames with its mask box (0, 0, 31, 31) and the origin
     // in the middle.
     void SetUp() override {
+        Runtime_ResetAll();
         Sprite_Init();
         world::AddSolidSprite(32, 32, 4, 16, 16, true);
     }
-    void TearDown() override {
-        CollisionTree_Delete();
-        Option_CollisionTree = false;
-        Sprite_Free();
-        Texture_FreeAll();
-    }
+    void TearDown() override { Runtime_ResetAll(); }
     CInstance instance{100.0f, 100.0f, 100001, 0};
 };
 

@@ -86,22 +86,14 @@ protected:
         ExitCodes().clear();
         for (auto& h : world::Handlers())
             h = nullptr;
-        Variable_BuiltIn_ResetState();
         Variable_BuiltIn_Init();
         game.instanceVariables = 8;
         game.globalVariables = 4;
     }
     void TearDown() override {
-        RoomRun_Reset();
-        InstanceIdMap.Free();
-        Object_FreeInstanceLists();
-        Event_FreeLists();
-        EventRecursionDepth = 0;
-        Variable_BuiltIn_ResetState();
-        Process_SetExitRoutine(nullptr);
+        GameDataTest::TearDown();
         for (auto& h : world::Handlers())
             h = nullptr;
-        GameDataTest::TearDown();
     }
 
     static std::vector<int>& ExitCodes() {

@@ -35,11 +35,6 @@ protected:
         FileSandbox::SetUp();
         Zip_InstallUnzipRoutine();
     }
-    void TearDown() override {
-        Zip_SetLimits(ZIP_MAX_ENTRY_BYTES, ZIP_MAX_TOTAL_BYTES);
-        FileBuiltins_SetUnzipRoutine(nullptr);
-        FileSandbox::TearDown();
-    }
 };
 
 TEST_F(Unzip, EntriesLandUnderTheDestinationInTheSaveArea) {

@@ -1,0 +1,296 @@
+#include "Files/Runner/Runner_Reset.h"
+
+#include <iterator>
+
+#include "Files/Background/Background_Class.h"
+#include "Files/Background/Background_Main.h"
+#include "Files/Base/Base_Hash.h"
+#include "Files/Base/Base_Random.h"
+#include "Files/Buffer/Buffer_Table.h"
+#include "Files/Code/Code_CodeObject.h"
+#include "Files/Code/Code_Console.h"
+#include "Files/Code/Code_Constant.h"
+#include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_ErrorReport.h"
+#include "Files/Code/Code_Numeric.h"
+#include "Files/Code/Code_Trace.h"
+#include "Files/DataStructures/DS_Tables.h"
+#include "Files/Font/Font_Class.h"
+#include "Files/Font/Font_Main.h"
+#include "Files/Function/Function_File.h"
+#include "Files/Function/Function_Frame.h"
+#include "Files/Function/Function_Input.h"
+#include "Files/Function/Function_Motion.h"
+#include "Files/Function/Function_Table.h"
+#include "Files/GameData/GameData_Compiled.h"
+#include "Files/GameData/GameData_File.h"
+#include "Files/Graphics/Draw_Interface.h"
+#include "Files/Graphics/Graphics_Frame.h"
+#include "Files/Graphics/Graphics_Primitives.h"
+#include "Files/Graphics/Graphics_Surface.h"
+#include "Files/Graphics/Graphics_Text.h"
+#include "Files/Graphics/Graphics_TextureSlots.h"
+#include "Files/Graphics/Graphics_View.h"
+#include "Files/Graphics/Image_Builtin.h"
+#include "Files/Graphics/Matrix.h"
+#include "Files/Graphics/Texture_Table.h"
+#include "Files/Graphics/Transforms.h"
+#include "Files/Graphics_API/DeviceTexture.h"
+#include "Files/Graphics_API/Device_Display.h"
+#include "Files/Graphics_API/GPUState.h"
+#include "Files/Graphics_API/VertexBatcher.h"
+#include "Files/Graphics_API/VertexFormat.h"
+#include "Files/IO/IO_Csv.h"
+#include "Files/IO/IO_Display.h"
+#include "Files/IO/IO_ErrorDialog.h"
+#include "Files/IO/IO_FileTables.h"
+#include "Files/IO/IO_Folder.h"
+#include "Files/IO/IO_FrameTiming.h"
+#include "Files/IO/IO_Input.h"
+#include "Files/IO/IO_LoadSave.h"
+#include "Files/IO/IO_MouseView.h"
+#include "Files/IO/IO_Process.h"
+#include "Files/IO/IO_Record.h"
+#include "Files/IO/IO_Window.h"
+#include "Files/IO/IO_Zip.h"
+#include "Files/Language/Language_Main.h"
+#include "Files/Motion/Motion_Grid.h"
+#include "Files/Object/Object_Base.h"
+#include "Files/Object/Object_Event.h"
+#include "Files/Object/Object_Instance.h"
+#include "Files/Object/Object_Table.h"
+#include "Files/Option/Option_Main.h"
+#include "Files/Path/Path_Main.h"
+#include "Files/Room/Room_Collision.h"
+#include "Files/Room/Room_Run.h"
+#include "Files/Room/Room_Table.h"
+#include "Files/Run/Run_Main.h"
+#include "Files/Run/Run_PendingRoom.h"
+#include "Files/Run/Run_Phases.h"
+#include "Files/Run/Run_Save.h"
+#include "Files/Run/Run_Timing.h"
+#include "Files/Runner/Runner_CommandLine.h"
+#include "Files/Runner/Runner_Load.h"
+#include "Files/Runner/Runner_Main.h"
+#include "Files/Script/Script_Main.h"
+#include "Files/Script/TimeLine_Main.h"
+#include "Files/Sprite/Sprite_Main.h"
+#include "Files/Sprite/Sprite_PNG.h"
+#include "Files/Variable/Variable.h"
+#include "Files/Variable/Variable_Builtin.h"
+#include "Platform/MemoryManager.h"
+
+namespace {
+
+// Kept across a chained game's restart (reset only by Runtime_ResetAll), or released with the run.
+enum class Lifetime { Run, Process };
+
+struct AreaReset {
+    const char* name;
+    void (*reset)();
+    Lifetime lifetime;
+};
+
+// ---- Rows made of more than one call of an area ----
+void ResetNumbers() {
+    ComparisonEpsilon = COMPARISON_EPSILON_DEFAULT;
+}
+void FreeConstants() {
+    Code_Constant_Free();
+    Code_Constant_SetPlatformRegistration(nullptr);
+}
+void FreeCode() {
+    Code_FreeAll();
+    TraceFrameHead = nullptr;
+}
+void ResetExecution() {
+    Code_SetBytecodeRunner(nullptr);
+    Code_OldExecution = false;
+}
+void FreeVariableNames() {
+    Code_Variable_Free();
+    Code_Variable_NewLayout = false;
+}
+// Whatever script objects are still alive go with the run, then the pool of freed ones. Instances
+// belong to their rooms (freed above); one still listed here is someone else's and only forgotten.
+void FreeScriptObjects() {
+    for (int32_t i = ObjectTable_Capacity() - 1; i >= 0; --i) {
+        QzObjectBase* object = ObjectTable_Get(i);
+        if (object && object->objectClass != OBJECT_CLASS_INSTANCE) QzObjectBase_Free(object);
+    }
+    ObjectTable_Free();
+    QzObjectBase_FreePool();
+}
+void ResetSandbox() {
+    LoadSave_SetWorkingDirectory(nullptr);
+    LoadSave_SetBundleRoot(nullptr);
+    LoadSave_SetGameName(nullptr);
+    LoadSave_Reset();
+    Zip_SetLimits(ZIP_MAX_ENTRY_BYTES, ZIP_MAX_TOTAL_BYTES);
+}
+// Open files are closed (written out), then the tables and the binary mode start afresh.
+void CloseFiles() {
+    FileTables_Shutdown();
+    TextFiles_CloseAll();
+    FileTables_ClearBinary();
+    FileTables_ClearText();
+}
+void CloseWindow() {
+    Window_Destroy();
+    ZidPlus_Shutdown();
+    Window_ResetState();
+}
+void ResetDevice() {
+    GR_D3D_End();
+    GR_D3D_ResetGlobals();
+}
+void FreeVertexFormats() {
+    VertexFormat_FreeAll();
+    VertexFormat_ResetGlobals();
+}
+void FreeTextures() {
+    GR_Texture_FreeAll();
+    TexturePage_FreeAll();
+}
+void ResetTransforms() {
+    GR_Transforms_ResetGlobals();
+    Frustum_Reset();
+}
+void FreeSprites() {
+    Sprite_Free();
+    Sprite_SetHttpGet(nullptr);
+    ReadPNG_Free();
+    ReadPNG_SetTextureScaleSource(nullptr);
+}
+void FreeBackgrounds() {
+    Background_Free();
+    Background_SetHttpGet(nullptr);
+    Background_SetImageDecoders(ImageDecoders{});
+}
+void FreeFonts() {
+    Font_Free();
+    Font_FreeDefault();
+    Font_SetBuiltinSource(BuiltinFontSource{nullptr, nullptr});
+    Font_SetSpriteServices(FontSpriteServices{});
+}
+void ResetEvents() {
+    Event_FreeLists();
+    CurrentEvent = {0, 0, 0, 0};
+    EventRecursionDepth = 0;
+}
+void FreeInstances() {
+    InstanceIdMap.Free();
+    Object_FreeInstanceLists();
+}
+void ResetLoop() {
+    Run_ResetState();
+    Phases_ResetState();
+    PendingRoom = ROOM_NONE;
+}
+void ForgetGame() {
+    MemoryManager::Free(GameFileName);
+    GameFileName = nullptr;
+    OrientLandscape = OrientLandscapeFlipped = OrientPortrait = OrientPortraitFlipped = true;
+}
+void ResetCommandLine() {
+    CommandLine_Reset();
+    GameData_ForceWindowed = false;
+    MemoryManager::Free(FirstGameFileName);
+    FirstGameFileName = nullptr;
+}
+
+// Every area's reset in dependency order: an area comes after the areas it stands on. Both walks
+// go from the end, so nothing is freed while an area above still holds it; the end of a run skips
+// the Process rows. A new area adds its row above the first area that holds something of it.
+constexpr AreaReset kAreas[] = {
+    // The start sequence's wiring (hooks, host, command line, chained request): set up before any
+    // area and taken back after all of them, so an area's reset still finds its hooks.
+    {"start sequence: wiring and host", Runner_ResetState, Lifetime::Process},
+    {"base: random numbers", Random_Reset, Lifetime::Process},
+    {"base: message box", [] { ShowMessage_SetHandler(nullptr); }, Lifetime::Process},
+    {"run: clock and sleep", Timing_ResetState, Lifetime::Process},
+    {"code: consoles", Console_ResetState, Lifetime::Process},
+    {"code: error flags", Error_ResetState, Lifetime::Process},
+    {"code: how code runs", ResetExecution, Lifetime::Process},
+    {"code: error report", Error_ResetReportState, Lifetime::Run},
+    {"code: numbers", ResetNumbers, Lifetime::Run},
+    {"code: constants", FreeConstants, Lifetime::Run},
+    {"code: code objects and trace frames", FreeCode, Lifetime::Run},
+    {"script objects", FreeScriptObjects, Lifetime::Run},
+    {"variables: names", FreeVariableNames, Lifetime::Run},
+    {"variables: built-in rows", Variable_BuiltIn_Clear, Lifetime::Run},
+    {"variables: global object", Variable_Global_Free, Lifetime::Run},
+    {"variables: built-in values", Variable_BuiltIn_ResetState, Lifetime::Run},
+    {"functions: built-in table", Function_Clear, Lifetime::Run},
+    {"functions: error reporter", [] { Builtin_SetErrorReporter(nullptr); }, Lifetime::Process},
+    {"functions: file built-ins", FileBuiltins_Reset, Lifetime::Run},
+    {"functions: motion planning", MP_ResetSettings, Lifetime::Run},
+    {"functions: input waits", Function_Input_ResetState, Lifetime::Process},
+    {"io: processes", Process_Reset, Lifetime::Process},
+    {"io: frame timing", FrameTiming_ResetState, Lifetime::Process},
+    {"io: sandbox roots", ResetSandbox, Lifetime::Run},
+    {"io: folders", Folder_Reset, Lifetime::Run},
+    {"io: csv grids", [] { CSV_SetGridApi(nullptr); }, Lifetime::Run},
+    {"io: open files", CloseFiles, Lifetime::Run},
+    {"io: input recording", IO_RecordingReset, Lifetime::Run},
+    {"io: input", IO_ResetState, Lifetime::Run},
+    {"io: display", Display_ResetState, Lifetime::Run},
+    {"io: mouse mapping through views", ViewPorts_ClearAll, Lifetime::Run},
+    {"io: window", CloseWindow, Lifetime::Run},
+    {"io: error dialog", ErrorDialog_ResetState, Lifetime::Process},
+    {"start sequence: graphics device", Runner_ReleaseDevice, Lifetime::Run},
+    {"graphics device: display", ResetDevice, Lifetime::Run},
+    {"graphics device: vertex formats", FreeVertexFormats, Lifetime::Run},
+    {"graphics device: textures", DeviceTexture_ResetGlobals, Lifetime::Run},
+    {"graphics device: render state", GPUState_ResetGlobals, Lifetime::Run},
+    {"graphics device: batcher", GR_Batch_ResetGlobals, Lifetime::Run},
+    {"graphics: texture table", FreeTextures, Lifetime::Run},
+    {"graphics: surfaces", GR_Surface_ResetGlobals, Lifetime::Run},
+    {"graphics: views", GR_View_ResetGlobals, Lifetime::Run},
+    {"graphics: transforms", ResetTransforms, Lifetime::Run},
+    {"graphics: drawing", GR_Draw_ResetGlobals, Lifetime::Run},
+    {"graphics: text", GR_Text_Shutdown, Lifetime::Run},
+    {"graphics: texture slots", GR_TextureSlots_ResetGlobals, Lifetime::Run},
+    {"graphics: frame", GR_Frame_ResetGlobals, Lifetime::Run},
+    {"graphics: built-in images", [] { BuiltinImages_Register(nullptr); }, Lifetime::Run},
+    {"graphics: 2-D drawing layer", [] { Draw_Set(nullptr); }, Lifetime::Run},
+    {"buffers", Buffer_DeleteAll, Lifetime::Run},
+    {"data structures", DataStructures_Reset, Lifetime::Run},
+    // The compiled game's record takes the code source and CompiledCode with it.
+    {"game data: compiled game", [] { GameData_SetCompiledGame(nullptr); }, Lifetime::Process},
+    {"game data: the file and its reader", FreeGameData, Lifetime::Run},
+    {"options", Options_ResetAll, Lifetime::Run},
+    {"language", Language_Free, Lifetime::Run},
+    {"sprites", FreeSprites, Lifetime::Run},
+    {"backgrounds", FreeBackgrounds, Lifetime::Run},
+    {"fonts", FreeFonts, Lifetime::Run},
+    {"paths", Path_Init, Lifetime::Run},
+    {"scripts", Script_Free, Lifetime::Run},
+    {"timelines", TimeLine_Free, Lifetime::Run},
+    {"objects: table", Object_FreeAll, Lifetime::Run},
+    {"objects: event lists", ResetEvents, Lifetime::Run},
+    {"objects: instances", FreeInstances, Lifetime::Run},
+    {"motion grids", MotionGrid_DestroyAll, Lifetime::Run},
+    {"rooms: collision tree", CollisionTree_Delete, Lifetime::Run},
+    {"rooms: table", Room_Free, Lifetime::Run},
+    {"rooms: live room and kept instances", RoomRun_Reset, Lifetime::Run},
+    {"run: loop", ResetLoop, Lifetime::Run},
+    {"run: saves", SaveGame_Reset, Lifetime::Run},
+    {"start sequence: the game's file and settings", ForgetGame, Lifetime::Run},
+    {"start sequence: command line", ResetCommandLine, Lifetime::Process},
+};
+
+void Walk(bool wholeProcess) {
+    for (auto row = std::rbegin(kAreas); row != std::rend(kAreas); ++row)
+        if (wholeProcess || row->lifetime == Lifetime::Run) row->reset();
+}
+
+}  // namespace
+
+void Runtime_ResetAll() {
+    Walk(true);
+}
+
+void Runtime_ResetRun() {
+    Walk(false);
+}

@@ -1,0 +1,116 @@
+// The one reset list: after a loaded game and a world in play, Runtime_ResetAll leaves every table
+// empty and every global at its first value; the end of a run (Runtime_ResetRun) releases the same
+// things but keeps what a chained game's restart needs.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Files/Buffer/Buffer_Table.h"
+#include "Files/Code/Code_Console.h"
+#include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_Numeric.h"
+#include "Files/DataStructures/DS_Tables.h"
+#include "Files/Function/Function_Table.h"
+#include "Files/GameData/GameData_Compiled.h"
+#include "Files/Graphics/Texture_Table.h"
+#include "Files/Language/Language_Main.h"
+#include "Files/Object/Object_Base.h"
+#include "Files/Option/Option_Run.h"
+#include "Files/Room/Room_Run.h"
+#include "Files/Run/Run_PendingRoom.h"
+#include "Files/Run/Run_Timing.h"
+#include "Files/Runner/Runner_Main.h"
+#include "Files/Runner/Runner_Reset.h"
+#include "runner/Run/Run_TestClock.h"
+#include "runner/World/WorldTestSupport.h"
+
+namespace {
+
+class ResetList : public WorldTest {
+protected:
+    // A loaded game with a room entered, and a little of everything else the areas hold.
+    void Play() {
+        game = SampleGame();
+        ASSERT_TRUE(Load(game)) << GameData_File.Error();
+        BuildObjectEventLists();
+        StartFirstRoom();
+        ASSERT_NE(CurrentRoom, nullptr);
+        Function_Add("probe", nullptr, 0, 0);
+        map = DsMap_CreateFromPairs({{"k", 1, nullptr}});
+        buffer = Buffer_Create(16, 1, 1);
+        texture = Texture_Create(4, 4);
+        ComparisonEpsilon = 0.5;
+        PendingRoom = 1;
+        ScriptErrorPending = true;
+    }
+
+    // What must be empty after the loaded game is released, as (name, still held).
+    std::vector<std::pair<const char*, bool>> Held() const {
+        return {{"objects", Object_GetCount() != 0},
+                {"rooms", Room_GetCount() != 0},
+                {"room order", Room_OrderCount() != 0},
+                {"scripts", Script_GetCount() != 0},
+                {"timelines", TimeLine_GetCount() != 0},
+                {"option constants", Option_ConstantCount != 0},
+                {"languages", LanguageCount != 0},
+                {"live room", CurrentRoom != nullptr},
+                {"built-ins", Function_Count() != 0},
+                {"data structure", DsMap_Get(map) != nullptr},
+                {"buffer", Buffer_Get(buffer) != nullptr},
+                {"texture", Texture_Exists(texture)},
+                {"comparison epsilon", ComparisonEpsilon != COMPARISON_EPSILON_DEFAULT},
+                {"pending room", PendingRoom != ROOM_NONE}};
+    }
+    static void ExpectNoneHeld(const std::vector<std::pair<const char*, bool>>& held) {
+        for (const auto& [name, stillHeld] : held)
+            EXPECT_FALSE(stillHeld) << name;
+    }
+
+    int32_t map = -1, buffer = -1, texture = -1;
+};
+
+TEST_F(ResetList, ResetAllReleasesEveryAreaAndTakesBackWhatWasHandedOver) {
+    Play();
+    Runtime_ResetAll();
+    ExpectNoneHeld(Held());
+    EXPECT_FALSE(ScriptErrorPending);
+    // The start state: the standard consoles, no compiled game, nothing left in the object table.
+    EXPECT_NE(TraceConsole, &trace);
+    EXPECT_NE(MessageConsole, &message);
+    EXPECT_FALSE(HeadlessMode);
+    EXPECT_EQ(GameData_GetCompiledGame(), nullptr);
+    EXPECT_FALSE(CompiledCode);
+    EXPECT_EQ(ObjectTable_Count(), 0);
+    // A second reset finds nothing to do, and the game loads again from the start.
+    Runtime_ResetAll();
+    GameData_SetCompiledGame(&info);
+    TraceConsole = &trace;
+    MessageConsole = &message;
+    ASSERT_TRUE(Load(game)) << GameData_File.Error();
+    EXPECT_EQ(Object_GetCount(), 2);
+    EXPECT_EQ(Room_OrderCount(), 2);
+}
+
+TEST_F(ResetList, TheEndOfARunKeepsWhatAChainedGameNeeds) {
+    testclock::Install(5000000);
+    CommandLineArguments = {"isofront", "-game", "next.win"};
+    RunConfig.hasExitGame = true;
+    ChainedGameRunning = true;
+    Play();
+    Runtime_ResetRun();
+    ExpectNoneHeld(Held());
+    EXPECT_EQ(GameData_GetCompiledGame(), &info);
+    EXPECT_TRUE(CompiledCode);
+    EXPECT_EQ(CommandLineArguments, (std::vector<std::string>{"isofront", "-game", "next.win"}));
+    EXPECT_TRUE(RunConfig.hasExitGame);
+    EXPECT_TRUE(ChainedGameRunning);
+    EXPECT_EQ(TraceConsole, &trace);
+    testclock::Step() = 0;
+    const int64_t now = Timing_Now();
+    testclock::Now() += 40;
+    EXPECT_EQ(Timing_Now(), now + 40) << "the test clock is still the clock";
+}
+
+}  // namespace
