@@ -7,6 +7,7 @@
 #include "Files/Base/Base_Random.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "kit/Kit.h"
 #include "support/ErrorCapture.h"
 
@@ -24,16 +25,12 @@ const Builtin kPointDirection{&g_names[0]}, kLengthDirX{&g_names[1]}, kLengthDir
 class KitDirectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Function_Clear();
+        Runtime_ResetAll();
         MathFunctions_Register();
         GeometryFunctions_Register();
         Function_ResolveCompiledNames(g_names);
-        Random_Reset();
     }
-    void TearDown() override {
-        Function_Clear();
-        Random_Reset();
-    }
+    void TearDown() override { Runtime_ResetAll(); }
     ErrorCapture errors;
 };
 

@@ -168,6 +168,13 @@ TEST_F(DateTest, TheZoneSettingIsTheGamesOwn) {
     EXPECT_EQ(Real("date_get_day", {d}), 15);
 }
 
+TEST_F(DateTest, TheResetListPutsTheSettingBackToLocal) {
+    EXPECT_EQ(Real("date_get_timezone"), 1);
+    Runtime_ResetAll();
+    DateFunctions_Register();
+    EXPECT_EQ(Real("date_get_timezone"), 0);
+}
+
 // Local time is the process's zone (here five hours west of UTC, no daylight saving); the
 // setting, not TZ, decides which conversions are used, and date_inc_* stays in UTC.
 TEST_F(DateTest, LocalTimeFollowsTheProcesssZone) {

@@ -17,6 +17,7 @@
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "support/ErrorCapture.h"
 
 namespace mathtest {
@@ -69,8 +70,7 @@ inline std::vector<std::string>& Reports() {
 class MathTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Reset();
-        Function_Clear();
+        Runtime_ResetAll();
         ArrayFunctions_Register();
         MathFunctions_Register();
         StringFunctions_Register();
@@ -82,14 +82,7 @@ protected:
     }
     void TearDown() override {
         results.clear();
-        Builtin_SetErrorReporter(nullptr);
-        Function_Clear();
-        Reset();
-    }
-    static void Reset() {
-        Random_Reset();
-        ComparisonEpsilon = COMPARISON_EPSILON_DEFAULT;
-        Date_ResetState();
+        Runtime_ResetAll();
     }
 
     // Calls the named built-in with the arguments as given (the routine borrows them, as from
