@@ -32,7 +32,7 @@
 // Pieces: Kit_Value.h (wq::Value, and the table of which spelling takes which operator routine),
 // Kit_Compare.h (Eq, Lt, Gt ...), Kit_Variables.h (variables, Of), Kit_Scope.h (the frame, calls,
 // arguments, the kit's own built-in names), Kit_With.h (with blocks), Kit_Entry.h (WQ_EVENT,
-// WQ_SCRIPT).
+// WQ_SCRIPT), Kit_Direct.h (the runtime's direct entries: PointDirection, LengthDirX, Max ...).
 //
 // Where events go. One file per object, or per family of objects that share code (a parent and
 // its children, the units, the sidebar's buttons), named after it; inside, the object's events in
@@ -97,6 +97,7 @@
 #pragma once
 
 #include "kit/Kit_Compare.h"
+#include "kit/Kit_Direct.h"
 #include "kit/Kit_Entry.h"
 #include "kit/Kit_Scope.h"
 #include "kit/Kit_Value.h"

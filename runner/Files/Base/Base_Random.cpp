@@ -59,6 +59,16 @@ uint32_t Random_Int(int32_t n) {
     return bound ? draw % bound : 0;
 }
 
+int64_t Random_Int64(int64_t n) {
+    const uint64_t low = Random_Next32();
+    const uint64_t high = Random_Next32();
+    const uint64_t draw = ((high << 32) | low) & 0x7FFFFFFFFFFFFFFFull;
+    const uint64_t bound = n < 0 ? 0u - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    if (!bound) return 0;
+    const int64_t r = static_cast<int64_t>(draw % bound);  // below 2^63: fits
+    return n < 0 ? -r : r;
+}
+
 void Random_Reset() {
     for (uint32_t& word : g_state)
         word = 0;

@@ -19,6 +19,10 @@ double Random_Real(double x);
 // A draw modulo |n|, so n and -n give the same range 0 .. |n| - 1. n = 0 still draws (the
 // sequence advances as for any other bound) and answers 0.
 uint32_t Random_Int(int32_t n);
+// Two draws as the low and high words of a 64-bit number with its top bit cleared, modulo |n|,
+// with the sign of n: in [0, n) for positive n, in (n, 0] for negative n. n = 0 still draws both
+// words and answers 0.
+int64_t Random_Int64(int64_t n);
 // Back to the unseeded state: zero words, index 0, seed 0, current mask. For restarts of the
 // process state and tests; a game restart does not call it.
 void Random_Reset();

@@ -103,9 +103,9 @@ int32_t UTF8_CompareN(const char* a, const char* b, int32_t n) {
 }
 
 const char* UTF8_FindSubstring(const char* text, const char* sub) {
-    const int32_t positions = UTF8_Length(text);
+    // Every character position in turn, stopping at the first match (no pass to count them first).
     const int32_t subLength = UTF8_Length(sub);
-    for (int32_t i = 0; i < positions; ++i) {
+    while (*text) {
         if (UTF8_CompareN(text, sub, subLength) == 0) return text;
         UTF8_Decode(&text);
     }

@@ -120,23 +120,40 @@ int64_t QZGI64(ScriptValue* args, int i) {
     }
 }
 
-double QZGR(ScriptValue* args, int i) {
-    const ScriptValue& v = args[i];
+namespace {
+bool NumberOf(const ScriptValue& v, double* out) {
     switch (v.Kind()) {
         case ValueKind::Real:
         case ValueKind::Bool:
-            return v.real;
+            *out = v.real;
+            return true;
         case ValueKind::Int32:
-            return v.i32;
+            *out = v.i32;
+            return true;
         case ValueKind::Int64:
-            return static_cast<double>(v.i64);
+            *out = static_cast<double>(v.i64);
+            return true;
         case ValueKind::String:
         case ValueKind::Object:
-            return ScriptNumber(&v);
+            *out = ScriptNumber(&v);
+            return true;
         default:
-            ReportType("QZGR", args, i);
-            return 0.0;
+            *out = 0.0;
+            return false;
     }
+}
+}  // namespace
+
+double QZGR(ScriptValue* args, int i) {
+    double d;
+    if (!NumberOf(args[i], &d)) ReportType("QZGR", args, i);
+    return d;
+}
+
+double Argument_Number(const ScriptValue* value) {
+    double d;
+    NumberOf(*value, &d);
+    return d;
 }
 
 float QZGF(ScriptValue* args, int i) {

@@ -12,6 +12,9 @@ int32_t QZGI32(ScriptValue* args, int i);
 uint32_t QZGU32(ScriptValue* args, int i);
 int64_t QZGI64(ScriptValue* args, int i);
 double QZGR(ScriptValue* args, int i);
+// QZGR's conversion without the report: a kind QZGR refuses reads as 0 (the direct entries,
+// which compiled code calls without argument checks).
+double Argument_Number(const ScriptValue* value);
 float QZGF(ScriptValue* args, int i);
 // The text of a string argument (null for a string without a record and, silently, for an
 // object); valid while the argument is.

@@ -8,6 +8,7 @@
 #include "Files/Function/Function_Arguments.h"
 #include "Files/Function/Function_Bind.h"
 #include "Files/Function/Function_Builtin.h"
+#include "Files/Function/Function_Direct.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/Graphics/Graphics_Frame.h"

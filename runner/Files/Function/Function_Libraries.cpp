@@ -6,10 +6,12 @@
 
 #include "Files/Code/Code_Console.h"
 #include "Files/Function/Function_Collision.h"
+#include "Files/Function/Function_Date.h"
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_Draw.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Input.h"
+#include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Motion.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_View.h"
@@ -20,7 +22,7 @@ namespace {
 
 struct Library {
     const char* log;         // the trace line before it; null: none
-    void (*registers[4])();  // its tables, in order (null-ended)
+    void (*registers[5])();  // its tables, in order (null-ended)
 };
 
 const Library kLibraries[] = {
@@ -28,8 +30,11 @@ const Library kLibraries[] = {
     {nullptr, {RegisterCameraBuiltins}},
     {"InitWQLFunctions\n", {}},  // the heading of the walk
     {"HighScore..", {}},
-    {"Game..", {MotionFunctions_Register, CollisionFunctions_Register, SaveGameFunctions_Register}},
-    {"Math..", {}},
+    {"Game..",
+     {MotionFunctions_Register, CollisionFunctions_Register, SaveGameFunctions_Register,
+      ContainmentFunctions_Register}},
+    {"Math..",
+     {ArrayFunctions_Register, MathFunctions_Register, StringFunctions_Register, GeometryFunctions_Register}},
     {"Graphic..", {Function_Draw_Register}},
     {"Action..", {}},
     {"File..", {FileBuiltins_Register}},
@@ -37,7 +42,7 @@ const Library kLibraries[] = {
     {"Interaction..", {Function_Input_Register}},
     {"3D..", {}},
     {"Particle..", {}},
-    {"Misc..", {}},
+    {"Misc..", {DateFunctions_Register}},
     {"DS..", {RegisterDataStructureFunctions}},
     {"Sound..", {}},
     {"Physics..", {}},

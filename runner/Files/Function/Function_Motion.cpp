@@ -4,6 +4,7 @@
 
 #include "Files/Function/Function_Arguments.h"
 #include "Files/Function/Function_Builtin.h"
+#include "Files/Function/Function_Direct.h"
 #include "Files/Function/Function_Collision.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Table.h"
@@ -289,14 +290,7 @@ void MP_ResetSettings() {
 }
 
 float Point_Direction(float x1, float y1, float x2, float y2) {
-    float h = x2 - x1, v = y2 - y1;
-    if (h != 0.0f) {
-        float a = std::atan2(v, h) * 180.0f / kPi;
-        return a <= 0.0f ? -a : 360.0f - a;
-    }
-    if (v > 0.0f) return 270.0f;
-    if (v < 0.0f) return 90.0f;
-    return 0.0f;
+    return static_cast<float>(point_direction_direct(x1, y1, x2, y2));  // the point_direction built-in's
 }
 
 namespace {

@@ -46,6 +46,10 @@ int64_t Timing_Now() {
     return g_now() - g_origin;
 }
 
+int64_t Timing_Origin() {
+    return g_origin;
+}
+
 void Timing_Wait(int64_t microseconds) {
     if (microseconds <= 0) return;
     if (microseconds > kLongestWait) microseconds = kLongestWait;

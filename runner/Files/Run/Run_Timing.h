@@ -22,6 +22,8 @@ extern int32_t SleepMargin;
 void Timing_Init();
 // Microseconds since Timing_Init.
 int64_t Timing_Now();
+// The clock's reading at Timing_Init (so Timing_Now() + Timing_Origin() is the clock itself).
+int64_t Timing_Origin();
 // Waits until `microseconds` (at most 3,000,000) have passed: a sleep for all but SleepMargin
 // milliseconds, then a spin that pumps window messages. Ends early when the clock runs backwards.
 // Nothing for 0 or less.

@@ -17,6 +17,7 @@
 #include "Files/DataStructures/DS_Tables.h"
 #include "Files/Font/Font_Class.h"
 #include "Files/Font/Font_Main.h"
+#include "Files/Function/Function_Date.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Input.h"
@@ -220,6 +221,7 @@ constexpr AreaReset kAreas[] = {
     {"functions: error reporter", [] { Builtin_SetErrorReporter(nullptr); }, Lifetime::Process},
     {"functions: file built-ins", FileBuiltins_Reset, Lifetime::Run},
     {"functions: motion planning", MP_ResetSettings, Lifetime::Run},
+    {"functions: date zone setting", Date_ResetState, Lifetime::Run},
     {"functions: input waits", Function_Input_ResetState, Lifetime::Process},
     {"io: processes", Process_Reset, Lifetime::Process},
     {"io: frame timing", FrameTiming_ResetState, Lifetime::Process},

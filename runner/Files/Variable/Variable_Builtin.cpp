@@ -8,6 +8,7 @@
 #include "Files/Background/Background_Main.h"
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_UTF8.h"
+#include "Files/Function/Function_Date.h"
 #include "Files/Function/Function_Instance.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/IO/IO_Display.h"
@@ -490,9 +491,9 @@ bool Get_CurrentTime(CInstance*, int32_t, ScriptValue* result) {
     return SetReal(result, static_cast<double>(now / 1000));
 }
 
+// By the game's zone setting (date_set_timezone).
 bool Now(struct tm* out) {
-    time_t t = time(nullptr);
-    return localtime_r(&t, out) != nullptr;
+    return Date_Now(out);
 }
 enum class DatePart { Year, Month, Day, Weekday, Hour, Minute, Second };
 bool GetDatePart(ScriptValue* result, DatePart part) {

@@ -11,6 +11,7 @@
 #include "Files/Code/Code_Trace.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Function/Function_Draw.h"
+#include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/Graphics/Draw_Interface.h"
 #include "Files/Graphics/Graphics_Draw.h"
@@ -24,11 +25,6 @@ namespace {
 
 // A font of 16 pixel high glyphs, every one 10 wide, on one texture page.
 uint8_t g_glyphs[105 * 4];
-
-// The one built-in the script calls that is not a drawing one: string() of a string is a copy.
-void StringOfText(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    ScriptValue_CopyInto(result, &args[0]);
-}
 
 class GlowTextDevice : public Draw2DTest {
 protected:
@@ -48,7 +44,7 @@ protected:
         GR_Text_Reset();
         Function_Clear();
         Function_Draw_Register();
-        Function_Add("string", StringOfText, 1, 0);
+        MathFunctions_Register();  // string(), the one row the script calls that does not draw
         Function_ResolveCompiledNames(wq::fn::Table);
         device.ClearLog();
     }

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Trace.h"
 #include "Files/DataStructures/DS_Tables.h"
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_Instance.h"
+#include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Code/Code_ErrorReport.h"
@@ -84,72 +86,9 @@ constexpr char kAddCell[] = "mp_grid_add_cell";
 constexpr char kClearCell[] = "mp_grid_clear_cell";
 constexpr char kColourRgb[] = "make_colour_rgb";
 
-template <ValueKind Kind>
-void IsKind(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    ScriptValue_MakeReal(result, args[0].Is(Kind) ? 1 : 0);
-}
-
 ScriptArray* ArrayOf(ScriptValue* v) {
     return v->Is(ValueKind::Array) ? v->arr : nullptr;
 }
-ScriptValue* Element(ScriptValue* v, int32_t row, int32_t column) {
-    ScriptArray* a = ArrayOf(v);
-    if (!a || row < 0 || row >= a->rowCount || column < 0 || column >= a->rows[row].length) return nullptr;
-    return &a->rows[row].items[column];
-}
-
-void String(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    ScriptValue_MakeString(result, TextOf(&args[0]).c_str());
-}
-void Real(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    ScriptValue_MakeReal(result, ScriptValue_ToReal(&args[0]));
-}
-void Floor(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    ScriptValue_MakeReal(result, std::floor(ScriptValue_ToReal(&args[0])));
-}
-void Height(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    ScriptArray* a = ArrayOf(&args[0]);
-    ScriptValue_MakeReal(result, a ? a->rowCount : 0);
-}
-void RowLength(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    ScriptArray* a = ArrayOf(&args[0]);
-    int32_t row = argc > 1 ? ScriptValue_ToInt32(&args[1]) : 0;
-    ScriptValue_MakeReal(result, a && row >= 0 && row < a->rowCount ? a->rows[row].length : 0);
-}
-// Outside the array: the runtime's fatal error text; inside: a copy.
-void ArrayGet(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    if (!ArrayOf(&args[0])) return;
-    int32_t row = 0, column = 0;
-    ArrayIndex_Split(ScriptValue_ToInt32(&args[1]), &row, &column);
-    if (ScriptValue* e = Element(&args[0], row, column))
-        ScriptValue_CopyInto(result, e);
-    else
-        Record("array_get out of range " + std::to_string(row) + "," + std::to_string(column));
-}
-void ArrayGet2D(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    ScriptValue* e = Element(&args[0], ScriptValue_ToInt32(&args[1]), ScriptValue_ToInt32(&args[2]));
-    if (e)
-        ScriptValue_CopyInto(result, e);
-    else
-        ScriptValue_MakeReal(result, 0);
-}
-void StringLength(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    ScriptValue_MakeReal(result, static_cast<double>(TextOf(&args[0]).size()));
-}
-void StringCharAt(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    std::string text = TextOf(&args[0]);
-    int32_t i = ScriptValue_ToInt32(&args[1]);
-    ScriptValue_MakeString(
-        result, i >= 1 && i <= static_cast<int32_t>(text.size()) ? text.substr(i - 1, 1).c_str() : "");
-}
-void StringCount(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    std::string sub = TextOf(&args[0]), text = TextOf(&args[1]);
-    int count = 0;
-    for (size_t at = 0; !sub.empty() && (at = text.find(sub, at)) != std::string::npos; ++at)
-        ++count;
-    ScriptValue_MakeReal(result, count);
-}
-
 // Every stand-in notes the trace chain that called it.
 template <BuiltinRoutine Routine>
 void Seen(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args) {
@@ -158,6 +97,15 @@ void Seen(ScriptValue* result, CInstance* self, CInstance* other, int argc, Scri
         chain += "<" + std::string(f->name);
     FramesSeen().push_back(chain + "<");
     Routine(result, self, other, argc, args);
+}
+
+// The real rows by name; RealRow calls the one being called.
+std::map<std::string, BuiltinRoutine>& RealRows() {
+    static std::map<std::string, BuiltinRoutine> rows;
+    return rows;
+}
+void RealRow(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args) {
+    RealRows().at(CurrentBuiltin->name)(result, self, other, argc, args);
 }
 
 void StringWidth(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -191,28 +139,18 @@ constexpr char kValign[] = "draw_set_valign";
 
 void Register() {
     RegisterDataStructureFunctions();
-    Function_Add("is_array", Seen<IsKind<ValueKind::Array>>, 1, 0);
-    Function_Add("is_bool", Seen<IsKind<ValueKind::Bool>>, 1, 0);
-    Function_Add("is_int32", Seen<IsKind<ValueKind::Int32>>, 1, 0);
-    Function_Add("is_int64", Seen<IsKind<ValueKind::Int64>>, 1, 0);
-    Function_Add("is_matrix", Seen<IsKind<ValueKind::Matrix>>, 1, 0);
-    Function_Add("is_ptr", Seen<IsKind<ValueKind::Pointer>>, 1, 0);
-    Function_Add("is_real", Seen<IsKind<ValueKind::Real>>, 1, 0);
-    Function_Add("is_string", Seen<IsKind<ValueKind::String>>, 1, 0);
-    Function_Add("is_undefined", Seen<IsKind<ValueKind::Undefined>>, 1, 0);
-    Function_Add("is_vec3", Seen<IsKind<ValueKind::Vec3>>, 1, 0);
-    Function_Add("is_vec4", Seen<IsKind<ValueKind::Vec4>>, 1, 0);
-    Function_Add("string", Seen<String>, 1, 0);
-    Function_Add("real", Seen<Real>, 1, 0);
-    Function_Add("floor", Seen<Floor>, 1, 0);
-    Function_Add("array_height_2d", Seen<Height>, 1, 0);
-    Function_Add("array_length_1d", Seen<RowLength>, 1, 0);
-    Function_Add("array_length_2d", Seen<RowLength>, 2, 0);
-    Function_Add("array_get", Seen<ArrayGet>, 2, 0);
-    Function_Add("array_get_2D", Seen<ArrayGet2D>, 3, 0);
-    Function_Add("string_length", Seen<StringLength>, 1, 0);
-    Function_Add("string_char_at", Seen<StringCharAt>, 2, 0);
-    Function_Add("string_count", Seen<StringCount>, 2, 0);
+    // The runtime's own type-check, array, math and string rows, each seen as the stand-ins are.
+    const int first = Function_Count();
+    ArrayFunctions_Register();
+    MathFunctions_Register();
+    StringFunctions_Register();
+    for (int i = first; i < Function_Count(); ++i) {
+        const char* name = nullptr;
+        BuiltinRoutine routine = nullptr;
+        Function_GetInfo(i, &name, &routine, nullptr, nullptr);
+        RealRows()[name] = routine;
+        Function_Replace(name, Seen<RealRow>);
+    }
     Function_Add("show_message", Seen<Recorder<kShowMessage>>, 1, 0);
     Function_Add("game_end", Seen<Recorder<kGameEnd>>, 0, 0);
     Function_Add("show_debug_message", Seen<Recorder<kDebug>>, 1, 0);

@@ -1,7 +1,7 @@
-// Runs the game's library scripts directly, with small stand-ins for the built-ins they call that
-// the runtime does not register yet (type predicates, string and array reads, message boxes,
-// drawing). The stand-ins record what the scripts asked of them, with the trace frame current at
-// the time.
+// Runs the game's library scripts directly, on the runtime's type-check, array, math and string
+// rows, with small stand-ins for the built-ins they call that the runtime does not register yet
+// (message boxes, drawing). The stand-ins record what the scripts asked of them, with the trace
+// frame current at the time; every call notes the trace chain.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -66,10 +66,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 625, 15273211133883892952ull},
-        {true, 800, 610, 9238181383043236312ull},
-        {false, 700, 624, 8318423068411155284ull},
-        {true, 700, 609, 15436646024939043788ull},
+        {false, 800, 788, 951487768608496849ull},
+        {true, 800, 773, 17664428435526139745ull},
+        {false, 700, 787, 68453606542398305ull},
+        {true, 700, 772, 3051879627404369457ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -79,6 +79,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         // The cameras first, then the libraries in the order of the trace.
         EXPECT_EQ(IdOf("camera_create"), 0);
         EXPECT_EQ(IdOf("move_snap"), 47);
+        // The containment tests end "Game..", the type checks open "Math..", the dates are "Misc..".
+        EXPECT_EQ(IdOf("is_real"), IdOf("rectangle_in_circle") + 1);
+        EXPECT_EQ(IdOf("point_distance"), IdOf("string_format") + 1);
+        EXPECT_EQ(IdOf("date_second_span") + 1, IdOf("ds_set_precision"));
         EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "vertex_format_delete");
     }
 }
