@@ -16,6 +16,7 @@
 #include "Files/Runner/Runner_Reset.h"
 #include "Platform/MemoryManager.h"
 #include "support/ErrorCapture.h"
+#include "support/OwnedValue.h"
 
 namespace dstest {
 

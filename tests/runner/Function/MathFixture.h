@@ -19,48 +19,11 @@
 #include "Files/Function/Function_Table.h"
 #include "Files/Runner/Runner_Reset.h"
 #include "support/ErrorCapture.h"
+#include "support/OwnedValue.h"
 
 namespace mathtest {
 
-// An owned script value.
-struct Val {
-    ScriptValue v;
-    Val() { ScriptValue_SetUndefined(&v); }
-    Val(double d) { ScriptValue_MakeReal(&v, d); }         // NOLINT: tables read naturally
-    Val(int n) { ScriptValue_MakeReal(&v, n); }            // NOLINT
-    Val(const char* s) { ScriptValue_MakeString(&v, s); }  // NOLINT
-    Val(const Val& o) {
-        ScriptValue_SetUndefined(&v);
-        ScriptValue_Assign(&v, &o.v);
-    }
-    Val& operator=(const Val& o) {
-        ScriptValue_Assign(&v, &o.v);
-        return *this;
-    }
-    ~Val() { ScriptValue_Release(&v); }
-    static Val Bool(bool b) {
-        Val r;
-        ScriptValue_MakeBool(&r.v, b);
-        return r;
-    }
-    static Val Int32(int32_t n) {
-        Val r;
-        ScriptValue_MakeInt32(&r.v, n);
-        return r;
-    }
-    static Val Int64(int64_t n) {
-        Val r;
-        ScriptValue_MakeInt64(&r.v, n);
-        return r;
-    }
-    static Val Undefined() { return Val(); }
-    ValueKind kind() const { return v.Kind(); }
-    double real() const { return v.real; }
-    std::string text() const {
-        const char* t = ScriptValue_GetText(&v);
-        return t ? t : "";
-    }
-};
+using Val = testsupport::Val;
 
 inline std::vector<std::string>& Reports() {
     static std::vector<std::string> reports;

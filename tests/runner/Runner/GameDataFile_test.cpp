@@ -41,10 +41,10 @@ uint32_t Find(const std::vector<uint8_t>& d, const void* pattern, size_t n) {
 
 // A solid RGBA image `width` pixels wide and one high, as PNG bytes.
 std::vector<uint8_t> SolidPng(int width) {
-    image_test::PngSpec spec;
-    spec.width = width;
-    spec.rows.assign(static_cast<size_t>(width) * 4, 0xFF);
-    std::string bytes = image_test::EncodePng(spec);
+    image_test::PngSpec image;
+    image.width = width;
+    image.rows.assign(static_cast<size_t>(width) * 4, 0xFF);
+    std::string bytes = image_test::EncodePng(image);
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
