@@ -8,6 +8,8 @@
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Table.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Path/Path_Class.h"
+#include "Files/Path/Path_Main.h"
 #include "Files/Physics/Physics.h"
 #include "Files/Room/Room_Collision.h"
 #include "Files/Room/Room_Run.h"
@@ -280,6 +282,115 @@ void CInstance::SetPathPosition(float position) {
 
 void CInstance::SetPathPositionPrevious(float position) {
     path_positionprevious = position < 0.0f ? 0.0f : position > 1.0f ? 1.0f : position;
+}
+
+// ---- Paths ----
+namespace {
+// The path an instance can follow: it exists and has a length.
+CPath* FollowablePath(int32_t index) {
+    CPath* path = index >= 0 ? Path_Get(index) : nullptr;
+    return path && path->GetLength() > 0.0f ? path : nullptr;
+}
+}  // namespace
+
+void CInstance::StartPath(int32_t path, float speed, float scale, float orientation, bool relative,
+                          int32_t endAction) {
+    path_index = path;
+    if (path < 0) return;
+    CPath* p = FollowablePath(path);
+    if (!p) {
+        path_index = -1;
+        return;
+    }
+    path_speed = speed;
+    const float start = speed < 0.0f ? 1.0f : 0.0f;
+    path_position = path_positionprevious = start;
+    path_scale = scale;
+    if (scale < 0.0f) {
+        path_index = -1;
+        return;
+    }
+    path_orientation = orientation;
+    path_endaction = endAction;
+    if (relative) {
+        pathXStart = x;
+        pathYStart = y;
+    } else {
+        SetPosition(p->GetX(start), p->GetY(start));
+        pathXStart = p->GetX(0.0);
+        pathYStart = p->GetY(0.0);
+    }
+}
+
+bool CInstance::AdvancePath() {
+    CPath* p = FollowablePath(path_index);
+    if (!p) return false;
+    const float length = p->GetLength();
+    const float factor = p->GetSpeed(path_position);
+    path_position += path_speed * (factor / (path_scale * 100.0f)) / length;
+
+    bool ended = false;
+    if (path_position >= 1.0f || path_position <= 0.0f) {
+        ended = path_speed != 0.0f;
+        switch (path_endaction) {
+        case 0:
+            if (path_speed != 0.0f) {
+                path_position = 1.0f;
+                path_index = -1;
+            }
+            break;
+        case 1:
+            path_position += path_position < 0.0f ? 1.0f : -1.0f;
+            break;
+        case 2: {
+            const float o = Radians(path_orientation);
+            const float dx = p->GetX(1.0) - p->GetX(0.0);
+            const float dy = p->GetY(1.0) - p->GetY(0.0);
+            const float ox = (std::sin(o) * dy + std::cos(o) * dx) * path_scale;
+            const float oy = (std::cos(o) * dy - std::sin(o) * dx) * path_scale;
+            if (path_position < 0.0f) {
+                pathXStart -= ox;
+                pathYStart -= oy;
+                path_position += 1.0f;
+            } else {
+                pathXStart += ox;
+                pathYStart += oy;
+                path_position -= 1.0f;
+            }
+            break;
+        }
+        case 3:
+            if (path_position < 0.0f) {
+                path_position = -path_position;
+                path_speed = std::fabs(path_speed);
+            } else {
+                path_position = 2.0f - path_position;
+                path_speed = -std::fabs(path_speed);
+            }
+            break;
+        default:
+            path_position = 1.0f;
+            path_index = -1;
+            break;
+        }
+    }
+
+    const float rx = p->GetX(path_position) - p->GetX(0.0);
+    const float ry = p->GetY(path_position) - p->GetY(0.0);
+    const float o = Radians(path_orientation);
+    const float tx = (std::sin(o) * ry + std::cos(o) * rx) * path_scale + pathXStart;
+    const float ty = (std::cos(o) * ry - std::sin(o) * rx) * path_scale + pathYStart;
+
+    // The move sets the direction; the speeds themselves end at 0 so that the motion phase does
+    // not move the instance a second time.
+    SetHSpeed(tx - x);
+    SetVSpeed(ty - y);
+    if (speed != 0.0f) {
+        speed = 0.0f;
+        ComputeHVSpeed();
+    }
+    SetPosition(tx, ty);
+    return ended;
 }
 
 // ---- Bounding box ----

@@ -72,6 +72,15 @@ public:
     void SetPathPosition(float position);
     void SetPathPositionPrevious(float position);
     void SetPathSpeed(float speed) { path_speed = speed; }
+    // path_start: puts the instance on a path. A missing or empty path, or a negative scale,
+    // leaves path_index -1; a negative speed starts from the end. Relative paths are placed from
+    // the current position, absolute ones put the instance on the path's start.
+    void StartPath(int32_t path, float speed, float scale, float orientation, bool relative,
+                   int32_t endAction);
+    // One step along the path: moves the instance to its next point (direction takes the move's
+    // direction, the speeds end at 0) and applies the end action. True when an end was reached
+    // with a non-zero path speed.
+    bool AdvancePath();
 
     // The bounding box from the collision sprite (mask, else sprite), origin, scale and angle.
     void Compute_BoundingBox(bool updateTree);

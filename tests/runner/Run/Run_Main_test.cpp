@@ -211,7 +211,6 @@ TEST_F(PhaseTest, AnimationWrapsAndRaisesAnimationEnd) {
     }
 }
 
-// Until path following is built (Path_Following.h) an instance on a path never reaches its end.
 TEST_F(PhaseTest, MotionAddsTheSpeeds) {
     game.objects = {MakeObject("o", -1, {{EVENT_OTHER, 8, {0}}})};
     game.rooms = {MakeRoom("rm", {{0, 0, 0, 100001}, {0, 0, 0, 100002}})};
@@ -223,7 +222,7 @@ TEST_F(PhaseTest, MotionAddsTheSpeeds) {
     a->SetHSpeed(0.1f);
     a->SetVSpeed(-3.0f);
     a->friction = 0.5f;
-    b->path_index = 0;
+    b->path_index = 0;  // names no path: it stays still and reports no end
     EXPECT_FALSE(HandleInstanceMovement(true));
     // Friction first (speed 3.00166 less 0.5), then the sum in double stored as float.
     EXPECT_FLOAT_EQ(a->speed, std::sqrt(0.1f * 0.1f + 9.0f) - 0.5f);
