@@ -1,8 +1,7 @@
 // Until views run (following, cameras, the surface as scripts see it): the room's backgrounds
-// move, no view has a camera, and the mouse is where the window says.
+// move and no view has a camera.
 #include "Files/View/View.h"
 
-#include "Files/IO/IO_Input.h"
 #include "Files/Room/Room_Run.h"
 
 void View_ScrollRoom(CLiveRoom* room) {
@@ -10,10 +9,6 @@ void View_ScrollRoom(CLiveRoom* room) {
 }
 bool View_CameraRect(int32_t, float*, float*, float*, float*) {
     return false;
-}
-void View_MouseRoomPosition(int32_t* x, int32_t* y) {
-    *x = IO_GetRawMouseX(0);
-    *y = IO_GetRawMouseY(0);
 }
 void View_RoomStarted(CLiveRoom*) {}
 void View_FitScreenToRoom() {}

@@ -4,6 +4,8 @@
 #include "Files/DataStructures/DS_Tables.h"
 #include "Files/Function/Function_Instance.h"
 #include "Files/IO/IO_Display.h"
+#include "Files/Graphics/Graphics_Frame.h"
+#include "Files/Graphics/Graphics_View.h"
 #include "Files/IO/IO_PlatformBackend.h"
 #include "Host/Host_HeadlessPlatform.h"
 #include "Run_TestSupport.h"
@@ -190,7 +192,7 @@ protected:
         Window_BringToFront();
         MouseX() = MouseY() = 0;
     }
-    // The mouse of the step's input: until views run, the room position is the window's.
+    // The mouse of the step's input, in window pixels.
     static int32_t& MouseX() { return IO_Step.mouseX[0]; }
     static int32_t& MouseY() { return IO_Step.mouseY[0]; }
     HeadlessPlatform platform;
@@ -243,6 +245,45 @@ TEST_F(MousePhase, ButtonsUnderTheMouseGlobalButtonsEnterAndLeave) {
     MouseX() = 105;
     Phase_Mouse();
     EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(MousePhase, TheMouseIsSeenThroughView0) {
+    game.objects = {MakeObject("m", -1, {{EVENT_MOUSE, 4, {0}}})};
+    game.rooms = {MakeRoom("rm", {{110, 60, 0, 100001}})};
+    Record(0, "left pressed");
+    StartGame();
+    Instance_FindById(100001)->SetSpriteIndex(0);
+    // View 0 shows the room from (100, 50) on a port covering the window, as last drawn.
+    CLiveRoom* room = CurrentRoom;
+    room->enableViews = true;
+    RoomView& v = room->views[0];
+    v.enabled = true;
+    v.xview = 100;
+    v.yview = 50;
+    v.wview = v.wport = 640;
+    v.hview = v.hport = 480;
+    v.xport = v.yport = 0;
+    v.object = -1;
+    g_Frame.appSurfaceWidth = 640;
+    g_Frame.appSurfaceHeight = 480;
+    DisplayState.clientWidth = 640;
+    DisplayState.clientHeight = 480;
+    GR_UpdateViews(640, 480);
+    IO_Step.buttonPressed[0] = 1;
+
+    MouseX() = 110;  // the instance's room position, but over the room's (210, 110)
+    MouseY() = 60;
+    Phase_Mouse();
+    EXPECT_TRUE(TakeLog().empty());
+    EXPECT_EQ(PhaseMouseX, 210);
+    EXPECT_EQ(PhaseMouseY, 110);
+
+    MouseX() = 10;
+    MouseY() = 10;
+    Phase_Mouse();
+    EXPECT_EQ(TakeLog(), Lines{"left pressed 100001"});
+    EXPECT_EQ(PhaseMouseX, 110);
+    EXPECT_EQ(PhaseMouseY, 60);
 }
 
 // Until gamepads are built (Gamepad.h) no joystick is ever connected: a rescan finds none and the
