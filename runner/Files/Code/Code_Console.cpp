@@ -7,6 +7,7 @@
 #include "Platform/MemoryManager.h"
 
 bool HeadlessMode = false;
+int64_t MaxSteps = 0;
 const char* ConsoleOutputFile = nullptr;
 const char* ConsoleDebugOutputFile = nullptr;
 void (*ConsoleDebuggerSink)(const char* text) = nullptr;
@@ -23,6 +24,7 @@ void Console_ResetState() {
     TraceConsole = &g_trace;
     MessageConsole = &g_message;
     HeadlessMode = false;
+    MaxSteps = 0;
     ConsoleOutputFile = nullptr;
     ConsoleDebugOutputFile = nullptr;
     ConsoleDebuggerSink = nullptr;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 struct tagIConsole {
     virtual ~tagIConsole() = default;
@@ -36,6 +37,9 @@ extern tagIConsole* MessageConsole;
 
 // Console settings owned by the start sequence.
 extern bool HeadlessMode;
+// "-maxsteps": the run ends after this many steps (0: no limit). A head-less run with a limit
+// runs its steps instead of ending as the first room starts.
+extern int64_t MaxSteps;
 extern const char* ConsoleOutputFile;       // "-output"
 extern const char* ConsoleDebugOutputFile;  // "-debugoutput"
 // Hands a text to the remote debugger while one is linked (null when none).

@@ -481,7 +481,7 @@ void Room_Start(int32_t index, bool gameStart) {
         RemoveMarked();
     }
     if (!revived) RunRoomCreationCode(room);
-    if (HeadlessMode) Process_Exit(0);
+    if (HeadlessMode && MaxSteps <= 0) Process_Exit(0);
     PerformEventAll(EVENT_OTHER, 4);
     RemoveMarked();
 }

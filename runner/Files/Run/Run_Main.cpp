@@ -67,6 +67,8 @@ int64_t StepCounter = 0;
 namespace {
 
 int64_t g_previousStepStart = 0;
+// Ticks that ran a step, against the "-maxsteps" limit.
+int64_t g_stepsRun = 0;
 
 // Keeps a timing bar open for a scope (a step that ends early still closes it).
 class TimingBarScope {
@@ -133,7 +135,8 @@ int64_t Run_Tick() {
         wait = static_cast<int64_t>(w);
         if (wait > 1000000) wait = 1000000;
     }
-    if (TimingWaitEnabled) {
+    // A head-less run of a fixed length shows no frame: it runs its steps back to back.
+    if (TimingWaitEnabled && !(HeadlessMode && MaxSteps > 0)) {
         if (RunConfig.alternateSync) wait = 0;
         TimingBarScope bar(0xFF804040u, "TimingWait");
         Timing_Sleep(wait);
@@ -187,6 +190,7 @@ int64_t Run_Tick() {
                     PendingRoom = ROOM_NONE;
                 break;
         }
+        if (MaxSteps > 0 && ++g_stepsRun >= MaxSteps) Running = false;
     }
     Debug_Update();
     return NextFrameRate();
@@ -359,4 +363,5 @@ void Run_ResetState() {
     Run_CurrentSpeed = 60;
     StepCounter = 0;
     g_previousStepStart = 0;
+    g_stepsRun = 0;
 }

@@ -1,5 +1,6 @@
 #include "Files/Runner/Runner_CommandLine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -136,6 +137,8 @@ void CommandLine_Parse(const std::vector<std::string>& arguments) {
             }
         } else if (w == "-headless") {
             HeadlessMode = true;
+        } else if (w == "-maxsteps") {
+            if (next(&arg)) MaxSteps = std::max<int64_t>(0, atoll(arg.c_str()));
         } else if (w == "-profiledump") {
             std::string count;
             if (next(&arg) && next(&count)) {

@@ -117,6 +117,15 @@ TEST_F(CommandLineTest, AnOptionWithoutItsArgumentChangesNothing) {
     EXPECT_EQ(GameFile(), "<none>");
     Parse({"-profiledump", "file"});
     EXPECT_FALSE(RunConfig.profileDump);
+    Parse({"-maxsteps"});
+    EXPECT_EQ(MaxSteps, 0);
+}
+
+TEST_F(CommandLineTest, StepLimit) {
+    Parse({"-maxsteps", "600"});
+    EXPECT_EQ(MaxSteps, 600);
+    Parse({"-maxsteps", "-3"});
+    EXPECT_EQ(MaxSteps, 0) << "a negative limit is no limit";
 }
 
 TEST_F(CommandLineTest, PlayerUrlArguments) {

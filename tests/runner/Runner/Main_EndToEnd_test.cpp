@@ -144,6 +144,11 @@ protected:
         unsetenv("PLOVIK_SAVE_ROOT");
     }
 
+public:
+    const fs::path& Folder() const { return folder; }
+    void InstallCode() { GameData_SetCompiledGame(&info); }
+
+protected:
     // Starts the game as the executable does, in the harness's head-less window on the test clock.
     void Begin(std::vector<std::string> extra = {}) {
         testclock::Install();
@@ -161,24 +166,29 @@ protected:
     ScriptedDialogs dialogs;
 };
 
-TEST_F(EndToEnd, HeadlessEndsWithZeroAtTheFirstRoomStart) {
-    // The marks of the events that ran, written by the child as they happen.
-    const std::string marks = (folder / "marks").string();
+// Runs the executable's main in a child process with `arguments` after the program name. The
+// marks its events wrote as they happened go in `marks`; answers its exit status.
+int RunInChild(EndToEnd* test, std::vector<std::string> arguments, std::string* marks) {
+    const std::string markFile = (test->Folder() / "marks").string();
     fflush(nullptr);
     pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return -1;
     if (child == 0) {
-        const int fd = open(marks.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        const int fd = open(markFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         auto mark = [fd](const char* text) {
             if (write(fd, text, strlen(text)) < 0) _exit(90);
         };
         Actions()[kMoverCreate] = [mark](CInstance*) { mark("create\n"); };
+        Actions()[kMoverStep] = [mark](CInstance*) { mark("step\n"); };
         Actions()[kOtherRoomStart] = [mark](CInstance*) { mark("room start\n"); };
-        GameData_SetCompiledGame(&info);
-        std::string program = "isofront", headless = "-headless", game = "-game";
-        char* argv[] = {program.data(), headless.data(), game.data(), gameFile.data(), nullptr};
-        const int code = Runner_Main(4, argv);
-        _exit(100 + code);  // the run ended without leaving at the first room start
+        test->InstallCode();
+        arguments.insert(arguments.begin(), "isofront");
+        std::vector<char*> argv;
+        for (std::string& a : arguments)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int code = Runner_Main(static_cast<int>(arguments.size()), argv.data());
+        _exit(100 + code);  // the run ended by returning, not by leaving at once
     }
     int status = 0;
     // A bound, not a timing: the child ends in well under a second.
@@ -187,14 +197,31 @@ TEST_F(EndToEnd, HeadlessEndsWithZeroAtTheFirstRoomStart) {
     if (waitpid(child, &status, WNOHANG) == 0) {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
-        FAIL() << "the head-less run did not end";
+        ADD_FAILURE() << "the head-less run did not end";
+        return -1;
     }
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::ifstream in(marks);
+    std::ifstream in(markFile);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), "create\ncreate\n") << "the Create events ran, the room start did not";
+    *marks = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(EndToEnd, HeadlessEndsWithZeroAtTheFirstRoomStart) {
+    std::string marks;
+    EXPECT_EQ(RunInChild(this, {"-headless", "-game", gameFile}, &marks), 0);
+    EXPECT_EQ(marks, "create\ncreate\n") << "the Create events ran, the room start did not";
+}
+
+TEST_F(EndToEnd, HeadlessWithAStepLimitRunsThatManyStepsThenEndsWithZero) {
+    std::string marks;
+    // The main loop returns 0 after the last step: the child's exit is 100 + 0.
+    EXPECT_EQ(RunInChild(this, {"-headless", "-maxsteps", "4", "-game", gameFile}, &marks), 100);
+    // Two movers step in each of the 4 steps; nothing waited for the frame time (the bound above).
+    std::string expected = "create\ncreate\n";
+    for (int i = 0; i < 8; ++i)
+        expected += "step\n";
+    EXPECT_EQ(marks, expected);
 }
 
 TEST_F(EndToEnd, TicksRunTheStepsAndDrawsAndChangeRooms) {
