@@ -1,5 +1,6 @@
 #include "Files/Run/Run_Timing.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "Files/IO/IO_Window.h"
@@ -30,6 +31,10 @@ TimingSleepFn g_sleep = SystemSleep;
 int64_t g_origin = 0;
 
 constexpr int64_t kLongestWait = 3000000;
+// Inside the margin the wait sleeps in slices of at most this, pumping messages between them, and
+// spins only the last kSpinTail microseconds (a sleep can overrun by a little).
+constexpr int64_t kSliceLength = 1000;
+constexpr int64_t kSpinTail = 100;
 
 }  // namespace
 
@@ -61,6 +66,8 @@ void Timing_Wait(int64_t microseconds) {
         Window_PumpMessages();
         const int64_t now = Timing_Now();
         if (now >= deadline || now < start) break;
+        const int64_t slice = std::min(kSliceLength, deadline - now - kSpinTail);
+        if (slice > 0) g_sleep(slice);
     }
 }
 

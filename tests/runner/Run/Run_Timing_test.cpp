@@ -25,16 +25,16 @@ TEST_F(TimingTest, NowCountsFromTheOrigin) {
     EXPECT_EQ(Timing_Now(), 250);
 }
 
-TEST_F(TimingTest, WaitSleepsAllButTheMarginThenSpinsToTheDeadline) {
+TEST_F(TimingTest, WaitSleepsAllButTheMarginThenSlicesItToTheDeadline) {
     struct Case {
         int32_t margin;
         int64_t wait;
-        int64_t slept;  // -1: no sleep at all
+        int64_t slept;  // the first, long sleep; -1: none, the margin's slices only
     };
     const Case cases[] = {
         {10, 23333, 13000},      // whole milliseconds less the margin
-        {10, 10999, -1},         // within the margin: spin only
-        {0, 16666, 16000},       // no margin: the sub-millisecond rest is spun
+        {10, 10999, -1},         // within the margin: slices only
+        {0, 16666, 16000},       // no margin: the sub-millisecond rest is sliced
         {10, 5000000, 2990000},  // cut to 3 s
         {-5, 1000, 6000},        // a negative margin oversleeps
     };
@@ -44,14 +44,45 @@ TEST_F(TimingTest, WaitSleepsAllButTheMarginThenSpinsToTheDeadline) {
         const int64_t start = Timing_Now();
         Timing_Wait(c.wait);
         const int64_t expectedWait = std::min<int64_t>(c.wait, 3000000);
-        if (c.slept < 0)
-            EXPECT_TRUE(testclock::Sleeps().empty()) << c.wait;
-        else
-            EXPECT_EQ(testclock::Sleeps(), std::vector<int64_t>{c.slept}) << c.wait;
+        std::vector<int64_t> slices = testclock::Sleeps();
+        if (c.slept >= 0) {
+            ASSERT_FALSE(slices.empty()) << c.wait;
+            EXPECT_EQ(slices.front(), c.slept) << c.wait;
+            slices.erase(slices.begin());
+        }
+        // The margin is slept in slices of at most 1 ms, leaving at most a short spin.
+        int64_t sliced = 0;
+        for (int64_t s : slices) {
+            EXPECT_GT(s, 0) << c.wait;
+            EXPECT_LE(s, 1000) << c.wait;
+            sliced += s;
+        }
+        const int64_t rest = expectedWait - std::max<int64_t>(c.slept, 0);
+        // (Each clock read moves the test clock by 1 µs.)
+        if (rest > 0) {
+            EXPECT_GE(sliced, rest - 100 - 2 * static_cast<int64_t>(slices.size()) - 4) << c.wait;
+        }
         EXPECT_GE(Timing_Now() - start, std::max<int64_t>(expectedWait, c.slept)) << c.wait;
-        // The spin ends as soon as the deadline has passed.
+        // The wait ends as soon as the deadline has passed.
         EXPECT_LE(Timing_Now() - start, std::max<int64_t>(expectedWait, c.slept) + 4) << c.wait;
     }
+}
+
+std::vector<bool> g_quitSeenAtSleep;
+
+TEST_F(TimingTest, MessagesArePumpedBetweenTheSlices) {
+    // A quit posted during the second slice is taken before the third.
+    g_quitSeenAtSleep.clear();
+    SleepMargin = 10;
+    Timing_SetClock(testclock::Read, [](int64_t microseconds) {
+        g_quitSeenAtSleep.push_back(Window_QuitReceived());
+        if (g_quitSeenAtSleep.size() == 2) Window_PostMessage(WindowMessage_Make(WM_QUIT));
+        testclock::Sleep(microseconds);
+    });
+    Timing_Wait(5000);
+    ASSERT_GE(g_quitSeenAtSleep.size(), 4u);
+    EXPECT_FALSE(g_quitSeenAtSleep[1]);
+    EXPECT_TRUE(g_quitSeenAtSleep[2]);
 }
 
 TEST_F(TimingTest, NothingForNoWait) {
