@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Files/Code/Code_ErrorReport.h"
+#include "Files/Graphics/Image_PNG.h"
 #include "Files/Graphics_API/DeviceTexture.h"
 #include "Files/Graphics_API/VertexBatcher.h"
 #include "Platform/MemoryManager.h"
@@ -203,4 +205,26 @@ void GR_D3D_CopyTextureRect(CTexture* dst, int32_t dx, int32_t dy, CTexture* src
     GfxRect from = {sx, sy, sx + w, sy + h}, to = {dx, dy, dx + w, dy + h};
     d->StretchRect(SurfaceOf(src), &from, SurfaceOf(dst), &to, GFX_TEXF_LINEAR);
     dst->flags |= CTEXTURE_DIRTY;
+}
+
+void Pixels_SwapRedBlue(uint32_t* pixels, int32_t width, int32_t rows) {
+    if (!pixels || width <= 0 || rows <= 0) return;
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(pixels);
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(rows);
+    for (size_t i = 0; i < count; ++i)
+        std::swap(bytes[4 * i], bytes[4 * i + 2]);
+}
+
+bool Screen_Save(const char* name) {
+    if (!name || !*name) {
+        Error_ReportScriptError("Trying to save screen to empty image file name.", false);
+        return false;
+    }
+    int32_t width = 0x7FFFFFFF, height = 0x7FFFFFFF;
+    uint32_t* pixels = GR_D3D_ReadScreenPixels(0x7FFFFFFF, 0x7FFFFFFF, 0, 0, &width, &height);
+    if (!pixels) return false;
+    Pixels_SwapRedBlue(pixels, width, height);
+    const bool written = write_png_file(name, reinterpret_cast<const uint8_t*>(pixels), width, height);
+    MM_FREE(pixels);
+    return written;
 }

@@ -2,9 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "Files/Graphics/Image_Bitmap.h"
 #include "Files/Graphics/Image_Capture.h"
+#include "Files/Graphics/Image_Decode.h"
+#include "Files/IO/IO_LoadSave.h"
+#include "Files/Code/Code_ErrorReport.h"
 #include "Files/Graphics/Texture_Table.h"
 #include "Files/Graphics_API/Device_Display.h"
 #include "Files/Runner/Runner_Reset.h"
@@ -184,6 +193,57 @@ TEST_F(GLFrameTest, FrameEndClosesOneOpenSurfaceAndBindingResolvesIt) {
     End_Frame(false);
     DeviceTexture_Set(0, nullptr);
     CTexture_Free(surface);
+}
+
+TEST(Pixels, SwapRedBlueSwapsBytes0And2OfEachPixel) {
+    uint32_t pixels[2] = {0x11223344u, 0xAABBCCDDu};
+    Pixels_SwapRedBlue(pixels, 2, 1);
+    EXPECT_EQ(pixels[0], 0x11443322u);
+    EXPECT_EQ(pixels[1], 0xAADDCCBBu);
+}
+
+TEST_F(GLFrameTest, ScreenSaveWritesTheBackBufferInTheSaveArea) {
+    // A save area of its own (other tests change the environment's).
+    const char* previous = getenv("PLOVIK_SAVE_ROOT");
+    const std::string kept = previous ? previous : "";
+    char folder[] = "/tmp/screensave_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    setenv("PLOVIK_SAVE_ROOT", folder, 1);
+    LoadSave_Reset();
+    ASSERT_TRUE(Start_Frame());
+    GR_D3D_Clear(0xFF000000u, 1.0f, 0, 1);
+    Quad(0, 0, 1, 1, 0xFFFF0000u);
+    Quad(31, 15, 32, 16, 0xFF0080FFu);
+    ASSERT_TRUE(Screen_Save("shot.png"));
+    char path[4096];
+    ASSERT_TRUE(LoadSave_GetSavePath(path, sizeof path, "shot.png"));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int32_t w = 0, h = 0;
+    uint32_t* p = Image_DecodeFile(file.data(), file.size(), &w, &h);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(w, 32);
+    EXPECT_EQ(h, 16);
+    EXPECT_EQ(p[0], 0xFFFF0000u);
+    EXPECT_EQ(p[1], 0xFF000000u);
+    EXPECT_EQ(p[15 * 32 + 31], 0xFF0080FFu);
+    MM_FREE(p);
+
+    // Names that leave the save area, and no name, write nothing and report failure.
+    EXPECT_FALSE(Screen_Save("../x.png"));
+    EXPECT_FALSE(Screen_Save("/tmp/x.png"));
+    EXPECT_FALSE(Screen_Save(""));
+    const char* report = Error_GetLastErrorText();
+    ASSERT_NE(report, nullptr);
+    EXPECT_NE(std::string(report).find("\nTrying to save screen to empty image file name.\n"),
+              std::string::npos);
+    End_Frame(false);
+    std::filesystem::remove_all(folder);
+    if (previous)
+        setenv("PLOVIK_SAVE_ROOT", kept.c_str(), 1);
+    else
+        unsetenv("PLOVIK_SAVE_ROOT");
+    LoadSave_Reset();
 }
 
 TEST_F(GLFrameTest, ScreenReadsAreClippedToTheTarget) {
