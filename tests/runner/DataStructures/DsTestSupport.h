@@ -20,50 +20,12 @@
 
 namespace dstest {
 
-// An owned script value.
-struct Val {
-    ScriptValue v;
-    Val() { ScriptValue_SetUndefined(&v); }
-    Val(double d) { ScriptValue_MakeReal(&v, d); }         // NOLINT: reals read naturally in tables
-    Val(int n) { ScriptValue_MakeReal(&v, n); }            // NOLINT
-    Val(const char* s) { ScriptValue_MakeString(&v, s); }  // NOLINT
-    Val(const Val& o) {
-        ScriptValue_SetUndefined(&v);
-        ScriptValue_Assign(&v, &o.v);
-    }
-    Val& operator=(const Val& o) {
-        ScriptValue_Assign(&v, &o.v);
-        return *this;
-    }
-    ~Val() { ScriptValue_Release(&v); }
-    static Val Int32(int32_t n) {
-        Val r;
-        ScriptValue_MakeInt32(&r.v, n);
-        return r;
-    }
-    static Val Int64(int64_t n) {
-        Val r;
-        ScriptValue_MakeInt64(&r.v, n);
-        return r;
-    }
-    static Val Bool(bool b) {
-        Val r;
-        ScriptValue_MakeBool(&r.v, b);
-        return r;
-    }
-    static Val Of(const ScriptValue* from) {
-        Val r;
-        ScriptValue_Assign(&r.v, from);
-        return r;
-    }
+// The shared owned value whose address is its script value, as the container calls take it.
+struct Val : testsupport::Val {
+    using testsupport::Val::Val;
+    Val(const testsupport::Val& o) : testsupport::Val(o) {}  // NOLINT: factories give the base
     ScriptValue* operator&() { return &v; }
     const ScriptValue* operator&() const { return &v; }
-    ValueKind kind() const { return v.Kind(); }
-    double real() const { return v.real; }
-    std::string text() const {
-        const char* t = ScriptValue_GetText(&v);
-        return t ? t : "";
-    }
 };
 
 // Takes a memory-manager text.
