@@ -3,34 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "Files/Graphics/Graphics_Draw.h"
-#include "runner/Graphics/RoomDrawFixture.h"
-#include "runner/Host/GLTestSupport.h"
+#include "runner/Graphics/GLFrameFixture.h"
 
 namespace {
 
 using world::MakeObject;
 using world::MakeRoom;
 
-class FramePixel : public PhaseTest {
-protected:
-    void SetUp() override {
-        PhaseTest::SetUp();
-        GL_DEVICE_OR_SKIP(implementation_);
-    }
-    void TearDown() override {
-        if (implementation_) End_Frame(false);
-        PhaseTest::TearDown();
-    }
-    std::vector<uint32_t> Screen() {
-        GraphicsFlush();
-        GfxSurface* back = nullptr;
-        g_GfxDevice->GetBackBuffer(&back);
-        std::vector<uint32_t> pixels = GL_ReadSurface(g_GfxDevice, back);
-        back->Release();
-        return pixels;
-    }
-    std::unique_ptr<GfxDevice> implementation_;
-};
+using FramePixel = GLFrameTest;
 
 TEST_F(FramePixel, AFourByThreeRoomIsPillarboxedInAWideWindow) {
     game.objects = {MakeObject("o")};

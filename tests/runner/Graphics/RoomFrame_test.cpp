@@ -19,8 +19,7 @@
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "runner/Graphics/GoldenImage.h"
-#include "runner/Graphics/RoomDrawFixture.h"
-#include "runner/Host/GLTestSupport.h"
+#include "runner/Graphics/GLFrameFixture.h"
 
 namespace {
 
@@ -29,27 +28,13 @@ using world::MakeRoom;
 
 constexpr int kWidth = 64, kHeight = 48;
 
-class RoomFrame : public PhaseTest {
+class RoomFrame : public GLFrameTest {
 protected:
     void SetUp() override {
-        PhaseTest::SetUp();
-        GL_DEVICE_OR_SKIP(implementation_);
+        GLFrameTest::SetUp();
         Sprite_Init();
         Background_Init();
     }
-    void TearDown() override {
-        if (implementation_) End_Frame(false);
-        PhaseTest::TearDown();
-    }
-    std::vector<uint32_t> Screen() {
-        GraphicsFlush();
-        GfxSurface* back = nullptr;
-        g_GfxDevice->GetBackBuffer(&back);
-        std::vector<uint32_t> pixels = GL_ReadSurface(g_GfxDevice, back);
-        back->Release();
-        return pixels;
-    }
-    std::unique_ptr<GfxDevice> implementation_;
 };
 
 TEST_F(RoomFrame, ColourTileTwoSpritesAndAViewMatchTheReviewedImage) {
