@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "Files/Async/Async_Request.h"
 #include "Files/Background/Background_Class.h"
 #include "Files/Background/Background_Main.h"
 #include "Files/Base/Base_Hash.h"
@@ -252,6 +253,8 @@ constexpr AreaReset kAreas[] = {
     {"graphics: 2-D drawing layer", [] { Draw_Set(nullptr); }, Lifetime::Run},
     {"buffers", Buffer_DeleteAll, Lifetime::Run},
     {"data structures", DataStructures_Reset, Lifetime::Run},
+    // Requests hold maps and buffers: their cleanups run before those tables empty.
+    {"asynchronous requests", Async_ResetRequests, Lifetime::Run},
     // The compiled game's record takes the code source and CompiledCode with it.
     {"game data: compiled game", [] { GameData_SetCompiledGame(nullptr); }, Lifetime::Process},
     {"game data: the file and its reader", RunnerLoad_FreeGameData, Lifetime::Run},
