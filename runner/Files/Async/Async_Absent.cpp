@@ -1,6 +1,5 @@
-// Until the platform services, script callbacks and HTTP workers are built: none is ever pending.
+// Until the platform services and script callbacks are built: none is ever pending.
 #include "Files/Async/Async.h"
 
 void Async_ServicesTick() {}
 void Async_RunScriptCallbacks() {}
-void Async_ReapWorkerThreads() {}

@@ -138,6 +138,13 @@ void Async_ProcessRequests() {
     }
 }
 
+void Async_RemoveRequest(HTTP_REQ_CONTEXT* context) {
+    if (!context) return;
+    Unlink(context);
+    if (context->cleanup) context->cleanup(context);
+    delete context;
+}
+
 void Async_ResetRequests() {
     while (HTTP_REQ_CONTEXT* context = g_head) {
         g_head = context->next;

@@ -4,6 +4,7 @@
 // requests still receiving, and turns every finished context into its event.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 struct HTTP_REQ_CONTEXT;
@@ -41,19 +42,20 @@ struct HTTP_REQ_CONTEXT {
 
     HTTP_REQ_CONTEXT* next = nullptr;
     bool active = true;  // the pass skips an inactive context
-    int32_t state = ASYNC_CREATED;
+    // State, status and lengths may be written by a worker thread while the main thread reads them.
+    std::atomic<int32_t> state{ASYNC_CREATED};
     AsyncProcessRoutine process = nullptr;
     AsyncCleanupRoutine cleanup = nullptr;
     AsyncPollRoutine poll = nullptr;
     void* userData = nullptr;
     char* name = nullptr;  // owned copy of the name or URL; may be null
     int32_t id = 0;
-    int32_t httpStatus = 200;
+    std::atomic<int32_t> httpStatus{200};
     int32_t headersMap = -1;  // a map made for every context (response headers); destroyed with it
     uint8_t* data = nullptr;
     int32_t bufferSize = 0;
-    int32_t dataLength = 0;
-    int32_t contentLength = -1;
+    std::atomic<int32_t> dataLength{0};
+    std::atomic<int32_t> contentLength{-1};
 };
 
 // The first context of the list (null when empty).
@@ -68,6 +70,10 @@ int32_t Async_TakeRequestId();
 HTTP_REQ_CONTEXT* Async_QueueMapEvent(int32_t map, int32_t event);
 // The same, and the buffer is deleted after the event.
 HTTP_REQ_CONTEXT* Async_QueueMapEventWithBuffer(int32_t map, int32_t buffer, int32_t event);
+
+// Unlinks the context, runs its cleanup and destroys it without an event (a request that could
+// not start).
+void Async_RemoveRequest(HTTP_REQ_CONTEXT* context);
 
 // Destroys every context (running their cleanups) and starts ids again at 0 (game end, tests).
 void Async_ResetRequests();

@@ -42,6 +42,7 @@
 #include "Files/Graphics_API/GPUState.h"
 #include "Files/Graphics_API/VertexBatcher.h"
 #include "Files/Graphics_API/VertexFormat.h"
+#include "Files/IO/IO_Http.h"
 #include "Files/IO/IO_Csv.h"
 #include "Files/IO/IO_Display.h"
 #include "Files/IO/IO_ErrorDialog.h"
@@ -255,6 +256,8 @@ constexpr AreaReset kAreas[] = {
     {"data structures", DataStructures_Reset, Lifetime::Run},
     // Requests hold maps and buffers: their cleanups run before those tables empty.
     {"asynchronous requests", Async_ResetRequests, Lifetime::Run},
+    // Workers write into their requests: every transfer stops and joins before those go.
+    {"http: workers", HTTP_Shutdown, Lifetime::Run},
     // The compiled game's record takes the code source and CompiledCode with it.
     {"game data: compiled game", [] { GameData_SetCompiledGame(nullptr); }, Lifetime::Process},
     {"game data: the file and its reader", RunnerLoad_FreeGameData, Lifetime::Run},

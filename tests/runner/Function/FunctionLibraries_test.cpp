@@ -66,10 +66,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 788, 951487768608496849ull},
-        {true, 800, 773, 17664428435526139745ull},
-        {false, 700, 787, 68453606542398305ull},
-        {true, 700, 772, 3051879627404369457ull},
+        {false, 800, 792, 7280305223624504946ull},
+        {true, 800, 777, 5841666149929695754ull},
+        {false, 700, 791, 6462400921304798754ull},
+        {true, 700, 776, 1695360832719231354ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -83,6 +83,9 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("is_real"), IdOf("rectangle_in_circle") + 1);
         EXPECT_EQ(IdOf("point_distance"), IdOf("string_format") + 1);
         EXPECT_EQ(IdOf("date_second_span") + 1, IdOf("ds_set_precision"));
+        // The HTTP rows stand between the ini and the JSON rows of the file library.
+        EXPECT_EQ(IdOf("ini_section_delete") + 1, IdOf("http_post_string"));
+        EXPECT_EQ(IdOf("http_request") + 1, IdOf("json_encode"));
         EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "vertex_format_delete");
     }
 }
