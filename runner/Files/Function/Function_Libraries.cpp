@@ -13,6 +13,7 @@
 #include "Files/Function/Function_Input.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Motion.h"
+#include "Files/Function/Function_Platform.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_View.h"
 #include "Files/Graphics_API/VertexFormat.h"
@@ -49,8 +50,8 @@ const Library kLibraries[] = {
     {"Gamepad..", {}},
     {"Buffers..", {}},
     {"Networking..", {}},
-    {"Shaders..", {RegisterVertexFormatBuiltins}},
-    {"Quexo..", {}},
+    {"Shaders..", {RegisterVertexFormatBuiltins, Push_RegisterBuiltins}},
+    {"Quexo..", {Platform_RegisterServiceBuiltins, Win8_RegisterBuiltins}},
     {"Fini\n", {}},
 };
 

@@ -43,6 +43,7 @@
 #include "Files/Graphics_API/VertexBatcher.h"
 #include "Files/Graphics_API/VertexFormat.h"
 #include "Files/IO/IO_Http.h"
+#include "Files/OS/OS.h"
 #include "Files/IO/IO_Csv.h"
 #include "Files/IO/IO_Display.h"
 #include "Files/IO/IO_ErrorDialog.h"
@@ -226,6 +227,7 @@ constexpr AreaReset kAreas[] = {
     {"functions: date zone setting", Date_ResetState, Lifetime::Run},
     {"functions: input waits", Function_Input_ResetState, Lifetime::Process},
     {"io: processes", Process_Reset, Lifetime::Process},
+    {"platform services: pause and achievement queue", Platform_ResetState, Lifetime::Run},
     {"io: frame timing", FrameTiming_ResetState, Lifetime::Process},
     {"io: sandbox roots", ResetSandbox, Lifetime::Run},
     {"io: folders", Folder_Reset, Lifetime::Run},

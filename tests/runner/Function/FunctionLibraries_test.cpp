@@ -10,6 +10,7 @@
 #include "Files/Function/Function_Libraries.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/GameData/GameData_File.h"
+#include "Files/IO/IO_LoadSave.h"
 #include "runner/Runner/GameDataTestSupport.h"
 
 namespace {
@@ -26,6 +27,7 @@ protected:
         Function_Clear();
         GameVersion2 = version2;
         GameData_Generation = generation;
+        GetSavePrePend();  // a run knows its save area before the registration reads from it
         RecordingConsole trace;
         tagIConsole* saved = TraceConsole;
         TraceConsole = &trace;
@@ -54,7 +56,7 @@ protected:
 TEST_F(Libraries, TheTraceNamesEveryLibraryInOrder) {
     EXPECT_EQ(Register(false, 800),
               "InitWQLFunctions\nHighScore..Game..Math..Graphic..Action..File..Resource..Interaction..3D.."
-              "Particle..Misc..DS..Sound..Physics..Gamepad..Buffers..Networking..Shaders..Quexo..Fini\n");
+              "Particle..Misc..DS..Sound..Physics..Gamepad..Buffers..Networking..Shaders..InitPushFunctions...Quexo..Fini\n");
 }
 
 // The ids as they were given out before the rows became tables. Any change here renumbers the
@@ -66,10 +68,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 792, 7280305223624504946ull},
-        {true, 800, 777, 5841666149929695754ull},
-        {false, 700, 791, 6462400921304798754ull},
-        {true, 700, 776, 1695360832719231354ull},
+        {false, 800, 1126, 1041329427078678154ull},
+        {true, 800, 1111, 8096160194603290162ull},
+        {false, 700, 1125, 15803452559924635546ull},
+        {true, 700, 1110, 12184010078219830978ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -86,7 +88,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         // The HTTP rows stand between the ini and the JSON rows of the file library.
         EXPECT_EQ(IdOf("ini_section_delete") + 1, IdOf("http_post_string"));
         EXPECT_EQ(IdOf("http_request") + 1, IdOf("json_encode"));
-        EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "vertex_format_delete");
+        // The push rows end "Shaders..", the services and the store rows are "Quexo..".
+        EXPECT_EQ(IdOf("push_local_notification"), IdOf("vertex_format_delete") + 1);
+        EXPECT_EQ(IdOf("Quexo_LoginAchievements"), IdOf("push_cancel_local_notification") + 1);
+        EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "win8_livetile_notification_end");
     }
 }
 
