@@ -66,10 +66,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 788, 951487768608496849ull},
-        {true, 800, 773, 17664428435526139745ull},
-        {false, 700, 787, 68453606542398305ull},
-        {true, 700, 772, 3051879627404369457ull},
+        {false, 800, 863, 408655017951911916ull},
+        {true, 800, 847, 5704799168357968177ull},
+        {false, 700, 862, 13690690707124071356ull},
+        {true, 700, 846, 16424414874686418353ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -83,6 +83,16 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("is_real"), IdOf("rectangle_in_circle") + 1);
         EXPECT_EQ(IdOf("point_distance"), IdOf("string_format") + 1);
         EXPECT_EQ(IdOf("date_second_span") + 1, IdOf("ds_set_precision"));
+        // "Game..": motion with the motion grids, the queries, the instances and rooms, the game
+        // saves, then the transitions and sleep; "Misc.." opens with the events and variables.
+        EXPECT_EQ(IdOf("mp_potential_settings") + 1, IdOf("move_random"));
+        EXPECT_EQ(IdOf("mp_grid_to_ds_grid") + 1, IdOf("collision_point"));
+        EXPECT_EQ(IdOf("position_change") + 1, IdOf("instance_find"));
+        EXPECT_EQ(IdOf("distance_to_object") + 1, IdOf(c.version2 ? "instance_create_depth" : "instance_create"));
+        EXPECT_EQ(IdOf("game_restart") + 1, IdOf("game_save"));
+        EXPECT_EQ(IdOf("action_load_game") + 1, IdOf("transition_define"));
+        EXPECT_EQ(IdOf("sleep") + 1, IdOf("point_in_rectangle"));
+        EXPECT_EQ(IdOf("debug_event") + 1, IdOf("date_current_datetime"));
         EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "vertex_format_delete");
     }
 }
@@ -100,6 +110,8 @@ TEST_F(Libraries, VersionedRowsFollowTheHeader) {
         {"sprite_add_alpha", -1, -1, 6},
         {"background_add_alpha", -1, -1, 2},
         {"keyboard_wait", 0, 0, 0},
+        {"instance_create", 3, -1, 3},
+        {"instance_create_depth", 4, 4, 4},
     };
     const struct {
         bool version2;
