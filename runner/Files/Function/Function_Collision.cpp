@@ -30,6 +30,11 @@ bool Active(const CInstance* i) {
     return i->roomList == INSTANCE_IN_ACTIVE && !i->marked && !i->deactivated;
 }
 
+// Active and not inside its own Destroy event: what the counting and finding built-ins see.
+bool Alive(CInstance* i) {
+    return !i->marked && !i->destroyed && !i->deactivated;
+}
+
 bool IsObjectTarget(int32_t target) {
     return target != kAll && target < INSTANCE_ID_BASE;
 }
@@ -280,22 +285,7 @@ bool Instance_PlaceFree(CInstance* self, float x, float y) {
 }
 
 int32_t Instance_Number(int32_t target) {
-    int32_t count = 0;
-    if (target == kAll || target >= INSTANCE_ID_BASE) {
-        Walk(target, [&](CInstance*) {
-            ++count;
-            return false;
-        });
-        return count;
-    }
-    Walk(target, [&](CInstance*) {
-        ++count;
-        return false;
-    });
-    // Instances whose change to this object waits on the object-change list are counted under it.
-    for (CInstance* i : ObjectChangeList())
-        if (i->object_index == target && i->listedObject != target && !i->marked && !i->deactivated) ++count;
-    return count;
+    return instance_number_direct(nullptr, nullptr, target);
 }
 
 CInstance* Instance_Nearest(float x, float y, int32_t target) {
@@ -332,17 +322,17 @@ CInstance* Instance_Furthest(float x, float y, int32_t target) {
 
 CInstance* Instance_FindNth(int32_t target, int32_t n) {
     if (n < 0) return nullptr;
-    if (target >= INSTANCE_ID_BASE) return n == 0 ? Walk(target, [](CInstance*) { return true; }) : nullptr;
+    if (target >= INSTANCE_ID_BASE) return n == 0 ? Walk(target, Alive) : nullptr;
     if (target != kAll && target < 0) return nullptr;
     int32_t count = 0;
-    return Walk(target, [&](CInstance*) { return count++ == n; });
+    return Walk(target, [&](CInstance* i) { return Alive(i) && count++ == n; });
 }
 
 double Instance_DistanceToObject(CInstance* self, CInstance* other, int32_t target) {
     constexpr double kFar = 1000000.0;
     if (!self) return kFar;
     auto gap = [self](CInstance* a) -> double {
-        if (!a || a == self || !Active(a)) return kFar;
+        if (!a || a == self || !Alive(a)) return kFar;
         a->EnsureBoundingBox();
         self->EnsureBoundingBox();
         int64_t dx = 0, dy = 0;
@@ -372,23 +362,31 @@ double Instance_DistanceToObject(CInstance* self, CInstance* other, int32_t targ
 // ---- Direct entries ----
 
 int32_t instance_number_direct(CInstance* self, CInstance* other, int32_t target) {
-    if (target == -1) return self && self->IsActive() ? 1 : 0;
-    if (target == -2) return other && other->IsActive() ? 1 : 0;
+    if (target == -1) return self && Alive(self) ? 1 : 0;
+    if (target == -2) return other && Alive(other) ? 1 : 0;
     if (target != kAll && target < 0) return 0;
-    return Instance_Number(target);
+    int32_t count = 0;
+    Walk(target, [&](CInstance* i) {
+        count += Alive(i);
+        return false;
+    });
+    if (target == kAll || target >= INSTANCE_ID_BASE) return count;
+    // Instances whose change to this object waits on the object-change list are counted under it.
+    for (CInstance* i : ObjectChangeList())
+        if (i->object_index == target && i->listedObject != target && Alive(i)) ++count;
+    return count;
 }
 
 bool instance_exists_direct(CInstance* self, CInstance* other, int32_t target) {
-    if (target == -1) return self && self->IsActive();
-    if (target == -2) return other && other->IsActive();
-    if (target == kAll) return Walk(kAll, [](CInstance*) { return true; }) != nullptr;
-    if (target < 0) return false;
-    if (Walk(target, [](CInstance*) { return true; })) return true;
-    if (target >= INSTANCE_ID_BASE) return false;
+    if (target == -1) return self && Alive(self);
+    if (target == -2) return other && Alive(other);
+    if (target != kAll && target < 0) return false;
+    if (Walk(target, Alive)) return true;
+    if (target == kAll || target >= INSTANCE_ID_BASE) return false;
     // Activated earlier in this step: still in the room's deactivated list until the lists are
     // brought up to date.
     for (CInstance* i : ActivationList())
-        if (!i->deactivated && !i->marked &&
+        if (!i->deactivated && !i->marked && !i->destroyed &&
             (i->object_index == target || Object_IsChildOf(i->ObjectRecord(), target)))
             return true;
     return false;

@@ -32,6 +32,7 @@ bool Instance_PlaceMeeting(CInstance* self, int32_t target, float x, float y);
 // Self at (x, y) meets no instance (empty) / no solid instance (free).
 bool Instance_PlaceEmpty(CInstance* self, float x, float y);
 bool Instance_PlaceFree(CInstance* self, float x, float y);
+// instance_number without a self or other (Function_Direct.h).
 int32_t Instance_Number(int32_t target);
 // The n-th (0-based) active instance of the target in walking order; null when there is none
 // (an id answers itself for n 0 only; -1, -2 and -4 answer null).

@@ -369,8 +369,15 @@ TEST_F(WorldBuiltins, DistanceToObjectsIsTheGapBetweenBoxes) {
 
 TEST_F(WorldBuiltins, DestroyingTwiceInOneEventRunsDestroyOnce) {
     int destroys = 0, creates = 0;
+    double existsInDestroy = -1, numberInDestroy = -1, findInDestroy = 0;
     Handlers()[1] = [&](CInstance*, CInstance*) { ++creates; };
-    Handlers()[2] = [&](CInstance*, CInstance*) { ++destroys; };
+    Handlers()[2] = [&](CInstance* self, CInstance* other) {
+        ++destroys;
+        // Being destroyed, self no longer counts.
+        existsInDestroy = Real("instance_exists", {static_cast<double>(kSelf)}, self, other);
+        numberInDestroy = Real("instance_number", {static_cast<double>(kThing)}, self, other);
+        findInDestroy = Real("instance_find", {static_cast<double>(kThing), 0.0}, self, other);
+    };
     Handlers()[3] = [&](CInstance* self, CInstance* other) {
         Call("instance_destroy", {}, self, other);
         Call("instance_destroy", {}, self, other);
@@ -382,6 +389,9 @@ TEST_F(WorldBuiltins, DestroyingTwiceInOneEventRunsDestroyOnce) {
     EXPECT_EQ(made->x, 5.0f);
     PerformEvent(made, made, kThing, EVENT_OTHER, 13);
     EXPECT_EQ(destroys, 1);
+    EXPECT_EQ(existsInDestroy, 0.0);
+    EXPECT_EQ(numberInDestroy, 0.0);
+    EXPECT_EQ(findInDestroy, kNoone);
     EXPECT_TRUE(made->marked);
     instance_destroy_direct(made);
     instance_destroy_direct(nullptr);
