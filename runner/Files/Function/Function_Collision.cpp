@@ -34,6 +34,10 @@ bool Active(const CInstance* i) {
 bool Alive(CInstance* i) {
     return !i->marked && !i->destroyed && !i->deactivated;
 }
+// The same for an instance a walk has found (so active already).
+bool NotDestroyed(CInstance* i) {
+    return !i->destroyed;
+}
 
 bool IsObjectTarget(int32_t target) {
     return target != kAll && target < INSTANCE_ID_BASE;
@@ -322,10 +326,10 @@ CInstance* Instance_Furthest(float x, float y, int32_t target) {
 
 CInstance* Instance_FindNth(int32_t target, int32_t n) {
     if (n < 0) return nullptr;
-    if (target >= INSTANCE_ID_BASE) return n == 0 ? Walk(target, Alive) : nullptr;
+    if (target >= INSTANCE_ID_BASE) return n == 0 ? Walk(target, NotDestroyed) : nullptr;
     if (target != kAll && target < 0) return nullptr;
     int32_t count = 0;
-    return Walk(target, [&](CInstance* i) { return Alive(i) && count++ == n; });
+    return Walk(target, [&](CInstance* i) { return !i->destroyed && count++ == n; });
 }
 
 double Instance_DistanceToObject(CInstance* self, CInstance* other, int32_t target) {
@@ -367,7 +371,7 @@ int32_t instance_number_direct(CInstance* self, CInstance* other, int32_t target
     if (target != kAll && target < 0) return 0;
     int32_t count = 0;
     Walk(target, [&](CInstance* i) {
-        count += Alive(i);
+        count += !i->destroyed;
         return false;
     });
     if (target == kAll || target >= INSTANCE_ID_BASE) return count;
@@ -381,7 +385,7 @@ bool instance_exists_direct(CInstance* self, CInstance* other, int32_t target) {
     if (target == -1) return self && Alive(self);
     if (target == -2) return other && Alive(other);
     if (target != kAll && target < 0) return false;
-    if (Walk(target, Alive)) return true;
+    if (Walk(target, NotDestroyed)) return true;
     if (target == kAll || target >= INSTANCE_ID_BASE) return false;
     // Activated earlier in this step: still in the room's deactivated list until the lists are
     // brought up to date.
