@@ -9,8 +9,10 @@
 #include "Files/Function/Function_Date.h"
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_Draw.h"
+#include "Files/Function/Function_Event.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Input.h"
+#include "Files/Function/Function_Instance.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Motion.h"
 #include "Files/Function/Function_Platform.h"
@@ -23,7 +25,7 @@ namespace {
 
 struct Library {
     const char* log;         // the trace line before it; null: none
-    void (*registers[5])();  // its tables, in order (null-ended)
+    void (*registers[8])();  // its tables, in order (null-ended)
 };
 
 const Library kLibraries[] = {
@@ -32,8 +34,8 @@ const Library kLibraries[] = {
     {"InitWQLFunctions\n", {}},  // the heading of the walk
     {"HighScore..", {}},
     {"Game..",
-     {MotionFunctions_Register, CollisionFunctions_Register, SaveGameFunctions_Register,
-      ContainmentFunctions_Register}},
+     {MotionFunctions_Register, CollisionFunctions_Register, InstanceFunctions_Register,
+      SaveGameFunctions_Register, GameControlFunctions_Register, ContainmentFunctions_Register}},
     {"Math..",
      {ArrayFunctions_Register, MathFunctions_Register, StringFunctions_Register, GeometryFunctions_Register}},
     {"Graphic..", {Function_Draw_Register}},
@@ -43,7 +45,7 @@ const Library kLibraries[] = {
     {"Interaction..", {Function_Input_Register}},
     {"3D..", {}},
     {"Particle..", {}},
-    {"Misc..", {DateFunctions_Register}},
+    {"Misc..", {EventFunctions_Register, DateFunctions_Register}},
     {"DS..", {RegisterDataStructureFunctions}},
     {"Sound..", {}},
     {"Physics..", {}},

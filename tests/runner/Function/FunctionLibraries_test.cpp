@@ -68,10 +68,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 1126, 1041329427078678154ull},
-        {true, 800, 1111, 8096160194603290162ull},
-        {false, 700, 1125, 15803452559924635546ull},
-        {true, 700, 1110, 12184010078219830978ull},
+        {false, 800, 1201, 4641413481206968529ull},
+        {true, 800, 1185, 14842406287306736708ull},
+        {false, 700, 1200, 182528011586495789ull},
+        {true, 700, 1184, 8587351831167522052ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -85,6 +85,16 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("is_real"), IdOf("rectangle_in_circle") + 1);
         EXPECT_EQ(IdOf("point_distance"), IdOf("string_format") + 1);
         EXPECT_EQ(IdOf("date_second_span") + 1, IdOf("ds_set_precision"));
+        // "Game..": motion with the motion grids, the queries, the instances and rooms, the game
+        // saves, then the transitions and sleep; "Misc.." opens with the events and variables.
+        EXPECT_EQ(IdOf("mp_potential_settings") + 1, IdOf("move_random"));
+        EXPECT_EQ(IdOf("mp_grid_to_ds_grid") + 1, IdOf("collision_point"));
+        EXPECT_EQ(IdOf("position_change") + 1, IdOf("instance_find"));
+        EXPECT_EQ(IdOf("distance_to_object") + 1, IdOf(c.version2 ? "instance_create_depth" : "instance_create"));
+        EXPECT_EQ(IdOf("game_restart") + 1, IdOf("game_save"));
+        EXPECT_EQ(IdOf("action_load_game") + 1, IdOf("transition_define"));
+        EXPECT_EQ(IdOf("sleep") + 1, IdOf("point_in_rectangle"));
+        EXPECT_EQ(IdOf("debug_event") + 1, IdOf("date_current_datetime"));
         // The HTTP rows stand between the ini and the JSON rows of the file library.
         EXPECT_EQ(IdOf("ini_section_delete") + 1, IdOf("http_post_string"));
         EXPECT_EQ(IdOf("http_request") + 1, IdOf("json_encode"));
@@ -108,6 +118,8 @@ TEST_F(Libraries, VersionedRowsFollowTheHeader) {
         {"sprite_add_alpha", -1, -1, 6},
         {"background_add_alpha", -1, -1, 2},
         {"keyboard_wait", 0, 0, 0},
+        {"instance_create", 3, -1, 3},
+        {"instance_create_depth", 4, 4, 4},
     };
     const struct {
         bool version2;
