@@ -66,10 +66,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 788, 951487768608496849ull},
-        {true, 800, 773, 17664428435526139745ull},
-        {false, 700, 787, 68453606542398305ull},
-        {true, 700, 772, 3051879627404369457ull},
+        {false, 800, 952, 975678292692752188ull},
+        {true, 800, 937, 3616123276291642900ull},
+        {false, 700, 951, 11157313086957299000ull},
+        {true, 700, 936, 6824465968267403000ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -83,6 +83,17 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("is_real"), IdOf("rectangle_in_circle") + 1);
         EXPECT_EQ(IdOf("point_distance"), IdOf("string_format") + 1);
         EXPECT_EQ(IdOf("date_second_span") + 1, IdOf("ds_set_precision"));
+        // "Graphic.." in the order of its families: display and capture, draw state, shapes,
+        // textures, text, sprites and backgrounds, corner ids and tiles, surfaces, vector AA.
+        EXPECT_EQ(IdOf("display_get_width"), IdOf("angle_difference") + 1);
+        EXPECT_EQ(IdOf("draw_set_color"), IdOf("draw_getpixel_ext") + 1);
+        EXPECT_EQ(IdOf("sprite_get_texture"), IdOf("draw_primitive_end") + 1);
+        EXPECT_EQ(IdOf("draw_set_font"), IdOf("draw_texture_flush") + 1);
+        EXPECT_EQ(IdOf("draw_sprite"), IdOf("draw_text_ext_transformed_colour") + 1);
+        EXPECT_EQ(IdOf("draw_background"), IdOf("draw_self") + 1);
+        EXPECT_EQ(IdOf("shader_enable_corner_id"), IdOf("draw_background_tiled_ext") + 1);
+        EXPECT_EQ(IdOf("surface_create"), IdOf("tile_get_ids_at_depth") + 1);
+        EXPECT_EQ(IdOf("draw_enable_swf_aa"), IdOf("surface_copy_part") + 1);
         EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "vertex_format_delete");
     }
 }
