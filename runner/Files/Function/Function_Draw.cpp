@@ -205,7 +205,12 @@ BUILTIN(F_DrawPath) {
         Builtin_ReportError("Trying to drawn non-existing path.");
         return;
     }
-    path->Draw(F(args, 1), F(args, 2), B(args, 3));
+    // An absolute path is drawn where its points are; a relative one starts at (x, y).
+    float x = F(args, 1), y = F(args, 2);
+    if (B(args, 3))
+        path->Draw(0.0f, 0.0f, true);
+    else
+        path->Draw(x, y, false);
 }
 BUILTIN(F_DrawRoundRectColour) {
     NEED_ARGS(7);

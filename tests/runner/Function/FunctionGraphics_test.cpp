@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "Files/Function/Function_Direct.h"
+#include "Files/Graphics/Draw_Interface.h"
+#include "Files/Path/Path_Class.h"
+#include "Files/Path/Path_Main.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/Graphics_API/GPUState.h"
 #include "Files/IO/IO_Display.h"
@@ -202,6 +205,33 @@ TEST_F(GraphicsBuiltins, SamplerSwitchesTakeStagesZeroToSeven) {
     ASSERT_EQ(device.draws.size(), 1u);
     EXPECT_EQ(device.SamplerStateValue(0, GFX_SAMP_MAGFILTER), static_cast<uint32_t>(GFX_TEXF_LINEAR));
     EXPECT_EQ(device.SamplerStateValue(0, GFX_SAMP_ADDRESSU), static_cast<uint32_t>(GFX_TADDRESS_WRAP));
+}
+
+TEST_F(GraphicsBuiltins, PathsDrawAtTheirOwnPointsOrFromTheGivenStart) {
+    RecordingDraw draw;
+    Draw_Set(&draw);
+    Path_Init();
+    int32_t index = Path_Add();
+    CPath* path = Path_Get(index);
+    path->SetClosed(false);
+    path->AddPoint(100, 10, 100);
+    path->AddPoint(124, 10, 100);  // length 24: six steps, seven points
+    const struct {
+        double absolute;
+        float firstX, lastX;
+    } cases[] = {{1, 100, 124}, {0, 5, 29}};
+    for (const auto& c : cases) {
+        draw.Clear();
+        CallDrawBuiltin("draw_path", {double(index), 5, 50, c.absolute});
+        std::vector<const RecordingDraw::Call*> vertices = draw.Named("Vertex");
+        ASSERT_EQ(vertices.size(), 7u);
+        EXPECT_FLOAT_EQ(vertices.front()->args[0], c.firstX);
+        EXPECT_FLOAT_EQ(vertices.back()->args[0], c.lastX);
+        EXPECT_FLOAT_EQ(vertices.back()->args[1], c.absolute ? 10 : 50);
+    }
+    CallDrawBuiltin("draw_path", {double(index + 1), 0, 0, 0});
+    EXPECT_EQ(BuiltinErrors(), std::vector<std::string>{"Trying to drawn non-existing path."});
+    Draw_Set(nullptr);
 }
 
 // ---- Display and window ----
