@@ -234,6 +234,15 @@ TEST_F(GraphicsBuiltins, PathsDrawAtTheirOwnPointsOrFromTheGivenStart) {
     Draw_Set(nullptr);
 }
 
+TEST_F(GraphicsBuiltins, AZeroWidthPassesTheSizeTestAndFailsInCreation) {
+    int32_t s = GR_Surface_Create(8, 8);
+    ScriptValue v = CallDrawBuiltin("surface_resize", {double(s), 0, 100});
+    EXPECT_TRUE(v.Is(ValueKind::Undefined));
+    EXPECT_TRUE(BuiltinErrors().empty());
+    CallDrawBuiltin("surface_resize", {double(s), -1, 100});
+    EXPECT_EQ(BuiltinErrors(), std::vector<std::string>{"Invalid surface dimensions"});
+}
+
 // ---- Display and window ----
 
 class DisplayBuiltins : public GraphicsBuiltins {

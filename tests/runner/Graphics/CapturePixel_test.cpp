@@ -105,6 +105,16 @@ TEST_F(CapturePixel, PixelsReadBackRedInTheLowByte) {
     ASSERT_EQ(CallDrawBuiltin("surface_reset_target", {}).real, 1.0);
     EXPECT_EQ(CallDrawBuiltin("surface_getpixel_ext", {double(s), 2, 2}).real, 4278190335.0);
     EXPECT_EQ(CallDrawBuiltin("surface_getpixel", {double(s), 2, 2}).real, 255.0);
+
+    // A saved surface keeps its alpha (a saved screen does not).
+    ASSERT_EQ(CallDrawBuiltin("surface_set_target", {double(s)}).real, 1.0);
+    CallDrawBuiltin("draw_clear_alpha", {255, 0.5});
+    ASSERT_EQ(CallDrawBuiltin("surface_reset_target", {}).real, 1.0);
+    CallDrawBuiltin("surface_save", {double(s), "surface.png"});
+    int32_t w = 0, h = 0;
+    std::vector<uint32_t> saved = ReadPNG("surface.png", &w, &h);
+    ASSERT_EQ(saved.size(), 64u);
+    EXPECT_EQ(saved[0], 0x7FFF0000u);
 }
 
 }  // namespace
