@@ -309,6 +309,35 @@ TEST_F(DisplayBuiltins, WindowColourSizeAndSettings) {
     EXPECT_EQ(Number("window_get_width", {}), 800);
 }
 
+TEST_F(DisplayBuiltins, ModeChangesSucceedOnlyForTheDesktopsOwnMode) {
+    const struct {
+        const char* name;
+        std::vector<BuiltinArg> args;
+        double expected;
+    } cases[] = {
+        {"display_set_size", {1920, 1080}, 1},
+        {"display_set_size", {800, 600}, 0},
+        {"display_set_colordepth", {32}, 1},
+        {"display_set_frequency", {75}, 0},
+        {"display_set_all", {1920, 1080, 60, 32}, 1},
+        {"display_test_all", {1920, 1080, 60, 16}, 0},
+        {"display_get_colordepth", {}, 32},
+        {"display_get_frequency", {}, 60},
+        {"display_get_width", {}, 1920},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Number(c.name, c.args), c.expected) << c.name;
+}
+
+TEST_F(DisplayBuiltins, CentringKeepsTheSizeAndCentresTheFrame) {
+    platform.metrics = {20, 4, 4};  // caption, side border, top and bottom border
+    CallDrawBuiltin("window_center", {});
+    // The frame is 808 x 628: its corner at (556, 226), the client area inside it.
+    EXPECT_EQ(Number("window_get_x", {}), 560);
+    EXPECT_EQ(Number("window_get_y", {}), 250);
+    EXPECT_EQ(Number("window_get_height", {}), 600);
+}
+
 TEST_F(DisplayBuiltins, VisibleRectsClipToEachMonitorsWorkArea) {
     platform.workAreas = {{0, 0, 1920, 1040}, {1920, 0, 3200, 1024}};
     EXPECT_EQ(Reals(CallDrawBuiltin("window_get_visible_rects", {1800, 100, 2000, 300})),
