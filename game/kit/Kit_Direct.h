@@ -54,11 +54,11 @@ inline void DrawSprite(const Scope& s, int32_t sprite, int32_t frame, double x, 
 inline void DrawSpriteExt(const Scope& s, int32_t sprite, int32_t frame, double x, double y, double xscale,
                           double yscale, double angle, int32_t colour, double alpha) {
     draw_sprite_ext_direct(s.self, sprite, frame, static_cast<float>(x), static_cast<float>(y),
-                           static_cast<float>(xscale), static_cast<float>(yscale), static_cast<float>(angle), colour,
-                           static_cast<float>(alpha));
+                           static_cast<float>(xscale), static_cast<float>(yscale), static_cast<float>(angle),
+                           colour, static_cast<float>(alpha));
 }
-inline void DrawSpritePart(const Scope& s, int32_t sprite, int32_t frame, double left, double top, double width,
-                           double height, double x, double y) {
+inline void DrawSpritePart(const Scope& s, int32_t sprite, int32_t frame, double left, double top,
+                           double width, double height, double x, double y) {
     draw_sprite_part_direct(s.self, sprite, frame, static_cast<float>(left), static_cast<float>(top),
                             static_cast<float>(width), static_cast<float>(height), static_cast<float>(x),
                             static_cast<float>(y));

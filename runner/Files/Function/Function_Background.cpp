@@ -388,14 +388,15 @@ BackgroundTarget TargetOrReport(ScriptValue* args) {
     return target;
 }
 
-void DrawPart(const BackgroundTarget& t, float left, float top, float w, float h, float x, float y, float xscale,
-              float yscale, uint32_t colour, float alpha) {
+void DrawPart(const BackgroundTarget& t, float left, float top, float w, float h, float x, float y,
+              float xscale, float yscale, uint32_t colour, float alpha) {
     if (t.sprite)
         t.sprite->DrawPart(0, left, top, w, h, x, y, xscale, yscale, colour, alpha);
     else
         t.background->DrawPart(left, top, w, h, x, y, xscale, yscale, colour, alpha);
 }
-void DrawStretched(const BackgroundTarget& t, float x, float y, float w, float h, uint32_t colour, float alpha) {
+void DrawStretched(const BackgroundTarget& t, float x, float y, float w, float h, uint32_t colour,
+                   float alpha) {
     if (t.sprite)
         t.sprite->DrawStretched(0, x, y, w, h, colour, alpha);
     else
@@ -434,14 +435,14 @@ BUILTIN(F_DrawBackgroundExt) {
 BUILTIN(F_DrawBackgroundPart) {
     NEED_ARGS(7);
     if (BackgroundTarget t = TargetOrReport(args))
-        DrawPart(t, F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), 1.0f, 1.0f, kWhite,
-                 GR_Draw_GetAlpha());
+        DrawPart(t, F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), 1.0f, 1.0f,
+                 kWhite, GR_Draw_GetAlpha());
 }
 BUILTIN(F_DrawBackgroundPartExt) {
     NEED_ARGS(11);
     if (BackgroundTarget t = TargetOrReport(args))
-        DrawPart(t, F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), F(args, 7), F(args, 8),
-                 Colour(args, 9), F(args, 10));
+        DrawPart(t, F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), F(args, 7),
+                 F(args, 8), Colour(args, 9), F(args, 10));
 }
 BUILTIN(F_DrawBackgroundGeneral) {
     NEED_ARGS(15);

@@ -54,5 +54,5 @@ void draw_sprite_direct(CInstance* self, int32_t sprite, int32_t frame, float x,
 void draw_sprite_ext_direct(CInstance* self, int32_t sprite, int32_t frame, float x, float y, float xscale,
                             float yscale, float angle, int32_t colour, float alpha);
 // The part (left, top, width, height) of the frame at (x, y), scale 1, white, current alpha.
-void draw_sprite_part_direct(CInstance* self, int32_t sprite, int32_t frame, float left, float top, float width,
-                             float height, float x, float y);
+void draw_sprite_part_direct(CInstance* self, int32_t sprite, int32_t frame, float left, float top,
+                             float width, float height, float x, float y);

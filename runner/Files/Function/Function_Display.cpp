@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Files/Function/Function_Bind.h"
-#include "Files/Function/Function_DrawCommon.h"
 #include "Files/Function/Function_Draw.h"
+#include "Files/Function/Function_DrawCommon.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Image_Capture.h"
 #include "Files/Graphics/Image_PNG.h"
@@ -139,7 +139,8 @@ BUILTIN(F_WindowCenter) {
     platform->GetScreenSize(&screenW, &screenH);
     if (!platform->GetClientSize(&clientW, &clientH)) return;
     WindowFrameMetrics frame = platform->GetFrameMetrics();
-    int outerW = clientW + 2 * frame.frameWidth, outerH = clientH + frame.captionHeight + 2 * frame.frameHeight;
+    int outerW = clientW + 2 * frame.frameWidth,
+        outerH = clientH + frame.captionHeight + 2 * frame.frameHeight;
     int left = (screenW - outerW) / 2, top = (screenH - outerH) / 2;
     Window_SetPosition(left + frame.frameWidth, top + frame.frameHeight + frame.captionHeight);
 }
@@ -159,8 +160,8 @@ BUILTIN(F_WindowGetVisibleRects) {
         for (const ScreenRect& a : platform->GetMonitorWorkAreas()) {
             const double left = a.left, top = a.top, right = a.right, bottom = a.bottom;
             if (x2 > left && x1 < right && y2 > top && y1 < bottom)
-                values.insert(values.end(),
-                              {std::max(x1, left), std::max(y1, top), std::min(x2, right), std::min(y2, bottom)});
+                values.insert(values.end(), {std::max(x1, left), std::max(y1, top), std::min(x2, right),
+                                             std::min(y2, bottom)});
             else
                 values.insert(values.end(), {0.0, 0.0, 0.0, 0.0});
             values.insert(values.end(), {left, top, right, bottom});

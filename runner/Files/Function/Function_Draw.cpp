@@ -14,6 +14,7 @@
 #include "Files/Function/Function_DrawCommon.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/GameData/GameData_File.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_Primitives.h"
 #include "Files/Graphics/Graphics_Surface.h"
@@ -28,7 +29,6 @@
 #include "Files/Path/Path_Class.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Run.h"
-#include "Files/GameData/GameData_File.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -118,12 +118,24 @@ int32_t ColourFromHSV(int32_t h, int32_t s, int32_t v) {
         float p = (1.0f - saturation) * value, q = (1.0f - f * saturation) * value,
               t = (1.0f - (1.0f - f) * saturation) * value;
         switch (sector) {
-            case 0: r = value, g = t, b = p; break;
-            case 1: r = q, g = value, b = p; break;
-            case 2: r = p, g = value, b = t; break;
-            case 3: r = p, g = q, b = value; break;
-            case 4: r = t, g = p, b = value; break;
-            default: r = value, g = p, b = q; break;
+            case 0:
+                r = value, g = t, b = p;
+                break;
+            case 1:
+                r = q, g = value, b = p;
+                break;
+            case 2:
+                r = p, g = value, b = t;
+                break;
+            case 3:
+                r = p, g = q, b = value;
+                break;
+            case 4:
+                r = t, g = p, b = value;
+                break;
+            default:
+                r = value, g = p, b = q;
+                break;
         }
     }
     return ToByte(r * 255.0f) + ToByte(g * 255.0f) * 256 + ToByte(b * 255.0f) * 65536;

@@ -57,9 +57,9 @@ inline void TextureResult(ScriptValue* result, int32_t value) {
 }  // namespace drawargs
 
 // The tables of the "Graphic.." step, in the order Function_Draw_Register adds them.
-void Function_Display_RegisterRows();     // display, window, screen capture, pixel reads
-void Function_Texture_RegisterRows();     // texture values, UVs, slots and samplers
-void Function_SpriteDraw_RegisterRows();  // sprite drawing (Function_Sprite.cpp)
+void Function_Display_RegisterRows();         // display, window, screen capture, pixel reads
+void Function_Texture_RegisterRows();         // texture values, UVs, slots and samplers
+void Function_SpriteDraw_RegisterRows();      // sprite drawing (Function_Sprite.cpp)
 void Function_BackgroundDraw_RegisterRows();  // background drawing (Function_Background.cpp)
-void Function_Tile_RegisterRows();        // corner ids and the legacy tiles
-void Function_VectorAA_RegisterRows();    // the stored vector anti-aliasing switch and level
+void Function_Tile_RegisterRows();            // corner ids and the legacy tiles
+void Function_VectorAA_RegisterRows();        // the stored vector anti-aliasing switch and level

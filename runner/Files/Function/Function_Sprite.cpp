@@ -585,7 +585,8 @@ int32_t DirectFrame(CInstance* self, int32_t frame) {
 BUILTIN(F_DrawSprite) {
     NEED_ARGS(4);
     int32_t frame;
-    if (CSprite* sprite = DrawSprite_ReadArgs(self, args, &frame)) SpriteDrawSimple(sprite, frame, F(args, 2), F(args, 3));
+    if (CSprite* sprite = DrawSprite_ReadArgs(self, args, &frame))
+        SpriteDrawSimple(sprite, frame, F(args, 2), F(args, 3));
 }
 BUILTIN(F_DrawSpriteExt) {
     NEED_ARGS(9);
@@ -599,16 +600,16 @@ BUILTIN(F_DrawSpritePart) {
     int32_t frame;
     CSprite* sprite = DrawSprite_ReadArgs(self, args, &frame);
     if (sprite && BitmapOrReport(sprite, "draw_sprite_part"))
-        sprite->DrawPart(frame, F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), F(args, 7), 1.0f, 1.0f,
-                         kWhite, GR_Draw_GetAlpha());
+        sprite->DrawPart(frame, F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), F(args, 7), 1.0f,
+                         1.0f, kWhite, GR_Draw_GetAlpha());
 }
 BUILTIN(F_DrawSpritePartExt) {
     NEED_ARGS(12);
     int32_t frame;
     CSprite* sprite = DrawSprite_ReadArgs(self, args, &frame);
     if (sprite && BitmapOrReport(sprite, "draw_sprite_part_ext"))
-        sprite->DrawPart(frame, F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), F(args, 7), F(args, 8),
-                         F(args, 9), Colour(args, 10), F(args, 11));
+        sprite->DrawPart(frame, F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), F(args, 7),
+                         F(args, 8), F(args, 9), Colour(args, 10), F(args, 11));
 }
 BUILTIN(F_DrawSpriteGeneral) {
     NEED_ARGS(16);
@@ -623,13 +624,15 @@ BUILTIN(F_DrawSpriteStretched) {
     NEED_ARGS(6);
     int32_t frame;
     if (CSprite* sprite = DrawSprite_ReadArgs(self, args, &frame))
-        sprite->DrawStretched(frame, F(args, 2), F(args, 3), F(args, 4), F(args, 5), kWhite, GR_Draw_GetAlpha());
+        sprite->DrawStretched(frame, F(args, 2), F(args, 3), F(args, 4), F(args, 5), kWhite,
+                              GR_Draw_GetAlpha());
 }
 BUILTIN(F_DrawSpriteStretchedExt) {
     NEED_ARGS(8);
     int32_t frame;
     if (CSprite* sprite = DrawSprite_ReadArgs(self, args, &frame))
-        sprite->DrawStretched(frame, F(args, 2), F(args, 3), F(args, 4), F(args, 5), Colour(args, 6), F(args, 7));
+        sprite->DrawStretched(frame, F(args, 2), F(args, 3), F(args, 4), F(args, 5), Colour(args, 6),
+                              F(args, 7));
 }
 BUILTIN(F_DrawSpriteTiled) {
     NEED_ARGS(4);
@@ -664,9 +667,9 @@ BUILTIN(F_DrawSelf) {
         return;
     }
     g_DrawingInstance = self;
-    SpriteDraw(sprite, static_cast<int32_t>(std::floor(static_cast<double>(self->image_index))), self->x, self->y,
-               self->image_xscale, self->image_yscale, self->image_angle, static_cast<uint32_t>(self->image_blend),
-               self->image_alpha);
+    SpriteDraw(sprite, static_cast<int32_t>(std::floor(static_cast<double>(self->image_index))), self->x,
+               self->y, self->image_xscale, self->image_yscale, self->image_angle,
+               static_cast<uint32_t>(self->image_blend), self->image_alpha);
     g_DrawingInstance = nullptr;
 }
 
@@ -693,11 +696,12 @@ void draw_sprite_direct(CInstance* self, int32_t sprite, int32_t frame, float x,
 void draw_sprite_ext_direct(CInstance* self, int32_t sprite, int32_t frame, float x, float y, float xscale,
                             float yscale, float angle, int32_t colour, float alpha) {
     if (CSprite* s = Sprite_Get(sprite))
-        SpriteDraw(s, DirectFrame(self, frame), x, y, xscale, yscale, angle, static_cast<uint32_t>(colour), alpha);
+        SpriteDraw(s, DirectFrame(self, frame), x, y, xscale, yscale, angle, static_cast<uint32_t>(colour),
+                   alpha);
 }
 
-void draw_sprite_part_direct(CInstance* self, int32_t sprite, int32_t frame, float left, float top, float width,
-                             float height, float x, float y) {
+void draw_sprite_part_direct(CInstance* self, int32_t sprite, int32_t frame, float left, float top,
+                             float width, float height, float x, float y) {
     if (CSprite* s = Sprite_Get(sprite))
         s->DrawPart(DirectFrame(self, frame), left, top, width, height, x, y, 1.0f, 1.0f, kWhite,
                     GR_Draw_GetAlpha());

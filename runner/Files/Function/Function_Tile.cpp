@@ -63,8 +63,8 @@ void TileField(ScriptValue* result, int argc, ScriptValue* args, Field field) {
     Real(result, 0);
     if (const RoomTile* t = TileOrReport(I(args, 0))) Real(result, field(*t));
 }
-#define TILE_GETTER(name, expression)                                              \
-    BUILTIN(name) {                                                                \
+#define TILE_GETTER(name, expression)                                                          \
+    BUILTIN(name) {                                                                            \
         TileField(result, argc, args, [](const RoomTile& t) -> double { return expression; }); \
     }
 TILE_GETTER(F_TileGetX, t.x)

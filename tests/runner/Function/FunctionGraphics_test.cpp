@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "Files/Function/Function_Direct.h"
-#include "Files/Graphics/Draw_Interface.h"
-#include "Files/Path/Path_Class.h"
-#include "Files/Path/Path_Main.h"
 #include "Files/GameData/GameData_File.h"
+#include "Files/Graphics/Draw_Interface.h"
 #include "Files/Graphics_API/GPUState.h"
 #include "Files/IO/IO_Display.h"
 #include "Files/IO/IO_PlatformBackend.h"
 #include "Files/IO/IO_Window.h"
+#include "Files/Path/Path_Class.h"
+#include "Files/Path/Path_Main.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Host/Host_HeadlessPlatform.h"
@@ -58,7 +58,7 @@ TEST_F(GraphicsBuiltins, ColourArithmetic) {
         {"colour_get_green", {65280}, 255},
         {"make_colour_hsv", {0, 0, 255}, kWhite},
         {"make_colour_hsv", {0, 255, 255}, kRed},
-        {"make_color_hsv", {85, 255, 255}, 65280},  // 85 x 360 / 255 = 120 degrees
+        {"make_color_hsv", {85, 255, 255}, 65280},   // 85 x 360 / 255 = 120 degrees
         {"make_colour_hsv", {256, 255, 255}, kRed},  // only the low byte counts
         {"make_colour_hsv", {170, 255, 255}, 16711680},
         {"colour_get_hue", {kRed}, 0},
@@ -152,7 +152,8 @@ TEST_F(GraphicsBuiltins, TextureUVsOfSlotsAndPageEntries) {
     // A 64 x 32 frame stored untrimmed at (0, 0) of a 1024 x 1024 page.
     Sprite_Init();
     int32_t page = Texture_Create(1024, 1024);
-    TexturePageEntry* entry = TexturePage_Create({0, 0, 64, 32, 0, 0, 64, 32, 64, 32, static_cast<int16_t>(page)});
+    TexturePageEntry* entry =
+        TexturePage_Create({0, 0, 64, 32, 0, 0, 64, 32, 64, 32, static_cast<int16_t>(page)});
     int32_t index = Sprite_CreateEmpty();
     CSprite* sprite = Sprite_Get(index);
     sprite->frameCount = 1;
@@ -172,9 +173,10 @@ TEST_F(GraphicsBuiltins, TextureUVsOfSlotsAndPageEntries) {
     EXPECT_EQ(Number("sprite_get_texture", {double(index), 0}), -1);
     EXPECT_EQ(Reals(CallDrawBuiltin("sprite_get_uvs", {double(index), 0})), std::vector<double>{});
     CallDrawBuiltin("sprite_get_uvs", {99, 0});
-    EXPECT_EQ(BuiltinErrors(), (std::vector<std::string>{"sprite_get_texture: not supported for skeleton based sprites",
-                                                         "sprite_get_uvs: not supported for vector sprites",
-                                                         "Trying to get texture from non-existing sprite."}));
+    EXPECT_EQ(BuiltinErrors(),
+              (std::vector<std::string>{"sprite_get_texture: not supported for skeleton based sprites",
+                                        "sprite_get_uvs: not supported for vector sprites",
+                                        "Trying to get texture from non-existing sprite."}));
 }
 
 TEST_F(GraphicsBuiltins, SamplerSwitchesTakeStagesZeroToSeven) {

@@ -110,7 +110,8 @@ TEST_F(SpriteDrawBuiltins, MissingSpritesAreReportedByTheBuiltinsOnly) {
     for (const auto& c : cases) {
         BuiltinReports().clear();
         Call(c.name, c.args);
-        EXPECT_EQ(BuiltinReports(), std::vector<std::string>{"Trying to draw non-existing sprite."}) << c.name;
+        EXPECT_EQ(BuiltinReports(), std::vector<std::string>{"Trying to draw non-existing sprite."})
+            << c.name;
     }
     self->sprite_index = -1;
     BuiltinReports().clear();
@@ -134,14 +135,21 @@ TEST_F(SpriteDrawBuiltins, PartGeneralAndQuadrilateralRefuseOtherKinds) {
         std::vector<double> args;
         const char* report;
     } cases[] = {
-        {SPRITE_KIND_SKELETON, "draw_sprite_part", {double(sprite), 0, 0, 0, 1, 1, 0, 0},
+        {SPRITE_KIND_SKELETON,
+         "draw_sprite_part",
+         {double(sprite), 0, 0, 0, 1, 1, 0, 0},
          "draw_sprite_part: not supported for skeleton based sprites"},
-        {SPRITE_KIND_VECTOR, "draw_sprite_part_ext", {double(sprite), 0, 0, 0, 1, 1, 0, 0, 1, 1, 0, 1},
+        {SPRITE_KIND_VECTOR,
+         "draw_sprite_part_ext",
+         {double(sprite), 0, 0, 0, 1, 1, 0, 0, 1, 1, 0, 1},
          "draw_sprite_part_ext: not supported for vector sprites"},
-        {SPRITE_KIND_VECTOR, "draw_sprite_general",
+        {SPRITE_KIND_VECTOR,
+         "draw_sprite_general",
          {double(sprite), 0, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1},
          "draw_sprite_general: not supported for vector sprites"},
-        {SPRITE_KIND_SKELETON, "draw_sprite_pos", {double(sprite), 0, 0, 0, 1, 0, 1, 1, 0, 1, 1},
+        {SPRITE_KIND_SKELETON,
+         "draw_sprite_pos",
+         {double(sprite), 0, 0, 0, 1, 0, 1, 1, 0, 1, 1},
          "draw_sprite_pos: not supported for skeleton based sprites"},
     };
     for (const auto& c : cases) {

@@ -49,7 +49,9 @@ protected:
             ScriptValue_MakeReal(&values[i], args[i]);
         ScriptValue v;
         ScriptValue_SetUndefined(&v);
-        if (id >= 0) Function_CallByIndexArray(nullptr, nullptr, &v, static_cast<int>(values.size()), id, values.data());
+        if (id >= 0)
+            Function_CallByIndexArray(nullptr, nullptr, &v, static_cast<int>(values.size()), id,
+                                      values.data());
         Result r;
         r.defined = !v.Is(ValueKind::Undefined);
         if (v.Is(ValueKind::Real)) r.real = v.real;
@@ -76,10 +78,11 @@ TEST_F(TileBuiltins, ANewTileHasTheDefaultsAndTheNextId) {
         const char* getter;
         double value;
     } fields[] = {
-        {"tile_get_x", 10},       {"tile_get_y", 20},      {"tile_get_width", 16},
-        {"tile_get_depth", 1000}, {"tile_get_xscale", 1},  {"tile_get_yscale", 1},
-        {"tile_get_blend", 16777215}, {"tile_get_alpha", 1}, {"tile_get_visible", 1},
-        {"tile_get_background", double(back)},
+        {"tile_get_x", 10},           {"tile_get_y", 20},
+        {"tile_get_width", 16},       {"tile_get_depth", 1000},
+        {"tile_get_xscale", 1},       {"tile_get_yscale", 1},
+        {"tile_get_blend", 16777215}, {"tile_get_alpha", 1},
+        {"tile_get_visible", 1},      {"tile_get_background", double(back)},
     };
     for (const auto& f : fields)
         EXPECT_EQ(Real(f.getter, {first}), f.value) << f.getter;
@@ -95,9 +98,8 @@ TEST_F(TileBuiltins, UnknownIdsAreReportedAndChangeNothing) {
         const char* name;
         std::vector<double> args;
     } cases[] = {
-        {"tile_get_x", {12345}},           {"tile_get_visible", {12345}},
-        {"tile_set_position", {12345, 1, 1}}, {"tile_set_alpha", {12345, 0.5}},
-        {"tile_delete", {12345}},
+        {"tile_get_x", {12345}},          {"tile_get_visible", {12345}}, {"tile_set_position", {12345, 1, 1}},
+        {"tile_set_alpha", {12345, 0.5}}, {"tile_delete", {12345}},
     };
     for (const auto& c : cases) {
         Reports().clear();
@@ -150,14 +152,11 @@ TEST_F(TileBuiltins, FindTakesTheNearestCentreAndTheFirstOnTies) {
     const struct {
         double depth, x, y, found;
     } cases[] = {
-        {7, 15, 10, left},   // centres 10 and 20 are equally far: the first added
-        {7, 12, 10, left},   // nearer the left centre
-        {7, 19, 10, right},  // nearer the right centre
-        {7, 29.5, 5, right},
-        {7, 30, 5, -1},      // the right edge (x + width) is outside
-        {7, -0.5, 5, -1},
-        {8, 5, 5, other},
-        {9, 5, 5, -1},
+        {7, 15, 10, left},                    // centres 10 and 20 are equally far: the first added
+        {7, 12, 10, left},                    // nearer the left centre
+        {7, 19, 10, right},                   // nearer the right centre
+        {7, 29.5, 5, right}, {7, 30, 5, -1},  // the right edge (x + width) is outside
+        {7, -0.5, 5, -1},    {8, 5, 5, other}, {9, 5, 5, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Real("tile_layer_find", {c.depth, c.x, c.y}), c.found) << c.x << ", " << c.y;

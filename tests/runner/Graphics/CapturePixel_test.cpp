@@ -70,7 +70,7 @@ TEST_F(CapturePixel, SavedScreensAreOpaqueAndClippedToTheBackBuffer) {
     ASSERT_FALSE(part.empty());
     EXPECT_EQ(w, 40);
     EXPECT_EQ(h, 40);
-    EXPECT_EQ(part[0], 0xFF00FF00u);            // from the top-left corner
+    EXPECT_EQ(part[0], 0xFF00FF00u);             // from the top-left corner
     EXPECT_EQ(part[39 * 40 + 39], 0xFF0000FFu);  // blue, made opaque
     for (uint32_t p : part)
         ASSERT_EQ(p >> 24, 0xFFu);
