@@ -309,6 +309,10 @@ TEST_F(DisplayBuiltins, WindowColourSizeAndSettings) {
     EXPECT_EQ(Number("window_get_sizeable", {}), 0);
     EXPECT_EQ(Number("display_get_orientation", {}), 0);
     EXPECT_EQ(Number("window_get_width", {}), 800);
+
+    // The reset list puts the stored level back to its first value.
+    Runtime_ResetAll();
+    EXPECT_EQ(Number("draw_get_swf_aa_level", {}), 1);
 }
 
 TEST_F(DisplayBuiltins, ModeChangesSucceedOnlyForTheDesktopsOwnMode) {
