@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Files/Background/Background_Class.h"
+#include "Files/Background/Background_Main.h"
 #include "Files/Function/Function_Direct.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/Graphics/Draw_Interface.h"
@@ -177,6 +179,29 @@ TEST_F(GraphicsBuiltins, TextureUVsOfSlotsAndPageEntries) {
               (std::vector<std::string>{"sprite_get_texture: not supported for skeleton based sprites",
                                         "sprite_get_uvs: not supported for vector sprites",
                                         "Trying to get texture from non-existing sprite."}));
+}
+
+TEST_F(GraphicsBuiltins, BackgroundAndFontTextures) {
+    Background_Init();
+    int32_t back = Background_CreateEmpty();
+    Background_Get(back)->CreateColour(100, 20, 0xFFFFFF, true);
+    ScriptValue texture = CallDrawBuiltin("background_get_texture", {double(back)});
+    ASSERT_TRUE(texture.Is(ValueKind::Pointer));
+    const double slot = static_cast<double>(reinterpret_cast<intptr_t>(texture.ptr));
+    EXPECT_EQ(slot, Background_Get(back)->GetTextureSlot());
+    EXPECT_EQ(Number("texture_exists", {slot}), 1);
+    EXPECT_EQ(Number("texture_get_width", {slot}), 100.0 / 128.0);  // the share of a 128-wide texture
+    // A whole texture slot: the whole texture.
+    EXPECT_EQ(Reals(CallDrawBuiltin("background_get_uvs", {double(back), 0})), (std::vector<double>{0, 0, 1, 1}));
+
+    CallDrawBuiltin("background_get_texture", {double(back + 1)});
+    CallDrawBuiltin("background_get_uvs", {double(back + 1), 0});
+    CallDrawBuiltin("font_get_texture", {42});
+    CallDrawBuiltin("font_get_uvs", {42, 0});
+    EXPECT_EQ(BuiltinErrors(), (std::vector<std::string>{"Trying to get texture from non-existing background.",
+                                                         "Trying to get texture from non-existing background.",
+                                                         "trying to get texture from non-existing font",
+                                                         "trying to get texture from non-existing font"}));
 }
 
 TEST_F(GraphicsBuiltins, SamplerSwitchesTakeStagesZeroToSeven) {
