@@ -40,7 +40,7 @@ const Library kLibraries[] = {
     {"File..", {FileBuiltins_Register}},
     {"Resource..", {ResourceFunctions_Register}},
     {"Interaction..", {Function_Input_Register}},
-    {"3D..", {}},
+    {"3D..", {Function_TextureFlush_Register}},
     {"Particle..", {}},
     {"Misc..", {DateFunctions_Register}},
     {"DS..", {RegisterDataStructureFunctions}},

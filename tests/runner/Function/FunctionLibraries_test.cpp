@@ -66,10 +66,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 952, 975678292692752188ull},
-        {true, 800, 937, 3616123276291642900ull},
-        {false, 700, 951, 11157313086957299000ull},
-        {true, 700, 936, 6824465968267403000ull},
+        {false, 800, 952, 14987609529656476777ull},
+        {true, 800, 937, 9752652443145451497ull},
+        {false, 700, 951, 15844887304087571481ull},
+        {true, 700, 936, 7439933928893743321ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -88,12 +88,14 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("display_get_width"), IdOf("angle_difference") + 1);
         EXPECT_EQ(IdOf("draw_set_color"), IdOf("draw_getpixel_ext") + 1);
         EXPECT_EQ(IdOf("sprite_get_texture"), IdOf("draw_primitive_end") + 1);
-        EXPECT_EQ(IdOf("draw_set_font"), IdOf("draw_texture_flush") + 1);
+        EXPECT_EQ(IdOf("draw_set_font"), IdOf("texture_global_scale") + 1);
         EXPECT_EQ(IdOf("draw_sprite"), IdOf("draw_text_ext_transformed_colour") + 1);
         EXPECT_EQ(IdOf("draw_background"), IdOf("draw_self") + 1);
         EXPECT_EQ(IdOf("shader_enable_corner_id"), IdOf("draw_background_tiled_ext") + 1);
         EXPECT_EQ(IdOf("surface_create"), IdOf("tile_get_ids_at_depth") + 1);
         EXPECT_EQ(IdOf("draw_enable_swf_aa"), IdOf("surface_copy_part") + 1);
+        // The one row of "3D.." so far, just before "Misc..".
+        EXPECT_EQ(IdOf("draw_texture_flush") + 1, IdOf("date_current_datetime"));
         EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "vertex_format_delete");
     }
 }
