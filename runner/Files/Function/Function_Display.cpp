@@ -229,16 +229,8 @@ BUILTIN(F_ScreenSavePart) {
 // The pixel under room point (x, y) as 0xAABBGGRR: through the view being drawn when it is active
 // and has a size, else the point rounded and taken as window pixels.
 uint32_t PixelAt(ScriptValue* args) {
-    const float x = F(args, 0), y = F(args, 1);
-    const int32_t view = GR_Frame_CurrentView();
-    const ViewPortMapping* mapping = ViewPorts_Get(view);
     int32_t px, py;
-    if (mapping && mapping->active && mapping->viewWidth != 0.0f && mapping->viewHeight != 0.0f) {
-        Mouse_RoomToWindow(view, x, y, &px, &py);
-    } else {
-        px = static_cast<int32_t>(std::lround(x));
-        py = static_cast<int32_t>(std::lround(y));
-    }
+    Mouse_RoomToWindow(GR_Frame_CurrentView(), F(args, 0), F(args, 1), &px, &py);
     return GR_Screen_GetPixel(px, py);
 }
 BUILTIN(F_DrawGetPixel) {

@@ -11,6 +11,7 @@
 
 #include "Files/Graphics/Image_Decode.h"
 #include "Files/IO/IO_LoadSave.h"
+#include "Files/IO/IO_MouseView.h"
 #include "Platform/MemoryManager.h"
 #include "runner/Graphics/GLFrameFixture.h"
 #include "runner/Graphics/SlotsFixture.h"
@@ -97,6 +98,14 @@ TEST_F(CapturePixel, PixelsReadBackRedInTheLowByte) {
     CallDrawBuiltin("draw_set_colour", {255});
     CallDrawBuiltin("draw_rectangle", {10, 10, 12, 12, 0});
     EXPECT_EQ(CallDrawBuiltin("draw_getpixel_ext", {10.8, 11.2}).real, 4278190335.0);  // rounded to (11, 11)
+
+    // Through the view being drawn: room (132, 120) of a 64 x 48 view at (100, 100) shown in a
+    // 32 x 24 port at the corner is window pixel (16, 10).
+    ViewPorts_Set(0, 0, 0, 32, 24, 100, 100, 64, 48, 0, -1, -1);
+    CallDrawBuiltin("draw_rectangle", {16, 10, 16, 10, 0});
+    EXPECT_EQ(CallDrawBuiltin("draw_getpixel_ext", {132, 120}).real, 4278190335.0);
+    EXPECT_EQ(CallDrawBuiltin("draw_getpixel", {100, 100}).real, 16777215.0);
+    ViewPorts_ClearAll();
 
     int32_t s = static_cast<int32_t>(CallDrawBuiltin("surface_create", {8, 8}).real);
     ASSERT_GE(s, 0);
