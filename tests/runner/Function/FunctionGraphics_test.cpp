@@ -192,16 +192,18 @@ TEST_F(GraphicsBuiltins, BackgroundAndFontTextures) {
     EXPECT_EQ(Number("texture_exists", {slot}), 1);
     EXPECT_EQ(Number("texture_get_width", {slot}), 100.0 / 128.0);  // the share of a 128-wide texture
     // A whole texture slot: the whole texture.
-    EXPECT_EQ(Reals(CallDrawBuiltin("background_get_uvs", {double(back), 0})), (std::vector<double>{0, 0, 1, 1}));
+    EXPECT_EQ(Reals(CallDrawBuiltin("background_get_uvs", {double(back), 0})),
+              (std::vector<double>{0, 0, 1, 1}));
 
     CallDrawBuiltin("background_get_texture", {double(back + 1)});
     CallDrawBuiltin("background_get_uvs", {double(back + 1), 0});
     CallDrawBuiltin("font_get_texture", {42});
     CallDrawBuiltin("font_get_uvs", {42, 0});
-    EXPECT_EQ(BuiltinErrors(), (std::vector<std::string>{"Trying to get texture from non-existing background.",
-                                                         "Trying to get texture from non-existing background.",
-                                                         "trying to get texture from non-existing font",
-                                                         "trying to get texture from non-existing font"}));
+    EXPECT_EQ(BuiltinErrors(),
+              (std::vector<std::string>{"Trying to get texture from non-existing background.",
+                                        "Trying to get texture from non-existing background.",
+                                        "trying to get texture from non-existing font",
+                                        "trying to get texture from non-existing font"}));
 }
 
 TEST_F(GraphicsBuiltins, SamplerSwitchesTakeStagesZeroToSeven) {
