@@ -41,6 +41,30 @@ inline double LengthDirY(double length, double direction) {
     return lengthdir_y_direct(static_cast<float>(length), static_cast<float>(direction));
 }
 
+// Colours and sprites. The sprite entries draw for the scope's self; a negative frame takes its
+// image_index truncated, and a sprite index that names nothing draws nothing.
+inline int32_t MakeColourRGB(int32_t red, int32_t green, int32_t blue) {
+    return make_colour_rgb_direct(red, green, blue);
+}
+inline void DrawSetBlendMode(int32_t mode) {
+    draw_set_blend_mode_direct(mode);
+}
+inline void DrawSprite(const Scope& s, int32_t sprite, int32_t frame, double x, double y) {
+    draw_sprite_direct(s.self, sprite, frame, static_cast<float>(x), static_cast<float>(y));
+}
+inline void DrawSpriteExt(const Scope& s, int32_t sprite, int32_t frame, double x, double y, double xscale,
+                          double yscale, double angle, int32_t colour, double alpha) {
+    draw_sprite_ext_direct(s.self, sprite, frame, static_cast<float>(x), static_cast<float>(y),
+                           static_cast<float>(xscale), static_cast<float>(yscale), static_cast<float>(angle),
+                           colour, static_cast<float>(alpha));
+}
+inline void DrawSpritePart(const Scope& s, int32_t sprite, int32_t frame, double left, double top,
+                           double width, double height, double x, double y) {
+    draw_sprite_part_direct(s.self, sprite, frame, static_cast<float>(left), static_cast<float>(top),
+                            static_cast<float>(width), static_cast<float>(height), static_cast<float>(x),
+                            static_cast<float>(y));
+}
+
 namespace direct {
 using ListEntry = ScriptValue* (*)(ScriptValue* result, int32_t count, ScriptValue** values);
 inline Value OverList(ListEntry entry, std::initializer_list<CallArg> args) {

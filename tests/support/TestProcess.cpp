@@ -10,8 +10,10 @@ namespace {
 const int kRasteriserThreads = setenv("LP_NUM_THREADS", "0", 0);
 }  // namespace
 
+// The leak scan does not follow the dynamic TLS blocks of loaded libraries: with the GL driver and
+// the HTTP client's libraries loaded together, reading their records crashes the scan at exit.
 extern "C" const char* __asan_default_options() {
-    return "detect_leaks=1";
+    return "detect_leaks=1:intercept_tls_get_addr=0";
 }
 extern "C" const char* __ubsan_default_options() {
     return "print_stacktrace=1";

@@ -1,4 +1,4 @@
-// The background and font built-ins.
+// The background and font built-ins, and the background drawing rows of the "Graphic.." step.
 #include <memory>
 
 #include "Files/Background/Background_Bitmap32.h"
@@ -7,9 +7,14 @@
 #include "Files/Font/Font_Class.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Function/Function_Bind.h"
+#include "Files/Function/Function_DrawCommon.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_ResourceCommon.h"
+#include "Files/GameData/GameData_File.h"
 #include "Files/Graphics/Graphics_Draw.h"
+#include "Files/Graphics/Graphics_Primitives.h"
+#include "Files/Room/Room_Run.h"
+#include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
 
 namespace {
@@ -358,4 +363,134 @@ const BuiltinRow kFontRows[] = {
 
 void FontFunctions_Register() {
     Builtin_AddRows(kFontRows);
+}
+
+// ---- Drawing ----
+
+namespace {
+using namespace drawargs;
+
+// What a draw_background row draws: with version-2 game data backgrounds are sprites (frame 0,
+// kinds not tested), else the background of that index. Null both after reporting it missing.
+struct BackgroundTarget {
+    CBackground* background = nullptr;
+    CSprite* sprite = nullptr;
+    explicit operator bool() const { return background || sprite; }
+};
+BackgroundTarget TargetOrReport(ScriptValue* args) {
+    BackgroundTarget target;
+    int32_t index = I(args, 0);
+    if (GameVersion2)
+        target.sprite = Sprite_Get(index);
+    else
+        target.background = Background_Get(index);
+    if (!target) Builtin_ReportError("Trying to draw non-existing background.");
+    return target;
+}
+
+void DrawPart(const BackgroundTarget& t, float left, float top, float w, float h, float x, float y,
+              float xscale, float yscale, uint32_t colour, float alpha) {
+    if (t.sprite)
+        t.sprite->DrawPart(0, left, top, w, h, x, y, xscale, yscale, colour, alpha);
+    else
+        t.background->DrawPart(left, top, w, h, x, y, xscale, yscale, colour, alpha);
+}
+void DrawStretched(const BackgroundTarget& t, float x, float y, float w, float h, uint32_t colour,
+                   float alpha) {
+    if (t.sprite)
+        t.sprite->DrawStretched(0, x, y, w, h, colour, alpha);
+    else
+        t.background->DrawStretched(x, y, w, h, colour, alpha);
+}
+// Tiled both ways over the running room (nothing without one).
+void DrawTiled(const BackgroundTarget& t, float x, float y, float xscale, float yscale, uint32_t colour,
+               float alpha) {
+    CLiveRoom* room = CurrentRoom;
+    if (!room) return;
+    const float w = static_cast<float>(room->width), h = static_cast<float>(room->height);
+    if (t.sprite)
+        t.sprite->DrawTiled(0, x, y, xscale, yscale, true, true, 0.0f, 0.0f, w, h, colour, alpha);
+    else
+        t.background->DrawTiled(x, y, xscale, yscale, true, true, 0.0f, 0.0f, w, h, colour, alpha);
+}
+
+BUILTIN(F_DrawBackground) {
+    NEED_ARGS(3);
+    BackgroundTarget t = TargetOrReport(args);
+    if (t.sprite)
+        SpriteDrawSimple(t.sprite, 0, F(args, 1), F(args, 2));
+    else if (t.background)
+        t.background->Draw(F(args, 1), F(args, 2));
+}
+BUILTIN(F_DrawBackgroundExt) {
+    NEED_ARGS(8);
+    BackgroundTarget t = TargetOrReport(args);
+    if (t.sprite)
+        SpriteDraw(t.sprite, 0, F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5), Colour(args, 6),
+                   F(args, 7));
+    else if (t.background)
+        t.background->DrawExt(F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5), Colour(args, 6),
+                              F(args, 7));
+}
+BUILTIN(F_DrawBackgroundPart) {
+    NEED_ARGS(7);
+    if (BackgroundTarget t = TargetOrReport(args))
+        DrawPart(t, F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), 1.0f, 1.0f,
+                 kWhite, GR_Draw_GetAlpha());
+}
+BUILTIN(F_DrawBackgroundPartExt) {
+    NEED_ARGS(11);
+    if (BackgroundTarget t = TargetOrReport(args))
+        DrawPart(t, F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), F(args, 7),
+                 F(args, 8), Colour(args, 9), F(args, 10));
+}
+BUILTIN(F_DrawBackgroundGeneral) {
+    NEED_ARGS(15);
+    BackgroundTarget t = TargetOrReport(args);
+    if (t.sprite)
+        t.sprite->DrawGeneral(0, F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6),
+                              F(args, 7), F(args, 8), F(args, 9), Colour(args, 10), Colour(args, 11),
+                              Colour(args, 12), Colour(args, 13), F(args, 14));
+    else if (t.background)
+        t.background->DrawGeneral(F(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6),
+                                  F(args, 7), F(args, 8), F(args, 9), Colour(args, 10), Colour(args, 11),
+                                  Colour(args, 12), Colour(args, 13), F(args, 14));
+}
+BUILTIN(F_DrawBackgroundStretched) {
+    NEED_ARGS(5);
+    if (BackgroundTarget t = TargetOrReport(args))
+        DrawStretched(t, F(args, 1), F(args, 2), F(args, 3), F(args, 4), kWhite, GR_Draw_GetAlpha());
+}
+BUILTIN(F_DrawBackgroundStretchedExt) {
+    NEED_ARGS(7);
+    if (BackgroundTarget t = TargetOrReport(args))
+        DrawStretched(t, F(args, 1), F(args, 2), F(args, 3), F(args, 4), Colour(args, 5), F(args, 6));
+}
+BUILTIN(F_DrawBackgroundTiled) {
+    NEED_ARGS(3);
+    if (BackgroundTarget t = TargetOrReport(args))
+        DrawTiled(t, F(args, 1), F(args, 2), 1.0f, 1.0f, kWhite, GR_Draw_GetAlpha());
+}
+BUILTIN(F_DrawBackgroundTiledExt) {
+    NEED_ARGS(7);
+    if (BackgroundTarget t = TargetOrReport(args))
+        DrawTiled(t, F(args, 1), F(args, 2), F(args, 3), F(args, 4), Colour(args, 5), F(args, 6));
+}
+
+const BuiltinRow kBackgroundDrawRows[] = {
+    {"draw_background", F_DrawBackground, 3, 0},
+    {"draw_background_ext", F_DrawBackgroundExt, 8, 1},
+    {"draw_background_part", F_DrawBackgroundPart, 7, 0},
+    {"draw_background_part_ext", F_DrawBackgroundPartExt, 11, 1},
+    {"draw_background_general", F_DrawBackgroundGeneral, 15, 1},
+    {"draw_background_stretched", F_DrawBackgroundStretched, 5, 0},
+    {"draw_background_stretched_ext", F_DrawBackgroundStretchedExt, 7, 1},
+    {"draw_background_tiled", F_DrawBackgroundTiled, 3, 0},
+    {"draw_background_tiled_ext", F_DrawBackgroundTiledExt, 7, 1},
+};
+
+}  // namespace
+
+void Function_BackgroundDraw_RegisterRows() {
+    Builtin_AddRows(kBackgroundDrawRows);
 }

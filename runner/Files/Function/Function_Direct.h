@@ -4,9 +4,10 @@
 //
 // Twins: random, irandom_range, abs, min, max, choose (Function_Math.cpp); point_direction,
 // lengthdir_x, lengthdir_y (Function_Geometry.cpp); draw_set_font, draw_set_halign,
-// draw_set_valign, surface_set_target (Function_Draw.cpp); instance_number, instance_exists
-// (Function_Collision.cpp); instance_create, instance_destroy, game_end (Function_Instance.cpp);
-// show_debug_message (Function_Event.cpp).
+// draw_set_valign, surface_set_target, make_colour_rgb, draw_set_blend_mode (Function_Draw.cpp);
+// draw_sprite, draw_sprite_ext, draw_sprite_part (Function_Sprite.cpp); instance_number,
+// instance_exists (Function_Collision.cpp); instance_create, instance_destroy, game_end
+// (Function_Instance.cpp); show_debug_message (Function_Event.cpp).
 #pragma once
 
 #include <cstdint>
@@ -60,3 +61,18 @@ void instance_destroy_direct(CInstance* instance);
 void game_end_direct();
 // The value's text and a line break on the message console.
 void show_debug_message_direct(ScriptValue* value);
+
+// r + g x 256 + b x 65536 in 32-bit arithmetic, never clamped.
+int32_t make_colour_rgb_direct(int32_t red, int32_t green, int32_t blue);
+// 1 add, 2 max, 3 subtract; any other mode is the normal blend.
+void draw_set_blend_mode_direct(int32_t mode);
+
+// Sprite drawing for `self` (which may be null). A negative frame takes self's image_index
+// truncated toward zero (0 without self); a sprite index that names no sprite draws nothing,
+// silently. Colours 0x00BBGGRR, alpha 0..1, angle in degrees.
+void draw_sprite_direct(CInstance* self, int32_t sprite, int32_t frame, float x, float y);
+void draw_sprite_ext_direct(CInstance* self, int32_t sprite, int32_t frame, float x, float y, float xscale,
+                            float yscale, float angle, int32_t colour, float alpha);
+// The part (left, top, width, height) of the frame at (x, y), scale 1, white, current alpha.
+void draw_sprite_part_direct(CInstance* self, int32_t sprite, int32_t frame, float left, float top,
+                             float width, float height, float x, float y);

@@ -1,5 +1,7 @@
 #include "Files/Function/Function_Draw.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -9,8 +11,10 @@
 #include "Files/Function/Function_Bind.h"
 #include "Files/Function/Function_Builtin.h"
 #include "Files/Function/Function_Direct.h"
+#include "Files/Function/Function_DrawCommon.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/GameData/GameData_File.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_Primitives.h"
 #include "Files/Graphics/Graphics_Surface.h"
@@ -21,44 +25,21 @@
 #include "Files/Graphics/Image_PNG.h"
 #include "Files/Graphics/Texture_Table.h"
 #include "Files/Graphics_API/DeviceTexture.h"
+#include "Files/Graphics_API/GPUState.h"
 #include "Files/Path/Path_Class.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Run.h"
-#include "Files/GameData/GameData_File.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
 
-// A built-in reached with fewer arguments than it was registered with does nothing.
-#define NEED_ARGS(n) \
-    if (argc < (n)) return
+using namespace drawargs;
 
-constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr const char* kNoSurface = "Trying to use non-existing surface.";
 
-float F(ScriptValue* args, int i) {
-    return QZGF(args, i);
-}
-int32_t I(ScriptValue* args, int i) {
-    return QZGI32(args, i);
-}
-uint32_t Colour(ScriptValue* args, int i) {
-    return static_cast<uint32_t>(QZGI32(args, i));
-}
-bool B(ScriptValue* args, int i) {
-    return QZGB(args, i);
-}
 // Two members take their outline flag as a number: an outline whenever it is above 0.
 bool Positive(ScriptValue* args, int i) {
     return QZGF(args, i) > 0.0f;
-}
-// A texture value: a slot index or a texture-page handle.
-int32_t Texture(ScriptValue* args, int i) {
-    return static_cast<int32_t>(QZGPointer(args, i));
-}
-
-void Real(ScriptValue* result, double v) {
-    Result_SetReal(result, v);
 }
 
 // The text form of any value in a new memory-manager buffer (1,024 bytes to start with), which
@@ -80,6 +61,137 @@ BUILTIN(F_DrawGetColour) {
 BUILTIN(F_DrawClear) {
     NEED_ARGS(1);
     GR_Draw_ClearAlpha(I(args, 0), 1.0f);
+}
+
+// ---- Colour arithmetic (script colours 0x00BBGGRR, 32-bit signed, never clamped) ----
+
+int32_t MakeColour(int32_t red, int32_t green, int32_t blue) {
+    return static_cast<int32_t>(static_cast<uint32_t>(red) + static_cast<uint32_t>(green) * 256u +
+                                static_cast<uint32_t>(blue) * 65536u);
+}
+
+// x + 0.5 truncated toward zero, held to 0..255.
+int32_t ToByte(float x) {
+    float t = std::trunc(x + 0.5f);
+    if (!(t >= 0.0f)) return 0;  // NaN too
+    if (t > 254.0f) return 255;
+    return static_cast<int32_t>(t);
+}
+
+struct HSV {
+    int32_t hue, saturation, value;
+};
+
+// Hue, saturation and value bytes in single precision; hue 255 stands for 360 degrees.
+HSV ColourToHSV(int32_t c) {
+    float r = static_cast<float>(c & 0xFF) / 255.0f;
+    float g = static_cast<float>((c >> 8) & 0xFF) / 255.0f;
+    float b = static_cast<float>((c >> 16) & 0xFF) / 255.0f;
+    float max = std::max({r, g, b}), min = std::min({r, g, b});
+    float saturation = 0.0f, hue = 0.0f;
+    if (max != 0.0f) {
+        saturation = (max - min) / max;
+        if (saturation != 0.0f) {
+            float d = max - min;
+            if (r == max)
+                hue = (g - b) * 60.0f / d;
+            else if (g == max)
+                hue = (b - r) * 60.0f / d + 120.0f;
+            else
+                hue = (r - g) * 60.0f / d + 240.0f;
+            if (hue < 0.0f) hue += 360.0f;
+        }
+    }
+    return {ToByte(hue * 255.0f / 360.0f), ToByte(saturation * 255.0f), ToByte(max * 255.0f)};
+}
+
+// The colour of the low bytes of h, s and v.
+int32_t ColourFromHSV(int32_t h, int32_t s, int32_t v) {
+    float saturation = static_cast<float>(s & 0xFF) / 255.0f, value = static_cast<float>(v & 0xFF) / 255.0f;
+    float r = value, g = value, b = value;
+    if (saturation != 0.0f) {
+        float hue = static_cast<float>(h & 0xFF) * 360.0f / 255.0f;
+        if (hue == 360.0f) hue = 0.0f;
+        hue /= 60.0f;
+        int32_t sector = static_cast<int32_t>(hue);
+        float f = hue - static_cast<float>(sector);
+        float p = (1.0f - saturation) * value, q = (1.0f - f * saturation) * value,
+              t = (1.0f - (1.0f - f) * saturation) * value;
+        switch (sector) {
+            case 0:
+                r = value, g = t, b = p;
+                break;
+            case 1:
+                r = q, g = value, b = p;
+                break;
+            case 2:
+                r = p, g = value, b = t;
+                break;
+            case 3:
+                r = p, g = q, b = value;
+                break;
+            case 4:
+                r = t, g = p, b = value;
+                break;
+            default:
+                r = value, g = p, b = q;
+                break;
+        }
+    }
+    return ToByte(r * 255.0f) + ToByte(g * 255.0f) * 256 + ToByte(b * 255.0f) * 65536;
+}
+
+// Per channel c1 x (1 - amount) + c2 x amount rounded half to even, of which the low byte stays;
+// the amount is single precision and not clamped (it extrapolates).
+int32_t MergeColour(int32_t c1, int32_t c2, float amount) {
+    const float keep = 1.0f - amount;
+    int32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        double mixed = static_cast<double>((c1 >> shift) & 0xFF) * keep +
+                       static_cast<double>((c2 >> shift) & 0xFF) * amount;
+        mixed = std::nearbyint(mixed);  // the default rounding mode: halves to even
+        int64_t whole = std::fabs(mixed) < 9.0e18 ? static_cast<int64_t>(mixed) : 0;  // NaN too
+        out |= static_cast<int32_t>(whole & 0xFF) << shift;
+    }
+    return out;
+}
+
+BUILTIN(F_MakeColourRGB) {
+    NEED_ARGS(3);
+    Real(result, MakeColour(I(args, 0), I(args, 1), I(args, 2)));
+}
+BUILTIN(F_MakeColourHSV) {
+    NEED_ARGS(3);
+    Real(result, ColourFromHSV(I(args, 0), I(args, 1), I(args, 2)));
+}
+BUILTIN(F_ColourGetRed) {
+    NEED_ARGS(1);
+    Real(result, I(args, 0) % 256);
+}
+BUILTIN(F_ColourGetGreen) {
+    NEED_ARGS(1);
+    Real(result, (I(args, 0) / 256) % 256);
+}
+BUILTIN(F_ColourGetBlue) {
+    NEED_ARGS(1);
+    Real(result, (I(args, 0) / 65536) % 256);
+}
+BUILTIN(F_ColourGetHue) {
+    NEED_ARGS(1);
+    Real(result, ColourToHSV(I(args, 0)).hue);
+}
+BUILTIN(F_ColourGetSaturation) {
+    NEED_ARGS(1);
+    Real(result, ColourToHSV(I(args, 0)).saturation);
+}
+BUILTIN(F_ColourGetValue) {
+    NEED_ARGS(1);
+    Real(result, ColourToHSV(I(args, 0)).value);
+}
+BUILTIN(F_MergeColour) {
+    NEED_ARGS(3);
+    int32_t c1 = I(args, 0), c2 = I(args, 1);
+    Real(result, MergeColour(c1, c2, F(args, 2)));
 }
 
 // ---- Shapes ----
@@ -105,7 +217,12 @@ BUILTIN(F_DrawPath) {
         Builtin_ReportError("Trying to drawn non-existing path.");
         return;
     }
-    path->Draw(F(args, 1), F(args, 2), B(args, 3));
+    // An absolute path is drawn where its points are; a relative one starts at (x, y).
+    float x = F(args, 1), y = F(args, 2);
+    if (B(args, 3))
+        path->Draw(0.0f, 0.0f, true);
+    else
+        path->Draw(x, y, false);
 }
 BUILTIN(F_DrawRoundRectColour) {
     NEED_ARGS(7);
@@ -225,72 +342,6 @@ BUILTIN(F_DrawTextExtTransformedColour) {
                                   Colour(args, 8), Colour(args, 9), Colour(args, 10), Colour(args, 11),
                                   F(args, 12));
     MM_FREE(text);
-}
-
-// ---- Texture slots ----
-
-// A one-row array of the values.
-void RealArray(ScriptValue* result, const double* values, int n) {
-    Result_SetUndefined(result);
-    for (int i = 0; i < n; ++i) {
-        ScriptValue v;
-        ScriptValue_MakeReal(&v, values[i]);
-        ScriptValue_SetIndexed(result, &v, i);
-    }
-}
-
-BUILTIN(F_TextureExists) {
-    NEED_ARGS(1);
-    int32_t t = Texture(args, 0);
-    Real(result, t >= 0 && t < TEXTURE_SLOT_LIMIT && Texture_Exists(t) ? 1.0 : 0.0);
-}
-BUILTIN(F_TextureGetWidth) {
-    NEED_ARGS(1);
-    Real(result, GR_Texture_GetUVWidth(Texture(args, 0)));
-}
-BUILTIN(F_TextureGetHeight) {
-    NEED_ARGS(1);
-    Real(result, GR_Texture_GetUVHeight(Texture(args, 0)));
-}
-BUILTIN(F_TexturePreload) {
-    NEED_ARGS(1);
-    Texture_Preload(Texture(args, 0));
-}
-BUILTIN(F_TextureSetPriority) {
-    NEED_ARGS(2);
-    GR_Texture_SetPriority(Texture(args, 0), I(args, 1));
-}
-BUILTIN(F_TextureGetUVs) {
-    NEED_ARGS(1);
-    double uvs[8] = {0, 0, 1, 1, 0, 0, 1, 1};
-    TextureRef ref = TextureRef::FromHandle(Texture(args, 0));
-    const TextureSlot* page = ref.IsEntry() ? Texture_Get(ref.entry->page) : nullptr;
-    if (page) {
-        const TexturePageEntry& e = *ref.entry;
-        // The page's size is its device texture's when it has one.
-        int32_t w = page->device ? page->device->Width() : page->width;
-        int32_t h = page->device ? page->device->Height() : page->height;
-        float sx = 1.0f / static_cast<float>(w), sy = 1.0f / static_cast<float>(h);
-        uvs[0] = e.x * sx;
-        uvs[1] = e.y * sy;
-        uvs[2] = (e.x + e.cropWidth) * sx;
-        uvs[3] = (e.y + e.cropHeight) * sy;
-        uvs[4] = e.cropX;
-        uvs[5] = e.cropY;
-        uvs[6] = e.frameWidth ? static_cast<double>(e.width) / e.frameWidth : 0.0;
-        uvs[7] = e.frameHeight ? static_cast<double>(e.height) / e.frameHeight : 0.0;
-    }
-    RealArray(result, uvs, 8);
-}
-BUILTIN(F_TextureGlobalScale) {
-    NEED_ARGS(1);
-    int32_t scale = I(args, 0);
-    if (scale <= 0 || (scale & (scale - 1)) != 0) {
-        Error_Fatal("texture global scale needs to be a positive power of 2 integer (i.e. 1, 2, 4, 8....)");
-        return;
-    }
-    GR_Texture_SetGlobalScale(scale);
-    g_DeviceTextureOptions.textureGlobalScale = static_cast<float>(scale);
 }
 
 // ---- Surfaces ----
@@ -522,18 +573,58 @@ bool surface_set_target_direct(int32_t id) {
     return GR_Surface_SetTarget(0, id);
 }
 
-const BuiltinRow kRows[] = {
-    // Draw state.
+int32_t make_colour_rgb_direct(int32_t red, int32_t green, int32_t blue) {
+    return MakeColour(red, green, blue);
+}
+
+void draw_set_blend_mode_direct(int32_t mode) {
+    GR_SetBlendMode(mode);
+}
+
+namespace {
+
+// Draw state and colours.
+const BuiltinRow kStateRows[] = {
     {"draw_set_color", Bind<GR_Draw_SetColour>, 1, 0},
     {"draw_set_colour", Bind<GR_Draw_SetColour>, 1, 0},
     {"draw_set_alpha", Bind<GR_Draw_SetAlpha>, 1, 0},
     {"draw_get_color", F_DrawGetColour, 0, 0},
     {"draw_get_colour", F_DrawGetColour, 0, 0},
     {"draw_get_alpha", Bind<GR_Draw_GetAlpha>, 0, 0},
+    {"make_color", F_MakeColourRGB, 3, 0},
+    {"make_color_rgb", F_MakeColourRGB, 3, 0},
+    {"make_colour", F_MakeColourRGB, 3, 0},
+    {"make_colour_rgb", F_MakeColourRGB, 3, 0},
+    {"make_color_hsv", F_MakeColourHSV, 3, 0},
+    {"make_colour_hsv", F_MakeColourHSV, 3, 0},
+    {"color_get_red", F_ColourGetRed, 1, 0},
+    {"colour_get_red", F_ColourGetRed, 1, 0},
+    {"color_get_green", F_ColourGetGreen, 1, 0},
+    {"colour_get_green", F_ColourGetGreen, 1, 0},
+    {"color_get_blue", F_ColourGetBlue, 1, 0},
+    {"colour_get_blue", F_ColourGetBlue, 1, 0},
+    {"color_get_hue", F_ColourGetHue, 1, 0},
+    {"colour_get_hue", F_ColourGetHue, 1, 0},
+    {"color_get_saturation", F_ColourGetSaturation, 1, 0},
+    {"colour_get_saturation", F_ColourGetSaturation, 1, 0},
+    {"color_get_value", F_ColourGetValue, 1, 0},
+    {"colour_get_value", F_ColourGetValue, 1, 0},
+    {"merge_color", F_MergeColour, 3, 0},
+    {"merge_colour", F_MergeColour, 3, 0},
+    {"draw_set_blend_mode", Bind<GR_SetBlendMode>, 1, 1},
+    {"draw_set_blend_mode_ext", Bind<GR_SetBlendModeExt>, 2, 1},
+    {"draw_set_color_write_enable", Bind<GR_SetColourWriteEnable>, 4, 1},
+    {"draw_set_colour_write_enable", Bind<GR_SetColourWriteEnable>, 4, 1},
+    {"draw_set_alpha_test", Bind<GR_SetAlphaTestEnable>, 1, 0},
+    {"draw_get_alpha_test", Bind<GR_GetAlphaTestEnable>, 0, 0},
+    {"draw_set_alpha_test_ref_value", Bind<GR_SetAlphaTestRef>, 1, 0},
+    {"draw_get_alpha_test_ref_value", Bind<GR_GetAlphaTestRef>, 0, 0},
     {"draw_clear", F_DrawClear, 1, 0},
     {"draw_clear_alpha", Bind<GR_Draw_ClearAlpha>, 2, 0},
+};
 
-    // Shapes.
+// Shapes, circle precision and user primitives.
+const BuiltinRow kShapeRows[] = {
     {"draw_point", Bind<GR_Draw_Point>, 2, 0},
     {"draw_line", Bind<GR_Draw_Line>, 4, 0},
     {"draw_line_width", Bind<GR_Draw_LineWidth>, 5, 0},
@@ -575,8 +666,9 @@ const BuiltinRow kRows[] = {
     {"draw_vertex_texture_color", Bind<GR_Draw_VertexTextureColour>, 6, 1},
     {"draw_vertex_texture_colour", Bind<GR_Draw_VertexTextureColour>, 6, 1},
     {"draw_primitive_end", Bind<GR_Draw_PrimitiveEnd>, 0, 1},
+};
 
-    // Text.
+const BuiltinRow kTextRows[] = {
     {"draw_set_font", F_DrawSetFont, 1, 0},
     {"draw_set_halign", Bind<GR_Text_SetHAlign>, 1, 0},
     {"draw_set_valign", Bind<GR_Text_SetVAlign>, 1, 0},
@@ -596,19 +688,9 @@ const BuiltinRow kRows[] = {
     {"draw_text_ext_colour", F_DrawTextExtColour, 10, 1},
     {"draw_text_ext_transformed_color", F_DrawTextExtTransformedColour, 13, 1},
     {"draw_text_ext_transformed_colour", F_DrawTextExtTransformedColour, 13, 1},
+};
 
-    // Texture slots.
-    {"texture_get_uvs", F_TextureGetUVs, 1, 1},
-    {"texture_exists", F_TextureExists, 1, 1},
-    {"texture_get_width", F_TextureGetWidth, 1, 1},
-    {"texture_get_height", F_TextureGetHeight, 1, 1},
-    {"texture_preload", F_TexturePreload, 1, 1},
-    {"texture_set_priority", F_TextureSetPriority, 2, 1},
-    {"texture_global_scale", F_TextureGlobalScale, 1, 1},
-    {"shader_enable_corner_id", Bind<GR_Texture_SetCornerIds>, 1, 1},
-    {"draw_texture_flush", Bind<GR_Texture_FlushAll>, 0, 1},
-
-    // Surfaces.
+const BuiltinRow kSurfaceRows[] = {
     {"surface_create", F_SurfaceCreate, 2, 1},
     {"surface_create_special", F_SurfaceCreateSpecial, 3, 1},
     {"surface_create_ext", F_SurfaceCreateExt, 3, 1},
@@ -638,6 +720,18 @@ const BuiltinRow kRows[] = {
     {"surface_copy_part", F_SurfaceCopyPart, 8, 1},
 };
 
+}  // namespace
+
+// The whole "Graphic.." step, in the order of its families.
 void Function_Draw_Register() {
-    Builtin_AddRows(kRows);
+    Function_Display_RegisterRows();
+    Builtin_AddRows(kStateRows);
+    Builtin_AddRows(kShapeRows);
+    Function_Texture_RegisterRows();
+    Builtin_AddRows(kTextRows);
+    Function_SpriteDraw_RegisterRows();
+    Function_BackgroundDraw_RegisterRows();
+    Function_Tile_RegisterRows();
+    Builtin_AddRows(kSurfaceRows);
+    Function_VectorAA_RegisterRows();
 }

@@ -43,7 +43,7 @@ const Library kLibraries[] = {
     {"File..", {FileBuiltins_Register}},
     {"Resource..", {ResourceFunctions_Register}},
     {"Interaction..", {Function_Input_Register}},
-    {"3D..", {}},
+    {"3D..", {Function_TextureFlush_Register}},
     {"Particle..", {}},
     {"Misc..", {EventFunctions_Register, DateFunctions_Register}},
     {"DS..", {RegisterDataStructureFunctions}},

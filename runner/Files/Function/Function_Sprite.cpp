@@ -1,13 +1,20 @@
-// The sprite built-ins.
+// The sprite built-ins: the resource rows, and the sprite drawing rows of the "Graphic.." step
+// with their direct entries.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "Files/Background/Background_Bitmap32.h"
 #include "Files/Function/Function_Bind.h"
+#include "Files/Function/Function_Direct.h"
+#include "Files/Function/Function_DrawCommon.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_ResourceCommon.h"
 #include "Files/Graphics/Graphics_Draw.h"
+#include "Files/Graphics/Graphics_Primitives.h"
+#include "Files/Graphics/Graphics_Room.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Room/Room_Run.h"
 #include "Files/Sprite/Sprite_Class.h"
@@ -530,4 +537,176 @@ const BuiltinRow kSpriteRows[] = {
 
 void SpriteFunctions_Register() {
     Builtin_AddRows(kSpriteRows);
+}
+
+// ---- Drawing ----
+
+namespace {
+using namespace drawargs;
+
+constexpr const char* kNoSprite = "Trying to draw non-existing sprite.";
+
+// The sprite of argument 0 and the frame of argument 1 (negative: self's image_index rounded
+// down); null after reporting a missing sprite.
+CSprite* DrawSprite_ReadArgs(CInstance* self, ScriptValue* args, int32_t* frame) {
+    *frame = I(args, 1);
+    if (*frame < 0 && self) *frame = static_cast<int32_t>(std::floor(static_cast<double>(self->image_index)));
+    CSprite* sprite = Sprite_Get(I(args, 0));
+    if (!sprite) Builtin_ReportError(kNoSprite);
+    return sprite;
+}
+
+// Part, general and quadrilateral drawing take bitmap sprites only; the others are reported under
+// the built-in's own name.
+bool BitmapOrReport(const CSprite* sprite, const char* name) {
+    if (sprite->kind == SPRITE_KIND_BITMAP) return true;
+    std::string text = std::string(name) + (sprite->kind == SPRITE_KIND_SKELETON
+                                                ? ": not supported for skeleton based sprites"
+                                                : ": not supported for vector sprites");
+    Builtin_ReportError(text.c_str());
+    return false;
+}
+
+// Frames tiled over the running room (nothing without one).
+void DrawTiledOverRoom(CSprite* sprite, int32_t frame, float x, float y, float xscale, float yscale,
+                       uint32_t colour, float alpha) {
+    CLiveRoom* room = CurrentRoom;
+    if (!room) return;
+    sprite->DrawTiled(frame, x, y, xscale, yscale, true, true, 0.0f, 0.0f, static_cast<float>(room->width),
+                      static_cast<float>(room->height), colour, alpha);
+}
+
+// A direct entry's frame: negative takes self's image_index truncated toward zero.
+int32_t DirectFrame(CInstance* self, int32_t frame) {
+    if (frame < 0) frame = self ? static_cast<int32_t>(self->image_index) : 0;
+    return frame;
+}
+
+BUILTIN(F_DrawSprite) {
+    NEED_ARGS(4);
+    int32_t frame;
+    if (CSprite* sprite = DrawSprite_ReadArgs(self, args, &frame))
+        SpriteDrawSimple(sprite, frame, F(args, 2), F(args, 3));
+}
+BUILTIN(F_DrawSpriteExt) {
+    NEED_ARGS(9);
+    int32_t frame;
+    if (CSprite* sprite = DrawSprite_ReadArgs(self, args, &frame))
+        SpriteDraw(sprite, frame, F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), Colour(args, 7),
+                   F(args, 8));
+}
+BUILTIN(F_DrawSpritePart) {
+    NEED_ARGS(8);
+    int32_t frame;
+    CSprite* sprite = DrawSprite_ReadArgs(self, args, &frame);
+    if (sprite && BitmapOrReport(sprite, "draw_sprite_part"))
+        sprite->DrawPart(frame, F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), F(args, 7), 1.0f,
+                         1.0f, kWhite, GR_Draw_GetAlpha());
+}
+BUILTIN(F_DrawSpritePartExt) {
+    NEED_ARGS(12);
+    int32_t frame;
+    CSprite* sprite = DrawSprite_ReadArgs(self, args, &frame);
+    if (sprite && BitmapOrReport(sprite, "draw_sprite_part_ext"))
+        sprite->DrawPart(frame, F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), F(args, 7),
+                         F(args, 8), F(args, 9), Colour(args, 10), F(args, 11));
+}
+BUILTIN(F_DrawSpriteGeneral) {
+    NEED_ARGS(16);
+    int32_t frame;
+    CSprite* sprite = DrawSprite_ReadArgs(self, args, &frame);
+    if (sprite && BitmapOrReport(sprite, "draw_sprite_general"))
+        sprite->DrawGeneral(frame, F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), F(args, 7),
+                            F(args, 8), F(args, 9), F(args, 10), Colour(args, 11), Colour(args, 12),
+                            Colour(args, 13), Colour(args, 14), F(args, 15));
+}
+BUILTIN(F_DrawSpriteStretched) {
+    NEED_ARGS(6);
+    int32_t frame;
+    if (CSprite* sprite = DrawSprite_ReadArgs(self, args, &frame))
+        sprite->DrawStretched(frame, F(args, 2), F(args, 3), F(args, 4), F(args, 5), kWhite,
+                              GR_Draw_GetAlpha());
+}
+BUILTIN(F_DrawSpriteStretchedExt) {
+    NEED_ARGS(8);
+    int32_t frame;
+    if (CSprite* sprite = DrawSprite_ReadArgs(self, args, &frame))
+        sprite->DrawStretched(frame, F(args, 2), F(args, 3), F(args, 4), F(args, 5), Colour(args, 6),
+                              F(args, 7));
+}
+BUILTIN(F_DrawSpriteTiled) {
+    NEED_ARGS(4);
+    int32_t frame;
+    if (CSprite* sprite = DrawSprite_ReadArgs(self, args, &frame))
+        DrawTiledOverRoom(sprite, frame, F(args, 2), F(args, 3), 1.0f, 1.0f, kWhite, GR_Draw_GetAlpha());
+}
+BUILTIN(F_DrawSpriteTiledExt) {
+    NEED_ARGS(8);
+    int32_t frame;
+    if (CSprite* sprite = DrawSprite_ReadArgs(self, args, &frame))
+        DrawTiledOverRoom(sprite, frame, F(args, 2), F(args, 3), F(args, 4), F(args, 5), Colour(args, 6),
+                          F(args, 7));
+}
+// The frame is wrapped by the sprite (a negative one counts from the end), not taken from self.
+BUILTIN(F_DrawSpritePos) {
+    NEED_ARGS(11);
+    CSprite* sprite = Sprite_Get(I(args, 0));
+    if (!sprite) {
+        Builtin_ReportError(kNoSprite);
+        return;
+    }
+    if (!BitmapOrReport(sprite, "draw_sprite_pos")) return;
+    sprite->DrawPos(I(args, 1), F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), F(args, 7),
+                    F(args, 8), F(args, 9), F(args, 10));
+}
+// The calling instance as its default drawing would draw it, marked as the instance being drawn.
+BUILTIN(F_DrawSelf) {
+    CSprite* sprite = self ? Sprite_Get(self->sprite_index) : nullptr;
+    if (!sprite) {
+        Builtin_ReportError(kNoSprite);
+        return;
+    }
+    g_DrawingInstance = self;
+    SpriteDraw(sprite, static_cast<int32_t>(std::floor(static_cast<double>(self->image_index))), self->x,
+               self->y, self->image_xscale, self->image_yscale, self->image_angle,
+               static_cast<uint32_t>(self->image_blend), self->image_alpha);
+    g_DrawingInstance = nullptr;
+}
+
+const BuiltinRow kSpriteDrawRows[] = {
+    {"draw_sprite", F_DrawSprite, 4, 0},
+    {"draw_sprite_ext", F_DrawSpriteExt, 9, 1},
+    {"draw_sprite_part", F_DrawSpritePart, 8, 0},
+    {"draw_sprite_part_ext", F_DrawSpritePartExt, 12, 1},
+    {"draw_sprite_general", F_DrawSpriteGeneral, 16, 1},
+    {"draw_sprite_stretched", F_DrawSpriteStretched, 6, 0},
+    {"draw_sprite_stretched_ext", F_DrawSpriteStretchedExt, 8, 1},
+    {"draw_sprite_tiled", F_DrawSpriteTiled, 4, 0},
+    {"draw_sprite_tiled_ext", F_DrawSpriteTiledExt, 8, 1},
+    {"draw_sprite_pos", F_DrawSpritePos, 11, 0},
+    {"draw_self", F_DrawSelf, 0, 0},
+};
+
+}  // namespace
+
+void draw_sprite_direct(CInstance* self, int32_t sprite, int32_t frame, float x, float y) {
+    if (CSprite* s = Sprite_Get(sprite)) SpriteDrawSimple(s, DirectFrame(self, frame), x, y);
+}
+
+void draw_sprite_ext_direct(CInstance* self, int32_t sprite, int32_t frame, float x, float y, float xscale,
+                            float yscale, float angle, int32_t colour, float alpha) {
+    if (CSprite* s = Sprite_Get(sprite))
+        SpriteDraw(s, DirectFrame(self, frame), x, y, xscale, yscale, angle, static_cast<uint32_t>(colour),
+                   alpha);
+}
+
+void draw_sprite_part_direct(CInstance* self, int32_t sprite, int32_t frame, float left, float top,
+                             float width, float height, float x, float y) {
+    if (CSprite* s = Sprite_Get(sprite))
+        s->DrawPart(DirectFrame(self, frame), left, top, width, height, x, y, 1.0f, 1.0f, kWhite,
+                    GR_Draw_GetAlpha());
+}
+
+void Function_SpriteDraw_RegisterRows() {
+    Builtin_AddRows(kSpriteDrawRows);
 }

@@ -224,6 +224,9 @@ bool Screen_Save(const char* name) {
     uint32_t* pixels = GR_D3D_ReadScreenPixels(0x7FFFFFFF, 0x7FFFFFFF, 0, 0, &width, &height);
     if (!pixels) return false;
     Pixels_SwapRedBlue(pixels, width, height);
+    // A saved screen is opaque whatever the back buffer's alpha holds.
+    for (size_t i = 0; i < static_cast<size_t>(width) * static_cast<size_t>(height); ++i)
+        pixels[i] |= 0xFF000000u;
     const bool written = write_png_file(name, reinterpret_cast<const uint8_t*>(pixels), width, height);
     MM_FREE(pixels);
     return written;

@@ -11,7 +11,7 @@ struct CTexture;
 
 // Swaps bytes 0 and 2 of every pixel in place (device order to red, green, blue, alpha bytes).
 void Pixels_SwapRedBlue(uint32_t* pixels, int32_t width, int32_t rows);
-// screen_save: the back buffer as a PNG file in the save area. A null or empty name is a script
+// screen_save: the back buffer as a PNG file in the save area, every pixel opaque. A null or empty name is a script
 // error; false when nothing was read or the file could not be written (a name outside the save
 // area is refused).
 bool Screen_Save(const char* name);

@@ -19,6 +19,7 @@
 #include "Files/Font/Font_Class.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Function/Function_Date.h"
+#include "Files/Function/Function_Draw.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Input.h"
@@ -226,6 +227,7 @@ constexpr AreaReset kAreas[] = {
     {"functions: motion planning", MP_ResetSettings, Lifetime::Run},
     {"functions: date zone setting", Date_ResetState, Lifetime::Run},
     {"functions: input waits", Function_Input_ResetState, Lifetime::Process},
+    {"functions: vector anti-aliasing setting", Function_Display_Reset, Lifetime::Run},
     {"io: processes", Process_Reset, Lifetime::Process},
     {"platform services: pause and achievement queue", Platform_ResetState, Lifetime::Run},
     {"io: frame timing", FrameTiming_ResetState, Lifetime::Process},

@@ -5,7 +5,13 @@
 #include <vector>
 
 #include "Files/Base/Base_Random.h"
+#include "Files/Function/Function_Draw.h"
 #include "Files/Function/Function_Math.h"
+#include "Files/Graphics/Draw_Interface.h"
+#include "Files/Graphics/Transforms.h"
+#include "Files/Object/Object_Instance.h"
+#include "Files/Sprite/Sprite_Class.h"
+#include "Files/Sprite/Sprite_Main.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Instance.h"
@@ -111,6 +117,42 @@ TEST_F(KitDirectTest, InstancesAndTheGame) {
 
     GameEnd();
     EXPECT_EQ(PendingRoom, ROOM_END_GAME);
+    EXPECT_TRUE(errors.messages().empty());
+}
+
+}  // namespace
+
+namespace {
+
+CompiledBuiltinName g_drawNames[] = {{"make_colour_rgb", -1}, {"draw_sprite", -1}, {nullptr, -1}};
+const Builtin kMakeColourRGB{&g_drawNames[0]}, kDrawSprite{&g_drawNames[1]};
+
+TEST_F(KitDirectTest, ColoursAndSpritesMatchTheTable) {
+    Function_Draw_Register();
+    Function_ResolveCompiledNames(g_drawNames);
+    RecordingDraw draw;
+    Draw_Set(&draw);
+    GR_ComputeVisibleArea(0, 0, 1000, 1000, 0);
+    GR_MarkViewChanged();
+    Sprite_Init();
+    std::vector<uint32_t> pixels(8 * 3 * 8, 0xFFFFFFFFu);
+    const int32_t sprite = Sprite_CreateEmpty();
+    Sprite_Get(sprite)->LoadFromPixels(pixels.data(), 8 * 3, 8, 3, false, false, false, 0, 0, true);
+    CInstance* self = new CInstance(0, 0, 100001, -1, false);
+    self->image_index = 2.7f;
+    {
+        Scope s("wql_Script_kit_direct", self, nullptr);
+        EXPECT_EQ(MakeColourRGB(255, 128, 0), s.Call(kMakeColourRGB, {255, 128, 0}).Real());
+        EXPECT_EQ(MakeColourRGB(300, 0, 0), 300);
+        DrawSprite(s, sprite, -1, 5, 6);
+        s.Call(kDrawSprite, {sprite, -1, 5, 6});
+    }
+    ASSERT_EQ(draw.calls.size(), 2u);
+    EXPECT_EQ(draw.calls[0].texture.PixelSlot(), Sprite_Get(sprite)->GetTextureRef(2).PixelSlot());
+    EXPECT_EQ(draw.calls[1].texture.PixelSlot(), draw.calls[0].texture.PixelSlot());
+    EXPECT_EQ(draw.calls[1].args, draw.calls[0].args);
+    delete self;
+    Draw_Set(nullptr);
     EXPECT_TRUE(errors.messages().empty());
 }
 

@@ -11,13 +11,16 @@
 #include "Files/Function/Function_Table.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/IO/IO_LoadSave.h"
+#include "Files/Runner/Runner_Reset.h"
 #include "runner/Runner/GameDataTestSupport.h"
 
 namespace {
 
 class Libraries : public ::testing::Test {
 protected:
+    void SetUp() override { Runtime_ResetAll(); }
     void TearDown() override {
+        Runtime_ResetAll();
         Function_Clear();
         GameVersion2 = false;
         GameData_Generation = 800;
@@ -68,10 +71,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 1201, 4641413481206968529ull},
-        {true, 800, 1185, 14842406287306736708ull},
-        {false, 700, 1200, 182528011586495789ull},
-        {true, 700, 1184, 8587351831167522052ull},
+        {false, 800, 1365, 17216778241627344415ull},
+        {true, 800, 1349, 7953716864204066076ull},
+        {false, 700, 1364, 3442905353213459151ull},
+        {true, 700, 1348, 687569280123716232ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -85,6 +88,19 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("is_real"), IdOf("rectangle_in_circle") + 1);
         EXPECT_EQ(IdOf("point_distance"), IdOf("string_format") + 1);
         EXPECT_EQ(IdOf("date_second_span") + 1, IdOf("ds_set_precision"));
+        // "Graphic.." in the order of its families: display and capture, draw state, shapes,
+        // textures, text, sprites and backgrounds, corner ids and tiles, surfaces, vector AA.
+        EXPECT_EQ(IdOf("display_get_width"), IdOf("angle_difference") + 1);
+        EXPECT_EQ(IdOf("draw_set_color"), IdOf("draw_getpixel_ext") + 1);
+        EXPECT_EQ(IdOf("sprite_get_texture"), IdOf("draw_primitive_end") + 1);
+        EXPECT_EQ(IdOf("draw_set_font"), IdOf("texture_global_scale") + 1);
+        EXPECT_EQ(IdOf("draw_sprite"), IdOf("draw_text_ext_transformed_colour") + 1);
+        EXPECT_EQ(IdOf("draw_background"), IdOf("draw_self") + 1);
+        EXPECT_EQ(IdOf("shader_enable_corner_id"), IdOf("draw_background_tiled_ext") + 1);
+        EXPECT_EQ(IdOf("surface_create"), IdOf("tile_get_ids_at_depth") + 1);
+        EXPECT_EQ(IdOf("draw_enable_swf_aa"), IdOf("surface_copy_part") + 1);
+        // The one row of "3D.." so far, just before "Misc..".
+        EXPECT_EQ(IdOf("draw_texture_flush") + 1, IdOf("event_perform"));
         // "Game..": motion with the motion grids, the queries, the instances and rooms, the game
         // saves, then the transitions and sleep; "Misc.." opens with the events and variables.
         EXPECT_EQ(IdOf("mp_potential_settings") + 1, IdOf("move_random"));

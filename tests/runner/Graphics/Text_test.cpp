@@ -5,6 +5,7 @@
 
 #include "Files/Font/Font_Class.h"
 #include "Files/Font/Font_Main.h"
+#include "Files/Function/Function_Direct.h"
 #include "Files/Graphics/Draw_Interface.h"
 #include "Files/Graphics/Graphics_Primitives.h"
 #include "Files/Graphics/Graphics_Text.h"
@@ -225,4 +226,29 @@ TEST_F(TextTest, TextBuiltinsDrawTheTextFormOfAnyValue) {
     EXPECT_EQ(CallDrawBuiltin("string_width_ext", {"abcdef", -1, 35}).real, 30.0);
     CallDrawBuiltin("draw_set_halign", {5});
     EXPECT_EQ(GR_Text_GetHAlign(), 0);
+}
+
+TEST_F(TextTest, ExtWithoutLimitsDrawsAsPlainAndOtherAlignmentsAreLeftAndTop) {
+    CallDrawBuiltin("draw_set_halign", {1});
+    CallDrawBuiltin("draw_set_valign", {2});
+    draw.Clear();
+    CallDrawBuiltin("draw_text", {7, 9, "ab#cd"});
+    std::vector<DrawVertex> plain = draw.AllVertices();
+    draw.Clear();
+    CallDrawBuiltin("draw_text_ext", {7, 9, "ab#cd", -1, -1});
+    std::vector<DrawVertex> ext = draw.AllVertices();
+    ASSERT_EQ(ext.size(), plain.size());
+    ASSERT_FALSE(plain.empty());
+    for (size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(ext[i].x, plain[i].x) << i;
+        EXPECT_EQ(ext[i].y, plain[i].y) << i;
+    }
+    CallDrawBuiltin("draw_set_valign", {-1});
+    EXPECT_EQ(GR_Text_GetVAlign(), 0);
+    draw_set_halign_direct(2);
+    EXPECT_EQ(GR_Text_GetHAlign(), 2);
+    draw_set_valign_direct(3);
+    EXPECT_EQ(GR_Text_GetVAlign(), 0);
+    CallDrawBuiltin("draw_set_font", {-1});
+    EXPECT_EQ(GR_Text_CurrentFont(), Font_GetDefault());
 }
