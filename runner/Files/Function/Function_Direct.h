@@ -4,12 +4,14 @@
 //
 // Twins: random, irandom_range, abs, min, max, choose (Function_Math.cpp); point_direction,
 // lengthdir_x, lengthdir_y (Function_Geometry.cpp); draw_set_font, draw_set_halign,
-// draw_set_valign, surface_set_target (Function_Draw.cpp).
+// draw_set_valign, surface_set_target (Function_Draw.cpp); ds_grid_create, ds_grid_get and
+// ds_grid_set (DsGrid_Create, DsGrid_GetCellRef, DsGrid_SetCell in DataStructures/DS_Grid.h).
 #pragma once
 
 #include <cstdint>
 
 #include "Files/Code/Code_Value.h"
+#include "Files/DataStructures/DS_Grid.h"  // the direct grid entries
 
 // x times a fraction in [0, 1) (one draw).
 double random_direct(double x);
