@@ -64,7 +64,14 @@ TEST_F(DsGridBuiltins, SingleCellsCheckTheirRange) {
     EXPECT_EQ(Num("ds_grid_get", {Val(g), Val(1), Val(1)}), 14);
     EXPECT_EQ(Call("ds_grid_set_pre", {Val(g), Val(5), Val(5), Val(1)}).kind(), ValueKind::Undefined);
     EXPECT_EQ(messages.Take(), "Grid 0, index out of bounds writing [5,5] - size is [3,2]\n");
+
+    // Reached with fewer arguments than the row names, a routine does nothing.
+    Call("ds_grid_set", {Val(g), Val(1), Val(1)});
+    Call("ds_grid_set_post", {Val(g), Val(1)});
+    EXPECT_EQ(Num("ds_grid_get", {Val(g), Val(1), Val(1)}), 14);
+    EXPECT_EQ(Call("ds_grid_get", {Val(g), Val(1)}).kind(), ValueKind::Undefined);
     EXPECT_TRUE(Reports().empty());
+    EXPECT_EQ(messages.text, "");
 }
 
 TEST_F(DsGridBuiltins, MissingGridsReportTheCommonError) {
