@@ -39,7 +39,8 @@ FUZZ_TARGET(textform) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     for (bool legacy : {false, true}) {
         const int32_t map = DsMap_Register(new CDS_Map());
-        if (DsMap_Get(map)->ReadFromString(text.c_str(), legacy)) MemoryManager::Free(DsMap_Get(map)->WriteToString());
+        if (DsMap_Get(map)->ReadFromString(text.c_str(), legacy))
+            MemoryManager::Free(DsMap_Get(map)->WriteToString());
         const int32_t list = DsList_Register(new CDS_List());
         if (DsList_Get(list)->ReadFromString(text.c_str(), legacy))
             MemoryManager::Free(DsList_Get(list)->WriteToString());

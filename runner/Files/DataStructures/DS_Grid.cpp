@@ -69,7 +69,8 @@ void CDS_Grid::Resize(int32_t newWidth, int32_t newHeight) {
     SetSize(newWidth, newHeight);
     for (int32_t y = 0; y < height && y < oldHeight; ++y)
         for (int32_t x = 0; x < width && x < oldWidth; ++x)
-            SetCell(x, y, &old[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(oldWidth)]);
+            SetCell(x, y,
+                    &old[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(oldWidth)]);
     if (old) Ds_FreeSlots(old, oldWidth * oldHeight);
 }
 
@@ -220,8 +221,9 @@ void CDS_Grid::Sort(int32_t column, int sign) {
     Ds_ResizeSlots(&sorted, 0, width * height);
     for (int32_t row = 0; row < height; ++row)
         for (int32_t x = 0; x < width; ++x)
-            Ds_MoveSlot(&sorted[static_cast<size_t>(x) + static_cast<size_t>(row) * static_cast<size_t>(width)],
-                        Cell(x, order[static_cast<size_t>(row)]));
+            Ds_MoveSlot(
+                &sorted[static_cast<size_t>(x) + static_cast<size_t>(row) * static_cast<size_t>(width)],
+                Cell(x, order[static_cast<size_t>(row)]));
     MemoryManager::Free(cells);
     cells = sorted;
 }
@@ -254,8 +256,10 @@ void FindExtreme(ScriptValue* out, Extreme which, const char* warning, Walk walk
     Ds_StoreCopy(out, best);
 }
 
-const char* const kMaxWarning = "Warning:: ds_grid_get_max called on grid with mix of strings and numerical values\n";
-const char* const kMinWarning = "Warning:: ds_grid_get_min called on grid with mix of strings and numerical values\n";
+const char* const kMaxWarning =
+    "Warning:: ds_grid_get_max called on grid with mix of strings and numerical values\n";
+const char* const kMinWarning =
+    "Warning:: ds_grid_get_min called on grid with mix of strings and numerical values\n";
 const char* const kDiskMinWarning =
     "Warning:: ds_grid_get_disk_min called on grid with mix of strings and numerical values\n";
 
@@ -348,7 +352,8 @@ void CDS_Grid::ValueY(ScriptValue* out, int32_t x1, int32_t y1, int32_t x2, int3
     Search(out, Found::Y, value, OVER_REGION);
 }
 
-void CDS_Grid::ValueDiskExists(ScriptValue* out, double xm, double ym, double r, const ScriptValue* value) const {
+void CDS_Grid::ValueDiskExists(ScriptValue* out, double xm, double ym, double r,
+                               const ScriptValue* value) const {
     Search(out, Found::Exists, value, OVER_DISK);
 }
 

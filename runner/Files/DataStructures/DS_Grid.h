@@ -49,8 +49,8 @@ public:
     void OperateDisk(DsGridOp op, double xm, double ym, double r, const ScriptValue* value);
     // The source's rectangle (x1, y1)-(x2, y2) onto this grid at (x, y); the source may be this
     // grid, in which case an overlapping region is read before it is overwritten.
-    void OperateGridRegion(DsGridOp op, const CDS_Grid* source, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                           int32_t x, int32_t y);
+    void OperateGridRegion(DsGridOp op, const CDS_Grid* source, int32_t x1, int32_t y1, int32_t x2,
+                           int32_t y2, int32_t x, int32_t y);
     // width * height * 8 random swaps (four draws each).
     void Shuffle();
     // Reorders whole rows by the cells of `column`: sign 1 ascending, -1 descending. A column
@@ -66,9 +66,12 @@ public:
     void DiskMean(ScriptValue* out, double xm, double ym, double r) const;
     void DiskMax(ScriptValue* out, double xm, double ym, double r) const;
     void DiskMin(ScriptValue* out, double xm, double ym, double r) const;
-    void ValueExists(ScriptValue* out, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const ScriptValue* value) const;
-    void ValueX(ScriptValue* out, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const ScriptValue* value) const;
-    void ValueY(ScriptValue* out, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const ScriptValue* value) const;
+    void ValueExists(ScriptValue* out, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                     const ScriptValue* value) const;
+    void ValueX(ScriptValue* out, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                const ScriptValue* value) const;
+    void ValueY(ScriptValue* out, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                const ScriptValue* value) const;
     void ValueDiskExists(ScriptValue* out, double xm, double ym, double r, const ScriptValue* value) const;
     void ValueDiskX(ScriptValue* out, double xm, double ym, double r, const ScriptValue* value) const;
     void ValueDiskY(ScriptValue* out, double xm, double ym, double r, const ScriptValue* value) const;

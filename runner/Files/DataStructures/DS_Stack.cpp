@@ -171,8 +171,8 @@ bool CDS_Queue::ReadFromString(const char* text, bool legacy) {
     const int32_t newHead = stream->ReadInteger();
     int32_t n = 0;
     // The queue reads its values in place from head to tail: both must lie within its slots.
-    const bool ok = DsStream_ReadCount(stream, kMinValueBytes, &n) && newHead >= 0 && newHead <= newTail &&
-                    newTail <= n;
+    const bool ok =
+        DsStream_ReadCount(stream, kMinValueBytes, &n) && newHead >= 0 && newHead <= newTail && newTail <= n;
     if (ok) {
         Clear();
         Resize(n);

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Numeric.h"
-#include "Files/Code/Code_Console.h"
 #include "Files/DataStructures/DS_Common.h"
 #include "Files/DataStructures/DS_Grid.h"
 #include "Files/DataStructures/DS_List.h"
@@ -372,7 +372,6 @@ BUILTIN(F_DsMapRead) {
     map->ReadFromString(text, LegacyFlag(argc, args));
 }
 
-
 // ---- Stacks ----
 
 BUILTIN(F_DsStackCreate) {
@@ -734,7 +733,8 @@ BUILTIN(F_DsGridMultiplyGridRegion) {
 
 using RegionQuery = void (CDS_Grid::*)(ScriptValue*, int32_t, int32_t, int32_t, int32_t) const;
 using DiskQuery = void (CDS_Grid::*)(ScriptValue*, double, double, double) const;
-using RegionSearch = void (CDS_Grid::*)(ScriptValue*, int32_t, int32_t, int32_t, int32_t, const ScriptValue*) const;
+using RegionSearch = void (CDS_Grid::*)(ScriptValue*, int32_t, int32_t, int32_t, int32_t,
+                                        const ScriptValue*) const;
 using DiskSearch = void (CDS_Grid::*)(ScriptValue*, double, double, double, const ScriptValue*) const;
 
 template <RegionQuery query>

@@ -38,7 +38,8 @@ TEST_F(DsGridBuiltins, CreateRefusesIllegalSizesAndTakesNoSlot) {
         double width, height, index;
     } cases[] = {{-1, 2, -1}, {2, -1, -1}, {65536, 32768, -1}, {0, 0, 0}, {0, 5, 1}, {46340, 1, 2}};
     for (const auto& c : cases)
-        EXPECT_EQ(Num("ds_grid_create", {Val(c.width), Val(c.height)}), c.index) << c.width << " x " << c.height;
+        EXPECT_EQ(Num("ds_grid_create", {Val(c.width), Val(c.height)}), c.index)
+            << c.width << " x " << c.height;
     EXPECT_EQ(Reports(), (std::vector<std::string>(3, "ds_grid_create: Illegal size")));
     EXPECT_EQ(Num("ds_grid_height", {Val(1)}), 5);
     EXPECT_EQ(DsGrid_Create(-3, 1), -1);
@@ -88,7 +89,8 @@ TEST_F(DsGridBuiltins, MissingGridsReportTheCommonError) {
 TEST_F(DsGridBuiltins, ResizeToNothingIsFatalAndChangesNothing) {
     const double g = Grid3x2();
     Call("ds_grid_resize", {Val(g), Val(0), Val(4)});
-    EXPECT_EQ(fatal.messages(), std::vector<std::string>{"Error: Can not resize a grid with a dimension of <=0\n"});
+    EXPECT_EQ(fatal.messages(),
+              std::vector<std::string>{"Error: Can not resize a grid with a dimension of <=0\n"});
     EXPECT_EQ(Num("ds_grid_width", {Val(g)}), 3);
     EXPECT_EQ(Num("ds_grid_get", {Val(g), Val(2), Val(1)}), 12);
     Call("ds_grid_resize", {Val(g), Val(2), Val(3)});

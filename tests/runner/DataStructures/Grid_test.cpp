@@ -104,11 +104,9 @@ TEST_F(DsGrid, RectanglesAndDisksCoverTheirCellsColumnByColumn) {
     Val seven(7);
     grid.OperateDisk(DsGridOp_Set, 2, 2, 1, &seven);
     grid.OperateRegion(DsGridOp_Add, 4, 4, 2, 2, &seven);
-    EXPECT_EQ(Rows(grid), (std::vector<std::vector<double>>{{0, 0, 0, 0, 0},
-                                                           {0, 0, 7, 0, 0},
-                                                           {0, 7, 14, 14, 7},
-                                                           {0, 0, 14, 7, 7},
-                                                           {0, 0, 7, 7, 7}}));
+    EXPECT_EQ(Rows(grid),
+              (std::vector<std::vector<double>>{
+                  {0, 0, 0, 0, 0}, {0, 0, 7, 0, 0}, {0, 7, 14, 14, 7}, {0, 0, 14, 7, 7}, {0, 0, 7, 7, 7}}));
 }
 
 TEST_F(DsGrid, RegionsCopyBetweenGridsAndWithinOne) {

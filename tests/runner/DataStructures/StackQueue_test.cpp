@@ -132,8 +132,9 @@ TEST_F(DsStackQueue, CollectorAndResetReachEveryStackAndQueue) {
     Call("ds_queue_enqueue", {Val(q), Val(2), Val(3)});
     Call("ds_queue_dequeue", {Val(q)});
     std::vector<double> seen;
-    DataStructures_MarkAll([](const ScriptValue* v, void* c) { static_cast<std::vector<double>*>(c)->push_back(v->real); },
-                           &seen);
+    DataStructures_MarkAll(
+        [](const ScriptValue* v, void* c) { static_cast<std::vector<double>*>(c)->push_back(v->real); },
+        &seen);
     // The stack's two values, then every slot of the queue, dequeued and spare ones included.
     ASSERT_EQ(seen.size(), 2u + 16u);
     EXPECT_EQ(seen[1], 1.0);

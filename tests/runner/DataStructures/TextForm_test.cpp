@@ -3,8 +3,8 @@
 #include <string>
 
 #include "Files/Code/Code_Console.h"
-#include "Files/DataStructures/DS_List.h"
 #include "Files/DataStructures/DS_Grid.h"
+#include "Files/DataStructures/DS_List.h"
 #include "Files/DataStructures/DS_Map.h"
 #include "Files/DataStructures/DS_Priority.h"
 #include "Files/DataStructures/DS_Stack.h"
@@ -41,6 +41,14 @@ std::string Lower(std::string s) {
 }
 
 class DsTextForm : public dstest::DsTest {};
+
+// A text form spelled in groups: "5A020000 01000000" is "5A02000001000000".
+std::string Bytes(const char* spaced) {
+    std::string text;
+    for (const char* c = spaced; *c; ++c)
+        if (*c != ' ') text += *c;
+    return text;
+}
 
 struct ListForm {
     const char* name;
@@ -297,7 +305,7 @@ TEST_F(DsTextForm, QueueKeepsHeadTailAndSpareSlots) {
 TEST_F(DsTextForm, ReadBuiltinsTakeTheLegacyFlagTheirOwnWay) {
     // One value in the legacy layout: kind 1, a number, the text "hi". Read the current way, the
     // string's length comes from the number's bytes: an empty string.
-    const std::string value = "01000000" "0000000000000000" "02000000" "6869";
+    const std::string value = Bytes("01000000 0000000000000000 02000000 6869");
     const struct {
         const char* create;
         const char* read;
@@ -307,21 +315,21 @@ TEST_F(DsTextForm, ReadBuiltinsTakeTheLegacyFlagTheirOwnWay) {
         const char* expected;  // the text of the string read, or null for the real that the
                                // misread bytes give
     } cases[] = {
-        {"ds_stack_create", "ds_stack_read", "ds_stack_pop", "66000000" "01000000" + value, 1, "hi"},
+        {"ds_stack_create", "ds_stack_read", "ds_stack_pop", Bytes("66000000 01000000") + value, 1, "hi"},
         {"ds_queue_create", "ds_queue_read", "ds_queue_dequeue",
-         "CA000000" "01000000" "00000000" "01000000" + value, 1, "hi"},
+         Bytes("CA000000 01000000 00000000 01000000") + value, 1, "hi"},
         {"ds_queue_create", "ds_queue_read", "ds_queue_dequeue",
-         "CA000000" "01000000" "00000000" "01000000" + value, 0.9, ""},  // truncated to 0
-        {"ds_grid_create", "ds_grid_read", nullptr, "5A020000" "01000000" "01000000" + value, 1, "hi"},
+         Bytes("CA000000 01000000 00000000 01000000") + value, 0.9, ""},  // truncated to 0
+        {"ds_grid_create", "ds_grid_read", nullptr, Bytes("5A020000 01000000 01000000") + value, 1, "hi"},
         {"ds_priority_create", "ds_priority_read", "ds_priority_find_min",
-         "F6010000" "01000000" + value + value, 0.7, "hi"},  // a bool: above 0.5
+         Bytes("F6010000 01000000") + value + value, 0.7, "hi"},  // a bool: above 0.5
         {"ds_priority_create", "ds_priority_read", "ds_priority_find_min",
-         "F6010000" "01000000" + value + value, 0.4, nullptr},
+         Bytes("F6010000 01000000") + value + value, 0.4, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.read) + " " + std::to_string(c.flag));
-        const double index = c.create == std::string("ds_grid_create") ? Num(c.create, {Val(1), Val(1)})
-                                                                      : Num(c.create, {});
+        const double index =
+            c.create == std::string("ds_grid_create") ? Num(c.create, {Val(1), Val(1)}) : Num(c.create, {});
         Call(c.read, {Val(index), Val(c.text.c_str()), Val(c.flag)});
         Val got = c.take ? Call(c.take, {Val(index)}) : Call("ds_grid_get", {Val(index), Val(0), Val(0)});
         EXPECT_EQ(got.kind(), c.expected ? ValueKind::String : ValueKind::Real);
@@ -333,17 +341,17 @@ TEST_F(DsTextForm, ReadBuiltinsTakeTheLegacyFlagTheirOwnWay) {
 }
 
 TEST_F(DsTextForm, DamagedTextsChangeNothing) {
-    const char* bad[] = {
+    const std::string bad[] = {
         "",
         "zz",
-        "2E01000001000000",                          // a list's text
-        "6600000001000000",                          // a count the bytes cannot hold
-        "66000000FFFFFFFF00000000",                  // a negative count
-        "CA000000" "05000000" "06000000" "01000000" "00000000",  // head after tail
-        "CA000000" "05000000" "00000000" "02000000" "0500000005000000",  // tail beyond the slots
-        "5A020000" "FFFF0000" "FFFF0000" "05000000",  // 65535 x 65535 cells from four bytes
-        "5A020000" "00000080" "01000000",            // a negative width
-        "F6010000" "02000000" "0500000005000000",    // two pairs need four values
+        Bytes("2E010000 01000000"),                                     // a list's text
+        Bytes("66000000 01000000"),                                     // a count the bytes cannot hold
+        Bytes("66000000 FFFFFFFF 00000000"),                            // a negative count
+        Bytes("CA000000 05000000 06000000 01000000 00000000"),          // head after tail
+        Bytes("CA000000 05000000 00000000 02000000 0500000005000000"),  // tail beyond the slots
+        Bytes("5A020000 FFFF0000 FFFF0000 05000000"),                   // 65535 x 65535 cells from four bytes
+        Bytes("5A020000 00000080 01000000"),                            // a negative width
+        Bytes("F6010000 02000000 0500000005000000"),                    // two pairs need four values
     };
     CDS_Stack stack;
     CDS_Queue queue;
@@ -354,12 +362,12 @@ TEST_F(DsTextForm, DamagedTextsChangeNothing) {
     queue.Enqueue(&v);
     priority.Add(&v, &v);
     grid.SetCell(0, 0, &v);
-    for (const char* text : bad) {
+    for (const std::string& text : bad) {
         SCOPED_TRACE(text);
-        EXPECT_FALSE(stack.ReadFromString(text, false));
-        EXPECT_FALSE(queue.ReadFromString(text, false));
-        EXPECT_FALSE(priority.ReadFromString(text, true));
-        EXPECT_FALSE(grid.ReadFromString(text, false));
+        EXPECT_FALSE(stack.ReadFromString(text.c_str(), false));
+        EXPECT_FALSE(queue.ReadFromString(text.c_str(), false));
+        EXPECT_FALSE(priority.ReadFromString(text.c_str(), true));
+        EXPECT_FALSE(grid.ReadFromString(text.c_str(), false));
         EXPECT_EQ(Val::Of(stack.Top()).text(), "kept");
         EXPECT_EQ(Val::Of(queue.Head()).text(), "kept");
         EXPECT_EQ(Val::Of(priority.FindMax()).text(), "kept");
