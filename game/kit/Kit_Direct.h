@@ -64,6 +64,20 @@ inline void DrawSpritePart(const Scope& s, int32_t sprite, int32_t frame, double
                             static_cast<float>(width), static_cast<float>(height), static_cast<float>(x),
                             static_cast<float>(y));
 }
+// The direct grid entries: a copy of cell (x, y), a write, a new grid. With the runtime's grid
+// checks on, a cell outside the grid reads cell (0, 0) and writes nothing, each with its message:
+//
+//   Value height = wq::GridGet(Of(obj::ingame_sys, iv::ds_grid).Get().Int(), column, row);
+//   wq::GridSet(grid, column, row, 5);
+inline Value GridGet(int32_t grid, int32_t x, int32_t y) {
+    return Value::CopyOf(DsGrid_GetCellRef(grid, x, y));
+}
+inline void GridSet(int32_t grid, int32_t x, int32_t y, const Value& value) {
+    DsGrid_SetCell(grid, x, y, value.Raw());
+}
+inline int32_t GridCreate(int32_t width, int32_t height) {
+    return DsGrid_Create(width, height);
+}
 
 namespace direct {
 using ListEntry = ScriptValue* (*)(ScriptValue* result, int32_t count, ScriptValue** values);

@@ -48,26 +48,31 @@ WQ_SCRIPT(wql_Script_grid_iso_y_noround) {
 }
 
 namespace {
-// Cell (column, row) of the controller's map grid; truncation toward zero makes a negative half
-// cell read column or row 0.
-Value MapCell(const Scope& s, const Value& gx, const Value& gy) {
-    int32_t column = (gx / 32).Int();
+// The controller's map grid (its index read as a real and truncated: no controller reads grid 0).
+int32_t MapGrid() {
+    return Value(Of(obj::ingame_sys, iv::ds_grid).Get().Real()).Int();
+}
+// Cell (column, row) of the map grid through the direct read; truncation toward zero makes a
+// negative half cell read column or row 0.
+Value MapCell(int32_t grid, const Value& gx, const Value& gy) {
     int32_t row = (gy / 32).Int();
-    return s.Call(fn::ds_grid_get, {Of(obj::ingame_sys, iv::ds_grid).Get().Real(), column, row});
+    int32_t column = (gx / 32).Int();
+    return GridGet(grid, column, row);
 }
 }  // namespace
 
 WQ_SCRIPT(wql_Script_ds_cords) {
     s.Line(2);
+    int32_t grid = MapGrid();
     Value x = s.Arg(0), y = s.Arg(1);
     Value gy = s.Script(wql_Script_grid_iso_y, {x, y});
     Value gx = s.Script(wql_Script_grid_iso_x, {x, y});
-    return s.Return(MapCell(s, gx, gy));
+    return s.Return(MapCell(grid, gx, gy));
 }
 
 WQ_SCRIPT(wql_Script_ds_cords_ongrid) {
     s.Line(2);
-    return s.Return(MapCell(s, s.Arg(0), s.Arg(1)));
+    return s.Return(MapCell(MapGrid(), s.Arg(0), s.Arg(1)));
 }
 
 // The mouse relative to the grid origin held by grid_handle (0 when there is none).

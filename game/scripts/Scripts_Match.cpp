@@ -62,7 +62,7 @@ WQ_SCRIPT(wql_Script_scr_rgb) {
     Value channel[3];
     for (int c = 0; c < 3; ++c) {
         s.Line(3 + c);
-        Value light = s.Call(fn::ds_grid_get, {Of(obj::grid_light, kChannels[c].grid), column, row});
+        Value light = GridGet(Value(Of(obj::grid_light, kChannels[c].grid).Get().Real()).Int(), column, row);
         channel[c] = light + Of(obj::obj_console, kChannels[c].base).Get() + 64;
     }
     for (int c = 0; c < 3; ++c) {

@@ -26,8 +26,11 @@
 #include "Files/Buffer/IBuffer.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Value.h"
+#include "Files/DataStructures/DS_Grid.h"
 #include "Files/DataStructures/DS_List.h"
 #include "Files/DataStructures/DS_Map.h"
+#include "Files/DataStructures/DS_Priority.h"
+#include "Files/DataStructures/DS_Stack.h"
 #include "Files/DataStructures/DS_Tables.h"
 #include "Files/GameData/GameData_Layout.h"
 #include "Files/Graphics/Image_Bitmap.h"
@@ -308,6 +311,33 @@ void TextSeeds() {
     t = DsList_Get(list2)->WriteToString();
     Put("textform", "list.txt", std::string(t));
     MemoryManager::Free(t);
+
+    // A stack, a queue with spare slots, a priority queue and a grid of mixed cells.
+    ScriptValue real, word;
+    ScriptValue_MakeReal(&real, 2.5);
+    ScriptValue_MakeString(&word, "cell");
+    CDS_Stack stack;
+    stack.Push(&real);
+    stack.Push(&word);
+    CDS_Queue queue;
+    for (int i = 0; i < 3; ++i)
+        queue.Enqueue(i == 1 ? &word : &real);
+    queue.Dequeue();
+    CDS_Priority priority;
+    priority.Add(&word, &real);
+    priority.Add(&real, &word);
+    CDS_Grid grid(3, 2);
+    grid.SetCell(0, 0, &real);
+    grid.SetCell(2, 1, &word);
+    const std::pair<const char*, char*> forms[] = {{"stack.txt", stack.WriteToString()},
+                                                   {"queue.txt", queue.WriteToString()},
+                                                   {"priority.txt", priority.WriteToString()},
+                                                   {"grid.txt", grid.WriteToString()}};
+    for (const auto& form : forms) {
+        Put("textform", form.first, std::string(form.second));
+        MemoryManager::Free(form.second);
+    }
+    ScriptValue_Release(&word);
     DataStructures_Reset();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "Platform/MemoryManager.h"
 
@@ -49,4 +50,14 @@ void Ds_FreeSlots(ScriptValue* items, int32_t count) {
         if (items[i].NeedsRelease()) ScriptValue_Free(&items[i]);
     }
     MemoryManager::Free(items);
+}
+
+void* DsAllocated::operator new(size_t size) {
+    void* p = MemoryManager::Alloc(size, DsSourceTag, __LINE__, true);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+void DsAllocated::operator delete(void* p) {
+    MemoryManager::Free(p);
 }

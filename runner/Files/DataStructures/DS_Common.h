@@ -2,6 +2,7 @@
 // which a list or map owns a nested list or map, slot storage helpers and the collector visitor.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Files/Code/Code_Value.h"
@@ -45,3 +46,16 @@ using DsMarkFn = void (*)(const ScriptValue* value, void* context);
 
 // Module reset of the precision (the tables have their own, DsTables_Reset).
 void DsCommon_Reset();
+
+// Containers live in memory-manager blocks (tagged as the containers' allocations).
+struct DsAllocated {
+    static void* operator new(size_t size);
+    static void operator delete(void* p);
+};
+
+// Moves a value from one slot to another without touching reference counts; an array keeps
+// knowing which slot owns it. The source is left as it was (the caller overwrites or forgets it).
+inline void Ds_MoveSlot(ScriptValue* to, const ScriptValue* from) {
+    *to = *from;
+    if (to->Is(ValueKind::Array) && to->arr && to->arr->owner == from) to->arr->owner = to;
+}

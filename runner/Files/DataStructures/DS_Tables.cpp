@@ -2,8 +2,11 @@
 
 #include "Files/Code/Code_Numeric.h"
 #include "Files/DataStructures/DS_Common.h"
+#include "Files/DataStructures/DS_Grid.h"
 #include "Files/DataStructures/DS_List.h"
 #include "Files/DataStructures/DS_Map.h"
+#include "Files/DataStructures/DS_Priority.h"
+#include "Files/DataStructures/DS_Stack.h"
 #include "Platform/MemoryManager.h"
 
 DsIndexTable DsMapTable;
@@ -76,6 +79,62 @@ int32_t DsList_Register(CDS_List* list) {
     const int32_t index = DsList_NewIndex();
     DsListTable.slots[index] = list;
     return index;
+}
+
+namespace {
+
+template <typename T>
+int32_t Register(DsIndexTable* table, T* structure) {
+    const int32_t index = DsIndexTable_NewIndex(table);
+    table->slots[index] = structure;
+    return index;
+}
+
+template <typename T>
+bool Delete(DsIndexTable* table, int32_t index) {
+    T* structure = static_cast<T*>(DsIndexTable_Take(table, index));
+    delete structure;
+    return structure != nullptr;
+}
+
+template <typename T>
+void MarkTable(const DsIndexTable& table, DsMarkFn mark, void* context) {
+    for (int32_t i = 0; i < table.used; ++i) {
+        if (const T* structure = static_cast<const T*>(table.slots[i])) structure->MarkObjects(mark, context);
+    }
+}
+
+}  // namespace
+
+int32_t DsStack_Register(CDS_Stack* stack) {
+    return Register(&DsStackTable, stack);
+}
+int32_t DsQueue_Register(CDS_Queue* queue) {
+    return Register(&DsQueueTable, queue);
+}
+int32_t DsPriority_Register(CDS_Priority* priority) {
+    return Register(&DsPriorityTable, priority);
+}
+bool DsStack_Delete(int32_t index) {
+    return Delete<CDS_Stack>(&DsStackTable, index);
+}
+bool DsQueue_Delete(int32_t index) {
+    return Delete<CDS_Queue>(&DsQueueTable, index);
+}
+bool DsPriority_Delete(int32_t index) {
+    return Delete<CDS_Priority>(&DsPriorityTable, index);
+}
+bool DsGrid_Delete(int32_t index) {
+    return Delete<CDS_Grid>(&DsGridTable, index);
+}
+
+void DataStructures_MarkAll(DsMarkFn mark, void* context) {
+    MarkTable<CDS_Map>(DsMapTable, mark, context);
+    MarkTable<CDS_List>(DsListTable, mark, context);
+    MarkTable<CDS_Stack>(DsStackTable, mark, context);
+    MarkTable<CDS_Queue>(DsQueueTable, mark, context);
+    MarkTable<CDS_Priority>(DsPriorityTable, mark, context);
+    MarkTable<CDS_Grid>(DsGridTable, mark, context);
 }
 
 // The slot is emptied before the structure goes, so a mark that leads back to it finds nothing.
@@ -155,11 +214,10 @@ void EmptyTable(DsIndexTable* table, bool (*destroy)(int32_t)) {
 void DataStructures_Reset() {
     EmptyTable(&DsMapTable, DsMap_Delete);
     EmptyTable(&DsListTable, DsList_Delete);
-    // The stack, queue, grid and priority containers have no creation path yet, so their tables
-    // never hold anything to destroy.
-    EmptyTable(&DsStackTable, nullptr);
-    EmptyTable(&DsQueueTable, nullptr);
-    EmptyTable(&DsGridTable, nullptr);
-    EmptyTable(&DsPriorityTable, nullptr);
+    EmptyTable(&DsStackTable, DsStack_Delete);
+    EmptyTable(&DsQueueTable, DsQueue_Delete);
+    EmptyTable(&DsGridTable, DsGrid_Delete);
+    EmptyTable(&DsPriorityTable, DsPriority_Delete);
     DsCommon_Reset();
+    DsGrid_ResetState();
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "Files/DataStructures/DS_Common.h"
+
 class CDS_Map;
 class CDS_List;
 class CDS_Stack;
@@ -56,9 +58,27 @@ inline CDS_Map* DsMap_Get(int32_t index) {
 inline CDS_List* DsList_Get(int32_t index) {
     return static_cast<CDS_List*>(DsIndexTable_Get(&DsListTable, index));
 }
+inline CDS_Stack* DsStack_Get(int32_t index) {
+    return static_cast<CDS_Stack*>(DsIndexTable_Get(&DsStackTable, index));
+}
+inline CDS_Queue* DsQueue_Get(int32_t index) {
+    return static_cast<CDS_Queue*>(DsIndexTable_Get(&DsQueueTable, index));
+}
+inline CDS_Priority* DsPriority_Get(int32_t index) {
+    return static_cast<CDS_Priority*>(DsIndexTable_Get(&DsPriorityTable, index));
+}
 // Stores a new structure in the lowest free slot of its table; returns the index.
 int32_t DsMap_Register(CDS_Map* map);
 int32_t DsList_Register(CDS_List* list);
+int32_t DsStack_Register(CDS_Stack* stack);
+int32_t DsQueue_Register(CDS_Queue* queue);
+int32_t DsPriority_Register(CDS_Priority* priority);
+// Deletes the stack, queue, priority queue or grid at `index` and empties its slot; false when
+// the index names none.
+bool DsStack_Delete(int32_t index);
+bool DsQueue_Delete(int32_t index);
+bool DsPriority_Delete(int32_t index);
+bool DsGrid_Delete(int32_t index);
 // Deletes the structure at `index` and empties its slot. False when the index names none, or names
 // one that is being cleared right now (a mark leading back to it from inside its own clear).
 bool DsMap_Delete(int32_t index);
@@ -72,6 +92,10 @@ CDS_Queue** DsQueue_GetAll(int32_t* count);
 CDS_Grid** DsGrid_GetAll(int32_t* count);
 CDS_Priority** DsPriority_GetAll(int32_t* count);
 
+// The collector's mark pass: every value that every live container of every kind holds, as each
+// container's MarkObjects hands them over.
+void DataStructures_MarkAll(DsMarkFn mark, void* context);
+
 // One key of an async_load map: the text when `text` is not null, else the number.
 struct DsMapPair {
     const char* key;
@@ -83,5 +107,6 @@ struct DsMapPair {
 int32_t DsMap_CreateFromPairs(const DsMapPair* pairs, int32_t n);
 int32_t DsMap_CreateFromPairs(std::initializer_list<DsMapPair> pairs);
 
-// Destroys every map and list and empties all tables; the precision returns to its default.
+// Destroys every structure of every kind and empties all tables; the grid checks are on again and
+// the precision returns to its default.
 void DataStructures_Reset();

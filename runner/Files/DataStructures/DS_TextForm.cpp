@@ -245,3 +245,20 @@ double DsLegacyMap_ReadHexReal(const char** cursor) {
     std::memcpy(&result, &bits, sizeof result);
     return result;
 }
+
+CStream* DsStream_OpenForm(const char* text, int32_t current, int32_t previous, bool legacy,
+                           DsReadMode* mode) {
+    CStream* stream = DsStream_FromText(text);
+    const int32_t header = stream->ReadInteger();
+    if (header != current && header != previous) {
+        CStream_Delete(stream);
+        return nullptr;
+    }
+    *mode = legacy ? DsReadMode::Legacy : header == previous ? DsReadMode::Previous : DsReadMode::Current;
+    return stream;
+}
+
+int64_t DsStream_BytesLeft(const CStream* stream) {
+    const int64_t left = stream->GetSize() - stream->GetPosition();
+    return left > 0 ? left : 0;
+}

@@ -32,3 +32,11 @@ bool DsStream_ReadCount(CStream* stream, int32_t minBytes, int32_t* count);
 // end of the text; the cursor is left on the terminator.
 char* DsLegacyMap_ReadHexText(const char** cursor);
 double DsLegacyMap_ReadHexReal(const char** cursor);
+
+// Decodes a container text and reads its header word: a stream positioned after the header, with
+// the read mode for its values (legacy when asked for, previous for the previous header), or null
+// when the header is neither `current` nor `previous`. The caller deletes the stream.
+CStream* DsStream_OpenForm(const char* text, int32_t current, int32_t previous, bool legacy,
+                           DsReadMode* mode);
+// The bytes a stream still holds after its position.
+int64_t DsStream_BytesLeft(const CStream* stream);

@@ -5,10 +5,31 @@
 
 #include <cstdint>
 
+#include "Files/Code/Code_Value.h"
+
 // Adds every ds_* row to the built-in table, in the fixed order scripts are resolved against.
 void RegisterDataStructureFunctions();
 
 extern const char* const DsMissingIndexText;
+
+// Switches the single-cell grid checks (SetReleaseMode: on unless the game runs in release mode):
+// DsGrid_GetCellRef and DsGrid_SetCell follow the flag, and ds_grid_set and ds_grid_get are bound
+// to their checked routines, or to ones that report nothing and touch nothing outside the grid.
+void SetDsGridAccessChecks(bool on);
+
+// Runtime routines for queues (the store's deferred requests, queued script callbacks). Each does
+// nothing (or answers 0) for a negative index, else calls the built-in of the same name.
+int32_t DsQueue_Create();
+// One value per pair: a pointer value when the pointer is set, else the real number.
+struct DsQueueArg {
+    double number;
+    void* pointer;
+};
+void DsQueue_EnqueueFromArgs(int32_t queue, int32_t n, const DsQueueArg* pairs);
+// The dequeued value into `out` (released first).
+void DsQueue_Dequeue(int32_t queue, ScriptValue* out);
+int32_t DsQueue_Size(int32_t queue);
+void DsQueue_Clear(int32_t queue);
 
 // Runtime routines for lists.
 int32_t DsList_Create();

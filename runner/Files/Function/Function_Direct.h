@@ -7,12 +7,15 @@
 // draw_set_valign, surface_set_target, make_colour_rgb, draw_set_blend_mode (Function_Draw.cpp);
 // draw_sprite, draw_sprite_ext, draw_sprite_part (Function_Sprite.cpp); instance_number,
 // instance_exists (Function_Collision.cpp); instance_create, instance_destroy, game_end
-// (Function_Instance.cpp); show_debug_message (Function_Event.cpp).
+// (Function_Instance.cpp); show_debug_message (Function_Event.cpp). Grids: ds_grid_create,
+// ds_grid_get and ds_grid_set (DsGrid_Create, DsGrid_GetCellRef, DsGrid_SetCell in
+// DataStructures/DS_Grid.h).
 #pragma once
 
 #include <cstdint>
 
 #include "Files/Code/Code_Value.h"
+#include "Files/DataStructures/DS_Grid.h"  // the direct grid entries
 
 class CInstance;
 

@@ -6,6 +6,8 @@
 
 #include "Files/Base/Base_Random.h"
 #include "Files/Function/Function_Draw.h"
+#include "Files/Function/Function_DataStructures.h"
+#include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Graphics/Draw_Interface.h"
 #include "Files/Graphics/Transforms.h"
@@ -29,10 +31,11 @@ namespace {
 
 CompiledBuiltinName g_names[] = {{"point_direction", -1}, {"lengthdir_x", -1}, {"lengthdir_y", -1},
                                  {"max", -1},             {"min", -1},         {"choose", -1},
-                                 {"random", -1},          {"irandom_range", -1}, {nullptr, -1}};
+                                 {"random", -1},          {"irandom_range", -1}, {"ds_grid_create", -1},
+                                 {"ds_grid_get", -1},     {"ds_grid_set", -1},   {nullptr, -1}};
 const Builtin kPointDirection{&g_names[0]}, kLengthDirX{&g_names[1]}, kLengthDirY{&g_names[2]},
     kMax{&g_names[3]}, kMin{&g_names[4]}, kChoose{&g_names[5]}, kRandom{&g_names[6]},
-    kIRandomRange{&g_names[7]};
+    kIRandomRange{&g_names[7]}, kGridCreate{&g_names[8]}, kGridGet{&g_names[9]}, kGridSet{&g_names[10]};
 
 class KitDirectTest : public ::testing::Test {
 protected:
@@ -40,6 +43,7 @@ protected:
         Runtime_ResetAll();
         MathFunctions_Register();
         GeometryFunctions_Register();
+        RegisterDataStructureFunctions();
         Function_ResolveCompiledNames(g_names);
     }
     void TearDown() override { Runtime_ResetAll(); }
@@ -154,6 +158,27 @@ TEST_F(KitDirectTest, ColoursAndSpritesMatchTheTable) {
     delete self;
     Draw_Set(nullptr);
     EXPECT_TRUE(errors.messages().empty());
+}
+
+TEST_F(KitDirectTest, GridCellsMatchTheTable) {
+    Scope s("wql_Script_kit_direct", nullptr, nullptr);
+    const int32_t viaKit = GridCreate(3, 2);
+    const double viaTable = s.Call(kGridCreate, {3, 2}).Real();
+    EXPECT_EQ(viaTable, viaKit + 1);
+    GridSet(viaKit, 2, 1, "cell");
+    s.Call(kGridSet, {viaTable, 2, 1, "cell"});
+    EXPECT_STREQ(GridGet(viaKit, 2, 1).Text(), s.Call(kGridGet, {viaTable, 2, 1}).Text());
+
+    // Outside the grid the kit reads cell (0, 0) where the built-in gives undefined; neither writes.
+    GridSet(viaKit, 0, 0, 4);
+    GridSet(viaKit, 3, 0, 9);
+    EXPECT_EQ(GridGet(viaKit, 3, 0).Real(), 4);
+    EXPECT_TRUE(s.Call(kGridGet, {viaTable, 3, 0}).Is(ValueKind::Undefined));
+    static std::vector<std::string> reports;
+    Builtin_SetErrorReporter([](const char* text) { reports.push_back(text); });
+    EXPECT_TRUE(GridGet(viaKit + 5, 0, 0).Is(ValueKind::Undefined));
+    EXPECT_EQ(reports, std::vector<std::string>{"Data structure with index does not exist."});
+    EXPECT_EQ(GridCreate(-1, 1), -1);
 }
 
 }  // namespace

@@ -2,11 +2,17 @@
 // indices, a controller (ingame_sys) and the console (obj_console), run through the runtime.
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdio>
+#include <initializer_list>
+
 #include <string>
 #include <vector>
 
 #include "Files/Code/Code_CodeObject.h"
 #include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_Console.h"
+#include "Files/DataStructures/DS_Grid.h"
 #include "Files/DataStructures/DS_List.h"
 #include "Files/DataStructures/DS_Tables.h"
 #include "Files/IO/IO_Display.h"
@@ -34,13 +40,35 @@ using scripts_test::CallsOf;
 
 namespace {
 
-// The grid read: records the cell asked for and answers 200.
-void GridGet(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    scripts_test::Log().push_back({"ds_grid_get " + std::to_string(ScriptValue_ToInt32(&args[0])) + " " +
-                                       std::to_string(ScriptValue_ToInt32(&args[1])) + " " +
-                                       std::to_string(ScriptValue_ToInt32(&args[2])),
-                                   "", 0});
-    ScriptValue_MakeReal(result, 200);
+// Keeps what the runtime writes to the message console while it lives.
+class MessageRecorder : public tagIConsole {
+public:
+    MessageRecorder() : saved_(MessageConsole) { MessageConsole = this; }
+    ~MessageRecorder() override { MessageConsole = saved_; }
+    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
+        char line[512];
+        va_list args;
+        va_start(args, format);
+        vsnprintf(line, sizeof line, format, args);
+        va_end(args);
+        text += line;
+    }
+    std::string text;
+
+private:
+    tagIConsole* saved_;
+};
+
+// A grid of the given size in the next free slot, with the cells given as {x, y, value}.
+struct CellValue {
+    int32_t x, y;
+    double value;
+};
+int32_t GridWith(int32_t width, int32_t height, std::initializer_list<CellValue> cells) {
+    const int32_t grid = DsGrid_Create(width, height);
+    for (const CellValue& c : cells)
+        DsGrid_SetReal(grid, c.x, c.y, c.value);
+    return grid;
 }
 
 CInstance* FirstOf(int32_t object) {
@@ -90,7 +118,6 @@ protected:
         ASSERT_TRUE(GameData_PrePass(data.data(), static_cast<uint32_t>(data.size())) &&
                     GameData_ProcessChunks(data.data(), static_cast<uint32_t>(data.size())));
         Room_Start(0, true);
-        Function_Replace("ds_grid_get", GridGet);
     }
     static std::vector<std::string> Items(const Value& id) {
         std::vector<std::string> out;
@@ -141,11 +168,19 @@ TEST_F(ScriptsMatch, MouseScriptsAgree) {
               150 + Value(Slot(nullptr, bv::mouse_y)).Real() - Value(Slot(nullptr, bv::mouse_x)).Real());
 }
 TEST_F(ScriptsMatch, MapCellsFootprintsAndLight) {
-    Of(obj::ingame_sys, iv::ds_grid) = 3;
+    // The map is grid 3; a row or column of -1 is outside it and reads cell (0, 0) with the message.
+    GridWith(1, 1, {{0, 0, 200}});
+    for (int i = 0; i < 2; ++i)
+        GridWith(1, 1, {});
+    ASSERT_EQ(GridWith(70, 70, {{66, 62, 200}, {0, 0, 10}, {0, 1, 20}}), 3);
+    Of(obj::ingame_sys, iv::ds_grid) = 3.9;
+    MessageRecorder messages;
     EXPECT_EQ(Run(wql_Script_ds_cords, {6000, 100}).Real(), 200);
-    EXPECT_EQ(Run(wql_Script_ds_cords, {5950, -1990}).Real(), 200);
-    EXPECT_EQ(Run(wql_Script_ds_cords_ongrid, {-16, 40}).Real(), 200);
-    EXPECT_EQ(CallsOf("ds_grid_get"), (std::vector<std::string>{"3 66 62", "3 0 -1", "3 0 1"}));
+    EXPECT_EQ(messages.text, "");
+    EXPECT_EQ(Run(wql_Script_ds_cords, {5950, -1990}).Real(), 10);
+    EXPECT_EQ(messages.text, "Grid 3, index out of bounds reading [0,-1] - size is [70,70]\n");
+    EXPECT_EQ(Run(wql_Script_ds_cords_ongrid, {-16, 40}).Real(), 20);
+    EXPECT_TRUE(CallsOf("ds_grid_get").empty());  // the direct read, not the built-in
 
     // The footprint block ends at the instance's own cell.
     CInstance* handle = FirstOf(obj::grid_handle);
@@ -160,7 +195,8 @@ TEST_F(ScriptsMatch, MapCellsFootprintsAndLight) {
               (std::vector<std::string>{"5 10 3", "5 10 2", "5 10 1", "5 9 3", "5 9 2", "5 9 1"}));
     EXPECT_TRUE(CallsOf("mp_grid_clear_cell").empty());
 
-    // Light at (100.7, 40): cell (3, 1); 200 + base + 64, capped at 255.
+    // Light at (100.7, 40): cell (3, 1) of each light grid; no grid_light instance, so every
+    // channel reads grid 0, whose cell (3, 1) holds 200: 200 + base + 64, capped at 255.
     scripts_test::Log().clear();
     Of(obj::grid_handle, bv::x) = 100.7;
     Of(obj::grid_handle, bv::y) = 40;
@@ -168,8 +204,10 @@ TEST_F(ScriptsMatch, MapCellsFootprintsAndLight) {
     Of(obj::obj_console, iv::base_rgb_green) = -100;
     Of(obj::obj_console, iv::base_rgb_blue) = -300;
     Value result;
+    DsGrid_Get(0)->Resize(4, 2);
+    DsGrid_SetReal(0, 3, 1, 200);
     wql_Script_scr_rgb(handle, nullptr, result.Raw(), 0, nullptr);
-    EXPECT_EQ(CallsOf("ds_grid_get"), (std::vector<std::string>{"0 3 1", "0 3 1", "0 3 1"}));
+    EXPECT_TRUE(CallsOf("ds_grid_get").empty());
     EXPECT_EQ(CallsOf("make_colour_rgb"), (std::vector<std::string>{"255 164 -36"}));
 }
 TEST_F(ScriptsMatch, SelectingGlowTextWithTheMouse) {

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "Files/Base/Base_Random.h"
+#include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/DataStructures/DS_Tables.h"
 #include "Files/Function/Function_DataStructures.h"
@@ -26,6 +29,36 @@ struct Val : testsupport::Val {
     Val(const testsupport::Val& o) : testsupport::Val(o) {}  // NOLINT: factories give the base
     ScriptValue* operator&() { return &v; }
     const ScriptValue* operator&() const { return &v; }
+};
+
+// Keeps what the runtime writes to the message console while it lives.
+class MessageRecorder : public tagIConsole {
+public:
+    MessageRecorder() { Attach(); }
+    ~MessageRecorder() override { MessageConsole = saved_; }
+    // Becomes the message console (again, after a reset has put the standard one back).
+    void Attach() {
+        if (MessageConsole != this) saved_ = MessageConsole;
+        MessageConsole = this;
+    }
+    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
+        char line[512];
+        va_list args;
+        va_start(args, format);
+        vsnprintf(line, sizeof line, format, args);
+        va_end(args);
+        text += line;
+    }
+    // What was written since the last call.
+    std::string Take() {
+        std::string t;
+        t.swap(text);
+        return t;
+    }
+    std::string text;
+
+private:
+    tagIConsole* saved_ = nullptr;
 };
 
 // Takes a memory-manager text.

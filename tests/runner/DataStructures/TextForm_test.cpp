@@ -3,8 +3,11 @@
 #include <string>
 
 #include "Files/Code/Code_Console.h"
+#include "Files/DataStructures/DS_Grid.h"
 #include "Files/DataStructures/DS_List.h"
 #include "Files/DataStructures/DS_Map.h"
+#include "Files/DataStructures/DS_Priority.h"
+#include "Files/DataStructures/DS_Stack.h"
 #include "runner/DataStructures/DsTestSupport.h"
 
 using dstest::TakeText;
@@ -38,6 +41,14 @@ std::string Lower(std::string s) {
 }
 
 class DsTextForm : public dstest::DsTest {};
+
+// A text form spelled in groups: "5A020000 01000000" is "5A02000001000000".
+std::string Bytes(const char* spaced) {
+    std::string text;
+    for (const char* c = spaced; *c; ++c)
+        if (*c != ' ') text += *c;
+    return text;
+}
 
 struct ListForm {
     const char* name;
@@ -225,6 +236,144 @@ TEST_F(DsTextForm, DamagedCountsAndCutTextsNeverOverrun) {
     EXPECT_TRUE(list.ReadFromString(deep.c_str(), false));
     EXPECT_TRUE(list.ReadFromString("2E0100000100000002000000FFFFFF7F", false));
     EXPECT_TRUE(list.GetItem(0)->Is(ValueKind::Array));
+}
+
+TEST_F(DsTextForm, GridWritesColumnByColumnAndReadsEitherCase) {
+    CDS_Grid grid(2, 1);
+    Val one(1.0), two(2.0);
+    grid.SetCell(0, 0, &one);
+    grid.SetCell(1, 0, &two);
+    const std::string text = TakeText(grid.WriteToString());
+    EXPECT_EQ(text, "5A020000020000000100000000000000000000000000F03F000000000000000000000040");
+
+    // Column by column: a 1 x 2 grid of the same cells writes the same cell order as (x, y).
+    CDS_Grid tall(1, 2);
+    tall.SetCell(0, 0, &one);
+    tall.SetCell(0, 1, &two);
+    EXPECT_EQ(TakeText(tall.WriteToString()),
+              "5A020000010000000200000000000000000000000000F03F000000000000000000000040");
+
+    CDS_Grid back(5, 5);
+    ASSERT_TRUE(back.ReadFromString(Lower(text).c_str(), false));
+    EXPECT_EQ(back.Width(), 2);
+    EXPECT_EQ(back.Height(), 1);
+    EXPECT_EQ(back.Cell(1, 0)->real, 2.0);
+}
+
+TEST_F(DsTextForm, StackAndPriorityRoundTripsKeepTheirOrder) {
+    CDS_Stack stack;
+    Val a("a"), b(2.0);
+    stack.Push(&a);
+    stack.Push(&b);
+    const std::string stackText = TakeText(stack.WriteToString());
+    EXPECT_EQ(stackText, "6600000002000000010000000100000061000000000000000000000040");
+    CDS_Stack stackBack;
+    ASSERT_TRUE(stackBack.ReadFromString(stackText.c_str(), false));
+    EXPECT_EQ(stackBack.Pop()->real, 2.0);
+    EXPECT_EQ(Val::Of(stackBack.Pop()).text(), "a");
+
+    CDS_Priority queue;
+    Val x("x"), y("y"), three(3.0);
+    queue.Add(&x, &three);
+    queue.Add(&y, &three);
+    CDS_Priority back;
+    ASSERT_TRUE(back.ReadFromString(TakeText(queue.WriteToString()).c_str(), false));
+    ASSERT_EQ(back.Size(), 2);
+    EXPECT_EQ(Val::Of(back.FindMin()).text(), "x");  // the tie still goes to the first pair
+    EXPECT_EQ(back.PriorityAt(1)->real, 3.0);
+}
+
+TEST_F(DsTextForm, QueueKeepsHeadTailAndSpareSlots) {
+    CDS_Queue queue;
+    for (int i = 1; i <= 5; ++i) {
+        Val v(i);
+        queue.Enqueue(&v);
+    }
+    queue.Dequeue();
+    queue.Dequeue();
+    const std::string text = TakeText(queue.WriteToString());
+    CDS_Queue back;
+    ASSERT_TRUE(back.ReadFromString(text.c_str(), false));
+    EXPECT_EQ(back.HeadSlot(), 2);
+    EXPECT_EQ(back.TailSlot(), 5);
+    EXPECT_EQ(back.Capacity(), 16);
+    EXPECT_EQ(back.Slot(0)->real, 1.0);  // dequeued, still in its spare slot
+    EXPECT_EQ(back.Head()->real, 3.0);
+    EXPECT_EQ(TakeText(back.WriteToString()), text);
+}
+
+TEST_F(DsTextForm, ReadBuiltinsTakeTheLegacyFlagTheirOwnWay) {
+    // One value in the legacy layout: kind 1, a number, the text "hi". Read the current way, the
+    // string's length comes from the number's bytes: an empty string.
+    const std::string value = Bytes("01000000 0000000000000000 02000000 6869");
+    const struct {
+        const char* create;
+        const char* read;
+        const char* take;
+        std::string text;
+        double flag;
+        const char* expected;  // the text of the string read, or null for the real that the
+                               // misread bytes give
+    } cases[] = {
+        {"ds_stack_create", "ds_stack_read", "ds_stack_pop", Bytes("66000000 01000000") + value, 1, "hi"},
+        {"ds_queue_create", "ds_queue_read", "ds_queue_dequeue",
+         Bytes("CA000000 01000000 00000000 01000000") + value, 1, "hi"},
+        {"ds_queue_create", "ds_queue_read", "ds_queue_dequeue",
+         Bytes("CA000000 01000000 00000000 01000000") + value, 0.9, ""},  // truncated to 0
+        {"ds_grid_create", "ds_grid_read", nullptr, Bytes("5A020000 01000000 01000000") + value, 1, "hi"},
+        {"ds_priority_create", "ds_priority_read", "ds_priority_find_min",
+         Bytes("F6010000 01000000") + value + value, 0.7, "hi"},  // a bool: above 0.5
+        {"ds_priority_create", "ds_priority_read", "ds_priority_find_min",
+         Bytes("F6010000 01000000") + value + value, 0.4, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.read) + " " + std::to_string(c.flag));
+        const double index =
+            c.create == std::string("ds_grid_create") ? Num(c.create, {Val(1), Val(1)}) : Num(c.create, {});
+        Call(c.read, {Val(index), Val(c.text.c_str()), Val(c.flag)});
+        Val got = c.take ? Call(c.take, {Val(index)}) : Call("ds_grid_get", {Val(index), Val(0), Val(0)});
+        EXPECT_EQ(got.kind(), c.expected ? ValueKind::String : ValueKind::Real);
+        if (c.expected) {
+            EXPECT_EQ(got.text(), c.expected);
+        }
+    }
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(DsTextForm, DamagedTextsChangeNothing) {
+    const std::string bad[] = {
+        "",
+        "zz",
+        Bytes("2E010000 01000000"),                                     // a list's text
+        Bytes("66000000 01000000"),                                     // a count the bytes cannot hold
+        Bytes("66000000 FFFFFFFF 00000000"),                            // a negative count
+        Bytes("CA000000 05000000 06000000 01000000 00000000"),          // head after tail
+        Bytes("CA000000 05000000 00000000 02000000 0500000005000000"),  // tail beyond the slots
+        Bytes("5A020000 FFFF0000 FFFF0000 05000000"),                   // 65535 x 65535 cells from four bytes
+        Bytes("5A020000 00000080 01000000"),                            // a negative width
+        Bytes("F6010000 02000000 0500000005000000"),                    // two pairs need four values
+    };
+    CDS_Stack stack;
+    CDS_Queue queue;
+    CDS_Priority priority;
+    CDS_Grid grid(1, 1);
+    Val v("kept");
+    stack.Push(&v);
+    queue.Enqueue(&v);
+    priority.Add(&v, &v);
+    grid.SetCell(0, 0, &v);
+    for (const std::string& text : bad) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(stack.ReadFromString(text.c_str(), false));
+        EXPECT_FALSE(queue.ReadFromString(text.c_str(), false));
+        EXPECT_FALSE(priority.ReadFromString(text.c_str(), true));
+        EXPECT_FALSE(grid.ReadFromString(text.c_str(), false));
+        EXPECT_EQ(Val::Of(stack.Top()).text(), "kept");
+        EXPECT_EQ(Val::Of(queue.Head()).text(), "kept");
+        EXPECT_EQ(Val::Of(priority.FindMax()).text(), "kept");
+        ASSERT_EQ(grid.Width(), 1);
+        EXPECT_EQ(Val::Of(grid.Cell(0, 0)).text(), "kept");
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FileSandbox.h"
+#include "Files/DataStructures/DS_Grid.h"
 
 namespace {
 
@@ -110,8 +111,18 @@ TEST_F(Csv, LoadsFilesIntoGrids) {
     EXPECT_TRUE(Reports().empty());
     EXPECT_EQ(Real("load_csv", {R(3)}), -1);
     EXPECT_EQ(Reports(), std::vector<std::string>{"load_csv - parameter should be a filename"});
-    // No ds_grid can be made until grids are built (DataStructures_Absent.cpp): load_csv gives -1.
-    EXPECT_EQ(Real("load_csv", {S("crlf.csv")}), -1);
+    // A grid of the file's size, filled cell by cell with the fields as strings; a cell no field
+    // reaches keeps the real 0.
+    const double grid = Real("load_csv", {S("wide.csv")});
+    int32_t width = 0, height = 0;
+    ASSERT_TRUE(DsGrid_Size(static_cast<int32_t>(grid), &width, &height));
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 3);
+    const CDS_Grid* cells = DsGrid_Get(static_cast<int32_t>(grid));
+    EXPECT_STREQ(ScriptValue_GetText(cells->Cell(1, 0)), "2");
+    EXPECT_STREQ(ScriptValue_GetText(cells->Cell(1, 2)), "x\"y");
+    EXPECT_EQ(cells->Cell(2, 2)->kindWord, 0u);
+    EXPECT_EQ(cells->Cell(2, 2)->real, 0.0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "Files/DataStructures/DS_Grid.h"
 #include "Files/Graphics/Draw_Interface.h"
 #include "Files/Motion/Motion_Grid.h"
 #include "Files/Path/Path_Class.h"
@@ -322,11 +323,18 @@ TEST_F(MotionGrid, CopyToDsGridChecksSizes) {
     EXPECT_EQ(values[9 * 5 + 4], -1.0);
     EXPECT_EQ(values[0], 0.0);
 
-    // No ds_grid exists until they are built (DataStructures_Absent.cpp): every index is invalid.
-    MotionGrid_ToDsGrid(tall, 4);
+    // A ds_grid of the same size takes every cell; a missing grid on either side is refused.
+    const int32_t dsGrid = DsGrid_Create(5, 10);
+    DsGrid_SetReal(dsGrid, 1, 1, 9.0);
+    MotionGrid_ToDsGrid(tall, dsGrid);
+    EXPECT_FALSE(errors.Reported());
+    const CDS_Grid* filled = DsGrid_Get(dsGrid);
+    EXPECT_EQ(filled->Cell(4, 9)->real, -1.0);
+    EXPECT_EQ(filled->Cell(1, 1)->real, 0.0);
+    MotionGrid_ToDsGrid(tall, dsGrid + 1);
     EXPECT_TRUE(errors.Reported("Invalid source or destination grid"));
     errors.Forget();
-    MotionGrid_ToDsGrid(9, 4);
+    MotionGrid_ToDsGrid(9, dsGrid);
     EXPECT_TRUE(errors.Reported("Invalid source or destination grid"));
 }
 
