@@ -13,6 +13,7 @@
 #include "Files/Function/Function_Input.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Motion.h"
+#include "Files/Function/Function_Network.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_View.h"
 #include "Files/Graphics_API/VertexFormat.h"
@@ -48,7 +49,7 @@ const Library kLibraries[] = {
     {"Physics..", {}},
     {"Gamepad..", {}},
     {"Buffers..", {}},
-    {"Networking..", {}},
+    {"Networking..", {NetworkFunctions_Register}},
     {"Shaders..", {RegisterVertexFormatBuiltins}},
     {"Quexo..", {}},
     {"Fini\n", {}},

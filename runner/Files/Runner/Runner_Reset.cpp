@@ -38,6 +38,7 @@
 #include "Files/Graphics/Transforms.h"
 #include "Files/Graphics_API/DeviceTexture.h"
 #include "Files/Graphics_API/Device_Display.h"
+#include "Files/Networking/Networking.h"
 #include "Files/Graphics_API/GPUState.h"
 #include "Files/Graphics_API/VertexBatcher.h"
 #include "Files/Graphics_API/VertexFormat.h"
@@ -252,6 +253,7 @@ constexpr AreaReset kAreas[] = {
     {"graphics: 2-D drawing layer", [] { Draw_Set(nullptr); }, Lifetime::Run},
     {"buffers", Buffer_DeleteAll, Lifetime::Run},
     {"data structures", DataStructures_Reset, Lifetime::Run},
+    {"networking", Networking_Reset, Lifetime::Run},
     // The compiled game's record takes the code source and CompiledCode with it.
     {"game data: compiled game", [] { GameData_SetCompiledGame(nullptr); }, Lifetime::Process},
     {"game data: the file and its reader", RunnerLoad_FreeGameData, Lifetime::Run},
