@@ -197,7 +197,8 @@ protected:
         Events().clear();
         Reports().clear();
         OnEvent() = nullptr;
-        game.objects = {world::MakeObject("net", -1, {{EVENT_OTHER, 68, {0}}})};
+        // Handlers 1 and 2 (begin step, step) do nothing unless a test sets them.
+        game.objects = {world::MakeObject("net", -1, {{EVENT_OTHER, 68, {0}}, {EVENT_STEP, 1, {1}}, {EVENT_STEP, 0, {2}}})};
         game.rooms = {world::MakeRoom("rm", {{0, 0, 0, 100001}})};
         world::Handlers()[0] = [](CInstance*, CInstance*) { Record(); };
         StartGame();

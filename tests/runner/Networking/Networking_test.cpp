@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include "Files/Networking/Networking_Socket.h"
+#include "Files/Run/Run_Main.h"
 #include "runner/Networking/NetTestSupport.h"
 
 namespace {
@@ -435,6 +436,25 @@ TEST_F(NetTest, UdpDatagramsFramedAndRaw) {
     EXPECT_EQ(OfType(3)[0].Num("port"), one.Port());
     EXPECT_EQ(OfType(3)[1].Num("port"), two.Port());
     EXPECT_EQ(OfType(3)[1].bytes, Text("2"));
+}
+
+TEST_F(NetTest, TheStepPollsRightAfterTheBeginStep) {
+    int port = 0;
+    Server(8, true, &port);
+    Peer peer;
+    ASSERT_TRUE(peer.Connect(port));
+    ASSERT_TRUE(PollUntil([] { return CountType(1) == 1; }));
+    peer.Send(Text("x"));
+    std::vector<std::string> order;
+    world::Handlers()[1] = [&](CInstance*, CInstance*) { order.push_back("begin step"); };
+    world::Handlers()[2] = [&](CInstance*, CInstance*) { order.push_back("step"); };
+    OnEvent() = [&](const Event& e) { order.push_back("network " + std::to_string(e.Type())); };
+    for (int step = 0; step < 2000 && CountType(3) == 0; ++step) {
+        order.clear();
+        Run_DoAStep();
+        usleep(500);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"begin step", "network 3", "step"}));
 }
 
 // The host in another process: the test starts a second copy of itself (fork) that hosts on
