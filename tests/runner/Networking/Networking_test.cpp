@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include "Files/Networking/Networking_Socket.h"
+#include "Files/Option/Option_Run.h"
 #include "Files/Run/Run_Main.h"
 #include "runner/Networking/NetTestSupport.h"
 
@@ -286,15 +287,20 @@ TEST_F(NetTest, SocketsDestroyedInTheirOwnEventsAndServersThatLeaveTheirClients)
     const int second = static_cast<int>(OfType(1)[1].Num("socket"));
     Events().clear();
 
-    // The first client's data event destroys its own socket, and deletes its buffer.
-    OnEvent() = [this](const Event& e) {
+    // The first client's data event destroys its own socket, and deletes its buffer: a buffer of
+    // the script's that takes the freed index outlives the event.
+    int32_t kept = -1;
+    OnEvent() = [&](const Event& e) {
         if (e.Type() == 3) {
             Buffer_Delete(static_cast<int32_t>(e.Num("buffer")));
+            kept = MakeBuffer(Text("mine"));
+            EXPECT_EQ(kept, static_cast<int32_t>(e.Num("buffer")));
             Call("network_destroy", {static_cast<int>(e.Num("id"))});
         }
     };
     a.Send(Framed(Text("bye")));
     ASSERT_TRUE(PollUntil([] { return CountType(3) == 1; }));
+    EXPECT_NE(Buffer_Get(kept), nullptr);
     EXPECT_FALSE(Network_InUse(first));
     EXPECT_TRUE(a.SeesClose());
     OnEvent() = nullptr;
@@ -455,6 +461,58 @@ TEST_F(NetTest, TheStepPollsRightAfterTheBeginStep) {
         usleep(500);
     }
     EXPECT_EQ(order, (std::vector<std::string>{"begin step", "network 3", "step"}));
+}
+
+// Event code connects to this process's own server: the server's connect event runs nested in
+// the data event, and async_load is the data event's map again afterwards. A script that destroys
+// the event map gets a new one with the next event.
+TEST_F(NetTest, EventCodeConnectsToItsOwnServer) {
+    const int server = Server();
+    const int serverPort = Network_ServerPort(server);
+    int rawPort = 0;
+    Server(8, true, &rawPort);
+    Peer peer;
+    ASSERT_TRUE(peer.Connect(rawPort));
+    ASSERT_TRUE(PollUntil([] { return CountType(1) == 1; }));
+    Events().clear();
+    int connected = -5, client = -1;
+    int32_t mapAfter = -2, outerMap = -3;
+    bool once = false;
+    OnEvent() = [&](const Event& e) {
+        if (e.Type() != 3 || once) return;
+        once = true;
+        outerMap = e.map;
+        client = Num("network_create_socket", {0});
+        connected = Num("network_connect", {client, "127.0.0.1", serverPort});
+        mapAfter = AsyncLoadMap;
+        DsMap_Delete(AsyncLoadMap);
+    };
+    peer.Send(Text("go"));
+    ASSERT_TRUE(PollUntil([] { return CountType(3) == 1; }));
+    EXPECT_EQ(connected, 0);
+    ASSERT_EQ(CountType(1), 1u);
+    EXPECT_EQ(OfType(1)[0].Num("id"), server);
+    EXPECT_EQ(mapAfter, outerMap);
+    EXPECT_EQ(AsyncLoadMap, -1);
+
+    // The map was destroyed: the next event makes a new one.
+    EXPECT_EQ(SendPacket(client, Text("again")), 17);
+    ASSERT_TRUE(PollUntil([] { return CountType(3) == 2; }));
+    EXPECT_NE(DsMap_Get(OfType(3)[1].map), nullptr);
+    EXPECT_EQ(OfType(3)[1].bytes, Text("again"));
+}
+
+TEST_F(NetTest, TheDebugOptionDumpsWhatIsSentAndReceived) {
+    RunConfig.networkDebug = true;
+    int port = 0;
+    Server(8, true, &port);
+    const int socket = Num("network_create_socket", {0});
+    ASSERT_EQ(Num("network_connect_raw", {socket, "127.0.0.1", port}), 0);
+    EXPECT_EQ(SendPacket(socket, Message11()), 24);
+    ASSERT_TRUE(PollUntil([] { return CountType(3) == 1; }));
+    EXPECT_NE(trace.out.find("WRI : 00000000 ::  02 00 00 00 0b 00 00 00 01 00 00 00\t . . . . . . . . . . . .\n"),
+              std::string::npos);
+    EXPECT_NE(trace.out.find("RCV : 00000000 ::  02 00 00 00 0b"), std::string::npos);
 }
 
 // The host in another process: the test starts a second copy of itself (fork) that hosts on
