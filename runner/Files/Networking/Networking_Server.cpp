@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -204,16 +205,14 @@ void qzServer::TickUDP() {
     socket->busy = true;
     std::vector<uint8_t> datagram(65536);
     for (int count = 0; count < 4096 && !destroyed && socket->fd >= 0; ++count) {
+        int waiting = 0;
+        if (ioctl(socket->fd, FIONREAD, &waiting) == 0 && static_cast<size_t>(waiting) > datagram.size())
+            datagram.resize(static_cast<size_t>(waiting) + 32768);
         sockaddr_in from{};
         socklen_t n = sizeof from;
         const ssize_t got =
-            recvfrom(socket->fd, datagram.data(), datagram.size(), MSG_TRUNC, reinterpret_cast<sockaddr*>(&from), &n);
+            recvfrom(socket->fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&from), &n);
         if (got < 0) break;
-        if (static_cast<size_t>(got) > datagram.size()) {
-            // Larger than the buffer: the datagram is gone; the next one gets room.
-            datagram.resize(static_cast<size_t>(got) + 32768);
-            continue;
-        }
         inet_ntop(AF_INET, &from.sin_addr, socket->ip, sizeof socket->ip);
         socket->port = ntohs(from.sin_port);
         HandlePacket(socket, datagram.data(), static_cast<size_t>(got));

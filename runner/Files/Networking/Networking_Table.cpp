@@ -441,7 +441,7 @@ bool Network_SetConfig(int32_t parameter, double value) {
 
 int32_t Network_ServerPort(int32_t id) {
     NetworkSlot* slot = Network_Slot(id);
-    return (slot && slot->inUse && slot->server && slot->server->listener) ? slot->server->listener->port : -1;
+    return (slot && slot->inUse && slot->server && slot->server->listener) ? slot->server->listener->LocalPort() : -1;
 }
 
 int32_t Network_LocalPort(int32_t id) {

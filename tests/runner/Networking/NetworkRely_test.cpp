@@ -2,6 +2,8 @@
 // duplicates, acknowledgements and resends on a clock the test moves.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "runner/Networking/NetTestSupport.h"
 
 namespace {
@@ -122,6 +124,57 @@ TEST_F(RelyTest, ADestroyedSocketsPendingDatagramsAreDropped) {
     g_now += 3000001;
     Networking_Poll();
     EXPECT_TRUE(sink.ReadDatagram(20).empty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace nettest;
+
+class RelyLimits : public RelyTest {};
+
+TEST_F(RelyLimits, AcknowledgementsGoOutBeforeTheRingFills) {
+    int port = 0;
+    Reliable(&port);
+    Peer sender(true);
+    sender.Bind();
+    const uint8_t x[] = {'x'};
+    for (uint32_t sequence = 1; sequence <= 254; ++sequence)
+        sender.SendTo(net::MakeRelyDatagram(net::kRelyReliable, sequence, x, 1), port);
+    ASSERT_TRUE(PollUntil([] { return CountType(3) == 254; }));
+    // Within the same second: one acknowledgement of all 254.
+    const Bytes ack = sender.ReadDatagram();
+    ASSERT_EQ(ack.size(), 12u + 254u * 4u);
+    EXPECT_TRUE(net::RelyCrcMatches(ack.data(), ack.size()));
+    EXPECT_EQ(net::GetU32(ack.data() + 4), net::kRelyAcks);
+    EXPECT_EQ(net::GetU32(ack.data() + 12), 1u);
+    EXPECT_EQ(net::GetU32(ack.data() + ack.size() - 4), 254u);
+}
+
+TEST_F(RelyLimits, TheOldestIdlePeerMakesRoomForThe257th) {
+    int port = 0;
+    Reliable(&port);
+    const uint8_t x[] = {'x'};
+    const Bytes first = net::MakeRelyDatagram(net::kRelyReliable, 1, x, 1);
+    Peer oldest(true);
+    oldest.Bind();
+    oldest.SendTo(first, port);
+    ASSERT_TRUE(PollUntil([] { return CountType(3) == 1; }));
+    std::vector<std::unique_ptr<Peer>> others;
+    for (int i = 0; i < 256; ++i) {
+        g_now += 10;
+        others.push_back(std::make_unique<Peer>(true));
+        others.back()->Bind();
+        others.back()->SendTo(first, port);
+        if (i % 32 == 31) {
+            ASSERT_TRUE(PollUntil([&] { return CountType(3) == static_cast<size_t>(i + 2); }));
+        }
+    }
+    ASSERT_TRUE(PollUntil([] { return CountType(3) == 257; }));
+    // Forgotten: its repeat is new again.
+    oldest.SendTo(first, port);
+    EXPECT_TRUE(PollUntil([] { return CountType(3) == 258; }));
 }
 
 }  // namespace
