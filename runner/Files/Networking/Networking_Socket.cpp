@@ -164,7 +164,12 @@ size_t qzSocket::ReadRecord(size_t want) {
     while (fd >= 0 && handshakeBytes.size() < want) {
         uint8_t chunk[32];
         const ssize_t n = recv(fd, chunk, want - handshakeBytes.size(), 0);
-        if (n <= 0) break;
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+            // The server closed (a full one says why first): no record will come.
+            Close();
+            break;
+        }
+        if (n < 0) break;
         handshakeBytes.insert(handshakeBytes.end(), chunk, chunk + n);
     }
     return handshakeBytes.size();
@@ -275,7 +280,7 @@ int32_t qzSocket::HandshakeStep() {
             const size_t held = ReadRecord(net::kGreetingSize);
             TraceConsole->Output("handshake wait1 peek %d\n", static_cast<int>(held));
             if (held < net::kGreetingSize) {
-                if (!expired) {
+                if (!expired && fd >= 0) {
                     TraceConsole->Output("handshake wait1 %d < %d\n", static_cast<int>(held), net::kGreetingSize);
                     return 1;
                 }
@@ -301,7 +306,7 @@ int32_t qzSocket::HandshakeStep() {
             const size_t held = ReadRecord(net::kConfirmSize);
             TraceConsole->Output("handshake wait2 peek %d\n", static_cast<int>(held));
             if (held < net::kConfirmSize) {
-                if (!expired) return 1;
+                if (!expired && fd >= 0) return 1;
                 Close();
                 return 0;
             }

@@ -133,6 +133,10 @@ TEST_F(NetTest, AFullServerRefusesTheNextClient) {
     EXPECT_NE(trace.out.find("Client Refused: 127.0.0.1\n"), std::string::npos);
     EXPECT_EQ(ClientCount(server), 2);
     EXPECT_EQ(Settle(1).size(), 2u);
+    // This process's own client is refused the same way: its connect fails.
+    const int socket = Num("network_create_socket", {0});
+    EXPECT_EQ(Num("network_connect", {socket, "127.0.0.1", port}), -1);
+    EXPECT_EQ(ClientCount(server), 2);
 }
 
 TEST_F(NetTest, TheHostConnectsToItsOwnServer) {
