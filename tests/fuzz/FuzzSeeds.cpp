@@ -41,6 +41,7 @@
 #include "Files/Run/Run_Save.h"
 #include "Files/Variable/Variable.h"
 #include "Files/Variable/Variable_List.h"
+#include "Files/Networking/Networking_Protocol.h"
 #include "GameDataWriter.h"
 #include "Platform/MemoryManager.h"
 #include "fuzz/FuzzSaveGame.h"
@@ -424,6 +425,47 @@ void ZipSeeds() {
     Zip("names.zip", {{"../up.txt", "x"}, {".", "dot"}, {"a/./b", "y"}, {"C:drive.txt", "z"}, {"fine.txt", "ok"}});
 }
 
+// Fuzz input of the network target: flags, the piece sizes, then the bytes.
+Bytes NetworkInput(uint8_t flags, const Bytes& pieces, const Bytes& bytes) {
+    Bytes out = {flags, static_cast<uint8_t>(pieces.size())};
+    out.insert(out.end(), pieces.begin(), pieces.end());
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
+}
+
+Bytes FramedPacket(const Bytes& payload) {
+    Bytes out(net::kHeaderSize);
+    net::MakeHeader(out.data(), static_cast<uint32_t>(payload.size()));
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+
+void NetworkSeeds() {
+    const Bytes message11 = FramedPacket({0x02, 0, 0, 0, 0x0B, 0, 0, 0, 0x01, 0, 0, 0});
+    Put("network", "message11.bin", NetworkInput(0, {}, message11));
+    Bytes two = message11;
+    two.insert(two.end(), message11.begin(), message11.end());
+    Put("network", "two_split.bin", NetworkInput(0, {4, 10, 1}, two));
+    Bytes reply(net::kReplySize);
+    net::MakeReply(reply.data());
+    Bytes replyThenPacket = reply;
+    replyThenPacket.insert(replyThenPacket.end(), message11.begin(), message11.end());
+    Put("network", "reply.bin", NetworkInput(0, {15}, replyThenPacket));
+    Bytes huge(net::kHeaderSize);
+    net::MakeHeader(huge.data(), net::kMaxPacket + 1);
+    Put("network", "huge.bin", NetworkInput(0, {}, huge));
+    Bytes debugger(20, 'd');
+    net::PutU32(debugger.data(), net::kDebuggerMagic);
+    net::PutU32(debugger.data() + 4, net::kDebuggerTag);
+    net::PutU32(debugger.data() + 8, 20);
+    Put("network", "debugger.bin", NetworkInput(1, {2}, debugger));
+    const uint8_t hi[] = {'h', 'i'};
+    Put("network", "reliable.bin", NetworkInput(0, {}, net::MakeRelyDatagram(net::kRelyReliable, 1, hi, 2)));
+    const uint8_t acks[] = {1, 0, 0, 0, 2, 0, 0, 0};
+    Put("network", "acks.bin", NetworkInput(0, {}, net::MakeRelyDatagram(net::kRelyAcks, 3, acks, 8)));
+    Put("network", "text.bin", NetworkInput(0, {3}, Bytes{'h', 'e', 'l', 'l', 'o'}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -444,6 +486,7 @@ int main(int argc, char** argv) {
     ValueSeeds();
     SaveSeeds();
     ZipSeeds();
+    NetworkSeeds();
     printf("fuzz_seeds: %d files under %s\n", g_count, g_root.c_str());
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Motion.h"
 #include "Files/Function/Function_Platform.h"
+#include "Files/Function/Function_Network.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_View.h"
 #include "Files/Graphics_API/VertexFormat.h"
@@ -51,7 +52,7 @@ const Library kLibraries[] = {
     {"Physics..", {}},
     {"Gamepad..", {}},
     {"Buffers..", {}},
-    {"Networking..", {}},
+    {"Networking..", {NetworkFunctions_Register}},
     {"Shaders..", {RegisterVertexFormatBuiltins, Push_RegisterBuiltins}},
     {"Quexo..", {Platform_RegisterServiceBuiltins, Win8_RegisterBuiltins}},
     {"Fini\n", {}},

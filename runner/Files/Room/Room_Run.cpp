@@ -8,6 +8,7 @@
 #include "Files/IO/IO_Input.h"
 #include "Files/IO/IO_Process.h"
 #include "Files/Layer/Layer.h"
+#include "Files/Networking/Networking.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Instance.h"
@@ -578,6 +579,7 @@ void Room_EndGame() {
     Run_SetCurrentRoom(nullptr);
     Extension_RunFinalFunctions();
     Sound_GameEnded();
+    Network_DestroyAll();
 }
 
 void RoomRun_Reset() {

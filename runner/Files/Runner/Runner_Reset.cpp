@@ -40,6 +40,7 @@
 #include "Files/Graphics/Transforms.h"
 #include "Files/Graphics_API/DeviceTexture.h"
 #include "Files/Graphics_API/Device_Display.h"
+#include "Files/Networking/Networking.h"
 #include "Files/Graphics_API/GPUState.h"
 #include "Files/Graphics_API/VertexBatcher.h"
 #include "Files/Graphics_API/VertexFormat.h"
@@ -262,6 +263,7 @@ constexpr AreaReset kAreas[] = {
     {"asynchronous requests", Async_ResetRequests, Lifetime::Run},
     // Workers write into their requests: every transfer stops and joins before those go.
     {"http: workers", HTTP_Shutdown, Lifetime::Run},
+    {"networking", Networking_Reset, Lifetime::Run},
     // The compiled game's record takes the code source and CompiledCode with it.
     {"game data: compiled game", [] { GameData_SetCompiledGame(nullptr); }, Lifetime::Process},
     {"game data: the file and its reader", RunnerLoad_FreeGameData, Lifetime::Run},

@@ -17,6 +17,7 @@
 #include "Files/Graphics/Texture_Table.h"
 #include "Files/Language/Language_Main.h"
 #include "Files/Object/Object_Base.h"
+#include "Files/Networking/Networking.h"
 #include "Files/Option/Option_Run.h"
 #include "Files/Room/Room_Run.h"
 #include "Files/Run/Run_PendingRoom.h"
@@ -40,6 +41,7 @@ protected:
         Function_Add("probe", nullptr, 0, 0);
         map = DsMap_CreateFromPairs({{"k", 1, nullptr}});
         buffer = Buffer_Create(16, 1, 1);
+        Network_CreateSocket(NETWORK_UDP, -1, &socket);
         texture = Texture_Create(4, 4);
         ComparisonEpsilon = 0.5;
         PendingRoom = 1;
@@ -59,6 +61,7 @@ protected:
                 {"built-ins", Function_Count() != 0},
                 {"data structure", DsMap_Get(map) != nullptr},
                 {"buffer", Buffer_Get(buffer) != nullptr},
+                {"socket", Network_InUse(socket)},
                 {"texture", Texture_Exists(texture)},
                 {"comparison epsilon", ComparisonEpsilon != COMPARISON_EPSILON_DEFAULT},
                 {"pending room", PendingRoom != ROOM_NONE}};
@@ -68,7 +71,7 @@ protected:
             EXPECT_FALSE(stillHeld) << name;
     }
 
-    int32_t map = -1, buffer = -1, texture = -1;
+    int32_t map = -1, buffer = -1, texture = -1, socket = -1;
 };
 
 TEST_F(ResetList, ResetAllReleasesEveryAreaAndTakesBackWhatWasHandedOver) {
