@@ -8,6 +8,7 @@
 #include "Files/DataStructures/DS_Tables.h"
 #include "Files/Function/Function_Arguments.h"
 #include "Files/Function/Function_Bind.h"
+#include "Files/Function/Function_Buffer.h"
 #include "Files/Function/Function_Builtin.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Table.h"
@@ -403,10 +404,10 @@ const BuiltinRow kRows[] = {
     {"ds_map_find_last", F_DsMapFindLast, 1, 1},
     {"ds_map_write", F_DsMapWrite, 1, 1},
     {"ds_map_read", F_DsMapRead, 2, 1},
-    {"ds_map_secure_save", F_DsNotBuilt, 2, 1},
-    {"ds_map_secure_load", F_DsNotBuilt, 1, 1},
-    {"ds_map_secure_load_buffer", F_DsNotBuilt, 1, 1},
-    {"ds_map_secure_save_buffer", F_DsNotBuilt, 2, 1},
+    {"ds_map_secure_save", F_DsMapSecureSave, 2, 1},
+    {"ds_map_secure_load", F_DsMapSecureLoad, 1, 1},
+    {"ds_map_secure_load_buffer", F_DsMapSecureLoadBuffer, 1, 1},
+    {"ds_map_secure_save_buffer", F_DsMapSecureSaveBuffer, 2, 1},
     {"ds_priority_create", F_DsNotBuilt, 0, 1},
     {"ds_priority_destroy", F_DsNotBuilt, 1, 1},
     {"ds_priority_clear", F_DsNotBuilt, 1, 1},

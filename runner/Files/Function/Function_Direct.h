@@ -4,7 +4,8 @@
 //
 // Twins: random, irandom_range, abs, min, max, choose (Function_Math.cpp); point_direction,
 // lengthdir_x, lengthdir_y (Function_Geometry.cpp); draw_set_font, draw_set_halign,
-// draw_set_valign, surface_set_target (Function_Draw.cpp).
+// draw_set_valign, surface_set_target (Function_Draw.cpp); Buffer_WriteValue, buffer_write
+// (Function_Buffer.cpp).
 #pragma once
 
 #include <cstdint>
@@ -39,3 +40,8 @@ void draw_set_halign_direct(int32_t align);
 void draw_set_valign_direct(int32_t align);
 // True when the surface became the target.
 bool surface_set_target_direct(int32_t id);
+
+// Writes the value as the data type at the buffer's position (the game's network messages): 0
+// written, -1 type not supported or no text, -2 no room, -4 not a byte into a fast buffer; a bad
+// index reports "Illegal Buffer Index" and answers -1. Defined with the buffer table.
+int32_t Buffer_WriteValue(int32_t index, int32_t dataType, ScriptValue* value);

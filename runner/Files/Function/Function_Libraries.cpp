@@ -5,6 +5,7 @@
 #include "Files/Function/Function_Libraries.h"
 
 #include "Files/Code/Code_Console.h"
+#include "Files/Function/Function_Buffer.h"
 #include "Files/Function/Function_Collision.h"
 #include "Files/Function/Function_Date.h"
 #include "Files/Function/Function_DataStructures.h"
@@ -47,7 +48,7 @@ const Library kLibraries[] = {
     {"Sound..", {}},
     {"Physics..", {}},
     {"Gamepad..", {}},
-    {"Buffers..", {}},
+    {"Buffers..", {BufferFunctions_Register}},
     {"Networking..", {}},
     {"Shaders..", {RegisterVertexFormatBuiltins}},
     {"Quexo..", {}},

@@ -66,10 +66,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 788, 951487768608496849ull},
-        {true, 800, 773, 17664428435526139745ull},
-        {false, 700, 787, 68453606542398305ull},
-        {true, 700, 772, 3051879627404369457ull},
+        {false, 800, 823, 8380827717632733388ull},
+        {true, 800, 808, 11568345438572763548ull},
+        {false, 700, 822, 4040347454766650780ull},
+        {true, 700, 807, 5757704085314647532ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -83,6 +83,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("is_real"), IdOf("rectangle_in_circle") + 1);
         EXPECT_EQ(IdOf("point_distance"), IdOf("string_format") + 1);
         EXPECT_EQ(IdOf("date_second_span") + 1, IdOf("ds_set_precision"));
+        // "Buffers.." follows the containers: 35 rows from buffer_create, before the vertex formats.
+        EXPECT_EQ(IdOf("ds_grid_sort") + 1, IdOf("buffer_create"));
+        EXPECT_EQ(IdOf("buffer_create") + 34, IdOf("buffer_copy_from_vertex_buffer"));
+        EXPECT_EQ(IdOf("buffer_copy_from_vertex_buffer") + 1, IdOf("vertex_format_begin"));
         EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "vertex_format_delete");
     }
 }
