@@ -251,6 +251,10 @@ int32_t Buffer_AsyncGroupOption(const char* option, ScriptValue* args, int value
     return 0;
 }
 
+bool Buffer_AsyncGroupOpen() {
+    return g_async.groupName != nullptr;
+}
+
 void Buffer_AsyncReset() {
     FreeEntries(g_async.pendingSaves);
     FreeEntries(g_async.pendingLoads);

@@ -46,5 +46,7 @@ int32_t Buffer_AsyncGroupEnd();
 // The option's value is args[valueIndex], read with the getter the option takes.
 int32_t Buffer_AsyncGroupOption(const char* option, ScriptValue* args, int valueIndex);
 
+// True while a group is open.
+bool Buffer_AsyncGroupOpen();
 // Frees the open group and its pending entries (unpinning their buffers) and the options.
 void Buffer_AsyncReset();

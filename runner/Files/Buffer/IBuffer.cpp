@@ -398,7 +398,10 @@ int32_t IBuffer::Read(int32_t dataType, ScriptValue* value) {
         const uint8_t* start = data + position;
         const void* nul = limit > 0 ? memchr(start, 0, static_cast<size_t>(limit)) : nullptr;
         const int64_t length = nul ? static_cast<const uint8_t*>(nul) - start : limit;
-        SetOutText(value, start, length);
+        if (nul)
+            ScriptValue_SetString(value, reinterpret_cast<const char*>(start));  // terminated in place
+        else
+            SetOutText(value, start, length);
         const int64_t next = static_cast<int64_t>(position) + length + 1;
         position = static_cast<int32_t>(next > INT32_MAX ? INT32_MAX : next);
         return 0;

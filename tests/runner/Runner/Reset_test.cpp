@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Files/Buffer/Buffer_Async.h"
 #include "Files/Buffer/Buffer_Table.h"
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_Error.h"
@@ -40,6 +41,8 @@ protected:
         Function_Add("probe", nullptr, 0, 0);
         map = DsMap_CreateFromPairs({{"k", 1, nullptr}});
         buffer = Buffer_Create(16, 1, 1);
+        Buffer_AsyncGroupBegin("open");  // a group left open, its load pinning the buffer
+        Buffer_LoadAsync(buffer, "f.bin", 0, -1);
         texture = Texture_Create(4, 4);
         ComparisonEpsilon = 0.5;
         PendingRoom = 1;
@@ -59,6 +62,7 @@ protected:
                 {"built-ins", Function_Count() != 0},
                 {"data structure", DsMap_Get(map) != nullptr},
                 {"buffer", Buffer_Get(buffer) != nullptr},
+                {"buffer group", Buffer_AsyncGroupOpen()},
                 {"texture", Texture_Exists(texture)},
                 {"comparison epsilon", ComparisonEpsilon != COMPARISON_EPSILON_DEFAULT},
                 {"pending room", PendingRoom != ROOM_NONE}};
