@@ -2,6 +2,7 @@
 // buffer of each type and alignment and read back with every typed read until the reads fail.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -63,7 +64,7 @@ FUZZ_TARGET(buffer) {
         const int32_t index = Buffer_Create(8, type, size > 1 ? data[1] : 1);
         IBuffer* b = Buffer_Get(index);
         b->Load("input.bin", 0, -1, offset);
-        if (type == buffer_grow && size > 0) Check(b->size == offset + static_cast<int32_t>(size));
+        if (type == buffer_grow && size > 0) Check(b->size == std::max(8, offset + static_cast<int32_t>(size)));
         if (type != buffer_grow) Check(b->size == 8);
         ReadEverything(b);
     }
