@@ -7,7 +7,8 @@
 
 #include "Files/Function/Function_Builtin.h"
 
-// The eight rows in their order, for the platform-service registration to add where they stand.
+// The eight rows in their order, under "Quexo.." (the platform services' step) until the rest of
+// that step's rows are built around them.
 void DigestFunctions_Register();
 
 BUILTIN(F_Base64Encode);

@@ -9,6 +9,7 @@
 #include "Files/Function/Function_Collision.h"
 #include "Files/Function/Function_Date.h"
 #include "Files/Function/Function_DataStructures.h"
+#include "Files/Function/Function_Digest.h"
 #include "Files/Function/Function_Draw.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Input.h"
@@ -51,7 +52,8 @@ const Library kLibraries[] = {
     {"Buffers..", {BufferFunctions_Register}},
     {"Networking..", {}},
     {"Shaders..", {RegisterVertexFormatBuiltins}},
-    {"Quexo..", {}},
+    // The platform services' rows: so far only Base64 and the digests.
+    {"Quexo..", {DigestFunctions_Register}},
     {"Fini\n", {}},
 };
 

@@ -66,10 +66,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 823, 8380827717632733388ull},
-        {true, 800, 808, 11568345438572763548ull},
-        {false, 700, 822, 4040347454766650780ull},
-        {true, 700, 807, 5757704085314647532ull},
+        {false, 800, 831, 1426001576399635931ull},
+        {true, 800, 816, 13372567856060780971ull},
+        {false, 700, 830, 11890486260417078699ull},
+        {true, 700, 815, 6726671518223464699ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -87,7 +87,9 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("ds_grid_sort") + 1, IdOf("buffer_create"));
         EXPECT_EQ(IdOf("buffer_create") + 34, IdOf("buffer_copy_from_vertex_buffer"));
         EXPECT_EQ(IdOf("buffer_copy_from_vertex_buffer") + 1, IdOf("vertex_format_begin"));
-        EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "vertex_format_delete");
+        // "Quexo.." holds Base64 and the digests after the vertex formats.
+        EXPECT_EQ(IdOf("vertex_format_delete") + 1, IdOf("base64_encode"));
+        EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "sha1_file");
     }
 }
 
