@@ -40,6 +40,11 @@ inline double LengthDirX(double length, double direction) {
 inline double LengthDirY(double length, double direction) {
     return lengthdir_y_direct(static_cast<float>(length), static_cast<float>(direction));
 }
+// buffer_write without the table: the value as the data type at the buffer's position; 0, or the
+// write's refusal (-1, -2, -4).
+inline int32_t BufferWrite(int32_t buffer, int32_t dataType, const CallArg& value) {
+    return Buffer_WriteValue(buffer, dataType, value.Raw());
+}
 
 // Colours and sprites. The sprite entries draw for the scope's self; a negative frame takes its
 // image_index truncated, and a sprite index that names nothing draws nothing.

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -22,6 +23,7 @@
 // jpeglib.h needs FILE and size_t first.
 #include <jpeglib.h>
 
+#include "Files/Buffer/Buffer_SecureMap.h"
 #include "Files/Buffer/Buffer_Table.h"
 #include "Files/Buffer/IBuffer.h"
 #include "Files/Code/Code_Error.h"
@@ -402,6 +404,52 @@ void SaveSeeds() {
     Fuzz_ResetRuntime();
 }
 
+// ---- Buffer files, secure maps and Base64 ----
+
+// The bytes a buffer holds up to its position.
+Bytes WrittenBytes(int32_t index) {
+    const IBuffer* b = Buffer_Get(index);
+    return Bytes(b->data, b->data + b->position);
+}
+
+void WriteValues(int32_t index, std::initializer_list<std::pair<int32_t, double>> numbers, const char* text) {
+    for (const auto& [type, number] : numbers) {
+        ScriptValue v;
+        ScriptValue_MakeReal(&v, number);
+        Buffer_WriteValue(index, type, &v);
+    }
+    ScriptValue t;
+    ScriptValue_MakeString(&t, text);
+    Buffer_WriteValue(index, buffer_string, &t);
+    ScriptValue_Release(&t);
+}
+
+void BufferSeeds() {
+    Fuzz_ResetRuntime();
+    // A game message: sender kind, message id, fields and a name, as the game writes them.
+    const int32_t message = Buffer_Create(16, buffer_grow, 1);
+    WriteValues(message, {{buffer_u32, 1}, {buffer_u32, 140}, {buffer_s32, -7}, {buffer_u8, 3}, {buffer_f64, 0.5}},
+                "player");
+    Put("buffer", "message.bin", WrittenBytes(message));
+    const int32_t aligned = Buffer_Create(16, buffer_grow, 4);
+    WriteValues(aligned, {{buffer_u8, 1}, {buffer_u32, 2}, {buffer_u16, 3}, {buffer_f32, 1.5}, {buffer_u64, 1e12}},
+                "name");
+    Put("buffer", "aligned.bin", WrittenBytes(aligned));
+    Put("buffer", "text.bin", std::string("two\0texts\0", 10));
+
+    const char* json = "{\"name\": \"ann\", \"score\": 12, \"list\": [1, 2, {\"a\": null}]}";
+    Put("securemap", "other_machine.dat", DsSecure_Encode(DsSecure_MachineStamp("seed-machine"), json));
+    // Without a stamp: the target puts this machine's stamp in front of every input.
+    Put("securemap", "unstamped.dat", DsSecure_Encode("", json));
+    Put("securemap", "empty_map.dat", DsSecure_Encode("", "{ }"));
+
+    Put("base64", "abc.txt", std::string("YWJj"));
+    Put("base64", "padding.txt", std::string("QQ=xyz"));
+    Put("base64", "json.txt", DsSecure_Encode("", json));
+    Put("base64", "outside.txt", std::string("YW*Jj\n+/+/"));
+    Fuzz_ResetRuntime();
+}
+
 // ---- Archives ----
 
 void Zip(const char* name, const std::vector<std::pair<std::string, std::string>>& entries) {
@@ -487,6 +535,7 @@ int main(int argc, char** argv) {
     SaveSeeds();
     ZipSeeds();
     NetworkSeeds();
+    BufferSeeds();
     printf("fuzz_seeds: %d files under %s\n", g_count, g_root.c_str());
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "Files/DataStructures/DS_Tables.h"
 #include "Files/Function/Function_Arguments.h"
 #include "Files/Function/Function_Bind.h"
+#include "Files/Function/Function_Buffer.h"
 #include "Files/Function/Function_Builtin.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Table.h"
@@ -57,11 +58,6 @@ void ResultFromText(ScriptValue* result, char* text) {
 
 bool LegacyFlag(int argc, ScriptValue* args) {
     return argc > 2 && QZGI32(args, 2) > 0;
-}
-
-// Rows whose containers arrive with their own work: the names bind, a call is a fatal error.
-BUILTIN(F_DsNotBuilt) {
-    Error_Fatal("%s: not yet built", CurrentBuiltin ? CurrentBuiltin->name : "data structure function");
 }
 
 template <typename T>
@@ -860,10 +856,10 @@ const BuiltinRow kRows[] = {
     {"ds_map_find_last", AtLeast<1, F_DsMapFindLast>, 1, 1},
     {"ds_map_write", AtLeast<1, F_DsMapWrite>, 1, 1},
     {"ds_map_read", AtLeast<2, F_DsMapRead>, 2, 1},
-    {"ds_map_secure_save", F_DsNotBuilt, 2, 1},
-    {"ds_map_secure_load", F_DsNotBuilt, 1, 1},
-    {"ds_map_secure_load_buffer", F_DsNotBuilt, 1, 1},
-    {"ds_map_secure_save_buffer", F_DsNotBuilt, 2, 1},
+    {"ds_map_secure_save", F_DsMapSecureSave, 2, 1},
+    {"ds_map_secure_load", F_DsMapSecureLoad, 1, 1},
+    {"ds_map_secure_load_buffer", F_DsMapSecureLoadBuffer, 1, 1},
+    {"ds_map_secure_save_buffer", F_DsMapSecureSaveBuffer, 2, 1},
     {"ds_priority_create", F_DsPriorityCreate, 0, 1},
     {"ds_priority_destroy", AtLeast<1, F_DsPriorityDestroy>, 1, 1},
     {"ds_priority_clear", AtLeast<1, F_DsPriorityClear>, 1, 1},

@@ -10,6 +10,7 @@
 // (Function_Instance.cpp); show_debug_message (Function_Event.cpp). Grids: ds_grid_create,
 // ds_grid_get and ds_grid_set (DsGrid_Create, DsGrid_GetCellRef, DsGrid_SetCell in
 // DataStructures/DS_Grid.h).
+// Buffers: Buffer_WriteValue, buffer_write (Function_Buffer.cpp).
 #pragma once
 
 #include <cstdint>
@@ -79,3 +80,8 @@ void draw_sprite_ext_direct(CInstance* self, int32_t sprite, int32_t frame, floa
 // The part (left, top, width, height) of the frame at (x, y), scale 1, white, current alpha.
 void draw_sprite_part_direct(CInstance* self, int32_t sprite, int32_t frame, float left, float top,
                              float width, float height, float x, float y);
+
+// Writes the value as the data type at the buffer's position (the game's network messages): 0
+// written, -1 type not supported or no text, -2 no room, -4 not a byte into a fast buffer; a bad
+// index reports "Illegal Buffer Index" and answers -1. Defined with the buffer table.
+int32_t Buffer_WriteValue(int32_t index, int32_t dataType, ScriptValue* value);

@@ -5,9 +5,11 @@
 #include "Files/Function/Function_Libraries.h"
 
 #include "Files/Code/Code_Console.h"
+#include "Files/Function/Function_Buffer.h"
 #include "Files/Function/Function_Collision.h"
 #include "Files/Function/Function_Date.h"
 #include "Files/Function/Function_DataStructures.h"
+#include "Files/Function/Function_Digest.h"
 #include "Files/Function/Function_Draw.h"
 #include "Files/Function/Function_Event.h"
 #include "Files/Function/Function_File.h"
@@ -51,7 +53,7 @@ const Library kLibraries[] = {
     {"Sound..", {}},
     {"Physics..", {}},
     {"Gamepad..", {}},
-    {"Buffers..", {}},
+    {"Buffers..", {BufferFunctions_Register}},
     {"Networking..", {NetworkFunctions_Register}},
     {"Shaders..", {RegisterVertexFormatBuiltins, Push_RegisterBuiltins}},
     {"Quexo..", {Platform_RegisterServiceBuiltins, Win8_RegisterBuiltins}},

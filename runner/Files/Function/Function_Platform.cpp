@@ -17,6 +17,7 @@
 #include "Files/DataStructures/DS_Tables.h"
 #include "Files/Function/Function_Arguments.h"
 #include "Files/Function/Function_Builtin.h"
+#include "Files/Function/Function_Digest.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/Graphics_API/Device_Display.h"
@@ -423,7 +424,15 @@ const BuiltinRow kServiceRows[] = {
     {"Quexo_OSPauseEvent", F_OsIsPaused, 0, 0},
     {"os_is_paused", F_OsIsPaused, 0, 0},
     {"window_has_focus", F_WindowHasFocus, 0, 0},
-    // (the Base64 and digest rows stand here)
+    // Base64 and digests
+    {"base64_encode", F_Base64Encode, 1, 0},
+    {"base64_decode", F_Base64Decode, 1, 0},
+    {"md5_string_unicode", F_Md5StringUnicode, 1, 0},
+    {"md5_string_utf8", F_Md5StringUtf8, 1, 0},
+    {"md5_file", F_Md5File, 1, 0},
+    {"sha1_string_unicode", F_Sha1StringUnicode, 1, 0},
+    {"sha1_string_utf8", F_Sha1StringUtf8, 1, 0},
+    {"sha1_file", F_Sha1File, 1, 0},
     {"os_is_network_connected", F_OsIsNetworkConnected, 0, 0},
     {"os_powersave_enable", F_Nothing, 1, 0},
     {"os_lock_orientation", F_Zero, 1, 0},

@@ -23,8 +23,7 @@ std::string OS_GetLanguage();
 std::string OS_GetRegion();
 // 1 when a network interface other than loopback is up.
 bool OS_IsNetworkConnected();
-// A stable identifier of this machine: the system's machine-id file, else a fixed fallback.
-std::string Platform_MachineId();
+// The machine identifier: OS_MachineId.h.
 
 // ---- Services ----
 

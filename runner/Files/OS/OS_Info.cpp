@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include "Files/Code/Code_Constant.h"
 #include "Files/OS/OS.h"
@@ -78,9 +77,6 @@ std::string UserLocale() {
     return "";
 }
 
-// Our fallback when the machine has no identifier file: stable, so secure saves stay readable.
-constexpr const char* kMachineIdFallback = "isofront-machine-0000";
-
 }  // namespace
 
 void OS_RegisterConstants() {
@@ -123,13 +119,4 @@ bool OS_IsNetworkConnected() {
                     !(a->ifa_flags & IFF_LOOPBACK);
     freeifaddrs(list);
     return connected;
-}
-
-std::string Platform_MachineId() {
-    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-        std::ifstream file(path);
-        std::string id;
-        if (file && std::getline(file, id) && !id.empty()) return id;
-    }
-    return kMachineIdFallback;
 }

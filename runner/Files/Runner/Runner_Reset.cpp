@@ -257,7 +257,7 @@ constexpr AreaReset kAreas[] = {
     {"graphics: frame", GR_Frame_ResetGlobals, Lifetime::Run},
     {"graphics: built-in images", [] { BuiltinImages_Register(nullptr); }, Lifetime::Run},
     {"graphics: 2-D drawing layer", [] { Draw_Set(nullptr); }, Lifetime::Run},
-    {"buffers", Buffer_DeleteAll, Lifetime::Run},
+    {"buffers", Buffer_Reset, Lifetime::Run},
     {"data structures", DataStructures_Reset, Lifetime::Run},
     // Requests hold maps and buffers: their cleanups run before those tables empty.
     {"asynchronous requests", Async_ResetRequests, Lifetime::Run},

@@ -7,6 +7,9 @@
 #include "Files/Base/Base_Random.h"
 #include "Files/Function/Function_Draw.h"
 #include "Files/Function/Function_DataStructures.h"
+#include "Files/Buffer/Buffer_Table.h"
+#include "Files/Buffer/IBuffer.h"
+#include "Files/Function/Function_Buffer.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Graphics/Draw_Interface.h"
@@ -32,10 +35,12 @@ namespace {
 CompiledBuiltinName g_names[] = {{"point_direction", -1}, {"lengthdir_x", -1}, {"lengthdir_y", -1},
                                  {"max", -1},             {"min", -1},         {"choose", -1},
                                  {"random", -1},          {"irandom_range", -1}, {"ds_grid_create", -1},
-                                 {"ds_grid_get", -1},     {"ds_grid_set", -1},   {nullptr, -1}};
+                                 {"ds_grid_get", -1},     {"ds_grid_set", -1},   {"buffer_write", -1},
+                                 {nullptr, -1}};
 const Builtin kPointDirection{&g_names[0]}, kLengthDirX{&g_names[1]}, kLengthDirY{&g_names[2]},
     kMax{&g_names[3]}, kMin{&g_names[4]}, kChoose{&g_names[5]}, kRandom{&g_names[6]},
-    kIRandomRange{&g_names[7]}, kGridCreate{&g_names[8]}, kGridGet{&g_names[9]}, kGridSet{&g_names[10]};
+    kIRandomRange{&g_names[7]}, kGridCreate{&g_names[8]}, kGridGet{&g_names[9]}, kGridSet{&g_names[10]},
+    kBufferWrite{&g_names[11]};
 
 class KitDirectTest : public ::testing::Test {
 protected:
@@ -44,6 +49,7 @@ protected:
         MathFunctions_Register();
         GeometryFunctions_Register();
         RegisterDataStructureFunctions();
+        BufferFunctions_Register();
         Function_ResolveCompiledNames(g_names);
     }
     void TearDown() override { Runtime_ResetAll(); }
@@ -179,6 +185,28 @@ TEST_F(KitDirectTest, GridCellsMatchTheTable) {
     EXPECT_TRUE(GridGet(viaKit + 5, 0, 0).Is(ValueKind::Undefined));
     EXPECT_EQ(reports, std::vector<std::string>{"Data structure with index does not exist."});
     EXPECT_EQ(GridCreate(-1, 1), -1);
+}
+
+TEST_F(KitDirectTest, BufferWritesMatchTheTable) {
+    Scope s("wql_Script_kit_direct", nullptr, nullptr);
+    const int32_t viaKit = Buffer_Create(4, buffer_grow, 4), viaTable = Buffer_Create(4, buffer_grow, 4);
+    const struct {
+        int32_t type;
+        Value value;
+    } writes[] = {{buffer_u32, 2}, {buffer_s32, -1}, {buffer_string, "hello"}, {buffer_u8, 300}, {buffer_f64, 0.5}};
+    for (const auto& w : writes)
+        EXPECT_EQ(BufferWrite(viaKit, w.type, w.value), s.Call(kBufferWrite, {viaTable, w.type, w.value}).Real());
+    const IBuffer* a = Buffer_Get(viaKit);
+    const IBuffer* b = Buffer_Get(viaTable);
+    ASSERT_EQ(a->position, b->position);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(a->data), static_cast<size_t>(a->position)),
+              std::string(reinterpret_cast<const char*>(b->data), static_cast<size_t>(b->position)));
+    static std::vector<std::string> reports;
+    Builtin_SetErrorReporter([](const char* text) { reports.push_back(text); });
+    EXPECT_EQ(BufferWrite(99, buffer_u8, 1), -1);  // a bad index, as the row answers it
+    Builtin_SetErrorReporter(nullptr);
+    EXPECT_EQ(reports, (std::vector<std::string>{"Illegal Buffer Index"}));
+    EXPECT_TRUE(errors.messages().empty());
 }
 
 }  // namespace

@@ -301,12 +301,10 @@ TEST_F(DsBuiltins, EveryRowIsRegisteredInOrderAndBinds) {
     EXPECT_EQ(Function_Entry(8)->argumentCount, -1);  // ds_stack_push
     EXPECT_STREQ(Function_Entry(110)->name, "ds_grid_multiply_grid_region");
     EXPECT_EQ(Function_Entry(110)->argumentCount, 8);
-    // Only the secure map rows still wait for their own work.
-    const BuiltinRoutine notBuilt = Function_Entry(70)->routine;  // ds_map_secure_save
-    for (int i = 0; i < Function_Count(); ++i) {
-        const std::string name = Function_Entry(i)->name;
-        EXPECT_EQ(Function_Entry(i)->routine == notBuilt, name.rfind("ds_map_secure", 0) == 0) << name;
-    }
+    // Every row has its own routine, the secure map rows included.
+    EXPECT_STREQ(Function_Entry(70)->name, "ds_map_secure_save");
+    for (int i = 70; i < 73; ++i)
+        EXPECT_NE(Function_Entry(i)->routine, Function_Entry(i + 1)->routine) << Function_Entry(i)->name;
     EXPECT_EQ(Num("ds_grid_create", {Val(2), Val(2)}), 0);
     EXPECT_TRUE(fatal.messages().empty());
 }

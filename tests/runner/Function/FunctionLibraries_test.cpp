@@ -71,10 +71,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 1380, 11841006654654560740ull},
-        {true, 800, 1364, 18335619571296802821ull},
-        {false, 700, 1379, 50393143448662804ull},
-        {true, 700, 1363, 12482608247392881553ull},
+        {false, 800, 1423, 17959021655823475978ull},
+        {true, 800, 1407, 13712965724428169859ull},
+        {false, 700, 1422, 917586962521262586ull},
+        {true, 700, 1406, 13419580550488537815ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -88,9 +88,46 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("is_real"), IdOf("rectangle_in_circle") + 1);
         EXPECT_EQ(IdOf("point_distance"), IdOf("string_format") + 1);
         EXPECT_EQ(IdOf("date_second_span") + 1, IdOf("ds_set_precision"));
+        // "Graphic.." in the order of its families: display and capture, draw state, shapes,
+        // textures, text, sprites and backgrounds, corner ids and tiles, surfaces, vector AA.
+        EXPECT_EQ(IdOf("display_get_width"), IdOf("angle_difference") + 1);
+        EXPECT_EQ(IdOf("draw_set_color"), IdOf("draw_getpixel_ext") + 1);
+        EXPECT_EQ(IdOf("sprite_get_texture"), IdOf("draw_primitive_end") + 1);
+        EXPECT_EQ(IdOf("draw_set_font"), IdOf("texture_global_scale") + 1);
+        EXPECT_EQ(IdOf("draw_sprite"), IdOf("draw_text_ext_transformed_colour") + 1);
+        EXPECT_EQ(IdOf("draw_background"), IdOf("draw_self") + 1);
+        EXPECT_EQ(IdOf("shader_enable_corner_id"), IdOf("draw_background_tiled_ext") + 1);
+        EXPECT_EQ(IdOf("surface_create"), IdOf("tile_get_ids_at_depth") + 1);
+        EXPECT_EQ(IdOf("draw_enable_swf_aa"), IdOf("surface_copy_part") + 1);
+        // The one row of "3D.." so far, just before "Misc..".
+        EXPECT_EQ(IdOf("draw_texture_flush") + 1, IdOf("event_perform"));
+        // "Game..": motion with the motion grids, the queries, the instances and rooms, the game
+        // saves, then the transitions and sleep; "Misc.." opens with the events and variables.
+        EXPECT_EQ(IdOf("mp_potential_settings") + 1, IdOf("move_random"));
+        EXPECT_EQ(IdOf("mp_grid_to_ds_grid") + 1, IdOf("collision_point"));
+        EXPECT_EQ(IdOf("position_change") + 1, IdOf("instance_find"));
+        EXPECT_EQ(IdOf("distance_to_object") + 1, IdOf(c.version2 ? "instance_create_depth" : "instance_create"));
+        EXPECT_EQ(IdOf("game_restart") + 1, IdOf("game_save"));
+        EXPECT_EQ(IdOf("action_load_game") + 1, IdOf("transition_define"));
+        EXPECT_EQ(IdOf("sleep") + 1, IdOf("point_in_rectangle"));
+        EXPECT_EQ(IdOf("debug_event") + 1, IdOf("date_current_datetime"));
+        // The HTTP rows stand between the ini and the JSON rows of the file library.
+        EXPECT_EQ(IdOf("ini_section_delete") + 1, IdOf("http_post_string"));
+        EXPECT_EQ(IdOf("http_request") + 1, IdOf("json_encode"));
+        // The push rows end "Shaders..", the services and the store rows are "Quexo..".
+        EXPECT_EQ(IdOf("push_local_notification"), IdOf("vertex_format_delete") + 1);
+        EXPECT_EQ(IdOf("Quexo_LoginAchievements"), IdOf("push_cancel_local_notification") + 1);
+        EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "win8_livetile_notification_end");
         // "Networking.." stands right before the vertex formats of "Shaders..".
         EXPECT_EQ(IdOf("network_create_socket") + 14, IdOf("network_set_config"));
         EXPECT_EQ(IdOf("network_set_config") + 1, IdOf("vertex_format_begin"));
+        // "Buffers..": 35 rows from buffer_create, then "Networking..".
+        EXPECT_EQ(IdOf("ds_grid_sort") + 1, IdOf("buffer_create"));
+        EXPECT_EQ(IdOf("buffer_create") + 34, IdOf("buffer_copy_from_vertex_buffer"));
+        EXPECT_EQ(IdOf("buffer_copy_from_vertex_buffer") + 1, IdOf("network_create_socket"));
+        // Base64 and the digests stand among the platform services after the pause rows.
+        EXPECT_EQ(IdOf("window_has_focus") + 1, IdOf("base64_encode"));
+        EXPECT_EQ(IdOf("sha1_file") + 1, IdOf("os_is_network_connected"));
     }
 }
 

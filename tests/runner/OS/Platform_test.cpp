@@ -202,8 +202,6 @@ TEST_F(Platform, TheSystemAnswersFromTheLocaleKernelAndAdapters) {
 
     EXPECT_EQ(Real("code_is_compiled", {}), 1);
     EXPECT_EQ(Real("Quexo_GetDevice", {}), -1);
-    EXPECT_FALSE(Platform_MachineId().empty());
-    EXPECT_EQ(Platform_MachineId(), Platform_MachineId());
 
     EXPECT_TRUE(IsUndefined("wql_release_mode", {R(1)}));
     EXPECT_TRUE(ReleaseMode);

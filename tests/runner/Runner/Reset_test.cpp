@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Files/Buffer/Buffer_Async.h"
 #include "Files/Buffer/Buffer_Table.h"
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_Error.h"
@@ -42,6 +43,8 @@ protected:
         map = DsMap_CreateFromPairs({{"k", 1, nullptr}});
         buffer = Buffer_Create(16, 1, 1);
         Network_CreateSocket(NETWORK_UDP, -1, &socket);
+        Buffer_AsyncGroupBegin("open");  // a group left open, its load pinning the buffer
+        Buffer_LoadAsync(buffer, "f.bin", 0, -1);
         texture = Texture_Create(4, 4);
         ComparisonEpsilon = 0.5;
         PendingRoom = 1;
@@ -62,6 +65,7 @@ protected:
                 {"data structure", DsMap_Get(map) != nullptr},
                 {"buffer", Buffer_Get(buffer) != nullptr},
                 {"socket", Network_InUse(socket)},
+                {"buffer group", Buffer_AsyncGroupOpen()},
                 {"texture", Texture_Exists(texture)},
                 {"comparison epsilon", ComparisonEpsilon != COMPARISON_EPSILON_DEFAULT},
                 {"pending room", PendingRoom != ROOM_NONE}};
