@@ -14,6 +14,7 @@
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Motion.h"
 #include "Files/Function/Function_Resource.h"
+#include "Files/Function/Function_Sound.h"
 #include "Files/Function/Function_View.h"
 #include "Files/Graphics_API/VertexFormat.h"
 #include "Files/Run/Run_Save.h"
@@ -44,7 +45,7 @@ const Library kLibraries[] = {
     {"Particle..", {}},
     {"Misc..", {DateFunctions_Register}},
     {"DS..", {RegisterDataStructureFunctions}},
-    {"Sound..", {}},
+    {"Sound..", {RegisterSoundBuiltins}},
     {"Physics..", {}},
     {"Gamepad..", {}},
     {"Buffers..", {}},

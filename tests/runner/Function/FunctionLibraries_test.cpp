@@ -66,10 +66,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 788, 951487768608496849ull},
-        {true, 800, 773, 17664428435526139745ull},
-        {false, 700, 787, 68453606542398305ull},
-        {true, 700, 772, 3051879627404369457ull},
+        {false, 800, 923, 848744192374948058ull},
+        {true, 800, 908, 13733000633345464234ull},
+        {false, 700, 922, 18085252990016549802ull},
+        {true, 700, 907, 4240453636103655162ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -83,6 +83,11 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("is_real"), IdOf("rectangle_in_circle") + 1);
         EXPECT_EQ(IdOf("point_distance"), IdOf("string_format") + 1);
         EXPECT_EQ(IdOf("date_second_span") + 1, IdOf("ds_set_precision"));
+        // "Sound.." follows "DS..": 42 legacy rows, then the 93 audio rows; "Shaders.." follows.
+        EXPECT_EQ(IdOf("ds_grid_sort") + 1, IdOf("sound_play"));
+        EXPECT_EQ(IdOf("sound_play") + 42, IdOf("audio_listener_position"));
+        EXPECT_EQ(IdOf("audio_listener_position") + 92, IdOf("audio_debug"));
+        EXPECT_EQ(IdOf("audio_debug") + 1, IdOf("vertex_format_begin"));
         EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "vertex_format_delete");
     }
 }
