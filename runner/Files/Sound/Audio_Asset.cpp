@@ -58,6 +58,7 @@ size_t ReadOgg(void* out, size_t size, size_t count, void* source) {
     size_t want = size * count;
     const size_t left = m->size - m->position;
     if (want > left) want = left - left % size;
+    if (want == 0) return 0;
     memcpy(out, m->data + m->position, want);
     m->position += want;
     return want / size;
@@ -199,16 +200,14 @@ void Audio_PrepareSound(AudioAsset* a, int32_t group) {
         a->alBuffer = static_cast<int32_t>(buffer);
 }
 
-uint32_t Audio_DecompressOgg(AudioAsset* a) {
-    if (!a->oggData || a->oggSize <= 0) return 0;
-    const char* name = a->fileName.c_str();
-    TraceConsole->Output("Decoding ogg %s ...\n", name);
-    MemoryOgg source{a->oggData, static_cast<size_t>(a->oggSize), 0};
+bool Audio_DecodeOgg(const uint8_t* data, int32_t size, const char* name, AudioPcm* out) {
+    out->bytes.clear();
+    MemoryOgg source{data, static_cast<size_t>(size > 0 ? size : 0), 0};
     OggVorbis_File vf;
     const int opened = ov_open_callbacks(&source, &vf, nullptr, 0, kMemoryCallbacks);
     if (opened != 0) {
         TraceConsole->Output("Error %d opening ogg stream for %s\n", opened, name);
-        return 0;
+        return false;
     }
     const vorbis_info* info = ov_info(&vf, -1);
     const bool mono = info && info->channels == 1;
@@ -218,28 +217,38 @@ uint32_t Audio_DecompressOgg(AudioAsset* a) {
         TraceConsole->Output("ERROR: failed to allocate buffer of %lld bytes for sound %s\n",
                              static_cast<long long>(expected), name);
         ov_clear(&vf);
-        return 0;
+        return false;
     }
-    std::vector<char> pcm;
+    // Read in bounded pieces: the stream's declared length only sizes the message.
     char piece[16384];
     int bitstream = 0;
     for (;;) {
         const long got = ov_read(&vf, piece, sizeof piece, &bitstream);
         if (got < 0) TraceConsole->Output("ov_read error: %d\n", static_cast<int>(got));
         if (got < 1) break;
-        if (static_cast<int64_t>(pcm.size()) + got > kAudioMaxDecodedBytes) break;
-        pcm.insert(pcm.end(), piece, piece + got);
+        if (static_cast<int64_t>(out->bytes.size()) + got > kAudioMaxDecodedBytes) break;
+        out->bytes.insert(out->bytes.end(), piece, piece + got);
     }
-    pcm.resize(pcm.size() - pcm.size() % static_cast<size_t>(frameBytes));
-    if (static_cast<int64_t>(pcm.size()) != expected)
-        TraceConsole->Output("Ogg unexpected decompressed size: %d (expected: %d)\n", static_cast<int>(pcm.size()),
-                             static_cast<int>(expected));
+    out->bytes.resize(out->bytes.size() - out->bytes.size() % static_cast<size_t>(frameBytes));
+    if (static_cast<int64_t>(out->bytes.size()) != expected)
+        TraceConsole->Output("Ogg unexpected decompressed size: %d (expected: %d)\n",
+                             static_cast<int>(out->bytes.size()), static_cast<int>(expected));
+    out->rate = static_cast<int32_t>(info->rate);
+    out->channels = mono ? 1 : 2;
+    ov_clear(&vf);
+    return true;
+}
+
+uint32_t Audio_DecompressOgg(AudioAsset* a) {
+    if (!a->oggData || a->oggSize <= 0) return 0;
+    TraceConsole->Output("Decoding ogg %s ...\n", a->fileName.c_str());
+    AudioPcm pcm;
+    if (!Audio_DecodeOgg(a->oggData, a->oggSize, a->fileName.c_str(), &pcm)) return 0;
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, mono ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, pcm.data(), static_cast<ALsizei>(pcm.size()),
-                 static_cast<ALsizei>(info->rate));
+    alBufferData(buffer, pcm.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, pcm.bytes.data(),
+                 static_cast<ALsizei>(pcm.bytes.size()), pcm.rate);
     Audio_CheckError("DecompressOgg: alBufferData");
-    ov_clear(&vf);
     return buffer;
 }
 

@@ -154,6 +154,15 @@ bool Audio_WAVs(GameDataView& file, uint32_t offset, uint32_t length);
 bool AudioGroup_Load(GameDataView& file, uint32_t offset, uint32_t length);
 void Audio_PrepareSounds();
 void Audio_PrepareSound(AudioAsset* asset, int32_t group);
+// An Ogg image decoded whole: 16-bit samples, interleaved.
+struct AudioPcm {
+    std::vector<char> bytes;
+    int32_t rate = 0;
+    int32_t channels = 0;
+};
+// False (after its message) when the image does not open or declares more than
+// kAudioMaxDecodedBytes; a decoded length that differs from the declared one is logged.
+bool Audio_DecodeOgg(const uint8_t* data, int32_t size, const char* name, AudioPcm* out);
 // Decodes the asset's Ogg image whole into a new OpenAL buffer; 0 when it cannot.
 uint32_t Audio_DecompressOgg(AudioAsset* asset);
 // Fills length, sampleRate, channels and pcmLength from the Ogg image.
