@@ -394,6 +394,7 @@ void Sound_Init() {
     g_sounds.Free();
     Audio_FreeAssets(false);
 }
+// The entries and the groups belong to the assets, which the SOND reset above empties.
 void Audio_ClearData() {}
 void AudioGroup_Init() {}
 
@@ -428,6 +429,7 @@ void Sound_Update() {
     Audio_Tick();
 }
 
+// Instances own no emitters here: a room's end leaves the sound system as it is.
 void Sound_RoomEnded(CLiveRoom*) {}
 
 void Sound_GameEnded() {
