@@ -1,4 +1,7 @@
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -386,8 +389,16 @@ TEST_F(ResourceBuiltins, LegacySoundTable) {
     // A missing file: -1, and its slot stays behind holding a cleared sound.
     EXPECT_EQ(Num("sound_add", {"boom.wav", 1, 1}), -1);
     EXPECT_EQ(Num("sound_get_kind", {3}), -1);
+    // A WAV file in a bundle folder of its own.
+    char folder[] = "/tmp/soundadd_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    LoadSave_SetBundleRoot(folder);
     const std::vector<uint8_t> wav = soundfixture::SineWav(8000, 800, 440.0, 8000.0);
-    ASSERT_TRUE(LoadSave_WriteSaveFile("beep.wav", wav.data(), static_cast<int64_t>(wav.size())));
+    const std::string path = std::string(folder) + "/beep.wav";
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(wav.data(), 1, wav.size(), f);
+    fclose(f);
     EXPECT_EQ(Num("sound_add", {"beep.wav", 0, 1}), 4);
     EXPECT_EQ(Text("sound_get_name", {4}), "beep.wav");
     EXPECT_NE(Sound_Sample(4), nullptr) << "preloaded: its sample is made at once";
@@ -405,6 +416,8 @@ TEST_F(ResourceBuiltins, LegacySoundTable) {
     EXPECT_EQ(Call("sound_delete", {4}).kind(), ValueKind::Undefined);
     EXPECT_EQ(Call("sound_add", {"x.wav", 0, 0}).kind(), ValueKind::Undefined);
     Option_NewAudio = false;
+    remove(path.c_str());
+    rmdir(folder);
 }
 
 }  // namespace
