@@ -144,6 +144,8 @@ TEST_F(AudioAssets, EachKindIsPreparedAsItsKindSays) {
         {kOgg, true, 0, static_cast<double>(soundfixture::kSineOggFrames) / soundfixture::kSineOggRate},
         {kEmpty, false, -1, -1},
         {kStreamed, false, 1, -1},
+        // Kept as Ogg for the stream threads; its length comes from the Ogg information.
+        {kCompressed, false, 0, static_cast<double>(soundfixture::kSineOggFrames) / soundfixture::kSineOggRate},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sound);

@@ -51,11 +51,12 @@ inline double Num(const char* name, std::initializer_list<Val> args) {
 }
 
 // Sound indices of SoundGame().
-enum Sounds { kBeep, kLoop, kOgg, kEmpty, kGrouped, kStreamed, kSoundCount };
+enum Sounds { kBeep, kLoop, kOgg, kEmpty, kGrouped, kStreamed, kCompressed, kSoundCount };
 constexpr int32_t kRate = 44100;
 
 // A game with the engine selected (or the legacy layer): a short beep, a one-second loop, the Ogg
-// fixture decoded at start, an empty slot, a sound whose group word is 3 and a streamed sound.
+// fixture decoded at start, an empty slot, a sound whose group word is 3, a streamed sound and the
+// Ogg fixture kept compressed.
 inline gamedata::GameData SoundGame(bool newAudio) {
     gamedata::GameData g;
     if (newAudio) g.options.flags |= 0x4;
@@ -69,7 +70,7 @@ inline gamedata::GameData SoundGame(bool newAudio) {
         return s;
     };
     g.sounds = {sound("snd_beep", 0, 0), sound("snd_loop", 0, 1), sound("snd_ogg", 103, 2), {},
-                sound("snd_grouped", 0, 0, 3), sound("snd_streamed", 1, -1)};
+                sound("snd_grouped", 0, 0, 3), sound("snd_streamed", 1, -1), sound("snd_compressed", 102, 2)};
     g.sounds[kEmpty].present = false;
     g.sounds[kOgg].fileName = "snd_ogg.ogg";
     g.audio = {soundfixture::SineWav(kRate, kRate / 10, 440.0, 16000.0),
