@@ -5,6 +5,7 @@
 //   double dir = wq::PointDirection(s.Self(bv::x).Real(), s.Self(bv::y).Real(), tx, ty);
 //   s.Self(bv::x) += wq::LengthDirX(4, dir);
 //   wq::Value pick = wq::Choose({"north", "south", s.Self(iv::heading)});
+//   if (wq::InstanceExists(s, obj::ingame_sys)) wq::InstanceCreate(x, y, obj::tick);
 //
 // Each answers exactly what the built-in of the same name answers through the table.
 #pragma once
@@ -71,6 +72,29 @@ inline Value Max(std::initializer_list<CallArg> args) {
 // One of the values at random (one draw); the real 0 for none.
 inline Value Choose(std::initializer_list<CallArg> args) {
     return direct::OverList(choose_direct, args);
+}
+
+// Instances and the game. Targets as the built-ins take them: an obj:: index, an instance id,
+// -1 self, -2 other, -3 all; the scope gives self and other.
+inline int32_t InstanceNumber(const Scope& s, int32_t target) {
+    return instance_number_direct(s.self, s.other, target);
+}
+inline bool InstanceExists(const Scope& s, int32_t target) {
+    return instance_exists_direct(s.self, s.other, target);
+}
+// The new instance's id after its Create event; -1 for a missing object.
+inline int32_t InstanceCreate(double x, double y, int32_t object) {
+    return instance_create_direct(static_cast<float>(x), static_cast<float>(y), object);
+}
+// Destroys the scope's self (its Destroy event runs once).
+inline void InstanceDestroy(const Scope& s) {
+    instance_destroy_direct(s.self);
+}
+inline void GameEnd() {
+    game_end_direct();
+}
+inline void ShowDebugMessage(const Value& v) {
+    show_debug_message_direct(v.Raw());
 }
 
 }  // namespace wq

@@ -1,7 +1,4 @@
-// Until the asynchronous request layer is built: no request is ever pending.
+// Until script callbacks from other threads are built: none is ever pending.
 #include "Files/Async/Async.h"
 
-void Async_ServicesTick() {}
 void Async_RunScriptCallbacks() {}
-void Async_ReapWorkerThreads() {}
-void Async_ProcessRequests() {}

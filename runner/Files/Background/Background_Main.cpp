@@ -7,6 +7,7 @@
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/DataStructures/DS_Tables.h"
+#include "Files/IO/IO_Http.h"
 #include "Files/IO/IO_LoadSave.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/GameData/GameData_View.h"
@@ -37,12 +38,8 @@ void StartDownload(const char* url, int32_t index, bool removeBackground, bool s
     auto* pending = static_cast<BackgroundPendingLoad*>(MM_ALLOC(sizeof(BackgroundPendingLoad), true));
     pending->index = index;
     pending->flags = (removeBackground ? 1 : 0) | (smooth ? 2 : 0) | (preload ? 4 : 0);
-    if (!g_httpGet) {
-        TraceConsole->Output("WARNING: no HTTP layer to fetch %s\n", url);
-        Background_HttpCleanup(pending);
-        return;
-    }
-    if (!g_httpGet(url, Background_HttpLoaded, Background_HttpCleanup, pending))
+    const HttpGetFunction get = g_httpGet ? g_httpGet : HTTP_GetForAsset;
+    if (!get(url, Background_HttpLoaded, Background_HttpCleanup, pending))
         Background_HttpCleanup(pending);
 }
 

@@ -54,8 +54,7 @@ struct BackgroundPendingLoad {
     int32_t index;
     int32_t flags;
 };
-// Installed by the HTTP layer; without it an address gets its empty background and nothing is
-// fetched (a warning is logged).
+// Replaces the HTTP layer's GET for downloads (tests); null restores it.
 void Background_SetHttpGet(HttpGetFunction get);
 
 // The process routine: the async_load map {"filename", "id", "http_status", "status"} into

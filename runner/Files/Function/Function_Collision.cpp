@@ -6,9 +6,11 @@
 #include "Files/Code/Code_Console.h"
 #include "Files/Function/Function_Arguments.h"
 #include "Files/Function/Function_Builtin.h"
+#include "Files/Function/Function_Direct.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Instance.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/GameData/GameData_File.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Collision.h"
 #include "Files/Object/Object_Event.h"
@@ -26,6 +28,15 @@ constexpr int32_t kNoone = -4;
 
 bool Active(const CInstance* i) {
     return i->roomList == INSTANCE_IN_ACTIVE && !i->marked && !i->deactivated;
+}
+
+// Active and not inside its own Destroy event: what the counting and finding built-ins see.
+bool Alive(CInstance* i) {
+    return !i->marked && !i->destroyed && !i->deactivated;
+}
+// The same for an instance a walk has found (so active already).
+bool NotDestroyed(CInstance* i) {
+    return !i->destroyed;
 }
 
 bool IsObjectTarget(int32_t target) {
@@ -278,22 +289,7 @@ bool Instance_PlaceFree(CInstance* self, float x, float y) {
 }
 
 int32_t Instance_Number(int32_t target) {
-    int32_t count = 0;
-    if (target == kAll || target >= INSTANCE_ID_BASE) {
-        Walk(target, [&](CInstance*) {
-            ++count;
-            return false;
-        });
-        return count;
-    }
-    Walk(target, [&](CInstance*) {
-        ++count;
-        return false;
-    });
-    // Instances whose change to this object waits on the object-change list are counted under it.
-    for (CInstance* i : ObjectChangeList())
-        if (i->object_index == target && i->listedObject != target && !i->marked && !i->deactivated) ++count;
-    return count;
+    return instance_number_direct(nullptr, nullptr, target);
 }
 
 CInstance* Instance_Nearest(float x, float y, int32_t target) {
@@ -326,6 +322,78 @@ CInstance* Instance_Furthest(float x, float y, int32_t target) {
         return false;
     });
     return best;
+}
+
+CInstance* Instance_FindNth(int32_t target, int32_t n) {
+    if (n < 0) return nullptr;
+    if (target >= INSTANCE_ID_BASE) return n == 0 ? Walk(target, NotDestroyed) : nullptr;
+    if (target != kAll && target < 0) return nullptr;
+    int32_t count = 0;
+    return Walk(target, [&](CInstance* i) { return !i->destroyed && count++ == n; });
+}
+
+double Instance_DistanceToObject(CInstance* self, CInstance* other, int32_t target) {
+    constexpr double kFar = 1000000.0;
+    if (!self) return kFar;
+    auto gap = [self](CInstance* a) -> double {
+        if (!a || a == self || !Alive(a)) return kFar;
+        a->EnsureBoundingBox();
+        self->EnsureBoundingBox();
+        int64_t dx = 0, dy = 0;
+        if (a->bbox_right < self->bbox_left)
+            dx = static_cast<int64_t>(a->bbox_right) - self->bbox_left;
+        else if (self->bbox_right < a->bbox_left)
+            dx = static_cast<int64_t>(a->bbox_left) - self->bbox_right;
+        if (a->bbox_bottom < self->bbox_top)
+            dy = static_cast<int64_t>(a->bbox_bottom) - self->bbox_top;
+        else if (self->bbox_bottom < a->bbox_top)
+            dy = static_cast<int64_t>(a->bbox_top) - self->bbox_bottom;
+        const double sum = static_cast<double>(dx) * static_cast<double>(dx) +
+                           static_cast<double>(dy) * static_cast<double>(dy);
+        return static_cast<float>(std::sqrt(sum));
+    };
+    if (target == -2) return gap(other);
+    if (target != kAll && target < 0) return kFar;
+    double best = kFar;
+    Walk(target, [&](CInstance* i) {
+        const double d = gap(i);
+        if (d < best) best = d;
+        return false;
+    });
+    return best;
+}
+
+// ---- Direct entries ----
+
+int32_t instance_number_direct(CInstance* self, CInstance* other, int32_t target) {
+    if (target == -1) return self && Alive(self) ? 1 : 0;
+    if (target == -2) return other && Alive(other) ? 1 : 0;
+    if (target != kAll && target < 0) return 0;
+    int32_t count = 0;
+    Walk(target, [&](CInstance* i) {
+        count += !i->destroyed;
+        return false;
+    });
+    if (target == kAll || target >= INSTANCE_ID_BASE) return count;
+    // Instances whose change to this object waits on the object-change list are counted under it.
+    for (CInstance* i : ObjectChangeList())
+        if (i->object_index == target && i->listedObject != target && Alive(i)) ++count;
+    return count;
+}
+
+bool instance_exists_direct(CInstance* self, CInstance* other, int32_t target) {
+    if (target == -1) return self && Alive(self);
+    if (target == -2) return other && Alive(other);
+    if (target != kAll && target < 0) return false;
+    if (Walk(target, NotDestroyed)) return true;
+    if (target == kAll || target >= INSTANCE_ID_BASE) return false;
+    // Activated earlier in this step: still in the room's deactivated list until the lists are
+    // brought up to date.
+    for (CInstance* i : ActivationList())
+        if (!i->deactivated && !i->marked && !i->destroyed &&
+            (i->object_index == target || Object_IsChildOf(i->ObjectRecord(), target)))
+            return true;
+    return false;
 }
 
 void Instance_DestroyAtPosition(float x, float y) {
@@ -422,6 +490,28 @@ BUILTIN(F_PositionChange) {
     Result_SetReal(result, 0);
 }
 
+BUILTIN(F_InstanceNumber) {
+    Result_SetReal(result, instance_number_direct(self, other, QZGI32(args, 0)));
+}
+BUILTIN(F_InstanceFind) {
+    const int32_t target = QZGI32(args, 0), n = QZGI32(args, 1);
+    CInstance* found = Instance_FindNth(target, n);
+    if (ScriptObjectMode) {
+        // The instance itself as an object value (a null one when there is none).
+        result->obj = found;
+        result->flags = 0;
+        result->kindWord = static_cast<uint32_t>(ValueKind::Object);
+        return;
+    }
+    SetInstance(result, found);
+}
+BUILTIN(F_InstanceExists) {
+    SetBool(result, instance_exists_direct(self, other, QZGI32(args, 0)));
+}
+BUILTIN(F_DistanceToObject) {
+    Result_SetReal(result, Instance_DistanceToObject(self, other, QZGI32(args, 0)));
+}
+
 }  // namespace
 
 const BuiltinRow kRows[] = {
@@ -437,12 +527,15 @@ const BuiltinRow kRows[] = {
     {"place_meeting", F_PlaceMeeting, 3, 1},
     {"place_empty", F_PlaceEmpty, 2, 1},
     {"place_free", F_PlaceFree, 2, 1},
-    {"instance_number", Bind<Instance_Number>, 1, 1},
+    {"instance_number", F_InstanceNumber, 1, 1},
     {"instance_nearest", F_InstanceNearest, 3, 1},
     {"instance_furthest", F_InstanceFurthest, 3, 1},
     {"position_destroy", F_PositionDestroy, 2, 1},
     {"action_kill_position", F_ActionKillPosition, 2, 1},
     {"position_change", F_PositionChange, 4, 1},
+    {"instance_find", F_InstanceFind, 2, 0},
+    {"instance_exists", F_InstanceExists, 1, 0},
+    {"distance_to_object", F_DistanceToObject, 1, 0},
 };
 
 void CollisionFunctions_Register() {

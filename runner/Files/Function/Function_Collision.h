@@ -32,7 +32,14 @@ bool Instance_PlaceMeeting(CInstance* self, int32_t target, float x, float y);
 // Self at (x, y) meets no instance (empty) / no solid instance (free).
 bool Instance_PlaceEmpty(CInstance* self, float x, float y);
 bool Instance_PlaceFree(CInstance* self, float x, float y);
+// instance_number without a self or other (Function_Direct.h).
 int32_t Instance_Number(int32_t target);
+// The n-th (0-based) active instance of the target in walking order; null when there is none
+// (an id answers itself for n 0 only; -1, -2 and -4 answer null).
+CInstance* Instance_FindNth(int32_t target, int32_t n);
+// The smallest gap between self's bounding box and that of an instance of the target (-2 other,
+// -3 all, an object, an id); 1000000 when there is none or without a self.
+double Instance_DistanceToObject(CInstance* self, CInstance* other, int32_t target);
 // Null for an instance id.
 CInstance* Instance_Nearest(float x, float y, int32_t target);
 CInstance* Instance_Furthest(float x, float y, int32_t target);
@@ -42,5 +49,6 @@ void Instance_ChangeAtPosition(float x, float y, int32_t objectIndex, bool perfo
 // the tree (the object has at least as many instances as the tree is high), else 2.
 int32_t Collision_QueryMode(int32_t target, CObjectWq** object);
 
-// Registers collision_point ... position_change.
+// Registers collision_point ... position_change, instance_find, instance_exists and
+// distance_to_object.
 void CollisionFunctions_Register();

@@ -4,12 +4,16 @@
 //
 // Twins: random, irandom_range, abs, min, max, choose (Function_Math.cpp); point_direction,
 // lengthdir_x, lengthdir_y (Function_Geometry.cpp); draw_set_font, draw_set_halign,
-// draw_set_valign, surface_set_target (Function_Draw.cpp).
+// draw_set_valign, surface_set_target (Function_Draw.cpp); instance_number, instance_exists
+// (Function_Collision.cpp); instance_create, instance_destroy, game_end (Function_Instance.cpp);
+// show_debug_message (Function_Event.cpp).
 #pragma once
 
 #include <cstdint>
 
 #include "Files/Code/Code_Value.h"
+
+class CInstance;
 
 // x times a fraction in [0, 1) (one draw).
 double random_direct(double x);
@@ -39,3 +43,20 @@ void draw_set_halign_direct(int32_t align);
 void draw_set_valign_direct(int32_t align);
 // True when the surface became the target.
 bool surface_set_target_direct(int32_t id);
+
+// Instances. Targets: -1 self, -2 other, -3 all, an instance id, an object (with its descendants);
+// only live instances (neither destroyed nor deactivated) count. A null self or other, or a
+// target that names nothing, answers 0 (false).
+int32_t instance_number_direct(CInstance* self, CInstance* other, int32_t target);
+// An object also counts when one of its instances was activated earlier in this step.
+bool instance_exists_direct(CInstance* self, CInstance* other, int32_t target);
+// A new instance of the object in the current room after its Create event; its id, or -1 (with a
+// report) for a missing object.
+int32_t instance_create_direct(float x, float y, int32_t object);
+// Runs the Destroy event once and marks the instance for removal; nothing for null or for an
+// instance already being destroyed.
+void instance_destroy_direct(CInstance* instance);
+// The game ends when the current step is over.
+void game_end_direct();
+// The value's text and a line break on the message console.
+void show_debug_message_direct(ScriptValue* value);

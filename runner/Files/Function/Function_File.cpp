@@ -15,6 +15,7 @@
 #include "Files/Function/Function_Arguments.h"
 #include "Files/Function/Function_Builtin.h"
 #include "Files/Function/Function_Frame.h"
+#include "Files/Function/Function_Http.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/IO/IO_Csv.h"
 #include "Files/IO/IO_FileTables.h"
@@ -496,6 +497,10 @@ const BuiltinRow kRows[] = {
     {"ini_section_exists", F_IniSectionExists, 1, 0},
     {"ini_key_delete", F_IniKeyDelete, 2, 0},
     {"ini_section_delete", F_IniSectionDelete, 1, 0},
+    {"http_post_string", F_HttpPostString, 2, 0},
+    {"http_get", F_HttpGet, 1, 0},
+    {"http_get_file", F_HttpGetFile, 2, 0},
+    {"http_request", F_HttpRequest, 4, 0},
     {"json_encode", F_JsonEncode, 1, 0},
     {"json_decode", F_JsonDecode, 1, 0},
     {"zip_unzip", F_ZipUnzip, 2, 0},

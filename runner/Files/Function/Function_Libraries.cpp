@@ -9,10 +9,13 @@
 #include "Files/Function/Function_Date.h"
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_Draw.h"
+#include "Files/Function/Function_Event.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Input.h"
+#include "Files/Function/Function_Instance.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Motion.h"
+#include "Files/Function/Function_Platform.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_Sound.h"
 #include "Files/Function/Function_View.h"
@@ -23,7 +26,7 @@ namespace {
 
 struct Library {
     const char* log;         // the trace line before it; null: none
-    void (*registers[5])();  // its tables, in order (null-ended)
+    void (*registers[8])();  // its tables, in order (null-ended)
 };
 
 const Library kLibraries[] = {
@@ -32,8 +35,8 @@ const Library kLibraries[] = {
     {"InitWQLFunctions\n", {}},  // the heading of the walk
     {"HighScore..", {}},
     {"Game..",
-     {MotionFunctions_Register, CollisionFunctions_Register, SaveGameFunctions_Register,
-      ContainmentFunctions_Register}},
+     {MotionFunctions_Register, CollisionFunctions_Register, InstanceFunctions_Register,
+      SaveGameFunctions_Register, GameControlFunctions_Register, ContainmentFunctions_Register}},
     {"Math..",
      {ArrayFunctions_Register, MathFunctions_Register, StringFunctions_Register, GeometryFunctions_Register}},
     {"Graphic..", {Function_Draw_Register}},
@@ -43,15 +46,15 @@ const Library kLibraries[] = {
     {"Interaction..", {Function_Input_Register}},
     {"3D..", {}},
     {"Particle..", {}},
-    {"Misc..", {DateFunctions_Register}},
+    {"Misc..", {EventFunctions_Register, DateFunctions_Register}},
     {"DS..", {RegisterDataStructureFunctions}},
     {"Sound..", {RegisterSoundBuiltins}},
     {"Physics..", {}},
     {"Gamepad..", {}},
     {"Buffers..", {}},
     {"Networking..", {}},
-    {"Shaders..", {RegisterVertexFormatBuiltins}},
-    {"Quexo..", {}},
+    {"Shaders..", {RegisterVertexFormatBuiltins, Push_RegisterBuiltins}},
+    {"Quexo..", {Platform_RegisterServiceBuiltins, Win8_RegisterBuiltins}},
     {"Fini\n", {}},
 };
 

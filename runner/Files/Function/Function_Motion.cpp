@@ -2,12 +2,15 @@
 
 #include <cmath>
 
+#include "Files/Base/Base_Random.h"
 #include "Files/Function/Function_Arguments.h"
 #include "Files/Function/Function_Builtin.h"
 #include "Files/Function/Function_Direct.h"
 #include "Files/Function/Function_Collision.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/Motion/Motion_Grid.h"
+#include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Path/Path_Class.h"
 #include "Files/Path/Path_Main.h"
@@ -91,6 +94,77 @@ void Instance_MoveWrap(CInstance* i, bool horizontal, bool vertical) {
     i->SetPosition(x, y);
 }
 
+bool Instance_PlaceSnapped(const CInstance* i, double hsnap, double vsnap) {
+    if (!i) return false;
+    auto near = [](double v, double snap) {
+        return snap <= 0 || std::fabs(v - std::nearbyint(v / snap) * snap) < 0.001;
+    };
+    return near(i->x, hsnap) && near(i->y, vsnap);
+}
+
+namespace {
+// A draw in [low, high); 0 past low (still one draw) when the range is empty.
+int32_t DrawIn(int64_t low, int64_t high) {
+    int64_t span = high - low;
+    if (span <= 0) {
+        Random_Int(0);
+        return static_cast<int32_t>(low);
+    }
+    if (span > INT32_MAX) span = INT32_MAX;
+    return static_cast<int32_t>(low + Random_Int(static_cast<int32_t>(span)));
+}
+int64_t RoundToI64(float v) {
+    if (!(v > -9.2e18f && v < 9.2e18f)) return 0;
+    return static_cast<int64_t>(std::nearbyint(v));
+}
+}  // namespace
+
+void Instance_MoveRandom(CInstance* i, int32_t hsnap, int32_t vsnap) {
+    if (!i || !CurrentRoom) return;
+    const float roomW = static_cast<float>(CurrentRoom->width), roomH = static_cast<float>(CurrentRoom->height);
+    int64_t xlow = 0, xhigh = CurrentRoom->width, ylow = 0, yhigh = CurrentRoom->height;
+    if (Sprite_Get(i->sprite_index) || Sprite_Get(i->mask_index)) {
+        i->EnsureBoundingBox();
+        xlow = RoundToI64(i->x - static_cast<float>(i->bbox_left));
+        xhigh = RoundToI64(roomW + i->x - static_cast<float>(i->bbox_right));
+        ylow = RoundToI64(i->y - static_cast<float>(i->bbox_top));
+        yhigh = RoundToI64(roomH + i->y - static_cast<float>(i->bbox_bottom));
+    }
+    for (int32_t attempt = 0; attempt < 100; ++attempt) {
+        float x = static_cast<float>(DrawIn(xlow, xhigh));
+        float y = static_cast<float>(DrawIn(ylow, yhigh));
+        if (hsnap > 0) x = static_cast<float>(hsnap) * std::floor(x / static_cast<float>(hsnap));
+        if (vsnap > 0) y = static_cast<float>(vsnap) * std::floor(y / static_cast<float>(vsnap));
+        if (Instance_PlaceFree(i, x, y)) {
+            i->SetPosition(x, y);
+            return;
+        }
+    }
+}
+
+void Instance_MoveWrapMargin(CInstance* i, bool horizontal, bool vertical, float margin) {
+    if (!i || !CurrentRoom) return;
+    const float roomW = static_cast<float>(CurrentRoom->width), roomH = static_cast<float>(CurrentRoom->height);
+    float x = i->x, y = i->y;
+    if (horizontal) {
+        if (x < -margin) x = x + roomW + 2.0f * margin;
+        if (x > roomW + margin) x = x - roomW - 2.0f * margin;
+    }
+    if (vertical) {
+        if (y < -margin) y = y + roomH + 2.0f * margin;
+        if (y > roomH + margin) y = y - roomH - 2.0f * margin;
+    }
+    if (x != i->x || y != i->y) i->SetPosition(x, y);
+}
+
+double Instance_DistanceToPoint(CInstance* i, double x, double y) {
+    if (!i) return 0.0;
+    i->EnsureBoundingBox();
+    auto axis = [](double v, double low, double high) { return v < low ? low - v : (v > high ? v - high : 0.0); };
+    const double dx = axis(x, i->bbox_left, i->bbox_right), dy = axis(y, i->bbox_top, i->bbox_bottom);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 void Instance_MoveTowardsPoint(CInstance* i, float x, float y, float speed) {
     if (!i) return;
     i->SetHSpeed(x - i->x);
@@ -127,6 +201,14 @@ bool Instance_MoveOutside(CInstance* i, float direction, float maxDistance, bool
     for (int32_t steps = 0; steps < count && !SpotFree(i, i->x, i->y, all); ++steps)
         i->SetPosition(i->x + sx, i->y + sy);
     return SpotFree(i, i->x, i->y, all);
+}
+
+void Instance_MoveContactEither(CInstance* i, float direction) {
+    if (!i) return;
+    if (Instance_PlaceFree(i, i->x, i->y))
+        Instance_MoveContact(i, direction, -1.0f, false);
+    else
+        Instance_MoveOutside(i, direction, -1.0f, false);
 }
 
 void Instance_MoveBounce(CInstance* i, bool advanced, bool all) {
@@ -422,6 +504,121 @@ BUILTIN(F_MPPotentialSettings) {
     SetZero(result);
 }
 
+BUILTIN(F_MoveRandom) {
+    Instance_MoveRandom(self, QZGI32(args, 0), QZGI32(args, 1));
+}
+BUILTIN(F_PlaceSnapped) {
+    SetBool(result, Instance_PlaceSnapped(self, QZGR(args, 0), QZGR(args, 1)));
+}
+BUILTIN(F_MoveContact) {
+    Instance_MoveContactEither(self, QZGF(args, 0));
+}
+BUILTIN(F_MoveWrap) {
+    Instance_MoveWrapMargin(self, QZGB(args, 0), QZGB(args, 1), QZGF(args, 2));
+}
+BUILTIN(F_MotionSet) {
+    float direction = QZGF(args, 0), speed = QZGF(args, 1);
+    if (!self) return;
+    self->SetDirection(direction);
+    self->SetSpeed(speed);
+}
+BUILTIN(F_MotionAdd) {
+    float direction = QZGF(args, 0), speed = QZGF(args, 1);
+    if (self) self->AddMotion(direction, speed);
+}
+BUILTIN(F_DistanceToPoint) {
+    double x = QZGR(args, 0), y = QZGR(args, 1);
+    if (self) Result_SetReal(result, Instance_DistanceToPoint(self, x, y));
+}
+BUILTIN(F_PathStart) {
+    int32_t path = QZGI32(args, 0);
+    float speed = QZGF(args, 1);
+    int32_t endAction = QZGI32(args, 2);
+    bool absolute = QZGB(args, 3);
+    if (self) self->StartPath(path, speed, 1.0f, 0.0f, !absolute, endAction);
+}
+BUILTIN(F_PathEnd) {
+    if (self) self->StartPath(-1, 0.0f, 1.0f, 0.0f, true, 0);
+}
+
+// ---- Motion grids ----
+
+BUILTIN(F_MPGridCreate) {
+    Result_SetReal(result, MotionGrid_Create(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3),
+                                             QZGI32(args, 4), QZGI32(args, 5)));
+}
+BUILTIN(F_MPGridDestroy) {
+    MotionGrid_Destroy(QZGI32(args, 0));
+}
+BUILTIN(F_MPGridClearAll) {
+    MotionGrid_ClearAll(QZGI32(args, 0));
+}
+BUILTIN(F_MPGridClearCell) {
+    MotionGrid_ClearCell(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2));
+}
+BUILTIN(F_MPGridClearRectangle) {
+    MotionGrid_ClearRectangle(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3),
+                              QZGI32(args, 4));
+}
+BUILTIN(F_MPGridAddCell) {
+    MotionGrid_AddCell(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2));
+}
+BUILTIN(F_MPGridGetCell) {
+    Result_SetReal(result, MotionGrid_GetCell(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2)));
+}
+BUILTIN(F_MPGridAddRectangle) {
+    MotionGrid_AddRectangle(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3),
+                            QZGI32(args, 4));
+}
+
+// -1 self, -2 other, -3 every active instance, an id that live instance, else the instances of
+// the object and its descendants.
+BUILTIN(F_MPGridAddInstances) {
+    const int32_t grid = QZGI32(args, 0), target = QZGI32(args, 1);
+    const bool precise = QZGB(args, 2);
+    if (!MotionGrid_Get(grid)) return;
+    auto add = [&](CInstance* i) {
+        if (i) MotionGrid_AddInstance(grid, i, precise);
+    };
+    if (target == -1) {
+        add(self);
+    } else if (target == -2) {
+        add(other);
+    } else if (target == kAll) {
+        if (!CurrentRoom) return;
+        for (CInstance* i = CurrentRoom->activeList.head; i; i = i->depthNext)
+            if (i->IsActive()) add(i);
+    } else if (target >= INSTANCE_ID_BASE) {
+        CInstance* i = Instance_FindById(target);
+        if (i && !i->destroyed && i->IsActive()) add(i);
+    } else if (InstanceList* list = Object_AllInstances(target)) {
+        for (InstanceListNode* n = list->head; n; n = n->next)
+            if (n->instance->IsActive()) add(n->instance);
+    }
+}
+BUILTIN(F_MPGridPath) {
+    const int32_t grid = QZGI32(args, 0), path = QZGI32(args, 1);
+    const int32_t xs = QZGI32(args, 2), ys = QZGI32(args, 3), xg = QZGI32(args, 4), yg = QZGI32(args, 5);
+    const bool diagonal = QZGB(args, 6);
+    if (!MotionGrid_Get(grid)) {
+        SetZero(result);
+        return;
+    }
+    CPath* p = Path_Get(path);
+    if (!p) {
+        Builtin_ReportError("Trying to assign to a non-existing path.");
+        SetZero(result);
+        return;
+    }
+    SetBool(result, MotionGrid_Path(grid, p, xs, ys, xg, yg, diagonal));
+}
+BUILTIN(F_MPGridDraw) {
+    MotionGrid_Draw(QZGI32(args, 0));
+}
+BUILTIN(F_MPGridToDsGrid) {
+    MotionGrid_ToDsGrid(QZGI32(args, 0), argc > 1 ? QZGI32(args, 1) : -1);
+}
+
 }  // namespace
 
 const BuiltinRow kRows[] = {
@@ -447,6 +644,29 @@ const BuiltinRow kRows[] = {
     {"mp_potential_path", F_MPPotentialPath, 6, 1},
     {"mp_potential_path_object", F_MPPotentialPathObject, 6, 1},
     {"mp_potential_settings", F_MPPotentialSettings, 4, 1},
+    // The rest of the motion of self, then the motion grids.
+    {"move_random", F_MoveRandom, 2, 0},
+    {"place_snapped", F_PlaceSnapped, 2, 0},
+    {"move_bounce", F_MoveBounceSolid, 1, 0},
+    {"move_contact", F_MoveContact, 1, 0},
+    {"move_wrap", F_MoveWrap, 3, 0},
+    {"motion_set", F_MotionSet, 2, 0},
+    {"motion_add", F_MotionAdd, 2, 0},
+    {"distance_to_point", F_DistanceToPoint, 2, 0},
+    {"path_start", F_PathStart, 4, 0},
+    {"path_end", F_PathEnd, 0, 0},
+    {"mp_grid_create", F_MPGridCreate, 6, 1},
+    {"mp_grid_destroy", F_MPGridDestroy, 1, 1},
+    {"mp_grid_clear_all", F_MPGridClearAll, 1, 1},
+    {"mp_grid_clear_cell", F_MPGridClearCell, 3, 1},
+    {"mp_grid_clear_rectangle", F_MPGridClearRectangle, 5, 1},
+    {"mp_grid_add_cell", F_MPGridAddCell, 3, 1},
+    {"mp_grid_get_cell", F_MPGridGetCell, 3, 1},
+    {"mp_grid_add_rectangle", F_MPGridAddRectangle, 5, 1},
+    {"mp_grid_add_instances", F_MPGridAddInstances, 3, 1},
+    {"mp_grid_path", F_MPGridPath, 7, 1},
+    {"mp_grid_draw", F_MPGridDraw, 1, 1},
+    {"mp_grid_to_ds_grid", F_MPGridToDsGrid, 1, 1},
 };
 
 void MotionFunctions_Register() {

@@ -11,7 +11,19 @@ class CInstance;
 class CPath;
 
 void Instance_MoveSnap(CInstance* instance, float hsnap, float vsnap);
+// 1 when each coordinate whose snap is above 0 lies within 0.001 of its nearest multiple.
+bool Instance_PlaceSnapped(const CInstance* instance, double hsnap, double vsnap);
+// Up to 100 random spots of the room (snapped down to the grid where a snap is above 0), the first
+// one free of solid instances; the instance stays where it is when none is.
+void Instance_MoveRandom(CInstance* instance, int32_t hsnap, int32_t vsnap);
+// The wrap of the action library: by the sprite's size, only for an instance moving outward.
 void Instance_MoveWrap(CInstance* instance, bool horizontal, bool vertical);
+// The wrap of move_wrap: an instance more than `margin` outside an edge comes in at the other side.
+void Instance_MoveWrapMargin(CInstance* instance, bool horizontal, bool vertical, float margin);
+// Into contact when free where it stands, else out of contact (solid instances, 1000 steps).
+void Instance_MoveContactEither(CInstance* instance, float direction);
+// The distance from the instance's bounding box to the point (0 inside it).
+double Instance_DistanceToPoint(CInstance* instance, double x, double y);
 void Instance_MoveTowardsPoint(CInstance* instance, float x, float y, float speed);
 void Instance_MoveContact(CInstance* instance, float direction, float maxDistance, bool all);
 // True when the final spot is free.

@@ -1,3 +1,4 @@
+#include "Files/OS/OS.h"
 #include "Files/IO/IO_Window.h"
 
 #include <unistd.h>
@@ -372,7 +373,11 @@ int64_t MainWindowProc(const WindowMessage& m) {
         }
 
         case WM_ACTIVATE:
-            if ((m.wParam & 0xFFFF) == WA_INACTIVE && m.lParam == 0) Debug_RequestPause();
+            // Deactivated in favour of another application's window.
+            if ((m.wParam & 0xFFFF) == WA_INACTIVE && m.lParam == 0) {
+                Debug_RequestPause();
+                Platform_NotifyPause();
+            }
             return DefWindowProc(m);
 
         case WM_SETFOCUS:

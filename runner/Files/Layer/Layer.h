@@ -16,6 +16,10 @@ void Layer_RemoveInstance(CLiveRoom* room, CInstance* instance);
 int32_t Layer_FindInstanceLayer(CLiveRoom* room, int32_t id);
 // Puts the instance on layer `layerId`; false when the room has no such layer.
 bool Layer_AddInstance(CLiveRoom* room, int32_t layerId, CInstance* instance);
+// The id of the room's layer of that name, -1 for none.
+int32_t Layer_FindByName(CLiveRoom* room, const char* name);
+// True when the room has a layer `layerId`.
+bool Layer_Exists(CLiveRoom* room, int32_t layerId);
 // True when layer `layerId` exists in the room and is not one made for a depth.
 bool Layer_IsNamed(CLiveRoom* room, int32_t layerId);
 // The instance's depth changed: it moves to the layer of its new depth.

@@ -9,6 +9,12 @@ int32_t Layer_FindInstanceLayer(CLiveRoom*, int32_t) {
 bool Layer_AddInstance(CLiveRoom*, int32_t, CInstance*) {
     return false;
 }
+int32_t Layer_FindByName(CLiveRoom*, const char*) {
+    return -1;
+}
+bool Layer_Exists(CLiveRoom*, int32_t) {
+    return false;
+}
 bool Layer_IsNamed(CLiveRoom*, int32_t) {
     return false;
 }

@@ -2,8 +2,9 @@
 //
 // Time is counted in microseconds from Timing_Init on CLOCK_MONOTONIC. The clock and the sleep
 // are injectable: a test installs its own pair and runs ticks without waiting. The frame wait
-// sleeps for all but SleepMargin milliseconds and spins the rest, pumping window messages, to hit
-// its deadline.
+// sleeps for all but SleepMargin milliseconds, then sleeps the margin in slices of at most 1 ms
+// between window-message pumps and spins only the last moment, to hit its deadline without
+// keeping a core busy.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,7 @@ int64_t Timing_Now();
 // The clock's reading at Timing_Init (so Timing_Now() + Timing_Origin() is the clock itself).
 int64_t Timing_Origin();
 // Waits until `microseconds` (at most 3,000,000) have passed: a sleep for all but SleepMargin
-// milliseconds, then a spin that pumps window messages. Ends early when the clock runs backwards.
+// milliseconds, then short sleeps between window-message pumps until the deadline. Ends early when the clock runs backwards.
 // Nothing for 0 or less.
 void Timing_Wait(int64_t microseconds);
 

@@ -1,3 +1,4 @@
+#include "Files/OS/OS.h"
 #include "Files/Runner/Runner_Main.h"
 
 #include <csignal>
@@ -354,6 +355,7 @@ void Runner_StopServices() {
 }
 
 void Runner_Shutdown() {
+    Platform_Shutdown();
     Runtime_ResetRun();
 }
 

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "Files/Async/Async_Request.h"
 #include "Files/Background/Background_Class.h"
 #include "Files/Background/Background_Main.h"
 #include "Files/Base/Base_Hash.h"
@@ -41,6 +42,8 @@
 #include "Files/Graphics_API/GPUState.h"
 #include "Files/Graphics_API/VertexBatcher.h"
 #include "Files/Graphics_API/VertexFormat.h"
+#include "Files/IO/IO_Http.h"
+#include "Files/OS/OS.h"
 #include "Files/IO/IO_Csv.h"
 #include "Files/IO/IO_Display.h"
 #include "Files/IO/IO_ErrorDialog.h"
@@ -225,6 +228,7 @@ constexpr AreaReset kAreas[] = {
     {"functions: date zone setting", Date_ResetState, Lifetime::Run},
     {"functions: input waits", Function_Input_ResetState, Lifetime::Process},
     {"io: processes", Process_Reset, Lifetime::Process},
+    {"platform services: pause and achievement queue", Platform_ResetState, Lifetime::Run},
     {"io: frame timing", FrameTiming_ResetState, Lifetime::Process},
     {"io: sandbox roots", ResetSandbox, Lifetime::Run},
     {"io: folders", Folder_Reset, Lifetime::Run},
@@ -253,6 +257,10 @@ constexpr AreaReset kAreas[] = {
     {"graphics: 2-D drawing layer", [] { Draw_Set(nullptr); }, Lifetime::Run},
     {"buffers", Buffer_DeleteAll, Lifetime::Run},
     {"data structures", DataStructures_Reset, Lifetime::Run},
+    // Requests hold maps and buffers: their cleanups run before those tables empty.
+    {"asynchronous requests", Async_ResetRequests, Lifetime::Run},
+    // Workers write into their requests: every transfer stops and joins before those go.
+    {"http: workers", HTTP_Shutdown, Lifetime::Run},
     // The compiled game's record takes the code source and CompiledCode with it.
     {"game data: compiled game", [] { GameData_SetCompiledGame(nullptr); }, Lifetime::Process},
     {"game data: the file and its reader", RunnerLoad_FreeGameData, Lifetime::Run},

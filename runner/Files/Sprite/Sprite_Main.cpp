@@ -10,6 +10,7 @@
 #include "Files/Font/Font_Class.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/GameData/GameData_View.h"
+#include "Files/IO/IO_Http.h"
 #include "Files/IO/IO_Folder.h"
 #include "Files/IO/IO_LoadSave.h"
 #include "Files/Skeleton/Skeleton.h"
@@ -66,12 +67,8 @@ void StartDownload(const char* url, int32_t index, int32_t frames, bool precise,
     pending->xOrigin = xOrigin;
     pending->yOrigin = yOrigin;
     pending->flags = (precise ? 1 : 0) | (removeBackground ? 2 : 0) | (smooth ? 4 : 0) | (preload ? 8 : 0);
-    if (!g_httpGet) {
-        TraceConsole->Output("WARNING: no HTTP layer to fetch %s\n", url);
-        Sprite_HttpCleanup(pending);
-        return;
-    }
-    if (!g_httpGet(url, Sprite_HttpLoaded, Sprite_HttpCleanup, pending)) Sprite_HttpCleanup(pending);
+    const HttpGetFunction get = g_httpGet ? g_httpGet : HTTP_GetForAsset;
+    if (!get(url, Sprite_HttpLoaded, Sprite_HttpCleanup, pending)) Sprite_HttpCleanup(pending);
 }
 
 bool LoadFile(CSprite* sprite, const char* file, int32_t frames, bool precise, bool removeBackground,

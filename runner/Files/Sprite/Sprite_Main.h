@@ -62,7 +62,7 @@ struct SpritePendingLoad {
     int32_t yOrigin;
     int32_t flags;  // bit 0 precise, bit 1 remove background, bit 2 smooth, bit 3 preload
 };
-// Installed by the HTTP layer; without it an address gets its empty sprite and a warning.
+// Replaces the HTTP layer's GET for downloads (tests); null restores it.
 void Sprite_SetHttpGet(HttpGetFunction get);
 // The process routine of a download: the async_load map {"filename", "id", "http_status",
 // "status"} into *mapIndex, the data decoded into the sprite when it arrived; always 60.

@@ -1,4 +1,5 @@
 // The global rows of the built-in variable table and the game state behind them.
+#include "Files/OS/OS.h"
 #include "Files/Variable/Variable_Builtin.h"
 
 #include <cstring>
@@ -575,6 +576,9 @@ bool Get_OsType(CInstance*, int32_t, ScriptValue* result) {
 bool Get_MinusOne(CInstance*, int32_t, ScriptValue* result) {
     return SetReal(result, -1.0);
 }
+bool Get_OsVersion(CInstance*, int32_t, ScriptValue* result) {
+    return SetReal(result, OS_GetVersion());
+}
 bool Get_BrowserWidth(CInstance*, int32_t, ScriptValue* result) {
     return SetReal(result, Window_GetClientWidth());
 }
@@ -642,7 +646,7 @@ void Variable_BuiltIn_Init() {
 void Variable_BuiltIn_RegisterOS() {
     Variable_BuiltIn_Add("os_type", Get_OsType, nullptr);
     Variable_BuiltIn_Add("os_device", Get_MinusOne, nullptr);
-    Variable_BuiltIn_Add("os_version", Get_MinusOne, nullptr);
+    Variable_BuiltIn_Add("os_version", Get_OsVersion, nullptr);
     Variable_BuiltIn_Add("os_browser", Get_MinusOne, nullptr);
     Variable_BuiltIn_Add("browser_width", Get_BrowserWidth, nullptr);
     Variable_BuiltIn_Add("browser_height", Get_BrowserHeight, nullptr);

@@ -7,6 +7,12 @@
 #include "Files/Base/Base_Random.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/Object/Object_Event.h"
+#include "Files/Object/Object_Instance.h"
+#include "Files/Object/Object_Table.h"
+#include "Files/Room/Room_Run.h"
+#include "Files/Room/Room_Table.h"
+#include "Files/Run/Run_PendingRoom.h"
 #include "Files/Runner/Runner_Reset.h"
 #include "kit/Kit.h"
 #include "support/ErrorCapture.h"
@@ -74,6 +80,38 @@ TEST_F(KitDirectTest, ListsMatchTheTableKindAndAll) {
     Random_SetSeed(2);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(Choose({"a", "b", "c"}).Text(), table[static_cast<size_t>(i)]) << i;
+}
+
+// The instance forwards act on the scope's self and other, and are safe without them.
+TEST_F(KitDirectTest, InstancesAndTheGame) {
+    const int32_t object = Object_Add();
+    BuildObjectEventLists();
+    auto* room = new CLiveRoom();
+    room->CopyFrom(Room_Get(Room_Add()), false);
+    Run_SetCurrentRoom(room);
+
+    Scope outside("wql_Script_kit_direct", nullptr, nullptr);
+    EXPECT_FALSE(InstanceExists(outside, object));
+    EXPECT_FALSE(InstanceExists(outside, -1));
+    EXPECT_EQ(InstanceNumber(outside, -2), 0);
+    const int32_t id = InstanceCreate(3.5, 4, object);
+    CInstance* made = Instance_FindById(id);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->x, 3.5f);
+    EXPECT_TRUE(InstanceExists(outside, object));
+    EXPECT_EQ(InstanceNumber(outside, -3), 1);
+
+    Scope inside("wql_Object_kit_Step_0", made, nullptr);
+    EXPECT_TRUE(InstanceExists(inside, -1));
+    EXPECT_EQ(InstanceNumber(inside, -1), 1);
+    InstanceDestroy(inside);
+    EXPECT_FALSE(InstanceExists(inside, -1));
+    EXPECT_FALSE(InstanceExists(outside, id));
+    InstanceDestroy(outside);  // no self: nothing
+
+    GameEnd();
+    EXPECT_EQ(PendingRoom, ROOM_END_GAME);
+    EXPECT_TRUE(errors.messages().empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Files/Async/Async_Request.h"
 #include "Files/Background/Background_Bitmap32.h"
 #include "Files/Background/Background_Class.h"
 #include "Files/Background/Background_Main.h"
@@ -292,8 +293,10 @@ std::vector<Fetch> g_fetches;
 TEST_F(Backgrounds, DownloadsFillTheBackgroundWhenTheyArrive) {
     TraceCapture trace;
     g_fetches.clear();
-    EXPECT_EQ(Background_Add("http://example.invalid/a.png", false, false, false), 0);  // no HTTP layer
-    EXPECT_TRUE(trace.Has("WARNING: no HTTP layer to fetch http://example.invalid/a.png\n"));
+    // Without a stand-in the HTTP layer takes the request.
+    EXPECT_EQ(Background_Add("http://example.invalid/a.png", false, false, false), 0);
+    ASSERT_NE(Async_RequestHead(), nullptr);
+    EXPECT_STREQ(Async_RequestHead()->name, "http://example.invalid/a.png");
     Background_SetHttpGet([](const char* url, HttpProcessRoutine p, HttpCleanupRoutine c, void* u) {
         g_fetches.push_back({url, p, c, u});
         return true;

@@ -51,9 +51,14 @@ TEST_F(Constants, DefinitionsAreTrimmedAndInvalidOnesStopPreparation) {
 
 TEST_F(Constants, BuiltinsInOrderWithTheirValues) {
     Code_Constant_RegisterBuiltins();
-    // The platform's constants come after every built-in; none while that area is absent.
-    EXPECT_EQ(Code_Constant_Count(), 414);
-    EXPECT_EQ(Code_Constant_Find("os_unknown"), nullptr);
+    // The platform's 93 constants come after every built-in.
+    EXPECT_EQ(Code_Constant_Count(), 414 + 93);
+    ASSERT_NE(Code_Constant_Find("os_unknown"), nullptr);
+    EXPECT_EQ(Code_Constant_Find("os_unknown")->real, -1.0);
+    for (auto [name, value] : {std::pair<const char*, double>{"os_windows", 0}, {"os_llvm_winphone", 65543},
+                               {"device_tablet", 2}, {"browser_ie_mobile", 10}, {"achievement_challenge_launched", 1011},
+                               {"asset_timeline", 8}, {"ds_type_priority", 6}, {"fb_login_forcing_safari", 5}})
+        EXPECT_EQ(Value(name), value) << name;
 
     EXPECT_EQ(Value("pi"), 3.1415927410125732);
     struct Case {

@@ -10,6 +10,7 @@
 #include "Files/Function/Function_Libraries.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/GameData/GameData_File.h"
+#include "Files/IO/IO_LoadSave.h"
 #include "runner/Runner/GameDataTestSupport.h"
 
 namespace {
@@ -26,6 +27,7 @@ protected:
         Function_Clear();
         GameVersion2 = version2;
         GameData_Generation = generation;
+        GetSavePrePend();  // a run knows its save area before the registration reads from it
         RecordingConsole trace;
         tagIConsole* saved = TraceConsole;
         TraceConsole = &trace;
@@ -54,7 +56,7 @@ protected:
 TEST_F(Libraries, TheTraceNamesEveryLibraryInOrder) {
     EXPECT_EQ(Register(false, 800),
               "InitWQLFunctions\nHighScore..Game..Math..Graphic..Action..File..Resource..Interaction..3D.."
-              "Particle..Misc..DS..Sound..Physics..Gamepad..Buffers..Networking..Shaders..Quexo..Fini\n");
+              "Particle..Misc..DS..Sound..Physics..Gamepad..Buffers..Networking..Shaders..InitPushFunctions...Quexo..Fini\n");
 }
 
 // The ids as they were given out before the rows became tables. Any change here renumbers the
@@ -66,10 +68,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 923, 848744192374948058ull},
-        {true, 800, 908, 13733000633345464234ull},
-        {false, 700, 922, 18085252990016549802ull},
-        {true, 700, 907, 4240453636103655162ull},
+        {false, 800, 1336, 13977706404409117984ull},
+        {true, 800, 1320, 12728750654202861643ull},
+        {false, 700, 1335, 15602680088412877972ull},
+        {true, 700, 1319, 10168314110377650059ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -88,7 +90,23 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("sound_play") + 42, IdOf("audio_listener_position"));
         EXPECT_EQ(IdOf("audio_listener_position") + 92, IdOf("audio_debug"));
         EXPECT_EQ(IdOf("audio_debug") + 1, IdOf("vertex_format_begin"));
-        EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "vertex_format_delete");
+        // "Game..": motion with the motion grids, the queries, the instances and rooms, the game
+        // saves, then the transitions and sleep; "Misc.." opens with the events and variables.
+        EXPECT_EQ(IdOf("mp_potential_settings") + 1, IdOf("move_random"));
+        EXPECT_EQ(IdOf("mp_grid_to_ds_grid") + 1, IdOf("collision_point"));
+        EXPECT_EQ(IdOf("position_change") + 1, IdOf("instance_find"));
+        EXPECT_EQ(IdOf("distance_to_object") + 1, IdOf(c.version2 ? "instance_create_depth" : "instance_create"));
+        EXPECT_EQ(IdOf("game_restart") + 1, IdOf("game_save"));
+        EXPECT_EQ(IdOf("action_load_game") + 1, IdOf("transition_define"));
+        EXPECT_EQ(IdOf("sleep") + 1, IdOf("point_in_rectangle"));
+        EXPECT_EQ(IdOf("debug_event") + 1, IdOf("date_current_datetime"));
+        // The HTTP rows stand between the ini and the JSON rows of the file library.
+        EXPECT_EQ(IdOf("ini_section_delete") + 1, IdOf("http_post_string"));
+        EXPECT_EQ(IdOf("http_request") + 1, IdOf("json_encode"));
+        // The push rows end "Shaders..", the services and the store rows are "Quexo..".
+        EXPECT_EQ(IdOf("push_local_notification"), IdOf("vertex_format_delete") + 1);
+        EXPECT_EQ(IdOf("Quexo_LoginAchievements"), IdOf("push_cancel_local_notification") + 1);
+        EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "win8_livetile_notification_end");
     }
 }
 
@@ -105,6 +123,8 @@ TEST_F(Libraries, VersionedRowsFollowTheHeader) {
         {"sprite_add_alpha", -1, -1, 6},
         {"background_add_alpha", -1, -1, 2},
         {"keyboard_wait", 0, 0, 0},
+        {"instance_create", 3, -1, 3},
+        {"instance_create_depth", 4, 4, 4},
     };
     const struct {
         bool version2;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Files/Async/Async_Request.h"
 #include "Files/Base/Base_Hash.h"
 #include "Files/DataStructures/DS_Map.h"
 #include "Files/DataStructures/DS_Tables.h"
@@ -133,9 +134,10 @@ struct FakeHttp {
 
 TEST_F(SpriteTable, DownloadsFillTheSpriteLater) {
     TraceCapture trace;
-    // Without an HTTP layer nothing is fetched, but the slot is made.
+    // Without a stand-in the HTTP layer takes the request; the slot is made at once.
     EXPECT_EQ(Sprite_Add("http://example.invalid/a.png", 1, true, false, false, true, 0, 0), 0);
-    EXPECT_TRUE(trace.Has("WARNING: no HTTP layer to fetch http://example.invalid/a.png\n"));
+    ASSERT_NE(Async_RequestHead(), nullptr);
+    EXPECT_STREQ(Async_RequestHead()->name, "http://example.invalid/a.png");
 
     Sprite_SetHttpGet(FakeHttp::Get);
     FakeHttp::urls.clear();
