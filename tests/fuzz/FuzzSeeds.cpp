@@ -48,6 +48,7 @@
 #include "Platform/MemoryManager.h"
 #include "fuzz/FuzzSaveGame.h"
 #include "fuzz/FuzzTarget.h"
+#include "support/SoundFixtures.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -169,6 +170,31 @@ void GameDataSeeds() {
     v2.header.major = 2;
     v2.header.gameSpeed = 30;
     Put("gamedata", "version2.win", gd::Write(v2));
+
+    // Sounds for the audio engine (a WAV, the Ogg fixture decoded at start, a compressed one, an
+    // empty slot, groups) and for the legacy layer (WAV images played through hardware slots).
+    gd::GameData sound = SmallGame();
+    sound.options.flags |= OPTN_FLAG_NEW_AUDIO;
+    auto entry = [](const char* name, int32_t kind, int32_t audio, int32_t word28) {
+        gd::Sound s;
+        s.name = name;
+        s.kind = kind;
+        s.fileName = std::string(name) + ".wav";
+        s.audio = audio;
+        s.groupOrPreload = word28;
+        return s;
+    };
+    sound.sounds = {entry("snd_wav", 0, 0, 0), entry("snd_ogg", 103, 1, 0), entry("snd_compressed", 102, 1, 1),
+                    entry("snd_none", 0, -1, 0)};
+    sound.audioGroups = {"audiogroup_default", "music"};
+    sound.audio = {soundfixture::SineWav(8000, 200, 440.0, 8000.0), soundfixture::SineOgg()};
+    Put("gamedata", "sound.win", gd::Write(sound));
+    sound.options.flags &= ~uint64_t{OPTN_FLAG_NEW_AUDIO};
+    sound.audioGroups.clear();
+    sound.sounds = {entry("snd_wav", 0, 0, 1), entry("snd_stereo", 2, 1, 1), entry("snd_music", 1, -1, 0)};
+    sound.sounds[2].extension = ".mp3";
+    sound.audio = {soundfixture::SineWav(8000, 200, 440.0, 8000.0), soundfixture::SineWav(8000, 100, 220.0, 4000.0, 2)};
+    Put("gamedata", "legacy_sound.win", gd::Write(sound));
 }
 
 // ---- Images ----

@@ -1,5 +1,6 @@
 // The game-data file: the header pre-pass, then the main pass over every chunk, with the readers
-// of sprites, backgrounds, paths and fonts installed and a small compiled code table.
+// of sprites, backgrounds, paths and fonts installed and a small compiled code table; a file that
+// loads then has its sounds prepared (WAV images, Ogg images decoded whole) on a loopback output.
 #include <vector>
 
 #include "Files/Background/Background_Main.h"
@@ -10,6 +11,9 @@
 #include "Files/GameData/GameData_File.h"
 #include "Files/Graphics/Image_Decode.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/Sound.h"
+#include "Files/Sound/Sound_Output.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "fuzz/FuzzTarget.h"
 
@@ -46,7 +50,16 @@ FUZZ_TARGET(gamedata) {
     // The passes patch the file in place: a copy of its own.
     std::vector<uint8_t> file(data, data + size);
     const uint32_t n = static_cast<uint32_t>(size);
-    if (GameData_PrePass(file.data(), n)) GameData_ProcessChunks(file.data(), n);
+    if (GameData_PrePass(file.data(), n) && GameData_ProcessChunks(file.data(), n)) {
+        SoundOutput_Set(SoundOutput_Loopback());
+        Sound_Prepare();
+        // An asset's data lies inside the file.
+        for (int32_t i = 0; i < Audio_AssetCount(); ++i) {
+            const AudioAsset* a = Audio_Asset(i);
+            if (a && a->data && (a->data < file.data() || a->data + 4 > file.data() + n)) __builtin_trap();
+        }
+        Sound_Update();
+    }
     Fuzz_ResetRuntime();
     return 0;
 }

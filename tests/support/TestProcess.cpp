@@ -8,6 +8,8 @@
 // thread and crashes on llvmpipe's.
 namespace {
 const int kRasteriserThreads = setenv("LP_NUM_THREADS", "0", 0);
+// Sound plays on OpenAL Soft's null output: no device is touched (mix tests use a loopback device).
+const int kSoundOutput = setenv("ALSOFT_DRIVERS", "null", 0);
 }  // namespace
 
 // The leak scan does not follow the dynamic TLS blocks of loaded libraries: with the GL driver and

@@ -259,6 +259,47 @@ struct Writer {
         b.EndChunk(len);
     }
 
+    void Sounds() {
+        if (g.sounds.empty()) return RawChunkAt("SOND");
+        ResourceChunk("SOND", g.sounds, [&](const Sound& s) {
+            b.Text(s.name, true);
+            b.I32(s.kind);
+            b.Text(s.extension);
+            b.Text(s.fileName);
+            b.I32(s.effects);
+            b.F32(s.volume);
+            b.F32(s.pan);
+            b.I32(s.groupOrPreload);
+            b.I32(s.audio);
+        });
+    }
+
+    void AudioGroups() {
+        if (g.audioGroups.empty()) return RawChunkAt("AGRP");
+        uint32_t len = b.BeginChunk("AGRP");
+        uint32_t offsets = b.List(g.audioGroups.size());
+        for (size_t i = 0; i < g.audioGroups.size(); ++i) {
+            b.Patch(offsets + 4 * static_cast<uint32_t>(i), b.Pos());
+            b.Text(g.audioGroups[i], true);
+        }
+        b.EndChunk(len);
+    }
+
+    void Audio() {
+        if (g.audio.empty()) return RawChunkAt("AUDO");
+        uint32_t len = b.BeginChunk("AUDO");
+        uint32_t offsets = b.List(g.audio.size());
+        for (size_t i = 0; i < g.audio.size(); ++i) {
+            if (g.audio[i].empty()) continue;
+            b.Align();
+            b.Patch(offsets + 4 * static_cast<uint32_t>(i), b.Pos());
+            b.U32(static_cast<uint32_t>(g.audio[i].size()));
+            b.Raw(g.audio[i].data(), g.audio[i].size());
+        }
+        b.Align();
+        b.EndChunk(len);
+    }
+
     template <typename T, typename F>
     void ResourceChunk(const char* tag, const std::vector<T>& items, F&& record) {
         uint32_t len = b.BeginChunk(tag);
@@ -753,6 +794,14 @@ struct Writer {
                 if (static_cast<uint64_t>(at) + 4 > c.bytes.size())
                     return Fail("raw chunk " + c.tag + " patches outside itself");
         }
+        for (const char* tag : {"SOND", "AGRP", "AUDO"}) {
+            const bool structured = (tag[0] == 'S' && !g.sounds.empty()) || (tag[1] == 'G' && !g.audioGroups.empty()) ||
+                                    (tag[1] == 'U' && !g.audio.empty());
+            if (structured && Raw(tag)) return Fail(std::string("both sounds and a raw ") + tag + " chunk are given");
+        }
+        for (const Sound& s : g.sounds)
+            if (s.present && s.audio >= static_cast<int32_t>(g.audio.size()))
+                return Fail("sound " + s.name + " names a missing audio entry");
         for (size_t i = 0; i < g.header.roomOrder.size(); ++i) {
             int32_t r = g.header.roomOrder[i];
             if (r < 0 || r >= static_cast<int32_t>(g.rooms.size()) ||
@@ -765,8 +814,8 @@ struct Writer {
         OptionsChunk();
         LanguageChunk();
         RawChunkAt("EXTN");
-        RawChunkAt("SOND");
-        RawChunkAt("AGRP");
+        Sounds();
+        AudioGroups();
         bool ok = Sprites() && Backgrounds();
         Paths();
         Scripts();
@@ -781,7 +830,7 @@ struct Writer {
         if (!Variables()) return false;
         Strings();
         Textures();
-        RawChunkAt("AUDO");
+        Audio();
         b.Patch(formLength, b.Pos() - 8);
         for (const auto& [at, text] : b.textRefs)
             b.Patch(at, b.stringOffsets.at(text));

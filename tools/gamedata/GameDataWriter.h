@@ -253,6 +253,20 @@ struct Font {
     std::vector<Glyph> glyphs;  // ascending character
 };
 
+// A sound of the SOND chunk. Its data is entry `audio` of the AUDO chunk (-1: none).
+struct Sound {
+    bool present = true;
+    std::string name;
+    int32_t kind = 0;  // the engine: 0 and 101 one buffer, 102 compressed, 103 decoded at start ...
+    std::string extension = ".wav";
+    std::string fileName;
+    int32_t effects = 0;
+    float volume = 1, pan = 0;
+    // The word at 28: the audio engine's group index, the legacy layer's preload flag (non-zero).
+    int32_t groupOrPreload = 0;
+    int32_t audio = -1;
+};
+
 // A chunk whose records another area defines (shaders, extensions, sounds ...): its bytes as
 // they stand, with the positions (from the chunk's start) of words to patch.
 struct RawChunk {
@@ -267,6 +281,11 @@ struct GameData {
     Options options;
     LanguageTable language;
     std::vector<RawChunk> extensions;  // chunks written where the loader expects their tag
+    // SOND, AGRP and AUDO (each written when not empty; a raw chunk of the tag then may not be
+    // given). An AUDO entry is a WAV or Ogg file image; an empty one is written as none.
+    std::vector<Sound> sounds;
+    std::vector<std::string> audioGroups;
+    std::vector<std::vector<uint8_t>> audio;
     std::vector<Sprite> sprites;
     std::vector<Background> backgrounds;
     std::vector<Path> paths;

@@ -20,6 +20,7 @@
 #include "Files/Function/Function_Platform.h"
 #include "Files/Function/Function_Network.h"
 #include "Files/Function/Function_Resource.h"
+#include "Files/Function/Function_Sound.h"
 #include "Files/Function/Function_View.h"
 #include "Files/Graphics_API/VertexFormat.h"
 #include "Files/Run/Run_Save.h"
@@ -50,7 +51,7 @@ const Library kLibraries[] = {
     {"Particle..", {}},
     {"Misc..", {EventFunctions_Register, DateFunctions_Register}},
     {"DS..", {RegisterDataStructureFunctions}},
-    {"Sound..", {}},
+    {"Sound..", {RegisterSoundBuiltins}},
     {"Physics..", {}},
     {"Gamepad..", {}},
     {"Buffers..", {BufferFunctions_Register}},

@@ -1,7 +1,10 @@
 #include "Files/Function/Function_Sound.h"
 
+#include "Files/Code/Code_Console.h"
+#include "Files/Function/Function_Bind.h"
 #include "Files/Function/Function_ResourceCommon.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Sound.h"
 
 namespace {
@@ -107,4 +110,337 @@ const BuiltinRow kSoundRows[] = {
 
 void SoundFunctions_Register() {
     Builtin_AddRows(kSoundRows);
+}
+
+// ---- The "Sound.." library: the legacy sound, CD and media rows, then the audio engine's ----
+
+namespace {
+
+// An audio row: nothing at all under "-noaudio" (the result stays as the caller left it).
+template <auto F>
+void Audio(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args) {
+    if (Audio_NoAudio) return;
+    Bind<F>(result, self, other, argc, args);
+}
+
+// The rows whose routines come with the stream threads, the sync groups, the loading of groups
+// above 0, buffer sounds, play queues, streams, recording and the media player: until then they
+// answer as under "-noaudio", leaving the result as the caller left it.
+BUILTIN(F_AudioNotBuilt) {}
+
+// Legacy rows act only while the legacy layer plays (neither "-noaudio" nor the engine).
+bool LegacyOff() {
+    return Audio_NoAudio || Option_NewAudio;
+}
+
+void ReportMissing() {
+    Report("Sound does not exist.");
+}
+
+BUILTIN(F_SoundPlay) {
+    if (LegacyOff()) return;
+    if (!Sound_PlayOnce(QZGI32(args, 0), false)) ReportMissing();
+}
+BUILTIN(F_SoundLoop) {
+    if (LegacyOff()) return;
+    if (!Sound_PlayOnce(QZGI32(args, 0), true)) ReportMissing();
+}
+BUILTIN(F_SoundStop) {
+    if (LegacyOff()) return;
+    if (!Sound_Stop(QZGI32(args, 0))) ReportMissing();
+}
+BUILTIN(F_SoundStopAll) {
+    if (LegacyOff()) return;
+    Sound_StopAll();
+}
+BUILTIN(F_SoundIsPlaying) {
+    if (LegacyOff()) return;
+    SetBool(result, Sound_IsPlaying(QZGI32(args, 0)));
+}
+BUILTIN(F_SoundVolume) {
+    if (LegacyOff()) return;
+    const int32_t index = QZGI32(args, 0);
+    if (!Sound_SetVolume(index, QZGR(args, 1))) ReportMissing();
+}
+BUILTIN(F_SoundFade) {
+    if (LegacyOff()) return;
+    const int32_t index = QZGI32(args, 0);
+    const double volume = QZGR(args, 1);
+    if (!Sound_Fade(index, volume, QZGI32(args, 2))) ReportMissing();
+}
+BUILTIN(F_SoundBackgroundTempo) {
+    if (LegacyOff()) return;
+    QZGR(args, 0);
+}
+BUILTIN(F_SoundGlobalVolume) {
+    if (LegacyOff()) return;
+    Sound_SetMasterVolume(QZGF(args, 0));
+}
+BUILTIN(F_SoundSetSearchDirectory) {
+    if (LegacyOff()) return;
+    QZGS(args, 0);
+}
+
+// The effect and 3-D rows: the arguments after the sound are read from the last to the second
+// with their getters (a wrong kind still reports), then the sound gets its slot; the effects
+// themselves do nothing on this platform. `spec` names the getter of arguments 1.. ('r' QZGR,
+// 'i' QZGI32).
+void EffectRow(ScriptValue* args, int argc, const char* spec, bool newAudioToo) {
+    if (Audio_NoAudio || (Option_NewAudio && !newAudioToo)) return;
+    const int count = static_cast<int>(__builtin_strlen(spec));
+    for (int i = count; i >= 1; --i) {
+        if (i >= argc) continue;
+        if (spec[i - 1] == 'i')
+            QZGI32(args, i);
+        else
+            QZGR(args, i);
+    }
+    if (!Sound_Touch(QZGI32(args, 0))) ReportMissing();
+}
+BUILTIN(F_SoundPan) { EffectRow(args, argc, "r", false); }
+BUILTIN(F_SoundEffectSet) { EffectRow(args, argc, "i", false); }
+BUILTIN(F_SoundEffectChorus) { EffectRow(args, argc, "rrrrir", false); }
+BUILTIN(F_SoundEffectCompressor) { EffectRow(args, argc, "rrrrrr", false); }
+BUILTIN(F_SoundEffectEcho) { EffectRow(args, argc, "rrrri", false); }
+BUILTIN(F_SoundEffectFlanger) { EffectRow(args, argc, "rrrrir", false); }
+BUILTIN(F_SoundEffectGargle) { EffectRow(args, argc, "ii", false); }
+BUILTIN(F_SoundEffectEqualizer) { EffectRow(args, argc, "rrr", false); }
+BUILTIN(F_SoundEffectReverb) { EffectRow(args, argc, "rrrr", false); }
+BUILTIN(F_Sound3dPosition) { EffectRow(args, argc, "rrr", false); }
+BUILTIN(F_Sound3dVelocity) { EffectRow(args, argc, "rrr", true); }
+BUILTIN(F_Sound3dDistance) { EffectRow(args, argc, "rr", true); }
+BUILTIN(F_Sound3dCone) { EffectRow(args, argc, "rrriir", true); }
+
+// ---- Audio rows written by hand ----
+
+BUILTIN(F_AudioSystem) {
+    if (Audio_NoAudio) return;
+    Result_SetReal(result, Option_NewAudio ? 1.0 : 0.0);
+}
+BUILTIN(F_AudioStopAll) {
+    if (Audio_NoAudio) return;
+    Audio_StopAll(false);
+}
+BUILTIN(F_AudioStopSound) {
+    if (Audio_NoAudio) return;
+    Audio_StopSound(QZGI32(args, 0));
+}
+BUILTIN(F_AudioListenerPosition) {
+    if (Audio_NoAudio) return;
+    Audio_SetListenerPosition(0, QZGR(args, 0), QZGR(args, 1), QZGR(args, 2));
+}
+BUILTIN(F_AudioListenerVelocity) {
+    if (Audio_NoAudio) return;
+    Audio_SetListenerVelocity(0, QZGR(args, 0), QZGR(args, 1), QZGR(args, 2));
+}
+BUILTIN(F_AudioListenerOrientation) {
+    if (Audio_NoAudio) return;
+    Audio_SetListenerOrientation(0, QZGR(args, 0), QZGR(args, 1), QZGR(args, 2), QZGR(args, 3), QZGR(args, 4),
+                                 QZGR(args, 5));
+}
+BUILTIN(F_AudioMasterGain) {
+    if (Audio_NoAudio) return;
+    Audio_SetListenerGain(0, QZGR(args, 0));
+}
+
+// The six music rows of an older interface: a deprecation line each.
+template <const char* kLine>
+void Deprecated(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) {
+    if (Audio_NoAudio) return;
+    TraceConsole->Output("%s", kLine);
+}
+constexpr char kPlayMusic[] = "audio_play_music :: deprecated function\n";
+constexpr char kStopMusic[] = "audio_stop_music :: deprecated function\n";
+constexpr char kPauseMusic[] = "audio_pause_music :: deprecated function\n";
+constexpr char kResumeMusic[] = "audio_resume_music :: deprecated function\n";
+constexpr char kMusicGain[] = "audio_music_gain :: deprecated function\n";
+BUILTIN(F_AudioMusicIsPlaying) {
+    if (Audio_NoAudio) return;
+    TraceConsole->Output("audio_music_is_playing :: deprecated function\n");
+    Result_SetReal(result, 0.0);
+}
+
+template <float (*F)(const AudioEmitter&)>
+void EmitterGetter(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    if (Audio_NoAudio) return;
+    const AudioEmitter* e = Audio_GetEmitter(QZGI32(args, 0));
+    Result_SetReal(result, e ? F(*e) : 0.0);
+}
+float EmitterX(const AudioEmitter& e) { return e.x; }
+float EmitterY(const AudioEmitter& e) { return e.y; }
+float EmitterZ(const AudioEmitter& e) { return e.z; }
+float EmitterVx(const AudioEmitter& e) { return e.vx; }
+float EmitterVy(const AudioEmitter& e) { return e.vy; }
+float EmitterVz(const AudioEmitter& e) { return e.vz; }
+
+BUILTIN(F_AudioSoundGetListenerMask) {
+    if (Audio_NoAudio) return;
+    Result_SetReal(result, static_cast<uint32_t>(Audio_GetVoiceListenerMask(QZGI32(args, 0))));
+}
+BUILTIN(F_AudioEmitterGetListenerMask) {
+    if (Audio_NoAudio) return;
+    Result_SetReal(result, static_cast<uint32_t>(Audio_GetEmitterListenerMask(QZGI32(args, 0))));
+}
+BUILTIN(F_AudioGetListenerMask) {
+    if (Audio_NoAudio) return;
+    Result_SetReal(result, static_cast<uint32_t>(Audio_ListenerMask));
+}
+BUILTIN(F_AudioSetListenerMask) {
+    if (Audio_NoAudio) return;
+    Audio_ListenerMask = QZGI32(args, 0);
+}
+BUILTIN(F_AudioGroupName) {
+    if (Audio_NoAudio) return;
+    Result_SetString(result, AudioGroup_GetName(QZGI32(args, 0)));
+}
+
+const BuiltinRow kSoundLibraryRows[] = {
+    {"sound_play", F_SoundPlay, 1, 0},
+    {"sound_loop", F_SoundLoop, 1, 0},
+    {"sound_stop", F_SoundStop, 1, 0},
+    {"sound_stop_all", F_SoundStopAll, 0, 0},
+    {"sound_isplaying", F_SoundIsPlaying, 1, 0},
+    {"sound_volume", F_SoundVolume, 2, 0},
+    {"sound_fade", F_SoundFade, 3, 0},
+    {"sound_pan", F_SoundPan, 2, 0},
+    {"sound_background_tempo", F_SoundBackgroundTempo, 1, 0},
+    {"sound_global_volume", F_SoundGlobalVolume, 1, 0},
+    {"sound_set_search_directory", F_SoundSetSearchDirectory, 1, 0},
+    {"sound_effect_set", F_SoundEffectSet, 2, 1},
+    {"sound_effect_chorus", F_SoundEffectChorus, 8, 1},
+    {"sound_effect_compressor", F_SoundEffectCompressor, 7, 1},
+    {"sound_effect_echo", F_SoundEffectEcho, 6, 1},
+    {"sound_effect_flanger", F_SoundEffectFlanger, 8, 1},
+    {"sound_effect_gargle", F_SoundEffectGargle, 3, 1},
+    {"sound_effect_equalizer", F_SoundEffectEqualizer, 4, 1},
+    {"sound_effect_reverb", F_SoundEffectReverb, 5, 1},
+    {"sound_3d_set_sound_position", F_Sound3dPosition, 4, 1},
+    {"sound_3d_set_sound_velocity", F_Sound3dVelocity, 4, 1},
+    {"sound_3d_set_sound_distance", F_Sound3dDistance, 3, 1},
+    {"sound_3d_set_sound_cone", F_Sound3dCone, 7, 1},
+    {"cd_init", F_AudioNotBuilt, 0, 1},
+    {"cd_present", F_AudioNotBuilt, 0, 1},
+    {"cd_number", F_AudioNotBuilt, 0, 1},
+    {"cd_playing", F_AudioNotBuilt, 0, 1},
+    {"cd_paused", F_AudioNotBuilt, 0, 1},
+    {"cd_track", F_AudioNotBuilt, 0, 1},
+    {"cd_length", F_AudioNotBuilt, 0, 1},
+    {"cd_track_length", F_AudioNotBuilt, 1, 1},
+    {"cd_position", F_AudioNotBuilt, 0, 1},
+    {"cd_track_position", F_AudioNotBuilt, 0, 1},
+    {"cd_play", F_AudioNotBuilt, 2, 1},
+    {"cd_stop", F_AudioNotBuilt, 0, 1},
+    {"cd_pause", F_AudioNotBuilt, 0, 1},
+    {"cd_resume", F_AudioNotBuilt, 0, 1},
+    {"cd_set_position", F_AudioNotBuilt, 1, 1},
+    {"cd_set_track_position", F_AudioNotBuilt, 1, 1},
+    {"cd_open_door", F_AudioNotBuilt, 0, 1},
+    {"cd_close_door", F_AudioNotBuilt, 0, 1},
+    {"MCI_command", F_AudioNotBuilt, 1, 1},
+    // Listener, emitters and falloff.
+    {"audio_listener_position", F_AudioListenerPosition, 3, 1},
+    {"audio_listener_velocity", F_AudioListenerVelocity, 3, 1},
+    {"audio_listener_orientation", F_AudioListenerOrientation, 6, 1},
+    {"audio_emitter_position", Audio<Audio_SetEmitterPosition>, 4, 1},
+    {"audio_emitter_velocity", Audio<Audio_SetEmitterVelocity>, 4, 1},
+    {"audio_system", F_AudioSystem, 0, 1},
+    {"audio_emitter_create", Audio<Audio_CreateEmitter>, 0, 1},
+    {"audio_emitter_free", Audio<Audio_FreeEmitter>, 1, 1},
+    // Playing and stopping.
+    {"audio_play_sound", Audio<Audio_PlaySoundSimple>, 3, 1},
+    {"audio_play_sound_on", Audio<Audio_PlaySoundOn>, 4, 1},
+    {"audio_play_sound_at", Audio<Audio_PlaySoundAt>, 9, 1},
+    {"audio_falloff_set_model", Audio<Audio_SetFalloffModel>, 1, 1},
+    {"audio_stop_sound", F_AudioStopSound, 1, 1},
+    {"audio_pause_sound", Audio<Audio_PauseSound>, 1, 1},
+    {"audio_resume_sound", Audio<Audio_ResumeSound>, 1, 1},
+    {"audio_pause_all", Audio<Audio_PauseAll>, 0, 1},
+    {"audio_resume_all", Audio<Audio_ResumeAll>, 0, 1},
+    {"audio_is_playing", Audio<Audio_IsPlaying>, 1, 1},
+    {"audio_is_paused", Audio<Audio_IsPaused>, 1, 1},
+    {"audio_exists", Audio<Audio_Exists>, 1, 1},
+    {"audio_master_gain", F_AudioMasterGain, 1, 1},
+    {"audio_emitter_exists", Audio<Audio_EmitterExists>, 1, 1},
+    {"audio_get_type", Audio<Audio_GetType>, 1, 1},
+    {"audio_emitter_gain", Audio<Audio_SetEmitterGain>, 2, 1},
+    {"audio_emitter_pitch", Audio<Audio_SetEmitterPitch>, 2, 1},
+    {"audio_emitter_falloff", Audio<Audio_SetEmitterFalloff>, 4, 1},
+    {"audio_channel_num", Audio<Audio_SetChannelCount>, 1, 1},
+    {"audio_play_music", Deprecated<kPlayMusic>, 2, 0},
+    {"audio_stop_music", Deprecated<kStopMusic>, 0, 1},
+    {"audio_pause_music", Deprecated<kPauseMusic>, 0, 1},
+    {"audio_resume_music", Deprecated<kResumeMusic>, 0, 1},
+    {"audio_music_is_playing", F_AudioMusicIsPlaying, 0, 1},
+    {"audio_music_gain", Deprecated<kMusicGain>, 2, 1},
+    {"audio_sound_gain", Audio<Audio_SetSoundGain>, 3, 1},
+    {"audio_sound_pitch", Audio<Audio_SetSoundPitch>, 2, 1},
+    {"audio_stop_all", F_AudioStopAll, 0, 1},
+    {"audio_sound_length", Audio<Audio_GetSoundLength>, 1, 1},
+    // Emitter, listener and sound getters.
+    {"audio_emitter_get_gain", Audio<Audio_GetEmitterGain>, 1, 1},
+    {"audio_emitter_get_pitch", Audio<Audio_GetEmitterPitch>, 1, 1},
+    {"audio_emitter_get_x", EmitterGetter<EmitterX>, 1, 1},
+    {"audio_emitter_get_y", EmitterGetter<EmitterY>, 1, 1},
+    {"audio_emitter_get_z", EmitterGetter<EmitterZ>, 1, 1},
+    {"audio_emitter_get_vx", EmitterGetter<EmitterVx>, 1, 1},
+    {"audio_emitter_get_vy", EmitterGetter<EmitterVy>, 1, 1},
+    {"audio_emitter_get_vz", EmitterGetter<EmitterVz>, 1, 1},
+    {"audio_listener_set_position", Audio<Audio_SetListenerPosition>, 4, 1},
+    {"audio_listener_set_velocity", Audio<Audio_SetListenerVelocity>, 4, 1},
+    {"audio_listener_set_orientation", Audio<Audio_SetListenerOrientation>, 7, 1},
+    {"audio_listener_get_data", Audio<Audio_GetListenerData>, 1, 1},
+    {"audio_set_master_gain", Audio<Audio_SetListenerGain>, 2, 1},
+    {"audio_get_master_gain", Audio<Audio_GetListenerGain>, 1, 1},
+    {"audio_sound_get_gain", Audio<Audio_GetSoundGain>, 1, 1},
+    {"audio_sound_get_pitch", Audio<Audio_GetSoundPitch>, 1, 1},
+    {"audio_get_name", Audio<Audio_GetName>, 1, 1},
+    {"audio_sound_set_track_position", Audio<Audio_SetTrackPosition>, 2, 1},
+    {"audio_sound_get_track_position", Audio<Audio_GetTrackPos>, 1, 1},
+    // Audio groups.
+    {"audio_group_load", F_AudioNotBuilt, 1, 0},
+    {"audio_group_unload", F_AudioNotBuilt, 1, 0},
+    {"audio_group_is_loaded", Audio<AudioGroup_IsLoaded>, 1, 0},
+    {"audio_group_load_progress", Audio<AudioGroup_Progress>, 1, 0},
+    {"audio_group_name", F_AudioGroupName, 1, 0},
+    {"audio_group_stop_all", Audio<Audio_StopGroup>, 1, 0},
+    {"audio_group_set_gain", Audio<Audio_SetGroupGain>, 3, 0},
+    // Buffer sounds, queues, recording.
+    {"audio_create_buffer_sound", F_AudioNotBuilt, 6, 0},
+    {"audio_free_buffer_sound", F_AudioNotBuilt, 1, 0},
+    {"audio_create_play_queue", F_AudioNotBuilt, 3, 0},
+    {"audio_free_play_queue", F_AudioNotBuilt, 1, 0},
+    {"audio_queue_sound", F_AudioNotBuilt, 4, 0},
+    {"audio_start_recording", F_AudioNotBuilt, 1, 0},
+    {"audio_stop_recording", F_AudioNotBuilt, 1, 0},
+    {"audio_get_recorder_count", F_AudioNotBuilt, 0, 0},
+    {"audio_get_recorder_info", F_AudioNotBuilt, 1, 0},
+    // Listener masks.
+    {"audio_sound_get_listener_mask", F_AudioSoundGetListenerMask, 1, 1},
+    {"audio_sound_set_listener_mask", Audio<Audio_SetVoiceListenerMask>, 2, 1},
+    {"audio_emitter_get_listener_mask", F_AudioEmitterGetListenerMask, 1, 1},
+    {"audio_emitter_set_listener_mask", Audio<Audio_SetEmitterListenerMask>, 2, 1},
+    {"audio_get_listener_mask", F_AudioGetListenerMask, 0, 1},
+    {"audio_set_listener_mask", F_AudioSetListenerMask, 1, 1},
+    {"audio_get_listener_info", Audio<Audio_GetListenerInfo>, 1, 1},
+    {"audio_get_listener_count", Audio<Audio_GetListenerCount>, 0, 1},
+    // Sync groups, streams, debugging.
+    {"audio_create_sync_group", F_AudioNotBuilt, 1, 0},
+    {"audio_destroy_sync_group", F_AudioNotBuilt, 1, 0},
+    {"audio_play_in_sync_group", F_AudioNotBuilt, 4, 0},
+    {"audio_start_sync_group", F_AudioNotBuilt, 1, 0},
+    {"audio_pause_sync_group", F_AudioNotBuilt, 1, 0},
+    {"audio_resume_sync_group", F_AudioNotBuilt, 1, 0},
+    {"audio_stop_sync_group", F_AudioNotBuilt, 1, 0},
+    {"audio_sync_group_get_track_pos", F_AudioNotBuilt, 1, 0},
+    {"audio_sync_group_debug", F_AudioNotBuilt, 1, 0},
+    {"audio_sync_group_is_playing", F_AudioNotBuilt, 1, 0},
+    {"audio_create_stream", F_AudioNotBuilt, 1, 0},
+    {"audio_destroy_stream", F_AudioNotBuilt, 1, 0},
+    {"audio_debug", F_AudioNotBuilt, 1, 0},
+};
+
+}  // namespace
+
+void RegisterSoundBuiltins() {
+    Builtin_AddRows(kSoundLibraryRows);
 }

@@ -105,7 +105,7 @@ struct AreaChunk {
 };
 constexpr AreaChunk kAreaChunks[] = {
     {Tag::EXTN, EXTN_Load, Extension_Init}, {Tag::SOND, SOND_Load, Sound_Init},
-    {Tag::AUDO, AUDO_Load, Audio_Init},     {Tag::AGRP, AGRP_Load, AudioGroup_Init},
+    {Tag::AUDO, AUDO_Load, Audio_ClearData},     {Tag::AGRP, AGRP_Load, AudioGroup_Init},
     {Tag::SPRT, SPRT_Load, Sprite_Init},    {Tag::BGND, BGND_Load, Background_Init},
     {Tag::PATH, PATH_Load, Path_Init},      {Tag::SHDR, SHDR_Load, Shader_Init},
     {Tag::FONT, FONT_Load, Font_Init},

@@ -79,6 +79,7 @@
 #include "Files/Runner/Runner_Load.h"
 #include "Files/Runner/Runner_Main.h"
 #include "Files/Script/Script_Main.h"
+#include "Files/Sound/Sound.h"
 #include "Files/Script/TimeLine_Main.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Sprite/Sprite_PNG.h"
@@ -269,6 +270,8 @@ constexpr AreaReset kAreas[] = {
     {"game data: the file and its reader", RunnerLoad_FreeGameData, Lifetime::Run},
     {"options", Options_ResetAll, Lifetime::Run},
     {"language", Language_Free, Lifetime::Run},
+    // The sound hardware quits; the sounds point into the game data's file.
+    {"sound", Sound_Reset, Lifetime::Run},
     {"sprites", FreeSprites, Lifetime::Run},
     {"backgrounds", FreeBackgrounds, Lifetime::Run},
     {"fonts", FreeFonts, Lifetime::Run},

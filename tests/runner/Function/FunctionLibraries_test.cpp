@@ -71,10 +71,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 1423, 17959021655823475978ull},
-        {true, 800, 1407, 13712965724428169859ull},
-        {false, 700, 1422, 917586962521262586ull},
-        {true, 700, 1406, 13419580550488537815ull},
+        {false, 800, 1558, 14681445375758710437ull},
+        {true, 800, 1542, 8117590450682491526ull},
+        {false, 700, 1557, 18072057867468843861ull},
+        {true, 700, 1541, 2058450443004385426ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -101,6 +101,11 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("draw_enable_swf_aa"), IdOf("surface_copy_part") + 1);
         // The one row of "3D.." so far, just before "Misc..".
         EXPECT_EQ(IdOf("draw_texture_flush") + 1, IdOf("event_perform"));
+        // "Sound.." follows "DS..": 42 legacy rows, then the 93 audio rows; "Buffers.." follows.
+        EXPECT_EQ(IdOf("ds_grid_sort") + 1, IdOf("sound_play"));
+        EXPECT_EQ(IdOf("sound_play") + 42, IdOf("audio_listener_position"));
+        EXPECT_EQ(IdOf("audio_listener_position") + 92, IdOf("audio_debug"));
+        EXPECT_EQ(IdOf("audio_debug") + 1, IdOf("buffer_create"));
         // "Game..": motion with the motion grids, the queries, the instances and rooms, the game
         // saves, then the transitions and sleep; "Misc.." opens with the events and variables.
         EXPECT_EQ(IdOf("mp_potential_settings") + 1, IdOf("move_random"));
@@ -122,7 +127,6 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("network_create_socket") + 14, IdOf("network_set_config"));
         EXPECT_EQ(IdOf("network_set_config") + 1, IdOf("vertex_format_begin"));
         // "Buffers..": 35 rows from buffer_create, then "Networking..".
-        EXPECT_EQ(IdOf("ds_grid_sort") + 1, IdOf("buffer_create"));
         EXPECT_EQ(IdOf("buffer_create") + 34, IdOf("buffer_copy_from_vertex_buffer"));
         EXPECT_EQ(IdOf("buffer_copy_from_vertex_buffer") + 1, IdOf("network_create_socket"));
         // Base64 and the digests stand among the platform services after the pause rows.

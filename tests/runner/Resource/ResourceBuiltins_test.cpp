@@ -1,4 +1,7 @@
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,7 +12,10 @@
 #include "Files/Path/Path_Class.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Table.h"
+#include "Files/IO/IO_LoadSave.h"
+#include "Files/Sound/Sound.h"
 #include "runner/Resource/ResourceTestSupport.h"
+#include "support/SoundFixtures.h"
 
 namespace {
 using restest::Call;
@@ -317,6 +323,9 @@ TEST_F(ResourceBuiltins, RoomDefinitionsChange) {
 }
 
 TEST_F(ResourceBuiltins, AssetTypesFollowTheirSearchOrder) {
+    gamedata::Sound boom;
+    boom.name = "snd_boom";
+    game.sounds = {boom};
     Ready();
     const int32_t background = Background_CreateEmpty();
     (void)background;
@@ -324,9 +333,9 @@ TEST_F(ResourceBuiltins, AssetTypesFollowTheirSearchOrder) {
         const char* name;
         double type;
     };
-    // No sound exists until the audio engine is built (Sound.h): a sound's name is no asset; nor
-    // are shaders built yet (Shader.h): "sh_glow" names no asset.
-    for (const Case& c : {Case{"shared", 0}, Case{"obj_b", 0}, Case{"snd_boom", -1}, Case{"mus_theme", -1},
+    // A sound's name is a sound asset ("mus_theme" names none); shaders are not built yet
+    // (Shader.h): "sh_glow" names no asset.
+    for (const Case& c : {Case{"shared", 0}, Case{"obj_b", 0}, Case{"snd_boom", 2}, Case{"mus_theme", -1},
                           Case{"__newbackground0", 4}, Case{"pth", 5}, Case{"tl", 8}, Case{"scr", 6},
                           Case{"rm", 3}, Case{"sh_glow", -1}, Case{"Shared", -1}})
         EXPECT_EQ(Num("asset_get_type", {c.name}), c.type) << c.name;
@@ -361,23 +370,54 @@ TEST_F(ResourceBuiltins, PathsAreEditedAndMeasured) {
     EXPECT_EQ(Num("path_get_number", {0}), 0);
 }
 
-// Until the audio engine is built (Sound.h) no legacy sound exists: the built-ins give their
-// answers for a missing sound, and additions fail.
-TEST_F(ResourceBuiltins, LegacySoundsWithoutTheAudioEngine) {
+// The legacy sound table (the game's options leave the audio engine off): the sounds the game
+// data names, additions from files, replacements and deletions.
+TEST_F(ResourceBuiltins, LegacySoundTable) {
+    gamedata::Sound boom, none;
+    boom.name = "snd_boom";
+    boom.kind = 1;
+    boom.groupOrPreload = 1;  // preload
+    none.present = false;
+    game.sounds = {none, none, boom};
     Ready();
-    EXPECT_EQ(Num("sound_exists", {2}), 0);
-    EXPECT_EQ(Text("sound_get_name", {2}), "<undefined>");
-    EXPECT_EQ(Num("sound_get_kind", {2}), -1);
-    EXPECT_EQ(Num("sound_get_preload", {2}), 0);
+    ASSERT_TRUE(Sound_Prepare());  // the hardware, as the start does
+    EXPECT_EQ(Num("sound_exists", {2}), 1);
+    EXPECT_EQ(Num("sound_exists", {0}), 0);
+    EXPECT_EQ(Text("sound_get_name", {2}), "snd_boom");
+    EXPECT_EQ(Num("sound_get_kind", {2}), 1);
+    EXPECT_EQ(Num("sound_get_preload", {2}), 1);
+    // A missing file: -1, and its slot stays behind holding a cleared sound.
     EXPECT_EQ(Num("sound_add", {"boom.wav", 1, 1}), -1);
+    EXPECT_EQ(Num("sound_get_kind", {3}), -1);
+    // A WAV file in a bundle folder of its own.
+    char folder[] = "/tmp/soundadd_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    LoadSave_SetBundleRoot(folder);
+    const std::vector<uint8_t> wav = soundfixture::SineWav(8000, 800, 440.0, 8000.0);
+    const std::string path = std::string(folder) + "/beep.wav";
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(wav.data(), 1, wav.size(), f);
+    fclose(f);
+    EXPECT_EQ(Num("sound_add", {"beep.wav", 0, 1}), 4);
+    EXPECT_EQ(Text("sound_get_name", {4}), "beep.wav");
+    EXPECT_NE(Sound_Sample(4), nullptr) << "preloaded: its sample is made at once";
+    EXPECT_EQ(Num("sound_replace", {2, "beep.wav", 0, 0}), 1);
+    EXPECT_EQ(Text("sound_get_name", {2}), "snd_boom");
+    EXPECT_EQ(Num("sound_get_kind", {2}), 0);
+    EXPECT_EQ(Num("sound_get_preload", {2}), 0);
+    EXPECT_EQ(Num("sound_delete", {2}), 1);
+    EXPECT_EQ(Num("sound_exists", {2}), 0);
     EXPECT_EQ(Num("sound_delete", {2}), 0);
     EXPECT_EQ(TakeReports(), std::vector<std::string>{"Trying to delete non-existing sound."});
 
     // With the new audio system the legacy edits leave the result alone and do nothing.
     Option_NewAudio = true;
-    EXPECT_EQ(Call("sound_delete", {2}).kind(), ValueKind::Undefined);
+    EXPECT_EQ(Call("sound_delete", {4}).kind(), ValueKind::Undefined);
     EXPECT_EQ(Call("sound_add", {"x.wav", 0, 0}).kind(), ValueKind::Undefined);
     Option_NewAudio = false;
+    remove(path.c_str());
+    rmdir(folder);
 }
 
 }  // namespace

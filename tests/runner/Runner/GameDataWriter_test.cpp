@@ -131,3 +131,63 @@ TEST(GameDataWriterTest, AssetRecordsSitWhereTheirReadersLook) {
     EXPECT_EQ(c.Word(texture), 0u);
     EXPECT_EQ(d[c.Word(texture + 4) + 4], 1);  // the second texture's fifth byte
 }
+
+TEST(GameDataWriterTest, SoundRecordsAudioEntriesAndGroupsSitWhereTheirReadersLook) {
+    gamedata::GameData g = SampleGame();
+    gamedata::Sound s;
+    s.name = "snd";
+    s.kind = 103;
+    s.fileName = "snd.ogg";
+    s.effects = 2;
+    s.volume = 0.5f;
+    s.pan = -1;
+    s.groupOrPreload = 1;
+    s.audio = 1;
+    gamedata::Sound none;
+    none.present = false;
+    g.sounds = {none, s};
+    g.audioGroups = {"audiogroup_default", "music"};
+    g.audio = {{}, {1, 2, 3, 4, 5}};
+    std::string error;
+    std::vector<uint8_t> d = gamedata::Write(g, &error);
+    ASSERT_TRUE(error.empty()) << error;
+    Chunks c(d);
+    EXPECT_EQ(c.Entry("SOND", 0), 0u);
+    const uint32_t sound = c.Entry("SOND", 1);
+    EXPECT_EQ(c.Text(c.Word(sound)), "snd");
+    EXPECT_EQ(c.Word(sound + 4), 103u);
+    EXPECT_EQ(c.Text(c.Word(sound + 8)), ".wav");
+    EXPECT_EQ(c.Text(c.Word(sound + 12)), "snd.ogg");
+    EXPECT_EQ(c.Word(sound + 16), 2u);
+    EXPECT_EQ(c.Real(sound + 20), 0.5f);
+    EXPECT_EQ(c.Real(sound + 24), -1.0f);
+    EXPECT_EQ(c.Word(sound + 28), 1u);
+    EXPECT_EQ(c.Word(sound + 32), 1u);
+    EXPECT_EQ(c.Word(c.Data("AUDO")), 2u);
+    EXPECT_EQ(c.Entry("AUDO", 0), 0u);  // an empty image: no entry
+    const uint32_t entry = c.Entry("AUDO", 1);
+    EXPECT_EQ(c.Word(entry), 5u);
+    EXPECT_EQ(d[entry + 4 + 4], 5);
+    EXPECT_EQ(c.Text(c.Word(c.Entry("AGRP", 1))), "music");
+
+    // What cannot be written.
+    struct Case {
+        const char* what;
+        void (*change)(gamedata::GameData&);
+    } cases[] = {
+        {"a missing audio entry", [](gamedata::GameData& x) { x.sounds[1].audio = 2; }},
+        {"sounds and a raw SOND chunk", [](gamedata::GameData& x) {
+             gamedata::RawChunk raw;
+             raw.tag = "SOND";
+             raw.bytes = {0, 0, 0, 0};
+             x.extensions.push_back(raw);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        gamedata::GameData bad = g;
+        k.change(bad);
+        EXPECT_TRUE(gamedata::Write(bad, &error).empty());
+        EXPECT_FALSE(error.empty());
+    }
+}

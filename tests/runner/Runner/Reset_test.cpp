@@ -1,6 +1,7 @@
 // The one reset list: after a loaded game and a world in play, Runtime_ResetAll leaves every table
 // empty and every global at its first value; the end of a run (Runtime_ResetRun) releases the same
 // things but keeps what a chained game's restart needs.
+#include <AL/alc.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -25,8 +26,11 @@
 #include "Files/Run/Run_Timing.h"
 #include "Files/Runner/Runner_Main.h"
 #include "Files/Runner/Runner_Reset.h"
+#include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/Sound.h"
 #include "runner/Run/Run_TestClock.h"
 #include "runner/World/WorldTestSupport.h"
+#include "support/SoundFixtures.h"
 
 namespace {
 
@@ -35,7 +39,15 @@ protected:
     // A loaded game with a room entered, and a little of everything else the areas hold.
     void Play() {
         game = SampleGame();
+        game.options.flags |= 0x4;  // the audio engine, with one sound playing on an emitter
+        gamedata::Sound sound;
+        sound.name = "snd";
+        sound.audio = 0;
+        game.sounds = {sound};
+        game.audio = {soundfixture::SineWav(8000, 800, 440.0, 8000.0)};
         ASSERT_TRUE(Load(game)) << GameData_File.Error();
+        ASSERT_TRUE(Sound_Prepare());
+        ASSERT_GT(Audio_PlaySoundOn(Audio_CreateEmitter(), 0, 1, 1), kFirstVoiceId);
         BuildObjectEventLists();
         Room_StartFirst();
         ASSERT_NE(CurrentRoom, nullptr);
@@ -68,7 +80,11 @@ protected:
                 {"buffer group", Buffer_AsyncGroupOpen()},
                 {"texture", Texture_Exists(texture)},
                 {"comparison epsilon", ComparisonEpsilon != COMPARISON_EPSILON_DEFAULT},
-                {"pending room", PendingRoom != ROOM_NONE}};
+                {"pending room", PendingRoom != ROOM_NONE},
+                {"sounds", Audio_AssetCount() != 0},
+                {"voices", !Audio_Voices().empty()},
+                {"emitters", Audio_EmitterSlots() != 0},
+                {"sound device", alcGetCurrentContext() != nullptr}};
     }
     static void ExpectNoneHeld(const std::vector<std::pair<const char*, bool>>& held) {
         for (const auto& [name, stillHeld] : held)
