@@ -10,6 +10,7 @@
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_Draw.h"
 #include "Files/Function/Function_File.h"
+#include "Files/Function/Function_Graphics3D.h"
 #include "Files/Function/Function_Input.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Motion.h"
@@ -40,16 +41,16 @@ const Library kLibraries[] = {
     {"File..", {FileBuiltins_Register}},
     {"Resource..", {ResourceFunctions_Register}},
     {"Interaction..", {Function_Input_Register}},
-    {"3D..", {}},
+    {"3D..", {Graphics3DFunctions_Register}},
     {"Particle..", {}},
     {"Misc..", {DateFunctions_Register}},
     {"DS..", {RegisterDataStructureFunctions}},
     {"Sound..", {}},
     {"Physics..", {}},
     {"Gamepad..", {}},
-    {"Buffers..", {}},
+    {"Buffers..", {VertexBuilderFunctions_Register}},
     {"Networking..", {}},
-    {"Shaders..", {RegisterVertexFormatBuiltins}},
+    {"Shaders..", {RegisterVertexFormatBuiltins, ShaderFunctions_Register}},
     {"Quexo..", {}},
     {"Fini\n", {}},
 };

@@ -66,10 +66,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 792, 7280305223624504946ull},
-        {true, 800, 777, 5841666149929695754ull},
-        {false, 700, 791, 6462400921304798754ull},
-        {true, 700, 776, 1695360832719231354ull},
+        {false, 800, 882, 13131726487090306008ull},
+        {true, 800, 883, 16752298172920090313ull},
+        {false, 700, 881, 15274451001729723560ull},
+        {true, 700, 882, 11227076385792304249ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -86,7 +86,13 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         // The HTTP rows stand between the ini and the JSON rows of the file library.
         EXPECT_EQ(IdOf("ini_section_delete") + 1, IdOf("http_post_string"));
         EXPECT_EQ(IdOf("http_request") + 1, IdOf("json_encode"));
-        EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "vertex_format_delete");
+        // The 3-D library fills "3D.."; the vertex builder is "Buffers.."; the shader rows follow
+        // the vertex formats at the end.
+        EXPECT_EQ(IdOf("mouse_wait") + 1, IdOf("matrix_get"));
+        EXPECT_EQ(IdOf(c.version2 ? "draw_get_lighting" : "d3d_light_enable") + 1, IdOf("date_current_datetime"));
+        EXPECT_EQ(IdOf("vertex_create_buffer") + 1, IdOf("vertex_create_buffer_ext"));
+        EXPECT_EQ(IdOf("vertex_format_delete") + 1, IdOf("shader_set"));
+        EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "shaders_are_supported");
     }
 }
 
