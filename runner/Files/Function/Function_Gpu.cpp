@@ -349,8 +349,9 @@ BUILTIN(F_GpuSetState) {
         bool done = false;
         for (int32_t index : kStateKeys) {
             if (strcmp(key, GPUState_RenderStateKey(index)) != 0) continue;
+            // Read through 64 bits: a stored colour (0xAARRGGBB) is above the 32-bit signed range.
             uint32_t v = GPUState_RenderStateIsFloat(index) ? FloatBits(QZGF(&e->value, 0))
-                                                            : static_cast<uint32_t>(QZGI32(&e->value, 0));
+                                                            : static_cast<uint32_t>(QZGI64(&e->value, 0));
             S().SetRenderState(index, v);
             done = true;
             break;

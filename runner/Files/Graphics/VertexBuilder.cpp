@@ -102,6 +102,8 @@ void VertexBuffer_Submit(VertexBuffer* b, int32_t primitive, CTexture* texture) 
         int32_t n = std::min(chunk, b->vertexCount - first);
         void* memory = GR_Batch_AllocVertices(primitive, texture, format, n);
         memcpy(memory, b->data + static_cast<size_t>(first) * stride, static_cast<size_t>(n) * stride);
+        // Each chunk is its own draw: the batch would otherwise join them past the limits.
+        GraphicsFlush();
     }
 }
 

@@ -82,7 +82,7 @@ protected:
     std::string TakeError(bool* fatal = nullptr) {
         const char* text = Error_GetLastErrorText();
         std::string out = text ? text : "";
-        if (fatal) *fatal = out.rfind("FATAL ", 0) == 0;
+        if (fatal) *fatal = ErrorAborting;
         Error_ResetReportState();
         return out;
     }
