@@ -163,6 +163,24 @@ void GameDataSeeds() {
     v2.header.major = 2;
     v2.header.gameSpeed = 30;
     Put("gamedata", "version2.win", gd::Write(v2));
+
+    // Shader records: both GLSL pairs, an empty slot, and one without a pixel program.
+    gd::GameData shaders = SmallGame();
+    gd::Shader sh;
+    sh.name = "sh_crt";
+    sh.glslVertex = "attribute vec3 in_Position;\nuniform mat4 wq_Matrices[5];\nvoid main() {}\n";
+    sh.glslFragment = "uniform vec4 u_crt_sizes;\nuniform bool border;\nvoid main() {}\n";
+    sh.glslesVertex = sh.glslVertex;
+    sh.glslesFragment = sh.glslFragment;
+    sh.attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
+    gd::Shader empty;
+    empty.present = false;
+    gd::Shader half = sh;
+    half.name = "sh_half";
+    half.glslFragment.clear();
+    half.glslesFragment.clear();
+    shaders.shaders = {sh, empty, half};
+    Put("gamedata", "shaders.win", gd::Write(shaders));
 }
 
 // ---- Images ----

@@ -44,7 +44,7 @@ struct CShader {
     uint32_t blobs[4][2] = {};    // (offset, size) of the precompiled programs, kept unused
     uint32_t further[2] = {};     // the two offsets of version 2 and later, kept unused
     std::vector<std::string> attributes;
-    // Null when the shader is usable.
+    // Empty when the shader is usable.
     std::string error;
     bool failed = false;
     int32_t failedStage = 0;  // 0 vertex, 1 fragment
@@ -67,11 +67,9 @@ bool Shader_Exists(int32_t index);
 // The index of the first shader with exactly that name, or -1.
 int32_t Shader_Find(const char* name);
 
-// Compiles on the current device (false without one); fills the uniform table. Called by the
-// load for every record, and again for every shader once a device exists.
+// Compiles on the current device (false without one); fills the uniform table. The load calls it
+// for every record (the device exists by then).
 bool Shader_Compile(CShader* shader);
-// Compiles every shader that has no program yet (after the device is made).
-void Shader_CompileAll();
 
 // Selection: the wanted shader (null: none) and, when it differs from the one in force, the
 // switch: flush, bind, feed the built-in uniforms.

@@ -290,11 +290,6 @@ bool Shader_Compile(CShader* s) {
     return true;
 }
 
-void Shader_CompileAll() {
-    for (CShader* s : g_shaders.table)
-        if (s && !s->native) Shader_Compile(s);
-}
-
 void Shader_SetPending(CShader* shader) {
     g_shaders.pending = shader;
     g_shaders.changed = g_shaders.pending != g_shaders.current;
@@ -323,6 +318,7 @@ void Shader_Apply() {
         return;
     }
     if (s->failed) {
+        if (device) device->SetShader(nullptr);
         ReportFailed(s);
         return;
     }

@@ -66,7 +66,11 @@ TEST_F(GpuBuiltins, SwitchesAndTheirGetters) {
     EXPECT_EQ(Real("gpu_get_zwriteenable"), 1);
     Call("gpu_set_zfunc", {4});
     EXPECT_EQ(Real("gpu_get_zfunc"), 4);
+    GPUState before = g_GPUState;
     Call("gpu_set_texfilter_ext", {9, 1});  // silently nothing
+    for (int stage = 0; stage < GPU_SAMPLER_STAGES; ++stage)
+        for (int kind = 0; kind < GPU_SAMPLER_KINDS; ++kind)
+            EXPECT_EQ(g_GPUState.GetSamplerState(stage, kind), before.GetSamplerState(stage, kind));
     Call("gpu_set_texrepeat_ext", {2, 1});
     EXPECT_EQ(Real("gpu_get_texrepeat_ext", {2}), 1);
     EXPECT_EQ(Real("gpu_get_texrepeat_ext", {9}), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "Files/Graphics/Graphics_Lights.h"
@@ -91,6 +92,40 @@ TEST_F(ShaderTest, RecordsLoadWithEveryNameAndSource) {
     EXPECT_EQ(Shader_Find("sh_b"), 1);
     EXPECT_EQ(Real("shader_is_compiled", {0}), 1);
     EXPECT_EQ(Real("shaders_are_supported"), 1);
+}
+
+TEST_F(ShaderTest, AMalformedRecordFailsTheLoad) {
+    gd::GameData game = SampleGame();
+    game.shaders = {MakeShader("sh_a", kVertex, kPixel)};
+    data = gd::Write(game);
+    // The record is the last thing in its chunk: its attribute count is the word before the one
+    // attribute's name.
+    uint32_t at = 8, shdr = 0, length = 0;
+    while (at + 8 <= data.size()) {
+        length = GameData_LoadU32(&data[at + 4]);
+        if (memcmp(&data[at], "SHDR", 4) == 0) {
+            shdr = at + 8;
+            break;
+        }
+        at += 8 + length;
+    }
+    ASSERT_NE(shdr, 0u);
+    struct Case {
+        const char* what;
+        uint32_t offsetFromEnd;  // of the word patched, from the chunk's end
+        uint32_t value;
+    } cases[] = {
+        {"an attribute count past the record", 8, 0x40000000u},
+        {"an attribute name outside the file", 4, 0xFFFFFFF0u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = data;
+        GameData_StoreU32(&bytes[shdr + length - c.offsetFromEnd], c.value);
+        ASSERT_TRUE(GameData_PrePass(bytes.data(), static_cast<uint32_t>(bytes.size())));
+        EXPECT_FALSE(GameData_ProcessChunks(bytes.data(), static_cast<uint32_t>(bytes.size())));
+        EXPECT_EQ(Shader_GetCount(), 0);
+    }
 }
 
 TEST_F(ShaderTest, AMissingPixelSourceIsAnInvalidShader) {
