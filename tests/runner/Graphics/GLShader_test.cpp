@@ -18,6 +18,7 @@
 #include "Files/Graphics/Graphics_Primitives.h"
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_TextureSlots.h"
+#include "Files/Graphics_API/DeviceCore.h"
 #include "Files/Graphics_API/Device_Display.h"
 #include "Files/Graphics_API/GPUState.h"
 #include "Files/Graphics_API/VertexBatcher.h"
@@ -213,6 +214,44 @@ TEST_F(GLShaderTest, AQuadThroughAShaderShowsItsUniforms) {
     ExpectNear(At(px, 6, 3), kBlack, "right of the quad");
     ExpectNear(At(px, 10, 3), 0xFFFFFFFFu, "after the reset");
     EXPECT_TRUE(BuiltinErrors().empty());
+    // A texture bound to a stage by id; -1 unbinds it.
+    auto* core = dynamic_cast<DeviceCore*>(g_GfxDevice);
+    ASSERT_NE(core, nullptr);
+    Call("texture_set_stage", {2, slot});
+    EXPECT_NE(core->boundTextures[2], nullptr);
+    Call("texture_set_stage", {2, -1});
+    EXPECT_EQ(core->boundTextures[2], nullptr);
+}
+
+TEST_F(GLShaderTest, AttributesTakeTheElementOfTheirUsage) {
+    Start(16, 16);
+    // The attributes listed in another order than the batch's layout (position, colour, texture).
+    const char* vertex = R"(#version 120
+attribute vec2 in_TextureCoord;
+attribute vec4 in_Colour;
+attribute vec3 in_Position;
+uniform mat4 wq_Matrices[5];
+varying vec4 v_colour;
+void main() {
+    gl_Position = wq_Matrices[4] * vec4(in_Position, 1.0);
+    v_colour = in_Colour + vec4(in_TextureCoord * 0.0, 0.0, 0.0);
+}
+)";
+    const char* pixel = "#version 120\nvarying vec4 v_colour;\nvoid main() { gl_FragColor = v_colour; }\n";
+    gd::Shader s;
+    s.name = "sh_colour";
+    s.glslVertex = vertex;
+    s.glslFragment = pixel;
+    s.attributes = {"in_TextureCoord", "in_Colour", "in_Position"};
+    LoadShaders({s});
+    ASSERT_TRUE(Shader_Get(0)->error.empty()) << Shader_Get(0)->error;
+    Call("shader_set", {0});
+    GR_Draw_SetColour(0x00FFFF);  // yellow
+    GR_Draw_Rectangle(4, 4, 9, 9, false);
+    Call("shader_reset");
+    std::vector<uint32_t> px = Screen();
+    ExpectNear(At(px, 6, 6), 0xFFFFFF00u, "the vertex colour, through the shader");
+    ExpectNear(At(px, 12, 12), kBlack, "outside");
 }
 
 TEST_F(GLShaderTest, TheGamesCrtShaderDrawsTheReviewedFrame) {

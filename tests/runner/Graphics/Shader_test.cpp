@@ -327,6 +327,7 @@ TEST_F(ShaderTest, TexelSizesAreOneOverTheTextureSides) {
     EXPECT_DOUBLE_EQ(Real("texture_get_texel_width", {slot}), 1.0 / 256);
     EXPECT_DOUBLE_EQ(Real("texture_get_texel_height", {slot}), 1.0 / 64);
     EXPECT_EQ(Real("texture_get_texel_width", {-1}), 1);
+
     EXPECT_EQ(Real("texture_get_texel_height", {slot + 7}), 1);
 }
 

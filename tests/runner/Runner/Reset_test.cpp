@@ -23,6 +23,9 @@
 #include "Files/Run/Run_Timing.h"
 #include "Files/Runner/Runner_Main.h"
 #include "Files/Runner/Runner_Reset.h"
+#include "Files/Graphics/Graphics_Lights.h"
+#include "Files/Graphics/VertexBuilder.h"
+#include "Files/Shader/Shader.h"
 #include "runner/Run/Run_TestClock.h"
 #include "runner/World/WorldTestSupport.h"
 
@@ -33,6 +36,11 @@ protected:
     // A loaded game with a room entered, and a little of everything else the areas hold.
     void Play() {
         game = SampleGame();
+        gamedata::Shader shader;
+        shader.name = "sh_probe";
+        shader.glslVertex = "void main() {}";
+        shader.glslFragment = "void main() {}";
+        game.shaders = {shader};
         ASSERT_TRUE(Load(game)) << GameData_File.Error();
         BuildObjectEventLists();
         Room_StartFirst();
@@ -41,6 +49,8 @@ protected:
         map = DsMap_CreateFromPairs({{"k", 1, nullptr}});
         buffer = Buffer_Create(16, 1, 1);
         texture = Texture_Create(4, 4);
+        vertexBuffer = VertexBuffer_Create(256);
+        GR_Light_DefineAmbient(0x123456);
         ComparisonEpsilon = 0.5;
         PendingRoom = 1;
         ScriptErrorPending = true;
@@ -60,6 +70,9 @@ protected:
                 {"data structure", DsMap_Get(map) != nullptr},
                 {"buffer", Buffer_Get(buffer) != nullptr},
                 {"texture", Texture_Exists(texture)},
+                {"shaders", Shader_GetCount() != 0},
+                {"user vertex buffer", VertexBuffer_Get(vertexBuffer) != nullptr},
+                {"lights", g_Lights.ambient != 0xFFFFFFFFu},
                 {"comparison epsilon", ComparisonEpsilon != COMPARISON_EPSILON_DEFAULT},
                 {"pending room", PendingRoom != ROOM_NONE}};
     }
@@ -68,7 +81,7 @@ protected:
             EXPECT_FALSE(stillHeld) << name;
     }
 
-    int32_t map = -1, buffer = -1, texture = -1;
+    int32_t map = -1, buffer = -1, texture = -1, vertexBuffer = -1;
 };
 
 TEST_F(ResetList, ResetAllReleasesEveryAreaAndTakesBackWhatWasHandedOver) {
