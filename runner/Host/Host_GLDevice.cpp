@@ -158,6 +158,19 @@ int FixedLocation(const GLAttribute& a) {
     }
 }
 
+// The location of a game shader's input that reads the attribute (element `position` of the
+// layout), or -1 when none does.
+int ShaderLocation(const GLProgram& p, const GLAttribute& a, int32_t position) {
+    bool anyUsage = false;
+    int32_t usage = a.usage == GFX_DECLUSAGE_POSITIONT ? static_cast<int32_t>(GFX_DECLUSAGE_POSITION) : a.usage;
+    for (size_t i = 0; i < p.attributes.size(); ++i) {
+        if (p.attributes[i].usage < 0) continue;
+        anyUsage = true;
+        if (p.attributes[i].usage == usage && p.attributes[i].index == a.usageIndex) return static_cast<int>(i);
+    }
+    return anyUsage ? -1 : position;
+}
+
 // The texture-stage argument as the emulation reads it: 2 the texel, anything else the diffuse.
 uint32_t StageArg(uint32_t v, uint32_t fallback) {
     return v <= GFX_TA_TEXTURE ? v : fallback;
@@ -580,13 +593,14 @@ GfxResult GLBackend::Draw(const GfxDraw& d) {
     glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertexCount) * d.stride, d.vertices,
                  GL_STREAM_DRAW);
-    // Attribute locations: element i feeds input i of a game shader; the fixed-function programs
-    // take position 0, normal 1, colour 2 and texture coordinates 3.
+    // Attribute locations: a game shader's inputs take the element of their usage (by position in
+    // the layout when no input names a usage); the fixed-function programs take position 0,
+    // normal 1, colour 2 and texture coordinates 3.
     GLProgram* shader = s.shader ? static_cast<GLProgram*>(s.shader->program) : nullptr;
     uint32_t enabled = 0;
     for (int32_t i = 0; i < count; ++i) {
         const GLAttribute& a = attributes[i];
-        int location = shader ? i : FixedLocation(a);
+        int location = shader ? ShaderLocation(*shader, a, i) : FixedLocation(a);
         if (location < 0) continue;
         enabled |= 1u << location;
         glEnableVertexAttribArray(static_cast<GLuint>(location));

@@ -47,8 +47,17 @@ struct GLShaderConstantSlot {
     bool dirty = false;
 };
 
+// What a game shader's vertex attribute reads: a usage and its index ("in_TextureCoord1" is texture
+// coordinate 1); usage -1 for a name that names none.
+struct GLAttributeUsage {
+    int32_t usage;
+    int32_t index;
+};
+bool GL_AttributeUsage(const char* name, GLAttributeUsage* out);
+
 struct GLProgram : GfxBackendProgram {
     GLuint program = 0;
+    std::vector<GLAttributeUsage> attributes;  // by location
     GLint halfPixelLocation = -1;
     std::vector<GLShaderConstantSlot> constants;
     bool anyDirty = false;

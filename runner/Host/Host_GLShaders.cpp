@@ -288,6 +288,29 @@ bool ShapeOf(GLenum type, UniformShape* s) {
 
 }  // namespace
 
+bool GL_AttributeUsage(const char* name, GLAttributeUsage* out) {
+    static const struct {
+        const char* prefix;
+        int32_t usage;
+    } kNames[] = {{"in_Position", GFX_DECLUSAGE_POSITION},
+                  {"in_Colour", GFX_DECLUSAGE_COLOR},
+                  {"in_TextureCoord", GFX_DECLUSAGE_TEXCOORD},
+                  {"in_Normal", GFX_DECLUSAGE_NORMAL}};
+    for (const auto& n : kNames) {
+        size_t length = strlen(n.prefix);
+        if (strncmp(name, n.prefix, length) != 0) continue;
+        const char* tail = name + length;
+        int32_t index = 0;
+        for (const char* c = tail; *c; ++c) {
+            if (*c < '0' || *c > '9' || index > 15) return false;
+            index = index * 10 + (*c - '0');
+        }
+        *out = {n.usage, index};
+        return true;
+    }
+    return false;
+}
+
 bool GL_BuildFixedFunctionProgram(GLProgramKind kind, GLFixedFunctionProgram* p, std::string* log) {
     std::string vlog, plog;
     const char* pixel = kind == GL_PROGRAM_FULL       ? kFixedPixel
@@ -367,36 +390,44 @@ GfxResult GLBackend::CompileShader(const GfxShaderSource& source, GfxBackendProg
         *log = text;
         return GFX_E_FAIL;
     };
-    std::string text;
+    // The status decides; a good program's notes are handed back with it.
+    std::string text, notes;
     GLuint vs = Compile(GL_VERTEX_SHADER, WithHalfPixel(vertexText), &text);
-    if (!vs || !OnlySpace(text)) {
-        if (vs) glDeleteShader(vs);
-        return fail(GFX_SHADER_VERTEX, text);
-    }
+    if (!vs) return fail(GFX_SHADER_VERTEX, text);
+    if (!OnlySpace(text)) notes += text;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, pixelText, &text);
-    if (!fs || !OnlySpace(text)) {
+    if (!fs) {
         glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
         return fail(GFX_SHADER_PIXEL, text);
     }
+    if (!OnlySpace(text)) notes += text;
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
-    for (int32_t i = 0; i < source.attributeCount; ++i)
-        if (source.attributes && source.attributes[i])
+    // Attribute i takes location i; the draw feeds it the vertex element of its usage.
+    std::vector<GLAttributeUsage> usages;
+    for (int32_t i = 0; i < source.attributeCount && i < 16; ++i)
+        if (source.attributes && source.attributes[i]) {
             glBindAttribLocation(program, static_cast<GLuint>(i), source.attributes[i]);
+            GLAttributeUsage u = {-1, 0};
+            GL_AttributeUsage(source.attributes[i], &u);
+            usages.push_back(u);
+        }
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     text = ProgramLog(program);
-    if (!ok || !OnlySpace(text)) {
+    if (!ok) {
         glDeleteProgram(program);
         return fail(GFX_SHADER_PIXEL, text.empty() ? "link failed" : text);
     }
+    if (!OnlySpace(text)) notes += text;
+    *log = notes;
     auto* s = new GLProgram;
     s->program = program;
+    s->attributes = std::move(usages);
     s->halfPixelLocation = glGetUniformLocation(program, "plovik_HalfPixel");
     GLint count = 0;
     glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);

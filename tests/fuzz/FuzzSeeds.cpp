@@ -195,6 +195,23 @@ void GameDataSeeds() {
     sound.sounds[2].extension = ".mp3";
     sound.audio = {soundfixture::SineWav(8000, 200, 440.0, 8000.0), soundfixture::SineWav(8000, 100, 220.0, 4000.0, 2)};
     Put("gamedata", "legacy_sound.win", gd::Write(sound));
+    // Shader records: both GLSL pairs, an empty slot, and one without a pixel program.
+    gd::GameData shaders = SmallGame();
+    gd::Shader sh;
+    sh.name = "sh_crt";
+    sh.glslVertex = "attribute vec3 in_Position;\nuniform mat4 wq_Matrices[5];\nvoid main() {}\n";
+    sh.glslFragment = "uniform vec4 u_crt_sizes;\nuniform bool border;\nvoid main() {}\n";
+    sh.glslesVertex = sh.glslVertex;
+    sh.glslesFragment = sh.glslFragment;
+    sh.attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
+    gd::Shader empty;
+    empty.present = false;
+    gd::Shader half = sh;
+    half.name = "sh_half";
+    half.glslFragment.clear();
+    half.glslesFragment.clear();
+    shaders.shaders = {sh, empty, half};
+    Put("gamedata", "shaders.win", gd::Write(shaders));
 }
 
 // ---- Images ----

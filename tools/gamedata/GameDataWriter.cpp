@@ -395,6 +395,21 @@ struct Writer {
         });
     }
 
+    void Shaders() {
+        ResourceChunk("SHDR", g.shaders, [&](const Shader& sh) {
+            b.Text(sh.name, true);
+            b.U32(sh.type & 0x7FFFFFFFu);
+            for (const std::string* text : {&sh.glslesVertex, &sh.glslesFragment, &sh.glslVertex, &sh.glslFragment,
+                                            &sh.hlslVertex, &sh.hlslPixel})
+                b.Text(*text);
+            b.U32(0);
+            b.U32(0);
+            b.U32(static_cast<uint32_t>(sh.attributes.size()));
+            for (const std::string& a : sh.attributes)
+                b.Text(a, true);
+        });
+    }
+
     void Scripts() {
         ResourceChunk("SCPT", g.scripts, [&](const Script& s) {
             b.Text(s.name, true);
@@ -819,7 +834,10 @@ struct Writer {
         bool ok = Sprites() && Backgrounds();
         Paths();
         Scripts();
-        RawChunkAt("SHDR");
+        if (g.shaders.empty())
+            RawChunkAt("SHDR");
+        else
+            Shaders();
         ok = ok && Fonts();
         TimeLines();
         ok = ok && Objects() && Rooms();

@@ -267,6 +267,15 @@ struct Sound {
     int32_t audio = -1;
 };
 
+// One shader record: name, type, the sources by language (empty: none) and the vertex attributes.
+struct Shader {
+    bool present = true;
+    std::string name;
+    uint32_t type = 1;
+    std::string glslesVertex, glslesFragment, glslVertex, glslFragment, hlslVertex, hlslPixel;
+    std::vector<std::string> attributes;
+};
+
 // A chunk whose records another area defines (shaders, extensions, sounds ...): its bytes as
 // they stand, with the positions (from the chunk's start) of words to patch.
 struct RawChunk {
@@ -290,6 +299,7 @@ struct GameData {
     std::vector<Background> backgrounds;
     std::vector<Path> paths;
     std::vector<Script> scripts;
+    std::vector<Shader> shaders;  // a SHDR chunk when not empty (else a raw SHDR chunk, if any)
     std::vector<int32_t> globalInit;
     std::vector<Font> fonts;
     std::vector<TimeLine> timelines;

@@ -10,7 +10,5 @@
 
 // Adds every graphics built-in to the function table, in that order.
 void Function_Draw_Register();
-// draw_texture_flush, in the "3D.." step.
-void Function_TextureFlush_Register();
 // Back to the process-start state: the stored vector anti-aliasing switch and level.
 void Function_Display_Reset();

@@ -13,6 +13,7 @@
 #include "Files/Function/Function_Draw.h"
 #include "Files/Function/Function_Event.h"
 #include "Files/Function/Function_File.h"
+#include "Files/Function/Function_Graphics3D.h"
 #include "Files/Function/Function_Input.h"
 #include "Files/Function/Function_Instance.h"
 #include "Files/Function/Function_Math.h"
@@ -47,16 +48,16 @@ const Library kLibraries[] = {
     {"File..", {FileBuiltins_Register}},
     {"Resource..", {ResourceFunctions_Register}},
     {"Interaction..", {Function_Input_Register}},
-    {"3D..", {Function_TextureFlush_Register}},
+    {"3D..", {Graphics3DFunctions_Register}},
     {"Particle..", {}},
     {"Misc..", {EventFunctions_Register, DateFunctions_Register}},
     {"DS..", {RegisterDataStructureFunctions}},
     {"Sound..", {RegisterSoundBuiltins}},
     {"Physics..", {}},
     {"Gamepad..", {}},
-    {"Buffers..", {BufferFunctions_Register}},
+    {"Buffers..", {BufferFunctions_Register, VertexBuilderFunctions_Register}},
     {"Networking..", {NetworkFunctions_Register}},
-    {"Shaders..", {RegisterVertexFormatBuiltins, Push_RegisterBuiltins}},
+    {"Shaders..", {RegisterVertexFormatBuiltins, ShaderFunctions_Register, Push_RegisterBuiltins}},
     {"Quexo..", {Platform_RegisterServiceBuiltins, Win8_RegisterBuiltins}},
     {"Fini\n", {}},
 };

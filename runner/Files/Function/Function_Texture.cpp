@@ -188,18 +188,9 @@ const BuiltinRow kRows[] = {
     {"texture_global_scale", F_TextureGlobalScale, 1, 1},
 };
 
-// The one row of the "3D.." step built so far (it belongs to the common set of the 3-D and matrix
-// built-ins, which will take it into their table).
-const BuiltinRow kTextureFlushRows[] = {
-    {"draw_texture_flush", Bind<GR_Texture_FlushAll>, 0, 0},
-};
-
 }  // namespace
 
 void Function_Texture_RegisterRows() {
     Builtin_AddRows(kRows);
 }
 
-void Function_TextureFlush_Register() {
-    Builtin_AddRows(kTextureFlushRows);
-}

@@ -1,4 +1,5 @@
-// Until 3-D drawing is built: always 2-D, no script projection, no vertex buffers to release.
+// Until 3-D drawing is built: always 2-D and no script projection (user vertex buffers are in
+// Graphics/VertexBuilder.cpp).
 #include "Files/Graphics3D/Graphics3D.h"
 
 bool Graphics3D_Is3DMode() {
@@ -13,4 +14,3 @@ bool Graphics3D_DrawingNon2DCamera() {
     return false;
 }
 
-void Graphics3D_ReleaseVertexBuffers() {}

@@ -876,6 +876,7 @@ GfxResult DeviceCore::CreateShader(const GfxShaderSource& source, GfxShader** ou
         if (messages && !log.empty()) *messages = String_Duplicate(log.c_str());
         return r;
     }
+    if (messages && !log.empty()) *messages = String_Duplicate(log.c_str());
     for (size_t i = 0; i < s->constants.size(); ++i)
         s->constants[i].name = s->names[i].c_str();
     s->vertexSource.assign(source.vertex, static_cast<size_t>(std::max(0, source.vertexLength)));

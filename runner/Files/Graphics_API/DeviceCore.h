@@ -188,8 +188,8 @@ public:
     virtual GfxResult Clear(uint32_t flags, uint32_t colour, float z, uint32_t stencil,
                             const GfxRect& rect) = 0;
     virtual GfxResult Draw(const GfxDraw& draw) = 0;
-    // On failure `stage` names the failing stage and `log` holds the compiler's text; any text, even
-    // with a program, fails the shader.
+    // The compiler's status decides. On failure `stage` names the failing stage and `log` holds the
+    // compiler's text; on success `log` holds any notes it printed for the good program.
     virtual GfxResult CompileShader(const GfxShaderSource& source, GfxBackendProgram** out,
                                     std::vector<GfxShaderConstant>* constants,
                                     std::vector<std::string>* names, int32_t* stage, std::string* log) = 0;

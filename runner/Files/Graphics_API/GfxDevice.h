@@ -568,9 +568,10 @@ public:
     virtual GfxResult GetDepthStencilSurface(GfxSurface** out) = 0;
     virtual GfxResult SetDepthStencilSurface(GfxSurface* surface) = 0;
 
-    // -- Shaders. Compiles and links both stages. On failure `failedStage` names the stage and
-    // `messages` receives the compiler's text (allocated with the memory manager; the caller frees
-    // it). Any message text, even with a compiled program, means the shader failed.
+    // -- Shaders. Compiles and links both stages; the compiler's status decides. `messages`
+    // receives the compiler's text (allocated with the memory manager; the caller frees it): on
+    // failure the errors, with `failedStage` naming the stage; on success any notes the compiler
+    // printed for a good program (null when it printed none).
     virtual GfxResult CreateShader(const GfxShaderSource& source, GfxShader** out, int32_t* failedStage,
                                    char** messages) = 0;
     virtual int32_t GetShaderConstantCount(GfxShader* shader) = 0;

@@ -1,8 +1,10 @@
 #include "Files/Graphics_API/RecordingDevice.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <sstream>
 
 namespace {
 
@@ -209,9 +211,93 @@ GfxResult RecordingBackend::Draw(const GfxDraw& draw) {
     return GFX_OK;
 }
 
-GfxResult RecordingBackend::CompileShader(const GfxShaderSource&, GfxBackendProgram** out,
-                                          std::vector<GfxShaderConstant>*, std::vector<std::string>*,
-                                          int32_t*, std::string*) {
+namespace {
+
+// The uniforms a GLSL text declares ("uniform <type> <name>[<n>];"), with registers given out per
+// register file in order, as a device without registers would.
+void ParseUniforms(const std::string& text, bool vertex, int32_t next[4], std::vector<GfxShaderConstant>* constants,
+                   std::vector<std::string>* names) {
+    struct Shape {
+        const char* type;
+        int32_t columns, rows, parameterClass, parameterType, space;
+    };
+    static const Shape kShapes[] = {
+        {"float", 1, 1, GFX_PC_SCALAR, GFX_PT_FLOAT, 0},    {"vec2", 2, 1, GFX_PC_VECTOR, GFX_PT_FLOAT, 0},
+        {"vec3", 3, 1, GFX_PC_VECTOR, GFX_PT_FLOAT, 0},     {"vec4", 4, 1, GFX_PC_VECTOR, GFX_PT_FLOAT, 0},
+        {"mat2", 2, 2, GFX_PC_MATRIX_COLUMNS, GFX_PT_FLOAT, 0}, {"mat3", 3, 3, GFX_PC_MATRIX_COLUMNS, GFX_PT_FLOAT, 0},
+        {"mat4", 4, 4, GFX_PC_MATRIX_COLUMNS, GFX_PT_FLOAT, 0}, {"int", 1, 1, GFX_PC_SCALAR, GFX_PT_INT, 1},
+        {"ivec2", 2, 1, GFX_PC_VECTOR, GFX_PT_INT, 1},      {"ivec4", 4, 1, GFX_PC_VECTOR, GFX_PT_INT, 1},
+        {"bool", 1, 1, GFX_PC_SCALAR, GFX_PT_BOOL, 2},      {"sampler2D", 1, 1, GFX_PC_OBJECT, GFX_PT_SAMPLER2D, 3},
+    };
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word) {
+        if (word != "uniform") continue;
+        std::string type, name;
+        if (!(in >> type >> name)) break;
+        if (type == "lowp" || type == "mediump" || type == "highp") {
+            type = name;
+            if (!(in >> name)) break;
+        }
+        while (!name.empty() && name.back() == ';')
+            name.pop_back();
+        int32_t count = 1;
+        size_t bracket = name.find('[');
+        if (bracket != std::string::npos) {
+            count = std::max(1, atoi(name.c_str() + bracket + 1));
+            name.resize(bracket);
+        }
+        bool known = false;
+        for (const std::string& n : *names)
+            known |= n == name;
+        for (const Shape& shape : kShapes) {
+            if (type != shape.type || known) continue;
+            GfxShaderConstant c = {};
+            c.vertex = vertex;
+            c.registerIndex = next[shape.space];
+            c.registerCount = (shape.parameterClass == GFX_PC_MATRIX_COLUMNS ? shape.columns : 1) * count;
+            c.parameterClass = shape.parameterClass;
+            c.parameterType = shape.parameterType;
+            c.columns = shape.columns;
+            c.rows = shape.rows;
+            c.elements = count;
+            c.bytes = 4 * shape.columns * shape.rows * count;
+            next[shape.space] += c.registerCount;
+            constants->push_back(c);
+            names->push_back(name);
+        }
+    }
+}
+
+// "#error <text>" in a stage fails it with the text; "#pragma note <text>" is a note on success.
+bool Directive(const std::string& text, const char* directive, std::string* out) {
+    size_t at = text.find(directive);
+    if (at == std::string::npos) return false;
+    size_t end = text.find('\n', at);
+    *out = text.substr(at + strlen(directive), end == std::string::npos ? std::string::npos : end - at - strlen(directive));
+    return true;
+}
+
+}  // namespace
+
+GfxResult RecordingBackend::CompileShader(const GfxShaderSource& source, GfxBackendProgram** out,
+                                          std::vector<GfxShaderConstant>* constants, std::vector<std::string>* names,
+                                          int32_t* stage, std::string* log) {
+    std::string vertex(source.vertex, static_cast<size_t>(std::max(0, source.vertexLength)));
+    std::string pixel(source.pixel, static_cast<size_t>(std::max(0, source.pixelLength)));
+    if (Directive(vertex, "#error ", log)) {
+        *stage = GFX_SHADER_VERTEX;
+        return GFX_E_FAIL;
+    }
+    if (Directive(pixel, "#error ", log)) {
+        *stage = GFX_SHADER_PIXEL;
+        return GFX_E_FAIL;
+    }
+    std::string note;
+    if (Directive(vertex, "#pragma note ", &note) || Directive(pixel, "#pragma note ", &note)) *log = note;
+    int32_t next[4] = {0, 0, 0, 0};
+    ParseUniforms(vertex, true, next, constants, names);
+    ParseUniforms(pixel, false, next, constants, names);
     *out = new RecProgram;
     return GFX_OK;
 }
@@ -222,6 +308,12 @@ void RecordingBackend::FreeShader(GfxBackendProgram* program) {
 
 void RecordingBackend::SetShaderConstants(GfxBackendProgram* program, GfxShaderStage stage, int32_t space,
                                           int32_t start, const void* values, int32_t count) {
+    RecordedConstants w = {stage, space, start, {}};
+    const int32_t width = space == 2 ? 1 : 4;
+    for (int32_t i = 0; i < count * width; ++i)
+        w.values.push_back(space == 0 ? static_cast<const float*>(values)[i]
+                                      : static_cast<float>(static_cast<const int32_t*>(values)[i]));
+    constantWrites.push_back(std::move(w));
     if (space != 0) return;
     auto* p = static_cast<RecProgram*>(program);
     const auto* v = static_cast<const float*>(values);

@@ -48,6 +48,15 @@ struct RecordedClear {
     GfxRect rect;
 };
 
+// One write of shader constants: the register file (0 floats, 1 integers, 2 booleans), the first
+// register and the values (four a register; one for booleans), integers widened to floats.
+struct RecordedConstants {
+    int32_t stage;
+    int32_t space;
+    int32_t start;
+    std::vector<float> values;
+};
+
 class RecordingBackend : public GfxBackend {
 public:
     std::vector<RecordedDraw> draws;
@@ -82,6 +91,11 @@ public:
                             const void* values, int32_t count) override;
     GfxResult Present(GfxBackendImage* backBuffer) override;
 
+    // Every constant write since the device was made (or the test cleared it). Shaders compile
+    // with the uniforms their GLSL text declares; "#error <text>" fails a stage with the text and
+    // "#pragma note <text>" compiles with the text as a note.
+    std::vector<RecordedConstants> constantWrites;
+
 private:
     GfxBackendImage* targets_[GFX_MAX_TARGETS] = {};
     int32_t targetLevels_[GFX_MAX_TARGETS] = {};
@@ -100,6 +114,7 @@ public:
 
     // What happened since the last ClearLog.
     std::vector<RecordedDraw>& draws = recorder.draws;
+    std::vector<RecordedConstants>& constantWrites = recorder.constantWrites;
     std::vector<RecordedClear>& clears = recorder.clears;
     int32_t& presents = recorder.presents;
     void ClearLog() { recorder.Forget(); }

@@ -9,6 +9,7 @@
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Function/Function_DataStructures.h"
+#include "Files/Graphics/VertexBuilder.h"
 #include "Files/Function/Function_File.h"
 #include "Files/IO/IO_Ini.h"
 #include "Files/Run/Run_Timing.h"
@@ -214,6 +215,7 @@ void Runner_InstallAssertHook() {
 void SetReleaseMode(bool release) {
     ReleaseMode = release;
     SetDsGridAccessChecks(!release);
+    VertexBuiltins_Rebind(!release);
 }
 
 void CommandLine_Reset() {

@@ -38,6 +38,10 @@
 #include "Files/Graphics/Matrix.h"
 #include "Files/Graphics/Texture_Table.h"
 #include "Files/Graphics/Transforms.h"
+#include "Files/Graphics/Graphics_Lights.h"
+#include "Files/Function/Function_Graphics3D.h"
+#include "Files/Shader/Shader.h"
+#include "Files/Graphics/VertexBuilder.h"
 #include "Files/Graphics_API/DeviceTexture.h"
 #include "Files/Graphics_API/Device_Display.h"
 #include "Files/Networking/Networking.h"
@@ -256,6 +260,10 @@ constexpr AreaReset kAreas[] = {
     {"graphics: text", GR_Text_Shutdown, Lifetime::Run},
     {"graphics: texture slots", GR_TextureSlots_ResetGlobals, Lifetime::Run},
     {"graphics: frame", GR_Frame_ResetGlobals, Lifetime::Run},
+    {"graphics: shaders", Shader_Init, Lifetime::Run},
+    {"graphics: lights", GR_Lights_Reset, Lifetime::Run},
+    {"graphics: script matrix stack", MatrixStack_Reset, Lifetime::Run},
+    {"graphics: user vertex buffers", VertexBuffer_FreeAll, Lifetime::Run},
     {"graphics: built-in images", [] { BuiltinImages_Register(nullptr); }, Lifetime::Run},
     {"graphics: 2-D drawing layer", [] { Draw_Set(nullptr); }, Lifetime::Run},
     {"buffers", Buffer_Reset, Lifetime::Run},

@@ -71,10 +71,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 1558, 14681445375758710437ull},
-        {true, 800, 1542, 8117590450682491526ull},
-        {false, 700, 1557, 18072057867468843861ull},
-        {true, 700, 1541, 2058450443004385426ull},
+        {false, 800, 1648, 3687530327958703129ull},
+        {true, 800, 1648, 9998640209026254855ull},
+        {false, 700, 1647, 16541246322173349481ull},
+        {true, 700, 1647, 13163008813489434715ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -99,8 +99,6 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("shader_enable_corner_id"), IdOf("draw_background_tiled_ext") + 1);
         EXPECT_EQ(IdOf("surface_create"), IdOf("tile_get_ids_at_depth") + 1);
         EXPECT_EQ(IdOf("draw_enable_swf_aa"), IdOf("surface_copy_part") + 1);
-        // The one row of "3D.." so far, just before "Misc..".
-        EXPECT_EQ(IdOf("draw_texture_flush") + 1, IdOf("event_perform"));
         // "Sound.." follows "DS..": 42 legacy rows, then the 93 audio rows; "Buffers.." follows.
         EXPECT_EQ(IdOf("ds_grid_sort") + 1, IdOf("sound_play"));
         EXPECT_EQ(IdOf("sound_play") + 42, IdOf("audio_listener_position"));
@@ -120,18 +118,26 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("ini_section_delete") + 1, IdOf("http_post_string"));
         EXPECT_EQ(IdOf("http_request") + 1, IdOf("json_encode"));
         // The push rows end "Shaders..", the services and the store rows are "Quexo..".
-        EXPECT_EQ(IdOf("push_local_notification"), IdOf("vertex_format_delete") + 1);
+        EXPECT_EQ(IdOf("push_local_notification"), IdOf("shaders_are_supported") + 1);
         EXPECT_EQ(IdOf("Quexo_LoginAchievements"), IdOf("push_cancel_local_notification") + 1);
         EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "win8_livetile_notification_end");
         // "Networking.." stands right before the vertex formats of "Shaders..".
         EXPECT_EQ(IdOf("network_create_socket") + 14, IdOf("network_set_config"));
         EXPECT_EQ(IdOf("network_set_config") + 1, IdOf("vertex_format_begin"));
-        // "Buffers..": 35 rows from buffer_create, then "Networking..".
+        // "Buffers..": 35 rows from buffer_create, the vertex builder, then "Networking..".
         EXPECT_EQ(IdOf("buffer_create") + 34, IdOf("buffer_copy_from_vertex_buffer"));
-        EXPECT_EQ(IdOf("buffer_copy_from_vertex_buffer") + 1, IdOf("network_create_socket"));
+        EXPECT_EQ(IdOf("buffer_copy_from_vertex_buffer") + 1, IdOf("vertex_create_buffer"));
+        EXPECT_EQ(IdOf("vertex_create_buffer_from_buffer_ext") + 1, IdOf("network_create_socket"));
         // Base64 and the digests stand among the platform services after the pause rows.
         EXPECT_EQ(IdOf("window_has_focus") + 1, IdOf("base64_encode"));
         EXPECT_EQ(IdOf("sha1_file") + 1, IdOf("os_is_network_connected"));
+        // The 3-D library fills "3D.." (draw_texture_flush among its common rows); the vertex builder
+        // is "Buffers.."; the shader rows follow the vertex formats.
+        EXPECT_EQ(IdOf("draw_texture_flush") + 1, IdOf("draw_flush"));
+        EXPECT_EQ(IdOf("mouse_wait") + 1, IdOf("matrix_get"));
+        EXPECT_EQ(IdOf(c.version2 ? "draw_get_lighting" : "d3d_light_enable") + 1, IdOf("event_perform"));
+        EXPECT_EQ(IdOf("vertex_create_buffer") + 1, IdOf("vertex_create_buffer_ext"));
+        EXPECT_EQ(IdOf("vertex_format_delete") + 1, IdOf("shader_set"));
     }
 }
 

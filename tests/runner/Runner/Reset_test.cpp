@@ -28,6 +28,9 @@
 #include "Files/Runner/Runner_Reset.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Sound.h"
+#include "Files/Graphics/Graphics_Lights.h"
+#include "Files/Graphics/VertexBuilder.h"
+#include "Files/Shader/Shader.h"
 #include "runner/Run/Run_TestClock.h"
 #include "runner/World/WorldTestSupport.h"
 #include "support/SoundFixtures.h"
@@ -45,6 +48,11 @@ protected:
         sound.audio = 0;
         game.sounds = {sound};
         game.audio = {soundfixture::SineWav(8000, 800, 440.0, 8000.0)};
+        gamedata::Shader shader;
+        shader.name = "sh_probe";
+        shader.glslVertex = "void main() {}";
+        shader.glslFragment = "void main() {}";
+        game.shaders = {shader};
         ASSERT_TRUE(Load(game)) << GameData_File.Error();
         ASSERT_TRUE(Sound_Prepare());
         ASSERT_GT(Audio_PlaySoundOn(Audio_CreateEmitter(), 0, 1, 1), kFirstVoiceId);
@@ -58,6 +66,8 @@ protected:
         Buffer_AsyncGroupBegin("open");  // a group left open, its load pinning the buffer
         Buffer_LoadAsync(buffer, "f.bin", 0, -1);
         texture = Texture_Create(4, 4);
+        vertexBuffer = VertexBuffer_Create(256);
+        GR_Light_DefineAmbient(0x123456);
         ComparisonEpsilon = 0.5;
         PendingRoom = 1;
         ScriptErrorPending = true;
@@ -79,6 +89,9 @@ protected:
                 {"socket", Network_InUse(socket)},
                 {"buffer group", Buffer_AsyncGroupOpen()},
                 {"texture", Texture_Exists(texture)},
+                {"shaders", Shader_GetCount() != 0},
+                {"user vertex buffer", VertexBuffer_Get(vertexBuffer) != nullptr},
+                {"lights", g_Lights.ambient != 0xFFFFFFFFu},
                 {"comparison epsilon", ComparisonEpsilon != COMPARISON_EPSILON_DEFAULT},
                 {"pending room", PendingRoom != ROOM_NONE},
                 {"sounds", Audio_AssetCount() != 0},
@@ -91,7 +104,7 @@ protected:
             EXPECT_FALSE(stillHeld) << name;
     }
 
-    int32_t map = -1, buffer = -1, texture = -1, socket = -1;
+    int32_t map = -1, buffer = -1, texture = -1, socket = -1, vertexBuffer = -1;
 };
 
 TEST_F(ResetList, ResetAllReleasesEveryAreaAndTakesBackWhatWasHandedOver) {
