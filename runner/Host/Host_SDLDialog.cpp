@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "Host/Host_DialogProgram.h"
+
 namespace {
 Uint32 KindFlags(MessageBoxKind kind) {
     switch (kind) {
@@ -41,6 +43,17 @@ void SDLDialogs::ShowMessage(const char* title, const char* text, MessageBoxKind
     SDL_ShowSimpleMessageBox(KindFlags(kind), title ? title : "", text ? text : "", nullptr);
 }
 
-bool SDLDialogs::ChooseFile(const FileDialogRequest&, std::string*) {
-    return false;
+bool SDLDialogs::ChooseFile(const FileDialogRequest& request, std::string* path) {
+    return DialogProgram_ChooseFile(request, path);
+}
+
+bool SDLDialogs::AskText(const char* title, const char* prompt, const char* defaultText, std::string* text) {
+    return DialogProgram_AskText(title, prompt, defaultText, false, text);
+}
+
+bool SDLDialogs::AskLogin(const char* title, const char* defaultUser, const char* defaultPassword,
+                          std::string* user, std::string* password) {
+    (void)defaultPassword;  // a hidden entry shows no default
+    return DialogProgram_AskText(title, "Username", defaultUser, false, user) &&
+           DialogProgram_AskText(title, "Password", "", true, password);
 }

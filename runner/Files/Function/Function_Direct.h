@@ -11,6 +11,8 @@
 
 #include "Files/Code/Code_Value.h"
 
+class CInstance;
+
 // x times a fraction in [0, 1) (one draw).
 double random_direct(double x);
 // An integer in [min(a, b), max(a, b)] (two draws). The span is formed in 32-bit arithmetic; a
@@ -39,3 +41,14 @@ void draw_set_halign_direct(int32_t align);
 void draw_set_valign_direct(int32_t align);
 // True when the surface became the target.
 bool surface_set_target_direct(int32_t id);
+
+// ---- Interaction and the action library ----
+// keyboard_check's held test with its special codes (0 no key, 1 any key), as 0 or 1
+// (Function_Input.cpp).
+uint8_t keyboard_check_direct_direct(int32_t key);
+// The action library's relative flag (action_set_relative) and three actions on `self`
+// (Function_Action.cpp).
+void action_set_relative_direct(bool relative);
+void action_set_alarm_direct(CInstance* self, int32_t steps, int32_t alarm);
+void action_kill_object_direct(CInstance* self);
+void action_next_room_direct();

@@ -5,9 +5,11 @@
 #include "Files/Function/Function_Libraries.h"
 
 #include "Files/Code/Code_Console.h"
+#include "Files/Function/Function_Action.h"
 #include "Files/Function/Function_Collision.h"
 #include "Files/Function/Function_Date.h"
 #include "Files/Function/Function_DataStructures.h"
+#include "Files/Function/Function_Dialog.h"
 #include "Files/Function/Function_Draw.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Input.h"
@@ -29,20 +31,20 @@ const Library kLibraries[] = {
     // The cameras hold the first ids (they were once registered at the start of the run).
     {nullptr, {RegisterCameraBuiltins}},
     {"InitWQLFunctions\n", {}},  // the heading of the walk
-    {"HighScore..", {}},
+    {"HighScore..", {}},  // the table itself is loaded by the start sequence after the walk
     {"Game..",
      {MotionFunctions_Register, CollisionFunctions_Register, SaveGameFunctions_Register,
       ContainmentFunctions_Register}},
     {"Math..",
      {ArrayFunctions_Register, MathFunctions_Register, StringFunctions_Register, GeometryFunctions_Register}},
     {"Graphic..", {Function_Draw_Register}},
-    {"Action..", {}},
+    {"Action..", {ActionFunctions_Register}},
     {"File..", {FileBuiltins_Register}},
     {"Resource..", {ResourceFunctions_Register}},
-    {"Interaction..", {Function_Input_Register}},
+    {"Interaction..", {Function_Input_Register, Function_Dialog_Register}},
     {"3D..", {}},
     {"Particle..", {}},
-    {"Misc..", {DateFunctions_Register}},
+    {"Misc..", {Function_Misc_Register, DateFunctions_Register}},
     {"DS..", {RegisterDataStructureFunctions}},
     {"Sound..", {}},
     {"Physics..", {}},

@@ -21,6 +21,8 @@
 #include "Files/Function/Function_Date.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Frame.h"
+#include "Files/Function/Function_Action.h"
+#include "Files/Function/Function_Dialog.h"
 #include "Files/Function/Function_Input.h"
 #include "Files/Function/Function_Motion.h"
 #include "Files/Function/Function_Table.h"
@@ -44,7 +46,9 @@
 #include "Files/Graphics_API/VertexFormat.h"
 #include "Files/IO/IO_Csv.h"
 #include "Files/IO/IO_Display.h"
+#include "Files/IO/IO_Dialog.h"
 #include "Files/IO/IO_ErrorDialog.h"
+#include "Files/IO/IO_Highscore.h"
 #include "Files/IO/IO_FileTables.h"
 #include "Files/IO/IO_Folder.h"
 #include "Files/IO/IO_FrameTiming.h"
@@ -224,6 +228,8 @@ constexpr AreaReset kAreas[] = {
     {"functions: motion planning", MP_ResetSettings, Lifetime::Run},
     {"functions: date zone setting", Date_ResetState, Lifetime::Run},
     {"functions: input waits", Function_Input_ResetState, Lifetime::Process},
+    {"functions: splash options", Function_Dialog_ResetState, Lifetime::Run},
+    {"functions: action particles", Function_Action_ResetState, Lifetime::Run},
     {"io: processes", Process_Reset, Lifetime::Process},
     {"io: frame timing", FrameTiming_ResetState, Lifetime::Process},
     {"io: sandbox roots", ResetSandbox, Lifetime::Run},
@@ -235,6 +241,7 @@ constexpr AreaReset kAreas[] = {
     {"io: mouse mapping through views", ViewPorts_ClearAll, Lifetime::Run},
     {"io: window", CloseWindow, Lifetime::Run},
     {"io: error dialog", ErrorDialog_ResetState, Lifetime::Process},
+    {"io: highscore table", Highscore_Reset, Lifetime::Run},
     {"start sequence: graphics device", Runner_ReleaseDevice, Lifetime::Run},
     {"graphics device: display", ResetDevice, Lifetime::Run},
     {"graphics device: vertex formats", FreeVertexFormats, Lifetime::Run},
@@ -255,6 +262,7 @@ constexpr AreaReset kAreas[] = {
     {"data structures", DataStructures_Reset, Lifetime::Run},
     // Requests hold maps and buffers: their cleanups run before those tables empty.
     {"asynchronous requests", Async_ResetRequests, Lifetime::Run},
+    {"asynchronous dialogs", Dialog_ResetQueue, Lifetime::Run},
     // The compiled game's record takes the code source and CompiledCode with it.
     {"game data: compiled game", [] { GameData_SetCompiledGame(nullptr); }, Lifetime::Process},
     {"game data: the file and its reader", RunnerLoad_FreeGameData, Lifetime::Run},

@@ -66,10 +66,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 788, 951487768608496849ull},
-        {true, 800, 773, 17664428435526139745ull},
-        {false, 700, 787, 68453606542398305ull},
-        {true, 700, 772, 3051879627404369457ull},
+        {false, 800, 1007, 9891517176813788050ull},
+        {true, 800, 992, 3336417531208875466ull},
+        {false, 700, 1006, 15552573686174433574ull},
+        {true, 700, 991, 5518509121203691366ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -83,6 +83,13 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("is_real"), IdOf("rectangle_in_circle") + 1);
         EXPECT_EQ(IdOf("point_distance"), IdOf("string_format") + 1);
         EXPECT_EQ(IdOf("date_second_span") + 1, IdOf("ds_set_precision"));
+        // The action library is "Action.."; the dialog, splash and highscore rows follow the input
+        // rows in "Interaction.."; the clipboard and priority rows open "Misc..".
+        EXPECT_EQ(IdOf("surface_copy_part") + 1, IdOf("action_path_old"));
+        EXPECT_EQ(IdOf("mouse_wait") + 1, IdOf("keyboard_set_map"));
+        EXPECT_EQ(IdOf("F_GPIO_Set_Function") + 1, IdOf("splash_set_caption"));
+        EXPECT_EQ(IdOf("get_directory_alt") + 1, IdOf("set_program_priority"));
+        EXPECT_EQ(IdOf("window_device") + 1, IdOf("date_current_datetime"));
         EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "vertex_format_delete");
     }
 }
