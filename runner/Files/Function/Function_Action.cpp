@@ -95,6 +95,8 @@ BUILTIN(F_ActionSetRelative) {
 
 // ---- Motion ----
 
+constexpr int kMaxDraws = 1000;
+
 // 3 x 3 pad read from the bottom row up; position 4 stops.
 constexpr float kPadAngle[9] = {225, 270, 315, 180, 0, 0, 135, 90, 45};
 
@@ -106,10 +108,12 @@ void Action_Move(CInstance* self, const char* directions, float speed) {
     if (!strchr(directions, '1')) return;
     if (ArgumentRelative) speed += self->speed;
     self->SetSpeed(speed);
-    int32_t position;
-    do {
-        position = static_cast<int32_t>(Random_Int(9));
-    } while (directions[position] != '1');
+    // Draws until a marked position comes up; an unseeded generator (every draw 0) would never
+    // end, so after many draws the first marked position is taken.
+    int32_t position = static_cast<int32_t>(Random_Int(9));
+    for (int draws = 1; directions[position] != '1'; ++draws)
+        position = draws < kMaxDraws ? static_cast<int32_t>(Random_Int(9))
+                                     : static_cast<int32_t>(strchr(directions, '1') - directions);
     if (position == 4) {
         self->SetDirection(0);
         self->SetSpeed(0);
@@ -294,10 +298,11 @@ BUILTIN(F_ActionCreateObjectRandom) {
     for (int32_t o : objects)
         any = any || Object_Exists(o);
     if (!any) return;
-    int32_t pick;
-    do {
+    int32_t pick = objects[Random_Int(4)];
+    for (int draws = 1; !Object_Exists(pick) && draws < kMaxDraws; ++draws)
         pick = objects[Random_Int(4)];
-    } while (!Object_Exists(pick));
+    for (int i = 0; !Object_Exists(pick); ++i)  // see Action_Move
+        pick = objects[i];
     CreateAt(self, pick, QZGF(args, 4), QZGF(args, 5), false, 0, 0);
 }
 
