@@ -285,11 +285,11 @@ BUILTIN(F_HighscoreSetColors) {
     Highscores.otherColour = QZGI32(args, 2);
 }
 BUILTIN(F_HighscoreSetFont) {
-    NEED_ARGS(2);
+    NEED_ARGS(1);  // a missing name changes nothing
     const char* name = QZGS(args, 0);
-    if (!name) return;  // a missing name changes nothing
+    if (!name) return;
     Highscores.fontName = name;
-    Highscores.fontSize = QZGI32(args, 1);
+    if (argc >= 2) Highscores.fontSize = QZGI32(args, 1);
 }
 BUILTIN(F_HighscoreSetStrings) {
     NEED_ARGS(3);
