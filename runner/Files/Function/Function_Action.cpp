@@ -1066,9 +1066,9 @@ BUILTIN(F_ActionExecuteScript) {
         ScriptValue_SetUndefined(&copies[i]);
         if (i + 1 < argc) ScriptValue_CopyInto(&copies[i], &args[i + 1]);
     }
-    ScriptErrorPending = false;
+    const bool pendingBefore = ScriptErrorPending;
     Script_Perform(script, self, other, 5, result, copies);
-    if (ScriptErrorPending) {
+    if (ScriptErrorPending && !pendingBefore) {
         const char* text = Error_GetLastErrorText();
         Report(text ? text : "");
     }
