@@ -1,10 +1,13 @@
 // The action library through the function table: the relative flag, motion, alarms, sprites,
 // questions, lives, the particle actions on a recording layer, and creation with motion.
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Files/Base/Base_Random.h"
 #include "Files/Code/Code_Value.h"
+#include "Files/Font/Font_Main.h"
+#include "Files/Graphics/Draw_Interface.h"
 #include "Files/Function/Function_Action.h"
 #include "Files/Function/Function_Direct.h"
 #include "Files/Function/Function_Libraries.h"
@@ -257,7 +260,34 @@ TEST_F(Actions, ParticleActionsKeepTheirSlotsAndNeedAnEmitterFirst) {
     EXPECT_EQ(particles.calls, (std::vector<std::string>{"system_destroy 0", "effect 3 101 52 below"}));
 }
 
-TEST_F(Actions, HighscoreActionsUseTheTable) {
+uint8_t g_glyphs[105 * 4];  // the built-in font: every glyph 10 x 16
+
+TEST_F(Actions, HighscoreActionsUseTheTableAndTheMiddleOfTheRoom) {
+    for (int i = 0; i < 105; ++i) {
+        uint8_t* row = g_glyphs + 4 * i;
+        row[0] = static_cast<uint8_t>((i % 16) * 16);
+        row[1] = static_cast<uint8_t>((i / 16) * 16);
+        row[2] = 10;
+        row[3] = 16;
+    }
+    Font_SetBuiltinGlyphs(g_glyphs);
+    RecordingDraw draw;
+    Draw_Set(&draw);
+    Call("action_highscore_show", std::vector<Val>(11, Val(0)));
+    std::set<int> rows, columns;
+    const std::vector<DrawVertex> v = draw.AllVertices();
+    for (size_t i = 0; i + 5 < v.size(); i += 6) {
+        rows.insert(static_cast<int>(v[i].y + 0.5f));
+        columns.insert(static_cast<int>(v[i].x + 0.5f));
+    }
+    // A 640 x 480 room: the box (220, 140, 420, 340), a row every 20 pixels.
+    EXPECT_EQ(*rows.begin(), 140);
+    EXPECT_EQ(*rows.rbegin(), 320);
+    EXPECT_EQ(rows.size(), 10u);
+    EXPECT_EQ(*columns.begin(), 220);
+    EXPECT_EQ(*columns.rbegin(), 410) << "the score \"0\" ends at 420";
+    Draw_Set(nullptr);
+
     Highscore_Add("x", 5);
     Call("action_highscore_clear");
     EXPECT_EQ(Highscore_GetValue(1), 0);
