@@ -1,5 +1,6 @@
-// Dialogs as SDL message boxes: the runtime's button boxes and message boxes. SDL has no file
-// chooser or input box: those go to an installed dialog program (Host_DialogProgram.h), and
+// Dialogs as SDL message boxes: the runtime's button boxes and message boxes. Input boxes are drawn
+// in the game window (IO_InputBox.h). SDL has no file chooser: file dialogs, and input boxes while
+// there is no window to draw in, go to an installed dialog program (Host_DialogProgram.h), and
 // answer "cancelled" when there is none.
 #pragma once
 
