@@ -370,10 +370,6 @@ BUILTIN(F_WindowDevice) {
     ScriptValue_MakePointer(result, GR_D3D_GetImplementation());
 }
 
-BUILTIN(F_WindowHasFocus) {
-    Result_SetReal(result, Window_HasFocus() ? 1.0 : 0.0);
-}
-
 const BuiltinRow kRows[] = {
     {"splash_set_caption", F_SplashSetCaption, 1, 1},
     {"splash_set_fullscreen", SplashFlag<&SplashOptions::fullscreen>, 1, 1},
@@ -450,7 +446,6 @@ const BuiltinRow kMiscRows[] = {
     {"clipboard_set_text", F_ClipboardSetText, 1, 1},
     {"window_handle", F_WindowHandle, 0, 0},
     {"window_device", F_WindowDevice, 0, 0},
-    {"window_has_focus", F_WindowHasFocus, 0, 0},
 };
 
 }  // namespace

@@ -66,10 +66,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 1008, 11382749875102233588ull},
-        {true, 800, 993, 10497462680134404988ull},
-        {false, 700, 1007, 2013564952162136912ull},
-        {true, 700, 992, 3731192026483144464ull},
+        {false, 800, 1007, 9891517176813788050ull},
+        {true, 800, 992, 3336417531208875466ull},
+        {false, 700, 1006, 15552573686174433574ull},
+        {true, 700, 991, 5518509121203691366ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -89,7 +89,7 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("mouse_wait") + 1, IdOf("keyboard_set_map"));
         EXPECT_EQ(IdOf("F_GPIO_Set_Function") + 1, IdOf("splash_set_caption"));
         EXPECT_EQ(IdOf("get_directory_alt") + 1, IdOf("set_program_priority"));
-        EXPECT_EQ(IdOf("window_has_focus") + 1, IdOf("date_current_datetime"));
+        EXPECT_EQ(IdOf("window_device") + 1, IdOf("date_current_datetime"));
         EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "vertex_format_delete");
     }
 }
