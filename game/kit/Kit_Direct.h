@@ -84,6 +84,23 @@ inline int32_t GridCreate(int32_t width, int32_t height) {
     return DsGrid_Create(width, height);
 }
 
+// Interaction and the action library.
+inline bool KeyboardCheckDirect(int32_t key) {
+    return keyboard_check_direct_direct(key) != 0;
+}
+inline void ActionSetRelative(bool relative) {
+    action_set_relative_direct(relative);
+}
+inline void ActionSetAlarm(CInstance* self, int32_t steps, int32_t alarm) {
+    action_set_alarm_direct(self, steps, alarm);
+}
+inline void ActionKillObject(CInstance* self) {
+    action_kill_object_direct(self);
+}
+inline void ActionNextRoom() {
+    action_next_room_direct();
+}
+
 namespace direct {
 using ListEntry = ScriptValue* (*)(ScriptValue* result, int32_t count, ScriptValue** values);
 inline Value OverList(ListEntry entry, std::initializer_list<CallArg> args) {

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include "Files/IO/IO_InputBox.h"
+#include "Host/Host_DialogProgram.h"
+
 namespace {
 Uint32 KindFlags(MessageBoxKind kind) {
     switch (kind) {
@@ -41,6 +44,23 @@ void SDLDialogs::ShowMessage(const char* title, const char* text, MessageBoxKind
     SDL_ShowSimpleMessageBox(KindFlags(kind), title ? title : "", text ? text : "", nullptr);
 }
 
-bool SDLDialogs::ChooseFile(const FileDialogRequest&, std::string*) {
-    return false;
+bool SDLDialogs::ChooseFile(const FileDialogRequest& request, std::string* path) {
+    return DialogProgram_ChooseFile(request, path);
+}
+
+// Input boxes are drawn in the game window; before there is one (or a device), a dialog program
+// asks.
+bool SDLDialogs::AskText(const char* title, const char* prompt, const char* defaultText, std::string* text) {
+    if (InputBox_Available()) return InputBox_Run(title, prompt, defaultText, false, text);
+    return DialogProgram_AskText(title, prompt, defaultText, false, text);
+}
+
+bool SDLDialogs::AskLogin(const char* title, const char* defaultUser, const char* defaultPassword,
+                          std::string* user, std::string* password) {
+    if (InputBox_Available())
+        return InputBox_Run(title, "Username", defaultUser, false, user) &&
+               InputBox_Run(title, "Password", defaultPassword, true, password);
+    // A hidden entry of a dialog program shows no default.
+    return DialogProgram_AskText(title, "Username", defaultUser, false, user) &&
+           DialogProgram_AskText(title, "Password", "", true, password);
 }

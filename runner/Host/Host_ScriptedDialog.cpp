@@ -25,3 +25,26 @@ bool ScriptedDialogs::ChooseFile(const FileDialogRequest& request, std::string* 
     *path = *answer;
     return true;
 }
+
+bool ScriptedDialogs::AskText(const char*, const char* prompt, const char* defaultText, std::string* text) {
+    textPrompts.push_back(std::string(prompt ? prompt : "") + "|" + (defaultText ? defaultText : ""));
+    if (textAnswers.empty()) return false;
+    std::optional<std::string> answer = textAnswers.front();
+    textAnswers.pop_front();
+    if (!answer) return false;
+    *text = *answer;
+    return true;
+}
+
+bool ScriptedDialogs::AskLogin(const char*, const char* defaultUser, const char* defaultPassword,
+                               std::string* user, std::string* password) {
+    loginPrompts.push_back(std::string(defaultUser ? defaultUser : "") + "|" +
+                           (defaultPassword ? defaultPassword : ""));
+    if (loginAnswers.empty()) return false;
+    std::optional<Login> answer = loginAnswers.front();
+    loginAnswers.pop_front();
+    if (!answer) return false;
+    *user = answer->user;
+    *password = answer->password;
+    return true;
+}

@@ -14,6 +14,9 @@ public:
                     int defaultId) override;
     void ShowMessage(const char* title, const char* text, MessageBoxKind kind, bool topmost) override;
     bool ChooseFile(const FileDialogRequest& request, std::string* path) override;
+    bool AskText(const char* title, const char* prompt, const char* defaultText, std::string* text) override;
+    bool AskLogin(const char* title, const char* defaultUser, const char* defaultPassword, std::string* user,
+                  std::string* password) override;
 
     struct Shown {
         std::string title;
@@ -29,4 +32,14 @@ public:
     int defaultButton = 3;
     // File answers in order (nullopt: cancelled); when they run out, cancelled.
     std::deque<std::optional<std::string>> fileAnswers;
+
+    // Input boxes asked, as "prompt|default", and login boxes, as "user|password" defaults.
+    std::vector<std::string> textPrompts;
+    std::vector<std::string> loginPrompts;
+    // Typed answers in order (nullopt: cancelled); when they run out, cancelled.
+    std::deque<std::optional<std::string>> textAnswers;
+    struct Login {
+        std::string user, password;
+    };
+    std::deque<std::optional<Login>> loginAnswers;
 };

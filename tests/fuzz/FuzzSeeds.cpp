@@ -38,6 +38,7 @@
 #include "Files/Graphics/Image_Bitmap.h"
 #include "Files/Graphics/Image_DDS.h"
 #include "Files/Graphics/Image_PNG.h"
+#include "Files/IO/IO_Highscore.h"
 #include "Files/IO/IO_Ini.h"
 #include "Files/IO/IO_Json.h"
 #include "Files/Run/Run_Save.h"
@@ -559,6 +560,25 @@ void NetworkSeeds() {
 
 }  // namespace
 
+// Highscore files written by the table's own writer: the cleared table, names of every padding
+// length and a UTF-8 name, and one cut short inside a place.
+void HighscoreSeeds() {
+    Highscore_Reset();
+    Put("highscore", "cleared.dat", Highscore_Encode());
+    const char* names[] = {"", "a", "ab", "abc", "abcd", "abcde", "Zo\xC3\xAB", "longer name", "x", "y"};
+    for (int i = 0; i < HIGHSCORE_PLACES; ++i)
+        Highscore_SetEntry(i + 1, names[i], 1000 - 100 * i - (i == 9 ? 2000 : 0));
+    Bytes full = Highscore_Encode();
+    Put("highscore", "names.dat", full);
+    full.resize(full.size() / 2);
+    Put("highscore", "cut.dat", full);
+    const uint32_t size = static_cast<uint32_t>(full.size());  // the size field agreeing with the cut
+    for (int i = 0; i < 4; ++i)
+        full[4 + i] = static_cast<uint8_t>(size >> (8 * i));
+    Put("highscore", "cut_sized.dat", full);
+    Highscore_Reset();
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: fuzz_seeds FOLDER\n");
@@ -579,6 +599,7 @@ int main(int argc, char** argv) {
     ZipSeeds();
     NetworkSeeds();
     BufferSeeds();
+    HighscoreSeeds();
     printf("fuzz_seeds: %d files under %s\n", g_count, g_root.c_str());
     return 0;
 }

@@ -20,6 +20,8 @@
 
 class CInstance;
 
+class CInstance;
+
 // x times a fraction in [0, 1) (one draw).
 double random_direct(double x);
 // An integer in [min(a, b), max(a, b)] (two draws). The span is formed in 32-bit arithmetic; a
@@ -85,3 +87,14 @@ void draw_sprite_part_direct(CInstance* self, int32_t sprite, int32_t frame, flo
 // written, -1 type not supported or no text, -2 no room, -4 not a byte into a fast buffer; a bad
 // index reports "Illegal Buffer Index" and answers -1. Defined with the buffer table.
 int32_t Buffer_WriteValue(int32_t index, int32_t dataType, ScriptValue* value);
+
+// ---- Interaction and the action library ----
+// keyboard_check's held test with its special codes (0 no key, 1 any key), as 0 or 1
+// (Function_Input.cpp).
+uint8_t keyboard_check_direct_direct(int32_t key);
+// The action library's relative flag (action_set_relative) and three actions on `self`
+// (Function_Action.cpp).
+void action_set_relative_direct(bool relative);
+void action_set_alarm_direct(CInstance* self, int32_t steps, int32_t alarm);
+void action_kill_object_direct(CInstance* self);
+void action_next_room_direct();

@@ -3,6 +3,7 @@
 #include "Files/Base/Thread.h"
 #include "Files/Function/Function_Arguments.h"
 #include "Files/Function/Function_Builtin.h"
+#include "Files/Function/Function_Direct.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/IO/IO_PlatformBackend.h"
@@ -162,6 +163,98 @@ BUILTIN(F_MouseWait) {
     }
 }
 
+// ---- Key tests with the special codes: 0 no key, 1 any key ----
+
+// The answer of a key test on one table: vk_nokey when no byte is 1, vk_anykey when one is, keys
+// 2..255 their byte; anything else 0.
+int KeyTest(const uint8_t* table, int key) {
+    if (key == 0 || key == 1) {
+        bool any = false;
+        for (int k = 0; k < IO_KEY_COUNT && !any; ++k)
+            any = table[k] == 1;
+        return (key == 1) == any ? 1 : 0;
+    }
+    if (key < 2 || key >= IO_KEY_COUNT) return 0;
+    return table[key] == 1 ? 1 : 0;
+}
+
+BUILTIN(F_KeyboardCheck) {
+    NEED_ARGS(1);
+    Real(result, KeyTest(IO_KeyTables.down, QZGI32(args, 0)));
+}
+
+BUILTIN(F_KeyboardCheckPressed) {
+    NEED_ARGS(1);
+    Real(result, KeyTest(IO_KeyTables.pressed, QZGI32(args, 0)));
+}
+
+BUILTIN(F_KeyboardCheckReleased) {
+    NEED_ARGS(1);
+    Real(result, KeyTest(IO_KeyTables.released, QZGI32(args, 0)));
+}
+
+BUILTIN(F_KeyboardSetMap) {
+    NEED_ARGS(2);
+    IO_SetKeyMap(QZGI32(args, 0), QZGI32(args, 1));
+}
+
+BUILTIN(F_KeyboardGetMap) {
+    NEED_ARGS(1);
+    Real(result, IO_GetKeyMap(QZGI32(args, 0)));
+}
+
+BUILTIN(F_KeyboardUnsetMap) {
+    for (int k = 0; k < IO_KEY_COUNT; ++k)
+        IO_SetKeyMap(k, k);
+}
+
+BUILTIN(F_MouseWheelUp) {
+    Real(result, IO_MouseWheelUp(0) ? 1.0 : 0.0);
+}
+
+BUILTIN(F_MouseWheelDown) {
+    Real(result, IO_MouseWheelDown(0) ? 1.0 : 0.0);
+}
+
+// The clearing members apply the key and button messages already queued first, so that they are
+// cleared rather than applied after the clear.
+BUILTIN(F_KeyboardClear) {
+    NEED_ARGS(1);
+    Window_PumpMessages();
+    IO_KeyClear(QZGI32(args, 0));
+}
+
+BUILTIN(F_MouseClear) {
+    NEED_ARGS(1);
+    Window_PumpMessages();
+    const int button = QZGI32(args, 0);
+    if (button == -1) {
+        for (int b = 1; b <= IO_MOUSE_BUTTONS; ++b)
+            IO_MouseClear(b, 0);
+    } else if (button >= 1 && button <= IO_MOUSE_BUTTONS) {
+        IO_MouseClear(button, 0);
+    }
+}
+
+BUILTIN(F_IoClear) {
+    Window_PumpMessages();
+    IO_Clear();
+}
+
+BUILTIN(F_IoHandle) {
+    Window_PumpMessages();
+}
+
+bool g_doubleClick = false;
+
+BUILTIN(F_DeviceMouseDbclickEnable) {
+    NEED_ARGS(1);
+    g_doubleClick = QZGB(args, 0);
+}
+
+// Browser capture and the GPIO pins do not exist here.
+BUILTIN(F_Nothing) {}
+
 // ---- Joysticks: none attached ----
 
 BUILTIN(F_JoystickZero) {
@@ -205,6 +298,25 @@ const BuiltinRow kRows[] = {
     {"joystick_pov", F_JoystickPov, 1, 1, BuiltinData::Version1},
     {"keyboard_wait", F_KeyboardWait, 0, 1},
     {"mouse_wait", F_MouseWait, 0, 1},
+    {"keyboard_set_map", F_KeyboardSetMap, 2, 0},
+    {"keyboard_get_map", F_KeyboardGetMap, 1, 0},
+    {"keyboard_unset_map", F_KeyboardUnsetMap, 0, 0},
+    {"keyboard_check", F_KeyboardCheck, 1, 0},
+    {"keyboard_check_pressed", F_KeyboardCheckPressed, 1, 0},
+    {"keyboard_check_released", F_KeyboardCheckReleased, 1, 0},
+    {"mouse_wheel_up", F_MouseWheelUp, 0, 0},
+    {"mouse_wheel_down", F_MouseWheelDown, 0, 0},
+    {"keyboard_clear", F_KeyboardClear, 1, 0},
+    {"mouse_clear", F_MouseClear, 1, 0},
+    {"io_clear", F_IoClear, 0, 0},
+    {"io_handle", F_IoHandle, 0, 0},
+    {"device_mouse_dbclick_enable", F_DeviceMouseDbclickEnable, 1, 0},
+    {"browser_input_capture", F_Nothing, 1, 0},
+    {"gpio_set", F_Nothing, 2, 0},
+    {"gpio_clear", F_Nothing, 1, 0},
+    {"gpio_get", F_Nothing, 1, 0},
+    {"gpio_set_mode", F_Nothing, 2, 0},
+    {"F_GPIO_Set_Function", F_Nothing, 2, 0},
 };
 
 }  // namespace
@@ -215,6 +327,16 @@ void Function_Input_SetWaitSleep(int milliseconds) {
 
 void Function_Input_ResetState() {
     g_waitSleepMs = kDefaultWaitSleepMs;
+    g_doubleClick = false;
+}
+
+bool Function_Input_DoubleClickEnabled() {
+    return g_doubleClick;
+}
+
+uint8_t keyboard_check_direct_direct(int32_t key) {
+    // The same test as keyboard_check; code 1 stops at the first held key.
+    return static_cast<uint8_t>(KeyTest(IO_KeyTables.down, key));
 }
 
 void Function_Input_Register() {

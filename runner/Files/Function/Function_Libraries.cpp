@@ -5,11 +5,12 @@
 #include "Files/Function/Function_Libraries.h"
 
 #include "Files/Code/Code_Console.h"
+#include "Files/Function/Function_Action.h"
 #include "Files/Function/Function_Buffer.h"
 #include "Files/Function/Function_Collision.h"
 #include "Files/Function/Function_Date.h"
 #include "Files/Function/Function_DataStructures.h"
-#include "Files/Function/Function_Digest.h"
+#include "Files/Function/Function_Dialog.h"
 #include "Files/Function/Function_Draw.h"
 #include "Files/Function/Function_Event.h"
 #include "Files/Function/Function_File.h"
@@ -37,20 +38,20 @@ const Library kLibraries[] = {
     // The cameras hold the first ids (they were once registered at the start of the run).
     {nullptr, {RegisterCameraBuiltins}},
     {"InitWQLFunctions\n", {}},  // the heading of the walk
-    {"HighScore..", {}},
+    {"HighScore..", {}},  // the table itself is loaded by the start sequence after the walk
     {"Game..",
      {MotionFunctions_Register, CollisionFunctions_Register, InstanceFunctions_Register,
       SaveGameFunctions_Register, GameControlFunctions_Register, ContainmentFunctions_Register}},
     {"Math..",
      {ArrayFunctions_Register, MathFunctions_Register, StringFunctions_Register, GeometryFunctions_Register}},
     {"Graphic..", {Function_Draw_Register}},
-    {"Action..", {}},
+    {"Action..", {ActionFunctions_Register}},
     {"File..", {FileBuiltins_Register}},
     {"Resource..", {ResourceFunctions_Register}},
-    {"Interaction..", {Function_Input_Register}},
+    {"Interaction..", {Function_Input_Register, Function_Dialog_Register}},
     {"3D..", {Graphics3DFunctions_Register}},
     {"Particle..", {}},
-    {"Misc..", {EventFunctions_Register, DateFunctions_Register}},
+    {"Misc..", {EventFunctions_Register, Function_Misc_Register, DateFunctions_Register}},
     {"DS..", {RegisterDataStructureFunctions}},
     {"Sound..", {RegisterSoundBuiltins}},
     {"Physics..", {}},

@@ -36,6 +36,14 @@ public:
     virtual void ShowMessage(const char* title, const char* text, MessageBoxKind kind, bool topmost) = 0;
     // The chosen path (UTF-8), or false when the player cancelled.
     virtual bool ChooseFile(const FileDialogRequest& request, std::string* path) = 0;
+    // A modal input box: a prompt over one line of text that starts as `defaultText`. True with
+    // the entered text (UTF-8) in *text when the player confirmed; false when cancelled or when no
+    // box can be shown.
+    virtual bool AskText(const char* title, const char* prompt, const char* defaultText, std::string* text) = 0;
+    // A modal login box: a user name and a hidden password, starting as the defaults. True with
+    // both when the player confirmed.
+    virtual bool AskLogin(const char* title, const char* defaultUser, const char* defaultPassword,
+                          std::string* user, std::string* password) = 0;
 };
 
 constexpr int DIALOG_CLOSED = -1;

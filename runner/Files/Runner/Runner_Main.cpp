@@ -50,6 +50,7 @@
 #include "Files/IO/IO_FileTables.h"
 #include "Files/IO/IO_Folder.h"
 #include "Files/IO/IO_FrameTiming.h"
+#include "Files/IO/IO_Highscore.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/IO/IO_LoadSave.h"
 #include "Files/IO/IO_PlatformBackend.h"
@@ -269,6 +270,7 @@ void Runner_StartSequence() {
     Log("Get Resolution\n");
     if (!RunnerLoad_PrePass()) return;
     Function_RegisterLibraries();  // after the header: which rows a game gets follows its version
+    Highscore_LoadDefaultFile();
     GR_SetCameraMode(GameData_Header.major > 1);
     g_CM.Clear();
     g_DefaultCameraID = g_CM.CreateCamera()->GetID();
@@ -356,6 +358,7 @@ void Runner_StopServices() {
 
 void Runner_Shutdown() {
     Platform_Shutdown();
+    Highscore_SaveIfChanged();
     Runtime_ResetRun();
 }
 

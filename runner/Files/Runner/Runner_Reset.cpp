@@ -22,6 +22,8 @@
 #include "Files/Function/Function_Draw.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Frame.h"
+#include "Files/Function/Function_Action.h"
+#include "Files/Function/Function_Dialog.h"
 #include "Files/Function/Function_Input.h"
 #include "Files/Function/Function_Motion.h"
 #include "Files/Function/Function_Table.h"
@@ -52,7 +54,9 @@
 #include "Files/OS/OS.h"
 #include "Files/IO/IO_Csv.h"
 #include "Files/IO/IO_Display.h"
+#include "Files/IO/IO_Dialog.h"
 #include "Files/IO/IO_ErrorDialog.h"
+#include "Files/IO/IO_Highscore.h"
 #include "Files/IO/IO_FileTables.h"
 #include "Files/IO/IO_Folder.h"
 #include "Files/IO/IO_FrameTiming.h"
@@ -234,6 +238,8 @@ constexpr AreaReset kAreas[] = {
     {"functions: date zone setting", Date_ResetState, Lifetime::Run},
     {"functions: input waits", Function_Input_ResetState, Lifetime::Process},
     {"functions: vector anti-aliasing setting", Function_Display_Reset, Lifetime::Run},
+    {"functions: splash options", Function_Dialog_ResetState, Lifetime::Run},
+    {"functions: action particles", Function_Action_ResetState, Lifetime::Run},
     {"io: processes", Process_Reset, Lifetime::Process},
     {"platform services: pause and achievement queue", Platform_ResetState, Lifetime::Run},
     {"io: frame timing", FrameTiming_ResetState, Lifetime::Process},
@@ -246,6 +252,7 @@ constexpr AreaReset kAreas[] = {
     {"io: mouse mapping through views", ViewPorts_ClearAll, Lifetime::Run},
     {"io: window", CloseWindow, Lifetime::Run},
     {"io: error dialog", ErrorDialog_ResetState, Lifetime::Process},
+    {"io: highscore table", Highscore_Reset, Lifetime::Run},
     {"start sequence: graphics device", Runner_ReleaseDevice, Lifetime::Run},
     {"graphics device: display", ResetDevice, Lifetime::Run},
     {"graphics device: vertex formats", FreeVertexFormats, Lifetime::Run},
@@ -273,6 +280,7 @@ constexpr AreaReset kAreas[] = {
     // Workers write into their requests: every transfer stops and joins before those go.
     {"http: workers", HTTP_Shutdown, Lifetime::Run},
     {"networking", Networking_Reset, Lifetime::Run},
+    {"asynchronous dialogs", Dialog_ResetQueue, Lifetime::Run},
     // The compiled game's record takes the code source and CompiledCode with it.
     {"game data: compiled game", [] { GameData_SetCompiledGame(nullptr); }, Lifetime::Process},
     {"game data: the file and its reader", RunnerLoad_FreeGameData, Lifetime::Run},

@@ -71,10 +71,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 1648, 3687530327958703129ull},
-        {true, 800, 1648, 9998640209026254855ull},
-        {false, 700, 1647, 16541246322173349481ull},
-        {true, 700, 1647, 13163008813489434715ull},
+        {false, 800, 1867, 15926011662484016738ull},
+        {true, 800, 1867, 94245521918744486ull},
+        {false, 700, 1866, 5022572292656631854ull},
+        {true, 700, 1866, 7028504055349289026ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -113,7 +113,7 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("game_restart") + 1, IdOf("game_save"));
         EXPECT_EQ(IdOf("action_load_game") + 1, IdOf("transition_define"));
         EXPECT_EQ(IdOf("sleep") + 1, IdOf("point_in_rectangle"));
-        EXPECT_EQ(IdOf("debug_event") + 1, IdOf("date_current_datetime"));
+        EXPECT_EQ(IdOf("debug_event") + 1, IdOf("set_program_priority"));
         // The HTTP rows stand between the ini and the JSON rows of the file library.
         EXPECT_EQ(IdOf("ini_section_delete") + 1, IdOf("http_post_string"));
         EXPECT_EQ(IdOf("http_request") + 1, IdOf("json_encode"));
@@ -134,10 +134,16 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         // The 3-D library fills "3D.." (draw_texture_flush among its common rows); the vertex builder
         // is "Buffers.."; the shader rows follow the vertex formats.
         EXPECT_EQ(IdOf("draw_texture_flush") + 1, IdOf("draw_flush"));
-        EXPECT_EQ(IdOf("mouse_wait") + 1, IdOf("matrix_get"));
+        EXPECT_EQ(IdOf("get_directory_alt") + 1, IdOf("matrix_get"));
         EXPECT_EQ(IdOf(c.version2 ? "draw_get_lighting" : "d3d_light_enable") + 1, IdOf("event_perform"));
         EXPECT_EQ(IdOf("vertex_create_buffer") + 1, IdOf("vertex_create_buffer_ext"));
         EXPECT_EQ(IdOf("vertex_format_delete") + 1, IdOf("shader_set"));
+        // The action library is "Action.."; the dialog, splash and highscore rows follow the input
+        // rows in "Interaction.."; the clipboard and priority rows follow the events in "Misc..".
+        EXPECT_EQ(IdOf("draw_get_swf_aa_level") + 1, IdOf("action_path_old"));
+        EXPECT_EQ(IdOf("mouse_wait") + 1, IdOf("keyboard_set_map"));
+        EXPECT_EQ(IdOf("F_GPIO_Set_Function") + 1, IdOf("splash_set_caption"));
+        EXPECT_EQ(IdOf("window_device") + 1, IdOf("date_current_datetime"));
     }
 }
 

@@ -1,6 +1,7 @@
 // The keyboard, mouse and joystick built-ins, called through the function table.
 #include <filesystem>
 
+#include "Files/Function/Function_Direct.h"
 #include "Files/Function/Function_Input.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/IO/IO_FileDialog.h"
@@ -152,6 +153,64 @@ TEST_F(InputBuiltins, FileDialogsPassTheFilterAndKeepTheCurrentFolder) {
     EXPECT_TRUE(save.save);
     EXPECT_EQ(save.defaultExtension, "txt");
     EXPECT_EQ(save.defaultName.size(), 259u) << "the default name fits the dialog's 260-unit buffer";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputBuiltins, KeyTestsKnowNoKeyAndAnyKeyAndNothingOutsideTheTable) {
+    EXPECT_EQ(Call("keyboard_check", {0}), 1) << "vk_nokey with nothing held";
+    EXPECT_EQ(Call("keyboard_check", {1}), 0);
+    Send(WindowMessage_Key(WM_KEYDOWN, 'Q', 'Q', 0, false, false));
+    IO_Update();
+    struct Case {
+        const char* name;
+        double key, expected;
+    } cases[] = {
+        {"keyboard_check", 0, 0},           {"keyboard_check", 1, 1},
+        {"keyboard_check", 'Q', 1},         {"keyboard_check", 'R', 0},
+        {"keyboard_check", 256, 0},         {"keyboard_check", -5, 0},
+        {"keyboard_check_pressed", 1, 1},   {"keyboard_check_pressed", 300, 0},
+        {"keyboard_check_released", 0, 1},  {"keyboard_check_released", -1, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Call(c.name, {c.key}), c.expected) << c.name << " " << c.key;
+    EXPECT_EQ(keyboard_check_direct_direct(1), 1);
+    EXPECT_EQ(keyboard_check_direct_direct(0), 0);
+    EXPECT_EQ(keyboard_check_direct_direct(256), 0);
+
+    Call("keyboard_clear", {'Q'});
+    EXPECT_EQ(Call("keyboard_check", {0}), 1) << "the cleared key no longer counts";
+}
+
+TEST_F(InputBuiltins, TheKeyMapMapsKeysInTheTableOnly) {
+    Call("keyboard_set_map", {'A', 37});
+    EXPECT_EQ(Call("keyboard_get_map", {'A'}), 37);
+    Call("keyboard_unset_map");
+    EXPECT_EQ(Call("keyboard_get_map", {'A'}), 65);
+    Call("keyboard_set_map", {300, 5});
+    EXPECT_EQ(Call("keyboard_get_map", {300}), 300);
+    EXPECT_EQ(Call("keyboard_get_map", {-2}), -2);
+}
+
+TEST_F(InputBuiltins, ClearingDropsWhatWasGatheredAndOnlyWhatItNames) {
+    Send({WindowMessage_Mouse(WM_LBUTTONDOWN, 1, 1), WindowMessage_Mouse(WM_RBUTTONDOWN, 1, 1)});
+    IO_Update();
+    Call("mouse_clear", {7});
+    EXPECT_EQ(Call("mouse_check_button", {1}), 1) << "button 7 clears nothing";
+    EXPECT_EQ(Call("mouse_check_button", {2}), 1);
+    Call("mouse_clear", {1});
+    EXPECT_EQ(Call("mouse_check_button", {1}), 0);
+    EXPECT_EQ(Call("mouse_check_button", {2}), 1);
+    Call("mouse_clear", {-1});
+    EXPECT_EQ(Call("mouse_check_button", {-1}), 0);
+
+    Send({WindowMessage_Make(WM_CHAR, 'h', 1), WindowMessage_Make(WM_CHAR, 'i', 1)});
+    IO_Update();
+    EXPECT_EQ(IO_GetKeyboardString(), std::string("hi"));
+    Call("io_clear");
+    EXPECT_EQ(IO_GetKeyboardString(), std::string(""));
 }
 
 }  // namespace
