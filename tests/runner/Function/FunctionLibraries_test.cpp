@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "Files/Code/Code_Console.h"
@@ -12,19 +14,33 @@
 #include "Files/GameData/GameData_File.h"
 #include "Files/IO/IO_LoadSave.h"
 #include "Files/Runner/Runner_Reset.h"
+#include "runner/IO/FileSandbox.h"
 #include "runner/Runner/GameDataTestSupport.h"
 
 namespace {
 
 class Libraries : public ::testing::Test {
 protected:
-    void SetUp() override { Runtime_ResetAll(); }
+    // A save area of the test's own: the registration reads the achievement cache from it.
+    void SetUp() override {
+        Runtime_ResetAll();
+        char pattern[] = "/tmp/librariestest_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        saveRoot = pattern;
+        saveEnv.emplace("PLOVIK_SAVE_ROOT", saveRoot.c_str());
+        LoadSave_Reset();
+    }
     void TearDown() override {
         Runtime_ResetAll();
+        saveEnv.reset();
+        LoadSave_Reset();
+        std::filesystem::remove_all(saveRoot);
         Function_Clear();
         GameVersion2 = false;
         GameData_Generation = 800;
     }
+    std::string saveRoot;
+    std::optional<file_test::ScopedEnv> saveEnv;
     // Registers everything for a game of that kind; answers the trace text.
     static std::string Register(bool version2, int32_t generation) {
         Function_Clear();
