@@ -40,6 +40,8 @@
 #include "Files/Run/Run_PendingRoom.h"
 #include "Files/Run/Run_Timing.h"
 #include "Files/Script/Script_Main.h"
+#include "Files/Option/Option_Main.h"
+#include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Sound.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
@@ -353,23 +355,32 @@ BUILTIN(F_ActionSpriteColor) {
 }
 
 // ---- Sounds ----
-// The sound area answers which sounds exist; playing them belongs to the audio engine.
+// Games that select the audio engine play through it; the others through the legacy layer.
 
 BUILTIN(F_ActionSound) {
     NEED_ARGS(2);
-    if (!Sound_Exists(QZGI32(args, 0))) Report("Trying to play non-existing sound.");
-    (void)QZGB(args, 1);
+    const int32_t sound = QZGI32(args, 0);
+    const bool loop = QZGB(args, 1);
+    if (Option_NewAudio) {
+        Audio_PlaySoundSimple(sound, 1, loop ? 1 : 0);
+        return;
+    }
+    if (!Sound_Exists(sound)) return Report("Trying to play non-existing sound.");
+    Sound_PlayOnce(sound, loop);
 }
 
 BUILTIN(F_ActionEndSound) {
     NEED_ARGS(1);
-    if (!Sound_Exists(QZGI32(args, 0))) Report("Trying to stop non-existing sound.");
+    const int32_t sound = QZGI32(args, 0);
+    if (Option_NewAudio) return Audio_StopSound(sound);
+    if (!Sound_Exists(sound)) return Report("Trying to stop non-existing sound.");
+    Sound_Stop(sound);
 }
 
 BUILTIN(F_ActionIfSound) {
     NEED_ARGS(1);
-    (void)QZGI32(args, 0);
-    SetBool(result, false);  // nothing plays without the audio engine
+    const int32_t sound = QZGI32(args, 0);
+    SetBool(result, Option_NewAudio ? Audio_IsPlaying(sound) : Sound_Exists(sound) && Sound_IsPlaying(sound));
 }
 
 // ---- Rooms ----

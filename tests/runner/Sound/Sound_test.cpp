@@ -1,6 +1,8 @@
 // The legacy sound layer (the game's options do not select the audio engine): hardware slots of
 // four sources, volume fades counted in steps, the rows' switches; and the mix the loopback output
 // renders from the engine's voices.
+#include "Files/Code/Code_Console.h"
+#include "Files/Code/Code_ErrorReport.h"
 #include "runner/Sound/SoundTestSupport.h"
 
 namespace {
@@ -195,6 +197,57 @@ TEST_F(SoundMix, TheLegacyLayerMixesInTheSameContext) {
     Call("sound_global_volume", {0.5});
     Call("sound_volume", {kLoop, 1});  // the master volume is taken at the next fade step
     EXPECT_NEAR(TickAndMeasure() / full, 0.5, 0.02);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace soundtest;
+
+// The sound actions go through the layer the game's options select.
+class SoundActions : public SoundTest {};
+
+TEST_F(SoundActions, PlayStopAndAskThroughTheSelectedLayer) {
+    for (bool engine : {false, true}) {
+        SCOPED_TRACE(engine ? "audio engine" : "legacy layer");
+        Runtime_ResetAll();
+        SoundOutput_Set(SoundOutput_Loopback());
+        Reports().clear();
+        Start(SoundGame(engine));
+        EXPECT_EQ(Num("action_if_sound", {kLoop}), 0);
+        Call("action_sound", {kLoop, true});
+        EXPECT_EQ(Num("action_if_sound", {kLoop}), 1);
+        EXPECT_EQ(Num(engine ? "audio_is_playing" : "sound_isplaying", {kLoop}), 1);
+        Call("action_end_sound", {kLoop});
+        Ticks(3);
+        EXPECT_EQ(Num("action_if_sound", {kLoop}), 0);
+        EXPECT_TRUE(Reports().empty());
+    }
+}
+
+TEST_F(SoundActions, MissingLegacySoundsAreReported) {
+    Start(SoundGame(false));
+    const bool headless = HeadlessMode;
+    HeadlessMode = true;  // the script error report shows no dialog
+    struct Case {
+        const char* action;
+        const char* report;
+    } cases[] = {{"action_sound", "Trying to play non-existing sound."},
+                 {"action_end_sound", "Trying to stop non-existing sound."}};
+    for (const Case& c : cases) {
+        Error_ResetReportState();
+        if (std::string(c.action) == "action_sound")
+            Call(c.action, {99, false});
+        else
+            Call(c.action, {99});
+        const char* text = Error_GetLastErrorText();
+        EXPECT_NE(std::string(text ? text : "").find(c.report), std::string::npos) << c.action;
+    }
+    Error_ResetReportState();
+    EXPECT_EQ(Num("action_if_sound", {99}), 0);
+    EXPECT_EQ(Error_GetLastErrorText(), nullptr);
+    HeadlessMode = headless;
 }
 
 }  // namespace
