@@ -1,5 +1,5 @@
 // What the three vertex-buffer rows of the buffer library need from the vertex builder: a vertex
-// buffer's bytes and shape by its index. The builder defines it; until then no index names one.
+// buffer's bytes and shape by its index (defined by the vertex builder).
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Files/Buffer/Buffer_VertexSource.h"
 #include "Files/Graphics3D/Graphics3D.h"
 #include "Files/Graphics_API/VertexFormat.h"
 #include "Platform/MemoryManager.h"
@@ -124,4 +125,14 @@ int32_t VertexBuffer_TableSize() {
 
 void Graphics3D_ReleaseVertexBuffers() {
     VertexBuffer_ReleaseAllDevice();
+}
+
+bool VertexBuffer_GetBytes(int32_t index, VertexBufferBytes* out) {
+    const VertexBuffer* b = VertexBuffer_Get(index);
+    if (!b) return false;
+    out->data = b->data;
+    out->vertexCount = b->vertexCount;
+    out->bytesPerVertex = b->finished ? b->finished->stride : 0;
+    out->frozen = b->frozen;
+    return true;
 }

@@ -6,6 +6,7 @@
 
 #include "Files/Buffer/Buffer_Table.h"
 #include "Files/Buffer/IBuffer.h"
+#include "Files/Function/Function_Buffer.h"
 #include "Files/Graphics/VertexBuilder.h"
 #include "Files/Runner/Runner_CommandLine.h"
 #include "runner/Graphics/Graphics3DFixture.h"
@@ -193,6 +194,28 @@ TEST_F(VertexBuilderTest, ReleaseModeWritesInFormatOrderWithoutChecks) {
     float x;
     memcpy(&x, vb->data + 29 * 12, 4);
     EXPECT_EQ(x, 29);
+}
+
+}  // namespace
+
+namespace {
+
+// The buffer library reads a finished vertex buffer's bytes; a frozen one lives on the device.
+TEST_F(VertexBuilderTest, TheBufferRowsCopyAFinishedBufferAndRefuseAFrozenOne) {
+    BufferFunctions_Register();
+    const double b = Filled(Format24(), 3);
+    const VertexBuffer* vb = VertexBuffer_Get(static_cast<int32_t>(b));
+    ASSERT_NE(vb, nullptr);
+    const double copy = Real("buffer_create_from_vertex_buffer", {b, buffer_fixed, 1});
+    IBuffer* bytes = Buffer_Get(static_cast<int32_t>(copy));
+    ASSERT_NE(bytes, nullptr);
+    ASSERT_EQ(bytes->size, 72);
+    EXPECT_EQ(memcmp(bytes->Data(), vb->data, 72), 0);
+    EXPECT_EQ(TakeError(), "");
+
+    Call("vertex_freeze", {b});
+    ASSERT_TRUE(VertexBuffer_Get(static_cast<int32_t>(b))->frozen);
+    EXPECT_EQ(Real("buffer_create_from_vertex_buffer", {b, buffer_fixed, 1}), -1);
 }
 
 }  // namespace
