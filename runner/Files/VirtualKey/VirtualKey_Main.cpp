@@ -151,7 +151,9 @@ void VirtualKey_Draw() {
     const float sx = (cw - 2.0f * left) / gw, sy = (ch - 2.0f * top) / gh;
     for (const VirtualKeyRecord& k : g.table) {
         if (!(k.flags & VIRTUAL_KEY_VISIBLE)) continue;
-        GR_Draw_Rectangle(k.x * sx + left, k.y * sy + top, k.right * sx + left, k.bottom * sy + top, false);
+        // The rectangle covers its far edge's pixels too: one less reaches exactly (X2, Y2).
+        GR_Draw_Rectangle(k.x * sx + left, k.y * sy + top, k.right * sx + left - 1.0f, k.bottom * sy + top - 1.0f,
+                          false);
     }
     GR_Draw_SetColour(static_cast<int32_t>(colour));
     GR_Draw_SetAlpha(alpha);
