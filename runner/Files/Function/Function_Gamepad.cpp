@@ -117,7 +117,8 @@ BUILTIN(F_GamepadAxisCount) {
     ReadPad(result, argc, args, 1, [](Gamepad& p, int32_t) { return p.AxisCount(); });
 }
 BUILTIN(F_GamepadAxisValue) {
-    ReadPad(result, argc, args, 2, [&](Gamepad& p, int32_t s) { return p.AxisValue(AxisCode(s, QZGI32(args, 1))); });
+    ReadPad(result, argc, args, 2,
+            [&](Gamepad& p, int32_t s) { return p.AxisValue(AxisCode(s, QZGI32(args, 1))); });
 }
 
 BUILTIN(F_GamepadSetVibration) {

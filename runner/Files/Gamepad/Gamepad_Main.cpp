@@ -9,9 +9,9 @@
 #include "Files/Async/Async_Request.h"
 #include "Files/Code/Code_Console.h"
 #include "Files/DataStructures/DS_Tables.h"
+#include "Files/GameData/GameData_File.h"
 #include "Files/Gamepad/Gamepad.h"
 #include "Files/Gamepad/Gamepad_Devices.h"
-#include "Files/GameData/GameData_File.h"
 #include "Files/Option/Option_Run.h"
 
 namespace {

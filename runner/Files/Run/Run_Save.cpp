@@ -580,7 +580,8 @@ bool ReadVirtualKeys(SaveReader& r, StagedGame& g) {
     for (int32_t k = 0; k < count; ++k) {
         VirtualKeyRecord v;
         if (!r.S16(&v.flags) || !r.S16(&v.slot)) return false;
-        for (int32_t* field : {&v.x, &v.y, &v.right, &v.bottom, &v.width, &v.height, &v.u, &v.v, &v.key, &v.button})
+        for (int32_t* field :
+             {&v.x, &v.y, &v.right, &v.bottom, &v.width, &v.height, &v.u, &v.v, &v.key, &v.button})
             if (!r.S32(field)) return false;
         if (k < VIRTUAL_KEY_COUNT) g.virtualKeys.push_back(v);
     }

@@ -16,7 +16,7 @@ constexpr int16_t VIRTUAL_KEY_VISIBLE = 2;
 
 struct VirtualKeyRecord {
     int16_t flags = 0;
-    int16_t slot = 0;  // the entry's own index
+    int16_t slot = 0;                             // the entry's own index
     int32_t x = 0, y = 0, right = 0, bottom = 0;  // right and bottom exclusive
     int32_t width = 0, height = 0;
     int32_t u = 0, v = 0;  // texture place from options.ini, kept and unused
@@ -24,7 +24,8 @@ struct VirtualKeyRecord {
     int32_t button = 0;    // mouse button 1..3 when key is 0
 };
 
-// Input start and end: the keys' table is made, respectively freed.
+// Input start and end: the keys' table is made (unless options.ini made it first), respectively
+// freed.
 void VirtualKey_Create();
 void VirtualKey_Free();
 // Once per step, after the keyboard and mouse latch: pointers over a key press it.

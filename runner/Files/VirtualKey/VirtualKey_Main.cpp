@@ -64,6 +64,7 @@ void Merge(uint8_t* pressed, uint8_t* down, uint8_t* released, bool now, bool ed
 }  // namespace
 
 void VirtualKey_Create() {
+    if (!g.table.empty()) return;  // options.ini, read before input starts, made it already
     g.table.assign(VIRTUAL_KEY_COUNT, VirtualKeyRecord{});
     for (int32_t i = 0; i < VIRTUAL_KEY_COUNT; ++i)
         g.table[i].slot = static_cast<int16_t>(i);
@@ -76,6 +77,7 @@ void VirtualKey_Free() {
 
 void VirtualKey_ReadOptions(IniFile* ini) {
     if (!ini) return;
+    VirtualKey_Create();
     const int n = ini->ReadInt("IO_VIRTUAL_BUTTONS", "NUM_BUTTONS", 0);
     if (const char* texture = ini->ReadString("IO_VIRTUAL_BUTTONS", "TEXTURE", nullptr)) g.texture = texture;
     for (int i = 0; i < n; ++i) {
@@ -107,8 +109,10 @@ void VirtualKey_Evaluate() {
             const VirtualKeyRecord& k = g.table[i];
             if (!(k.flags & VIRTUAL_KEY_IN_USE)) continue;
             const double px = p.x, py = p.y;
-            const int32_t x = static_cast<int32_t>(double(m.m[0]) * px + double(m.m[4]) * py + double(m.m[12]));
-            const int32_t y = static_cast<int32_t>(double(m.m[1]) * px + double(m.m[5]) * py + double(m.m[13]));
+            const int32_t x =
+                static_cast<int32_t>(double(m.m[0]) * px + double(m.m[4]) * py + double(m.m[12]));
+            const int32_t y =
+                static_cast<int32_t>(double(m.m[1]) * px + double(m.m[5]) * py + double(m.m[13]));
             if (k.x <= x && x < k.right && k.y <= y && y < k.bottom) hits |= 1u << i;
         }
         p.state = 0;  // consumed
@@ -152,8 +156,8 @@ void VirtualKey_Draw() {
     for (const VirtualKeyRecord& k : g.table) {
         if (!(k.flags & VIRTUAL_KEY_VISIBLE)) continue;
         // The rectangle covers its far edge's pixels too: one less reaches exactly (X2, Y2).
-        GR_Draw_Rectangle(k.x * sx + left, k.y * sy + top, k.right * sx + left - 1.0f, k.bottom * sy + top - 1.0f,
-                          false);
+        GR_Draw_Rectangle(k.x * sx + left, k.y * sy + top, k.right * sx + left - 1.0f,
+                          k.bottom * sy + top - 1.0f, false);
     }
     GR_Draw_SetColour(static_cast<int32_t>(colour));
     GR_Draw_SetAlpha(alpha);

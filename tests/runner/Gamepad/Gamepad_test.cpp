@@ -42,9 +42,9 @@ TEST_F(Gamepads, StandardButtonsFollowTheClassicPadsBitOrder) {
     Start(&pads);
     struct Case {
         int bit, constant;
-    } cases[] = {{12, 0x8001}, {13, 0x8002}, {14, 0x8003}, {15, 0x8004}, {8, 0x8005}, {9, 0x8006},
-                 {5, 0x8009},  {4, 0x800A},  {6, 0x800B},  {7, 0x800C},  {0, 0x800D}, {1, 0x800E},
-                 {2, 0x800F},  {3, 0x8010}};
+    } cases[] = {{12, 0x8001}, {13, 0x8002}, {14, 0x8003}, {15, 0x8004}, {8, 0x8005},
+                 {9, 0x8006},  {5, 0x8009},  {4, 0x800A},  {6, 0x800B},  {7, 0x800C},
+                 {0, 0x800D},  {1, 0x800E},  {2, 0x800F},  {3, 0x8010}};
     for (const Case& c : cases) {
         pads.At(pad).controller.buttons = static_cast<uint16_t>(1u << c.bit);
         Gamepad_Poll();
@@ -63,11 +63,9 @@ TEST_F(Gamepads, AxesPassTheDeadZoneAndTheStandardYAxesAreInverted) {
         int16_t raw;  // left x, and the left y pushed that far up
         double x, y;
     } cases[] = {
-        {0, 0, 0},
-        {6554, 0, 0},  // 0.2: inside the dead zone
-        {20480, 0.5, -0.5},  // 0.625
-        {-20480, -0.5, 0.5},
-        {32767, 1.0, -1.0},
+        {0, 0, 0},           {6554, 0, 0},  // 0.2: inside the dead zone
+        {20480, 0.5, -0.5},                 // 0.625
+        {-20480, -0.5, 0.5}, {32767, 1.0, -1.0},
     };
     for (const Case& c : cases) {
         pads.At(pad).controller.thumbLX = c.raw;
@@ -284,8 +282,8 @@ TEST_F(Gamepads, LegacyJoysticksAreTheFirstTwoDevices) {
         int joystick;
         double answer;
     } centred[] = {
-        {"joystick_exists", 1, 1}, {"joystick_exists", 2, 0},   {"joystick_direction", 1, 101},
-        {"joystick_axes", 1, 6},   {"joystick_buttons", 1, 4},  {"joystick_has_pov", 1, 1},
+        {"joystick_exists", 1, 1}, {"joystick_exists", 2, 0},      {"joystick_direction", 1, 101},
+        {"joystick_axes", 1, 6},   {"joystick_buttons", 1, 4},     {"joystick_has_pov", 1, 1},
         {"joystick_pov", 1, -1},   {"joystick_direction", 2, 101}, {"joystick_check_button", 1, 0},
     };
     for (const Case& c : centred)
@@ -298,8 +296,8 @@ TEST_F(Gamepads, LegacyJoysticksAreTheFirstTwoDevices) {
     struct Push {
         int16_t x, y;
         double direction;
-    } pushes[] = {{-32768, -32768, 103}, {0, -32768, 104}, {32767, -32768, 105}, {-32768, 0, 100},
-                  {32767, 0, 102},       {-32768, 32767, 97}, {0, 32767, 98},     {32767, 32767, 99}};
+    } pushes[] = {{-32768, -32768, 103}, {0, -32768, 104},    {32767, -32768, 105}, {-32768, 0, 100},
+                  {32767, 0, 102},       {-32768, 32767, 97}, {0, 32767, 98},       {32767, 32767, 99}};
     for (const Push& p : pushes) {
         r.axes[0] = p.x;
         r.axes[1] = p.y;

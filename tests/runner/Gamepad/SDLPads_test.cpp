@@ -43,11 +43,12 @@ protected:
         if (mapped && !SDL_IsGameController(index)) {
             char guid[64];
             SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
-            const std::string mapping = std::string(guid) + "," + name +
-                                        ",a:b0,b:b1,x:b2,y:b3,back:b4,guide:b5,start:b6,leftstick:b7,rightstick:b8,"
-                                        "leftshoulder:b9,rightshoulder:b10,dpup:b11,dpdown:b12,dpleft:b13,"
-                                        "dpright:b14,leftx:a0,lefty:a1,rightx:a2,righty:a3,lefttrigger:a4,"
-                                        "righttrigger:a5,";
+            const std::string mapping =
+                std::string(guid) + "," + name +
+                ",a:b0,b:b1,x:b2,y:b3,back:b4,guide:b5,start:b6,leftstick:b7,rightstick:b8,"
+                "leftshoulder:b9,rightshoulder:b10,dpup:b11,dpdown:b12,dpleft:b13,"
+                "dpright:b14,leftx:a0,lefty:a1,rightx:a2,righty:a3,lefttrigger:a4,"
+                "righttrigger:a5,";
             EXPECT_GE(SDL_GameControllerAddMapping(mapping.c_str()), 0) << SDL_GetError();
         }
         EXPECT_EQ(SDL_IsGameController(index) == SDL_TRUE, mapped);

@@ -314,8 +314,9 @@ TEST_F(SaveLoad, VirtualKeysTravelWithTheSave) {
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i) {
         const VirtualKeyRecord &a = before[i], &b = after[i];
-        EXPECT_EQ((std::vector<int32_t>{a.flags, a.slot, a.x, a.y, a.right, a.bottom, a.width, a.height, a.key}),
-                  (std::vector<int32_t>{b.flags, b.slot, b.x, b.y, b.right, b.bottom, b.width, b.height, b.key}))
+        EXPECT_EQ(
+            (std::vector<int32_t>{a.flags, a.slot, a.x, a.y, a.right, a.bottom, a.width, a.height, a.key}),
+            (std::vector<int32_t>{b.flags, b.slot, b.x, b.y, b.right, b.bottom, b.width, b.height, b.key}))
             << "entry " << i;
     }
     EXPECT_EQ(after[1].flags, VIRTUAL_KEY_IN_USE | VIRTUAL_KEY_VISIBLE);

@@ -100,11 +100,21 @@ TEST_F(VirtualKeys, OptionsGiveKeysByLetterAndConstantAndButtonsByConstant) {
         const Case& c = cases[i];
         EXPECT_EQ(t[i].flags, VIRTUAL_KEY_IN_USE) << i;
         EXPECT_EQ(t[i].slot, i);
-        EXPECT_EQ((std::vector<int32_t>{t[i].x, t[i].y, t[i].right, t[i].bottom, t[i].u, t[i].key, t[i].button}),
-                  (std::vector<int32_t>{c.x, c.y, c.right, c.bottom, c.u, c.key, c.button}))
+        EXPECT_EQ(
+            (std::vector<int32_t>{t[i].x, t[i].y, t[i].right, t[i].bottom, t[i].u, t[i].key, t[i].button}),
+            (std::vector<int32_t>{c.x, c.y, c.right, c.bottom, c.u, c.key, c.button}))
             << "button " << i;
     }
     EXPECT_EQ(t[4].flags, 0);
+}
+
+TEST_F(VirtualKeys, KeysFromTheOptionsReadBeforeInputStartsStay) {
+    VirtualKey_Free();
+    ReadOptions("[IO_VIRTUAL_BUTTONS]\nNUM_BUTTONS=1\n[IO_BUTTON_0]\nX=0\nY=0\nW=50\nH=50\nKEY=A\n");
+    IO_Init();
+    ASSERT_EQ(VirtualKey_Count(), VIRTUAL_KEY_COUNT);
+    EXPECT_EQ(VirtualKey_Table()[0].key, 'A');
+    EXPECT_EQ(Step('A', {{10, 10}}), "pressed");
 }
 
 TEST_F(VirtualKeys, APointerHeldThreeStepsPressesHoldsAndReleasesTheKey) {
@@ -129,7 +139,8 @@ TEST_F(VirtualKeys, TwoPointersOnOneKeyCountOnce) {
 }
 
 TEST_F(VirtualKeys, AButtonEntryPressesTheMouseButtonOfDeviceZero) {
-    ReadOptions("[IO_VIRTUAL_BUTTONS]\nNUM_BUTTONS=1\n[IO_BUTTON_0]\nX=0\nY=0\nW=50\nH=50\nBUTTON=MB_RIGHT\n");
+    ReadOptions(
+        "[IO_VIRTUAL_BUTTONS]\nNUM_BUTTONS=1\n[IO_BUTTON_0]\nX=0\nY=0\nW=50\nH=50\nBUTTON=MB_RIGHT\n");
     Pointers({{5, 5}});
     IO_Update();
     EXPECT_EQ(IO_MouseButtonPressed(2, 0), 1);
@@ -178,7 +189,8 @@ TEST_F(VirtualKeys, HandlesComeBackAndBadHandlesAreReported) {
     }
     for (int i = 2; i < VIRTUAL_KEY_COUNT; ++i)
         VirtualKey_Add(0, 0, 1, 1, 1);
-    EXPECT_EQ(Call("virtual_key_add", {0, 0, 10, 10, 65}).kind(), ValueKind::Undefined) << "the table is full";
+    EXPECT_EQ(Call("virtual_key_add", {0, 0, 10, 10, 65}).kind(), ValueKind::Undefined)
+        << "the table is full";
 }
 
 class GuiLayer : public VirtualKeys {
@@ -235,9 +247,9 @@ TEST_F(GuiLayer, DeviceZeroButtonsAndTheApplicationSurfaceFlags) {
         int button;
         double answer;
     } cases[] = {
-        {"device_mouse_check_button", 1, 1},          {"device_mouse_check_button", 2, 0},
-        {"device_mouse_check_button", -1, 1},         {"device_mouse_check_button", 0, 0},
-        {"device_mouse_check_button_pressed", 1, 1},  {"Quexo_MouseCheckButtonReleased", 1, 0},
+        {"device_mouse_check_button", 1, 1},         {"device_mouse_check_button", 2, 0},
+        {"device_mouse_check_button", -1, 1},        {"device_mouse_check_button", 0, 0},
+        {"device_mouse_check_button_pressed", 1, 1}, {"Quexo_MouseCheckButtonReleased", 1, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Call(c.row, {0, c.button}).real(), c.answer) << c.row << " " << c.button;
