@@ -5,6 +5,7 @@
 #include "Files/Function/Function_Builtin.h"
 #include "Files/Function/Function_Direct.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/Gamepad/Gamepad.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/IO/IO_PlatformBackend.h"
 #include "Files/IO/IO_Window.h"
@@ -255,22 +256,73 @@ BUILTIN(F_DeviceMouseDbclickEnable) {
 // Browser capture and the GPIO pins do not exist here.
 BUILTIN(F_Nothing) {}
 
-// ---- Joysticks: none attached ----
+// ---- Joysticks: the system's first two (Gamepad.h) ----
 
-BUILTIN(F_JoystickZero) {
-    Real(result, 0.0);
+// Joystick 2 is the second; every other number the first.
+bool ReadJoystick(int argc, ScriptValue* args, GamepadJoystick* j) {
+    const int32_t index = (argc >= 1 && QZGI32(args, 0) == 2) ? 1 : 0;
+    return Gamepad_JoystickReadAll(index, j);
+}
+
+BUILTIN(F_JoystickExists) {
+    GamepadJoystick j;
+    Real(result, ReadJoystick(argc, args, &j) ? 1.0 : 0.0);
 }
 
 BUILTIN(F_JoystickName) {
-    ScriptValue_MakeString(result, "");
+    GamepadJoystick j;
+    ScriptValue_MakeString(result, ReadJoystick(argc, args, &j) ? j.name.c_str() : "");
+}
+
+BUILTIN(F_JoystickAxes) {
+    GamepadJoystick j;
+    Real(result, ReadJoystick(argc, args, &j) ? j.axes : 0);
+}
+
+BUILTIN(F_JoystickButtons) {
+    GamepadJoystick j;
+    Real(result, ReadJoystick(argc, args, &j) ? j.buttons : 0);
+}
+
+BUILTIN(F_JoystickHasPov) {
+    GamepadJoystick j;
+    Real(result, ReadJoystick(argc, args, &j) && j.hasPov ? 1.0 : 0.0);
+}
+
+BUILTIN(F_JoystickCheckButton) {
+    GamepadJoystick j;
+    const int32_t n = argc >= 2 ? QZGI32(args, 1) : 0;
+    const bool down = n >= 1 && n <= 32 && ReadJoystick(argc, args, &j) && (j.buttonBits >> (n - 1)) & 1;
+    Real(result, down ? 1.0 : 0.0);
+}
+
+// Axis k (x, y, z, r, u, v) of 0..65535 as -1..1.
+template <int k>
+BUILTIN(F_JoystickPos) {
+    GamepadJoystick j;
+    Real(result, ReadJoystick(argc, args, &j) ? j.position[k] / 32767.0 - 1.0 : 0.0);
 }
 
 BUILTIN(F_JoystickPov) {
-    Real(result, -1.0);
+    GamepadJoystick j;
+    if (!ReadJoystick(argc, args, &j) || j.pov < 0 || j.pov / 100 > 360) {
+        Real(result, -1.0);
+        return;
+    }
+    Real(result, j.pov / 100);
 }
 
+// The numeric-keypad code of the stick's direction: 97..105 laid out as on the keypad.
 BUILTIN(F_JoystickDirection) {
-    Real(result, 101.0);  // what a joystick that does not answer gives
+    GamepadJoystick j;
+    if (!ReadJoystick(argc, args, &j)) {
+        Real(result, 101.0);
+        return;
+    }
+    const int32_t x = j.position[0], y = j.position[1];
+    const int32_t row = y <= 19999 ? 6 : (y < 44001 ? 3 : 0);
+    const int32_t column = x < 20000 ? 97 : (x < 44001 ? 98 : 99);
+    Real(result, column + row);
 }
 
 const BuiltinRow kRows[] = {
@@ -282,19 +334,19 @@ const BuiltinRow kRows[] = {
     {"mouse_check_button", F_MouseCheckButton, 1, 1},
     {"mouse_check_button_pressed", F_MouseCheckButtonPressed, 1, 1},
     {"mouse_check_button_released", F_MouseCheckButtonReleased, 1, 1},
-    {"joystick_exists", F_JoystickZero, 1, 1, BuiltinData::Version1},
+    {"joystick_exists", F_JoystickExists, 1, 1, BuiltinData::Version1},
     {"joystick_direction", F_JoystickDirection, 1, 1, BuiltinData::Version1},
     {"joystick_name", F_JoystickName, 1, 1, BuiltinData::Version1},
-    {"joystick_axes", F_JoystickZero, 1, 1, BuiltinData::Version1},
-    {"joystick_buttons", F_JoystickZero, 1, 1, BuiltinData::Version1},
-    {"joystick_has_pov", F_JoystickZero, 1, 1, BuiltinData::Version1},
-    {"joystick_check_button", F_JoystickZero, 2, 1, BuiltinData::Version1},
-    {"joystick_xpos", F_JoystickZero, 1, 1, BuiltinData::Version1},
-    {"joystick_ypos", F_JoystickZero, 1, 1, BuiltinData::Version1},
-    {"joystick_zpos", F_JoystickZero, 1, 1, BuiltinData::Version1},
-    {"joystick_rpos", F_JoystickZero, 1, 1, BuiltinData::Version1},
-    {"joystick_upos", F_JoystickZero, 1, 1, BuiltinData::Version1},
-    {"joystick_vpos", F_JoystickZero, 1, 1, BuiltinData::Version1},
+    {"joystick_axes", F_JoystickAxes, 1, 1, BuiltinData::Version1},
+    {"joystick_buttons", F_JoystickButtons, 1, 1, BuiltinData::Version1},
+    {"joystick_has_pov", F_JoystickHasPov, 1, 1, BuiltinData::Version1},
+    {"joystick_check_button", F_JoystickCheckButton, 2, 1, BuiltinData::Version1},
+    {"joystick_xpos", F_JoystickPos<0>, 1, 1, BuiltinData::Version1},
+    {"joystick_ypos", F_JoystickPos<1>, 1, 1, BuiltinData::Version1},
+    {"joystick_zpos", F_JoystickPos<2>, 1, 1, BuiltinData::Version1},
+    {"joystick_rpos", F_JoystickPos<3>, 1, 1, BuiltinData::Version1},
+    {"joystick_upos", F_JoystickPos<4>, 1, 1, BuiltinData::Version1},
+    {"joystick_vpos", F_JoystickPos<5>, 1, 1, BuiltinData::Version1},
     {"joystick_pov", F_JoystickPov, 1, 1, BuiltinData::Version1},
     {"keyboard_wait", F_KeyboardWait, 0, 1},
     {"mouse_wait", F_MouseWait, 0, 1},

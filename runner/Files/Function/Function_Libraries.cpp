@@ -14,6 +14,7 @@
 #include "Files/Function/Function_Draw.h"
 #include "Files/Function/Function_Event.h"
 #include "Files/Function/Function_File.h"
+#include "Files/Function/Function_Gamepad.h"
 #include "Files/Function/Function_Graphics3D.h"
 #include "Files/Function/Function_Input.h"
 #include "Files/Function/Function_Instance.h"
@@ -55,7 +56,7 @@ const Library kLibraries[] = {
     {"DS..", {RegisterDataStructureFunctions}},
     {"Sound..", {RegisterSoundBuiltins}},
     {"Physics..", {}},
-    {"Gamepad..", {}},
+    {"Gamepad..", {GamepadFunctions_Register}},
     {"Buffers..", {BufferFunctions_Register, VertexBuilderFunctions_Register}},
     {"Networking..", {NetworkFunctions_Register}},
     {"Shaders..", {RegisterVertexFormatBuiltins, ShaderFunctions_Register, Push_RegisterBuiltins}},

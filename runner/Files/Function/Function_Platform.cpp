@@ -6,6 +6,7 @@
 
 #include <strings.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -16,13 +17,17 @@
 #include "Files/DataStructures/DS_Map.h"
 #include "Files/DataStructures/DS_Tables.h"
 #include "Files/Function/Function_Arguments.h"
+#include "Files/Function/Function_ArrayArgs.h"
 #include "Files/Function/Function_Builtin.h"
 #include "Files/Function/Function_Digest.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/GameData/GameData_File.h"
+#include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics_API/Device_Display.h"
 #include "Files/IO/IO_Display.h"
+#include "Files/IO/IO_Input.h"
 #include "Files/IO/IO_LoadSave.h"
+#include "Files/IO/IO_MouseView.h"
 #include "Files/OS/OS.h"
 #include "Files/Option/Option_Run.h"
 #include "Files/Run/Run_Main.h"
@@ -30,6 +35,7 @@
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Runner/Runner_Load.h"
 #include "Files/Runner/Runner_Main.h"
+#include "Files/VirtualKey/VirtualKey.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -303,7 +309,121 @@ BUILTIN(F_PushLocalNotification) {
     Result_SetReal(result, 0);
 }
 
+// ---- Mouse devices, virtual keys and the GUI layer ----
+
+// Button b of a device: 1..3 that button, -1 any of them, 0 none of them.
+template <int (*Test)(int, int)>
+BUILTIN(F_DeviceMouseButton) {
+    if (argc < 2) return;
+    const int device = QZGI32(args, 0), button = QZGI32(args, 1);
+    bool any = false;
+    for (int b = 1; b <= IO_MOUSE_BUTTONS; ++b)
+        any = any || Test(b, device) != 0;
+    double answer = 0;
+    if (button == -1)
+        answer = any ? 1 : 0;
+    else if (button == 0)
+        answer = any ? 0 : 1;
+    else
+        answer = Test(button, device) ? 1 : 0;
+    Result_SetReal(result, answer);
+}
+
+template <int (*Read)(int)>
+BUILTIN(F_DeviceMouseRead) {
+    if (argc >= 1) Result_SetReal(result, Read(QZGI32(args, 0)));
+}
+
+// A device's raw window position in GUI coordinates; undefined outside devices 0..9.
+template <bool Vertical>
+BUILTIN(F_DeviceMouseToGui) {
+    if (argc < 1) return;
+    const int device = QZGI32(args, 0);
+    if (device < 0 || device >= IO_MOUSE_DEVICES) return;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    Display_GetLetterbox(&left, &top, &right, &bottom);
+    const int32_t gui = Vertical ? g_Frame.guiHeight : g_Frame.guiWidth;
+    const float window = static_cast<float>(Vertical ? Window_GetClientHeight() : Window_GetClientWidth());
+    const float edge = static_cast<float>(Vertical ? top : left);
+    const float scale = gui < 0 ? window / window : static_cast<float>(gui) / (window - 2.0f * edge);
+    const float raw = static_cast<float>(Vertical ? IO_GetRawMouseY(device) : IO_GetRawMouseX(device));
+    Result_SetReal(result, std::floor(raw * scale - edge * scale));
+}
+
+BUILTIN(F_VirtualKeyAdd) {
+    if (argc < 5) return;
+    const int32_t handle =
+        VirtualKey_Add(QZGI32(args, 0), QZGI32(args, 1), QZGI32(args, 2), QZGI32(args, 3), QZGI32(args, 4));
+    if (handle > 0) Result_SetReal(result, handle);
+}
+
+template <bool (*Change)(int32_t)>
+BUILTIN(F_VirtualKeyChange) {
+    if (!Change(argc >= 1 ? QZGI32(args, 0) : 0)) Builtin_ReportError("Illegal virtual key handle");
+}
+
+BUILTIN(F_DisplaySetGuiSize) {
+    g_Frame.guiWidth = argc >= 1 ? QZGI32(args, 0) : -1;
+    g_Frame.guiHeight = argc >= 2 ? QZGI32(args, 1) : -1;
+    g_Frame.guiOffsetX = g_Frame.guiOffsetY = 2147483648.0f;
+    g_Frame.guiMaximised = false;
+    g_Frame.guiScaleX = g_Frame.guiScaleY = 1.0f;
+    if (g_Frame.guiDrawing) GR_SetGUITransform();
+    Result_SetReal(result, 0);
+}
+
+BUILTIN(F_DisplaySetGuiMaximise) {
+    g_Frame.guiOffsetX = g_Frame.guiOffsetY = 2147483648.0f;
+    g_Frame.guiMaximised = true;
+    g_Frame.guiScaleX = g_Frame.guiScaleY = 1.0f;
+    g_Frame.guiWidth = g_Frame.guiHeight = -1;
+    float* settings[] = {&g_Frame.guiScaleX, &g_Frame.guiScaleY, &g_Frame.guiOffsetX, &g_Frame.guiOffsetY};
+    for (int i = 0; i < argc && i < 4; ++i)
+        *settings[i] = static_cast<float>(QZGR(args, i));
+    if (g_Frame.guiDrawing) GR_SetGUITransform();
+}
+
+BUILTIN(F_DisplayGetGuiWidth) {
+    Result_SetReal(result, g_Frame.guiWidth >= 0 ? g_Frame.guiWidth : Window_GetClientWidth());
+}
+
+BUILTIN(F_DisplayGetGuiHeight) {
+    Result_SetReal(result, g_Frame.guiHeight >= 0 ? g_Frame.guiHeight : Window_GetClientHeight());
+}
+
+BUILTIN(F_ApplicationSurfaceDrawEnable) {
+    if (argc >= 1) g_Frame.automaticDraw = QZGR(args, 0) > 0.5;
+}
+
+BUILTIN(F_ApplicationSurfaceEnable) {
+    if (argc < 1) return;
+    if (g_Frame.appSurfaceEnabled) {
+        g_Frame.appSurfaceDefaultWidth = g_Frame.appSurfaceWidth;
+        g_Frame.appSurfaceDefaultHeight = g_Frame.appSurfaceHeight;
+    }
+    g_Frame.appSurfaceEnabled = QZGR(args, 0) > 0.5;
+}
+
+BUILTIN(F_ApplicationSurfaceIsEnabled) {
+    Result_SetReal(result, g_Frame.appSurfaceEnabled ? 1 : 0);
+}
+
+BUILTIN(F_ApplicationGetPosition) {
+    int box[4] = {};
+    Display_GetLetterbox(&box[0], &box[1], &box[2], &box[3]);
+    Result_SetRealArray(result, box, 4);
+}
+
 const BuiltinRow kServiceRows[] = {
+    // virtual keys
+    {"Quexo_AddVirtualKey", F_VirtualKeyAdd, 5, 0},
+    {"Quexo_DeleteVirtualKey", F_VirtualKeyChange<VirtualKey_Delete>, 1, 0},
+    {"Quexo_ShowVirtualKey", F_VirtualKeyChange<VirtualKey_Show>, 1, 0},
+    {"Quexo_HideVirtualKey", F_VirtualKeyChange<VirtualKey_Hide>, 1, 0},
+    {"virtual_key_add", F_VirtualKeyAdd, 5, 0},
+    {"virtual_key_delete", F_VirtualKeyChange<VirtualKey_Delete>, 1, 0},
+    {"virtual_key_show", F_VirtualKeyChange<VirtualKey_Show>, 1, 0},
+    {"virtual_key_hide", F_VirtualKeyChange<VirtualKey_Hide>, 1, 0},
     // achievements
     {"Quexo_LoginAchievements", F_Nothing, 0, 0},
     {"Quexo_LogoutAchievements", F_Nothing, 0, 0},
@@ -382,7 +502,11 @@ const BuiltinRow kServiceRows[] = {
     {"code_is_compiled", F_One, 0, 0},
     {"display_get_dpi_x", F_DisplayGetDpi, 0, 0},
     {"display_get_dpi_y", F_DisplayGetDpi, 0, 0},
-    // (the GUI-size rows of the GUI layer stand here)
+    // the GUI layer's size
+    {"display_set_gui_size", F_DisplaySetGuiSize, 2, 0},
+    {"display_get_gui_width", F_DisplayGetGuiWidth, 0, 0},
+    {"display_get_gui_height", F_DisplayGetGuiHeight, 0, 0},
+    {"display_set_gui_maximise", F_DisplaySetGuiMaximise, 2, 0},
     // social dashboards
     {"Quexo_OF_StartDashboard", F_Nothing, 0, 0},
     {"Quexo_OF_AddAchievement", F_Nothing, 2, 0},
@@ -404,7 +528,31 @@ const BuiltinRow kServiceRows[] = {
     {"openfeint_accept_challenge", F_EmptyText, 0, 0},
     {"achievement_login_status", F_Zero, 0, 0},
     {"openfeint_send_result", F_Nothing, 2, 0},
-    // (the mouse-device rows of the GUI layer stand here)
+    // mouse devices
+    {"Quexo_MouseCheckButton", F_DeviceMouseButton<IO_MouseButtonDown>, 2, 0},
+    {"Quexo_MouseCheckButtonPressed", F_DeviceMouseButton<IO_MouseButtonPressed>, 2, 0},
+    {"Quexo_MouseCheckButtonReleased", F_DeviceMouseButton<IO_MouseButtonReleased>, 2, 0},
+    {"Quexo_MouseX", F_DeviceMouseRead<IO_GetMouseX>, 1, 0},
+    {"Quexo_MouseY", F_DeviceMouseRead<IO_GetMouseY>, 1, 0},
+    {"Quexo_MouseXRaw", F_DeviceMouseRead<IO_GetRawMouseX>, 1, 0},
+    {"Quexo_MouseYRaw", F_DeviceMouseRead<IO_GetRawMouseY>, 1, 0},
+    {"Quexo_GetTiltX", F_Zero, 0, 0},
+    {"Quexo_GetTiltY", F_Zero, 0, 0},
+    {"Quexo_GetTiltZ", F_Zero, 0, 0},
+    {"Quexo_IsKeypadOpen", F_Zero, 0, 0},
+    {"device_mouse_check_button", F_DeviceMouseButton<IO_MouseButtonDown>, 2, 0},
+    {"device_mouse_check_button_pressed", F_DeviceMouseButton<IO_MouseButtonPressed>, 2, 0},
+    {"device_mouse_check_button_released", F_DeviceMouseButton<IO_MouseButtonReleased>, 2, 0},
+    {"device_mouse_x", F_DeviceMouseRead<IO_GetMouseX>, 1, 0},
+    {"device_mouse_y", F_DeviceMouseRead<IO_GetMouseY>, 1, 0},
+    {"device_mouse_raw_x", F_DeviceMouseRead<IO_GetRawMouseX>, 1, 0},
+    {"device_mouse_raw_y", F_DeviceMouseRead<IO_GetRawMouseY>, 1, 0},
+    {"device_mouse_x_to_gui", F_DeviceMouseToGui<false>, 1, 0},
+    {"device_mouse_y_to_gui", F_DeviceMouseToGui<true>, 1, 0},
+    {"device_get_tilt_x", F_Zero, 0, 0},
+    {"device_get_tilt_y", F_Zero, 0, 0},
+    {"device_get_tilt_z", F_Zero, 0, 0},
+    {"device_is_keypad_open", F_Zero, 0, 0},
     // social network
     {"facebook_init", F_Zero, 0, 0},
     {"facebook_login", F_Zero, 2, 0},
@@ -465,7 +613,11 @@ const BuiltinRow kServiceRows[] = {
     {"immersion_play_effect", F_Nothing, 1, 0},
     {"immersion_stop", F_Nothing, 0, 0},
     {"wql_release_mode", F_ReleaseMode, 1, 1},
-    // (the application-surface rows of the GUI layer stand here)
+    // the application surface
+    {"application_surface_draw_enable", F_ApplicationSurfaceDrawEnable, 1, 1},
+    {"application_get_position", F_ApplicationGetPosition, 0, 0},
+    {"application_surface_enable", F_ApplicationSurfaceEnable, 1, 1},
+    {"application_surface_is_enabled", F_ApplicationSurfaceIsEnabled, 0, 1},
     {"qzg_player_run", F_PlayerRun, 4, 0},
     {"qzg_player_restarted", F_PlayerRestarted, 0, 0},
     {"qzg_player_launch_args", F_PlayerLaunchArgs, 0, 0},

@@ -23,6 +23,7 @@
 #include "Files/Sound/Sound.h"
 #include "Files/Variable/Variable_Builtin.h"
 #include "Files/View/View.h"
+#include "Files/VirtualKey/VirtualKey.h"
 #include "Platform/MemoryManager.h"
 
 CLiveRoom* CurrentRoom = nullptr;
@@ -504,6 +505,7 @@ void Room_End(bool gameEnd) {
     PendingRoom = pending;
     Particles_RoomEnded(room);
     Sound_RoomEnded(room);
+    VirtualKey_ClearAll();
 
     Run_FreeKeptInstances();
     g_kept.reserve(10);

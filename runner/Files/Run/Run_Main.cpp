@@ -172,7 +172,7 @@ int64_t Run_Tick() {
                 return 60;
             case ROOM_RESTART:
                 Room_EndGame();
-                Gamepad_Reset();
+                Gamepad_AnnounceConnected();
                 StepCounter = 0;
                 Room_StartFirst();
                 srand(2101988);

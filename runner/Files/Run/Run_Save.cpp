@@ -33,6 +33,7 @@
 #include "Files/Variable/Variable_Builtin.h"
 #include "Files/Variable/Variable_List.h"
 #include "Files/View/View.h"
+#include "Files/VirtualKey/VirtualKey.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -48,8 +49,8 @@ LoadState g_load;
 
 // Nesting this deep only comes from damaged data.
 constexpr int kMaxArrayDepth = 256;
-// The virtual-key section: 851, a count, then per key two s16 and nine s32 fields.
-constexpr int32_t kVirtualKeyRecordBytes = 2 * 2 + 9 * 4;
+// The virtual-key section: 851, a count, then per key two s16 and ten s32 fields.
+constexpr int32_t kVirtualKeyRecordBytes = 2 * 2 + 10 * 4;
 constexpr int32_t kTileRecordBytes = 15 * 4;
 
 // ======================================================================================
@@ -60,6 +61,7 @@ class SaveWriter {
 public:
     explicit SaveWriter(IBuffer* buffer) : buffer(buffer) {}
 
+    void S16(int16_t v) { Number(buffer_s16, v); }
     void S32(int32_t v) { Number(buffer_s32, v); }
     void U32(uint32_t v) { Number(buffer_u32, v); }
     void F32(float v) { Number(buffer_f32, v); }
@@ -300,6 +302,7 @@ struct StagedGame {
     std::vector<uint8_t> globalFlags;
     int32_t lastInstanceId = 0, lastTileId = 0;
     std::vector<std::unique_ptr<StagedRoom>> rooms;  // null: no live room in that slot
+    std::vector<VirtualKeyRecord> virtualKeys;
 };
 
 class SaveReader {
@@ -567,20 +570,20 @@ bool ReadRooms(SaveReader& r, StagedGame& g) {
     return true;
 }
 
-bool ReadVirtualKeys(SaveReader& r) {
+bool ReadVirtualKeys(SaveReader& r, StagedGame& g) {
     int32_t marker = 0, count = 0;
     if (!r.S32(&marker)) return false;
     if (marker != SAVE_FORMAT_VERSION)
         return r.Fail("the virtual-key section does not start with %d", SAVE_FORMAT_VERSION);
     if (!r.Count(&count, kVirtualKeyRecordBytes, "virtual keys")) return false;
-    // This platform has no virtual keys: the records are read past.
+    // Records past the table's size are read and dropped.
     for (int32_t k = 0; k < count; ++k) {
-        int16_t half;
-        int32_t word;
-        for (int f = 0; f < 2; ++f)
-            if (!r.S16(&half)) return false;
-        for (int f = 0; f < 9; ++f)
-            if (!r.S32(&word)) return false;
+        VirtualKeyRecord v;
+        if (!r.S16(&v.flags) || !r.S16(&v.slot)) return false;
+        for (int32_t* field :
+             {&v.x, &v.y, &v.right, &v.bottom, &v.width, &v.height, &v.u, &v.v, &v.key, &v.button})
+            if (!r.S32(field)) return false;
+        if (k < VIRTUAL_KEY_COUNT) g.virtualKeys.push_back(v);
     }
     return true;
 }
@@ -771,13 +774,14 @@ bool LoadFromBuffer(IBuffer* buffer) {
     StagedGame game;
     SaveReader reader(buffer);
     if (!ReadHeader(reader, game) || !ReadGlobals(reader, game) || !ReadRooms(reader, game) ||
-        !ReadVirtualKeys(reader)) {
+        !ReadVirtualKeys(reader, game)) {
         TraceConsole->Output("WARNING: Game load failed, %s\n", reader.Error());
         return false;
     }
     ApplyHeader(game);
     ApplyGlobals(game);
     ApplyRooms(game);
+    VirtualKey_Load(game.virtualKeys);
     return true;
 }
 
@@ -829,9 +833,16 @@ bool SaveGame_Write(IBuffer* buffer) {
         w.S32(room ? 1 : 0);
         if (room) WriteRoom(w, room);
     }
-    // The virtual-key section: this platform has none.
+    // The virtual-key section.
+    const std::vector<VirtualKeyRecord> keys = VirtualKey_Save();
     w.S32(SAVE_FORMAT_VERSION);
-    w.S32(0);
+    w.S32(static_cast<int32_t>(keys.size()));
+    for (const VirtualKeyRecord& k : keys) {
+        w.S16(k.flags);
+        w.S16(k.slot);
+        for (int32_t field : {k.x, k.y, k.right, k.bottom, k.width, k.height, k.u, k.v, k.key, k.button})
+            w.S32(field);
+    }
     return w.ok;
 }
 

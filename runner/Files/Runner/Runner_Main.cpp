@@ -35,6 +35,7 @@
 #include "Files/Function/Function_Table.h"
 #include "Files/Function/Function_View.h"
 #include "Files/GameData/GameData_File.h"
+#include "Files/Gamepad/Gamepad.h"
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_Primitives.h"
@@ -87,6 +88,7 @@
 #include "Host/Host_GLDevice.h"
 #include "Host/Host_HeadlessPlatform.h"
 #include "Host/Host_SDLDialog.h"
+#include "Host/Host_SDLPads.h"
 #include "Host/Host_SDLPlatform.h"
 #include "Host/Host_ScriptedDialog.h"
 #include "Platform/MemoryManager.h"
@@ -103,6 +105,7 @@ PlatformBackend* g_hostPlatform = nullptr;  // handed over by a harness, not own
 DialogBackend* g_hostDialogs = nullptr;
 std::unique_ptr<PlatformBackend> g_ownPlatform;
 std::unique_ptr<DialogBackend> g_ownDialogs;
+std::unique_ptr<SDLPads> g_ownPads;  // with the SDL window only; null when SDL has no joysticks
 // The graphics device: OpenGL in the SDL window; none without a window (head-less).
 std::unique_ptr<GfxDevice> g_device;
 
@@ -111,6 +114,7 @@ bool ChooseHost() {
     if (g_hostPlatform || g_hostDialogs) {
         Platform_Set(g_hostPlatform);
         Dialog_Set(g_hostDialogs);
+        Gamepad_SetDevices(nullptr);
         return true;
     }
     if (HeadlessMode) {
@@ -127,9 +131,12 @@ bool ChooseHost() {
         }
         g_ownPlatform = std::move(sdl);
         g_ownDialogs = std::make_unique<SDLDialogs>();
+        g_ownPads = SDLPads::Create();
     }
+    if (HeadlessMode) g_ownPads.reset();
     Platform_Set(g_ownPlatform.get());
     Dialog_Set(g_ownDialogs.get());
+    Gamepad_SetDevices(g_ownPads.get());
     return true;
 }
 

@@ -50,6 +50,8 @@
 #include "Files/Graphics_API/GPUState.h"
 #include "Files/Graphics_API/VertexBatcher.h"
 #include "Files/Graphics_API/VertexFormat.h"
+#include "Files/Gamepad/Gamepad.h"
+#include "Files/VirtualKey/VirtualKey.h"
 #include "Files/IO/IO_Http.h"
 #include "Files/OS/OS.h"
 #include "Files/IO/IO_Csv.h"
@@ -248,6 +250,8 @@ constexpr AreaReset kAreas[] = {
     {"io: open files", CloseFiles, Lifetime::Run},
     {"io: input recording", IO_RecordingReset, Lifetime::Run},
     {"io: input", IO_ResetState, Lifetime::Run},
+    {"io: gamepads", Gamepad_ResetState, Lifetime::Run},
+    {"io: virtual keys", VirtualKey_Free, Lifetime::Run},
     {"io: display", Display_ResetState, Lifetime::Run},
     {"io: mouse mapping through views", ViewPorts_ClearAll, Lifetime::Run},
     {"io: window", CloseWindow, Lifetime::Run},

@@ -87,10 +87,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 1867, 15926011662484016738ull},
-        {true, 800, 1867, 94245521918744486ull},
-        {false, 700, 1866, 5022572292656631854ull},
-        {true, 700, 1866, 7028504055349289026ull},
+        {false, 800, 1925, 11060844499782475959ull},
+        {true, 800, 1925, 8064926899182475067ull},
+        {false, 700, 1924, 8495521644608476403ull},
+        {true, 700, 1924, 12985312999155100631ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -115,11 +115,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("shader_enable_corner_id"), IdOf("draw_background_tiled_ext") + 1);
         EXPECT_EQ(IdOf("surface_create"), IdOf("tile_get_ids_at_depth") + 1);
         EXPECT_EQ(IdOf("draw_enable_swf_aa"), IdOf("surface_copy_part") + 1);
-        // "Sound.." follows "DS..": 42 legacy rows, then the 93 audio rows; "Buffers.." follows.
+        // "Sound.." follows "DS..": 42 legacy rows, then the 93 audio rows; "Gamepad.." follows.
         EXPECT_EQ(IdOf("ds_grid_sort") + 1, IdOf("sound_play"));
         EXPECT_EQ(IdOf("sound_play") + 42, IdOf("audio_listener_position"));
         EXPECT_EQ(IdOf("audio_listener_position") + 92, IdOf("audio_debug"));
-        EXPECT_EQ(IdOf("audio_debug") + 1, IdOf("buffer_create"));
         // "Game..": motion with the motion grids, the queries, the instances and rooms, the game
         // saves, then the transitions and sleep; "Misc.." opens with the events and variables.
         EXPECT_EQ(IdOf("mp_potential_settings") + 1, IdOf("move_random"));
@@ -135,7 +134,22 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("http_request") + 1, IdOf("json_encode"));
         // The push rows end "Shaders..", the services and the store rows are "Quexo..".
         EXPECT_EQ(IdOf("push_local_notification"), IdOf("shaders_are_supported") + 1);
-        EXPECT_EQ(IdOf("Quexo_LoginAchievements"), IdOf("push_cancel_local_notification") + 1);
+        // "Quexo.." opens with the virtual keys, then the achievements.
+        EXPECT_EQ(IdOf("Quexo_AddVirtualKey"), IdOf("push_cancel_local_notification") + 1);
+        EXPECT_EQ(IdOf("Quexo_LoginAchievements"), IdOf("virtual_key_hide") + 1);
+        // "Gamepad.." stands between the sound rows and "Buffers..".
+        EXPECT_EQ(IdOf("audio_debug") + 1, IdOf("gamepad_is_supported"));
+        EXPECT_EQ(IdOf("gamepad_set_color") + 1, IdOf("buffer_create"));
+        // The GUI layer's rows stand among the services: the GUI size after the display's dots per
+        // inch, the mouse devices after the social dashboards, the application surface after the
+        // release-mode row.
+        EXPECT_EQ(IdOf("display_get_dpi_y") + 1, IdOf("display_set_gui_size"));
+        EXPECT_EQ(IdOf("display_set_gui_maximise") + 1, IdOf("Quexo_OF_StartDashboard"));
+        EXPECT_EQ(IdOf("openfeint_send_result") + 1, IdOf("Quexo_MouseCheckButton"));
+        EXPECT_EQ(IdOf("Quexo_MouseCheckButton") + 23, IdOf("device_is_keypad_open"));
+        EXPECT_EQ(IdOf("device_is_keypad_open") + 1, IdOf("facebook_init"));
+        EXPECT_EQ(IdOf("wql_release_mode") + 1, IdOf("application_surface_draw_enable"));
+        EXPECT_EQ(IdOf("application_surface_is_enabled") + 1, IdOf("qzg_player_run"));
         EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "win8_livetile_notification_end");
         // "Networking.." stands right before the vertex formats of "Shaders..".
         EXPECT_EQ(IdOf("network_create_socket") + 14, IdOf("network_set_config"));

@@ -18,6 +18,7 @@
 #include "Files/Run/Run_Main.h"
 #include "Files/Run/Run_Save.h"
 #include "Files/Variable/Variable.h"
+#include "Files/VirtualKey/VirtualKey.h"
 #include "runner/IO/FileSandbox.h"
 #include "runner/World/WorldTestSupport.h"
 
@@ -295,6 +296,30 @@ TEST_F(SaveLoad, TheLastQueuedBufferWins) {
     ASSERT_TRUE(ExecuteQueuedLoad());
     EXPECT_EQ(Score, 20);
     EXPECT_NE(Buffer_Get(first), nullptr) << "a script's buffer stays the script's";
+}
+
+TEST_F(SaveLoad, VirtualKeysTravelWithTheSave) {
+    StartWithState();
+    VirtualKey_Create();
+    ASSERT_EQ(VirtualKey_Add(10, 20, 30, 40, 'A'), 1);
+    ASSERT_EQ(VirtualKey_Add(1, 2, 3, 4, 'B'), 2);
+    VirtualKey_Show(2);
+    const std::vector<VirtualKeyRecord> before = VirtualKey_Save();
+    const int32_t saved = SaveToBuffer();
+    VirtualKey_ClearAll();
+    VirtualKey_Add(7, 7, 7, 7, 'Z');
+    ASSERT_TRUE(QueueLoad(saved));
+    ASSERT_TRUE(ExecuteQueuedLoad());
+    const std::vector<VirtualKeyRecord> after = VirtualKey_Save();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        const VirtualKeyRecord &a = before[i], &b = after[i];
+        EXPECT_EQ(
+            (std::vector<int32_t>{a.flags, a.slot, a.x, a.y, a.right, a.bottom, a.width, a.height, a.key}),
+            (std::vector<int32_t>{b.flags, b.slot, b.x, b.y, b.right, b.bottom, b.width, b.height, b.key}))
+            << "entry " << i;
+    }
+    EXPECT_EQ(after[1].flags, VIRTUAL_KEY_IN_USE | VIRTUAL_KEY_VISIBLE);
 }
 
 TEST_F(SaveLoad, DamagedSavesChangeNothing) {
