@@ -71,10 +71,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 1867, 15926011662484016738ull},
-        {true, 800, 1867, 94245521918744486ull},
-        {false, 700, 1866, 5022572292656631854ull},
-        {true, 700, 1866, 7028504055349289026ull},
+        {false, 800, 1888, 469693699716472218ull},
+        {true, 800, 1888, 17679677531269317126ull},
+        {false, 700, 1887, 13345119483428703614ull},
+        {true, 700, 1887, 2655796603447766138ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -143,7 +143,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("draw_get_swf_aa_level") + 1, IdOf("action_path_old"));
         EXPECT_EQ(IdOf("mouse_wait") + 1, IdOf("keyboard_set_map"));
         EXPECT_EQ(IdOf("F_GPIO_Set_Function") + 1, IdOf("splash_set_caption"));
-        EXPECT_EQ(IdOf("window_device") + 1, IdOf("date_current_datetime"));
+        // The 21 external-call rows stand between the window rows and the dates of "Misc..".
+        EXPECT_EQ(IdOf("window_device") + 1, IdOf("external_define"));
+        EXPECT_EQ(IdOf("external_define") + 20, IdOf("external_call8"));
+        EXPECT_EQ(IdOf("external_call8") + 1, IdOf("date_current_datetime"));
     }
 }
 
