@@ -63,7 +63,8 @@ WQ_SCRIPT(wql_Script_video_init) {
 
 WQ_SCRIPT(wql_Script_video_load) {
     s.Line(2);
-    s.Self(iv::retval) = s.Call(fn::external_call, {s.Self(iv::EXT_VIDEO_LOAD), s.Arg(0), s.Arg(1), s.Arg(2)});
+    s.Self(iv::retval) =
+        s.Call(fn::external_call, {s.Self(iv::EXT_VIDEO_LOAD), s.Arg(0), s.Arg(1), s.Arg(2)});
     s.Line(3);
     return s.Return(s.Self(iv::retval));
 }

@@ -51,8 +51,8 @@ ArgType<Mask, I> ArgOf(const double* reals, const char* const* texts) {
 }
 
 template <bool TextResult, unsigned Mask, unsigned... I>
-void Invoke(void* entry, [[maybe_unused]] const double* reals, [[maybe_unused]] const char* const* texts, NativeResult* out,
-            std::integer_sequence<unsigned, I...>) {
+void Invoke(void* entry, [[maybe_unused]] const double* reals, [[maybe_unused]] const char* const* texts,
+            NativeResult* out, std::integer_sequence<unsigned, I...>) {
     using R = std::conditional_t<TextResult, const char*, double>;
     using Fn = R (*)(ArgType<Mask, I>...);
     Fn fn = reinterpret_cast<Fn>(entry);
@@ -193,8 +193,9 @@ int32_t DLL_Define(const char* library, const char* function, int32_t /*conventi
                    const int32_t* kinds, bool textResult) {
     if (!function) function = "";
     if (argc > kMaxArguments) {
-        TraceConsole->Output("ERROR :: DLL_Define :: function %s has too many parameters (limit 16) - has %d\n",
-                             function, argc);
+        TraceConsole->Output(
+            "ERROR :: DLL_Define :: function %s has too many parameters (limit 16) - has %d\n", function,
+            argc);
         return -1;
     }
     if (argc < 0) argc = 0;
@@ -208,7 +209,8 @@ int32_t DLL_Define(const char* library, const char* function, int32_t /*conventi
     if (argc > kMaxMixedArguments && textCount > 0) {
         for (int i = 0; i < textCount; ++i)
             TraceConsole->Output(
-                "ERROR :: DLL_Define :: function %s has more than 4 parameters and they are not all numbers\n",
+                "ERROR :: DLL_Define :: function %s has more than 4 parameters and they are not all "
+                "numbers\n",
                 function);
         return -1;
     }
@@ -256,8 +258,9 @@ int32_t DLL_Define(const char* library, const char* function, int32_t /*conventi
 
     if (f.name.find("RegisterCallbacks") != std::string::npos) {
         auto callbacks = reinterpret_cast<RegisterCallbacksFn>(f.entry);
-        callbacks(reinterpret_cast<void*>(&CallbackQueueMapEvent), reinterpret_cast<void*>(&CallbackCreateMap),
-                  reinterpret_cast<void*>(&CallbackAddReal), reinterpret_cast<void*>(&CallbackAddString));
+        callbacks(reinterpret_cast<void*>(&CallbackQueueMapEvent),
+                  reinterpret_cast<void*>(&CallbackCreateMap), reinterpret_cast<void*>(&CallbackAddReal),
+                  reinterpret_cast<void*>(&CallbackAddString));
     }
     return id;
 }

@@ -78,8 +78,8 @@ bool ReadFunction(GameDataView& file, uint32_t at, uint64_t limit, ExtensionFunc
     GameDataRecord r(file, at, limit, "an extension function");
     uint32_t nameAt = 0, externalAt = 0, argc = 0;
     int32_t id = 0, callingKind = 0, returnKind = 0;
-    bool ok = r.U32(&nameAt) && r.I32(&id) && r.I32(&callingKind) && r.I32(&returnKind) && r.U32(&externalAt) &&
-              r.U32(&argc) && r.Has(static_cast<uint64_t>(argc) * 4);
+    bool ok = r.U32(&nameAt) && r.I32(&id) && r.I32(&callingKind) && r.I32(&returnKind) &&
+              r.U32(&externalAt) && r.U32(&argc) && r.Has(static_cast<uint64_t>(argc) * 4);
     const char* name = nullptr;
     const char* external = nullptr;
     ok = ok && file.Text(nameAt, &name, "an extension function's name") &&
@@ -108,7 +108,8 @@ bool ReadFile(GameDataView& file, uint32_t at, uint64_t limit, ExtensionFile* ou
     uint32_t nameAt = 0, finalAt = 0, initAt = 0;
     int32_t kind = 0;
     bool ok = r.U32(&nameAt) && r.U32(&finalAt) && r.U32(&initAt) && r.I32(&kind);
-    ok = ok && file.OffsetList(static_cast<uint32_t>(r.Position()), limit, 24, "extension function", &count, &entries);
+    ok = ok && file.OffsetList(static_cast<uint32_t>(r.Position()), limit, 24, "extension function", &count,
+                               &entries);
     const char* name = nullptr;
     const char* finalName = nullptr;
     const char* initName = nullptr;
@@ -123,7 +124,8 @@ bool ReadFile(GameDataView& file, uint32_t at, uint64_t limit, ExtensionFile* ou
         out->functions.resize(static_cast<size_t>(count));
         for (int32_t i = 0; i < count && ok; ++i) {
             out->functions[static_cast<size_t>(i)] = std::make_unique<ExtensionFunction>();
-            if (entries[i] != 0) ok = ReadFunction(file, entries[i], limit, out->functions[static_cast<size_t>(i)].get());
+            if (entries[i] != 0)
+                ok = ReadFunction(file, entries[i], limit, out->functions[static_cast<size_t>(i)].get());
         }
     }
     delete[] entries;
@@ -136,7 +138,8 @@ bool ReadPackage(GameDataView& file, uint32_t at, uint64_t limit, ExtensionPacka
     GameDataRecord r(file, at, limit, "an extension package");
     uint32_t nameAt = 0, secondAt = 0, thirdAt = 0;
     bool ok = r.U32(&nameAt) && r.U32(&secondAt) && r.U32(&thirdAt);
-    ok = ok && file.OffsetList(static_cast<uint32_t>(r.Position()), limit, 20, "extension file", &count, &entries);
+    ok = ok &&
+         file.OffsetList(static_cast<uint32_t>(r.Position()), limit, 20, "extension file", &count, &entries);
     const char* name = nullptr;
     const char* second = nullptr;
     const char* third = nullptr;
@@ -150,7 +153,8 @@ bool ReadPackage(GameDataView& file, uint32_t at, uint64_t limit, ExtensionPacka
         out->files.resize(static_cast<size_t>(count));
         for (int32_t i = 0; i < count && ok; ++i) {
             out->files[static_cast<size_t>(i)] = std::make_unique<ExtensionFile>();
-            if (entries[i] != 0) ok = ReadFile(file, entries[i], limit, out->files[static_cast<size_t>(i)].get());
+            if (entries[i] != 0)
+                ok = ReadFile(file, entries[i], limit, out->files[static_cast<size_t>(i)].get());
         }
     }
     delete[] entries;

@@ -93,9 +93,9 @@ protected:
 };
 
 const InstanceVar kIds[] = {
-    iv::EXT_VIDEO_INIT,        iv::EXT_VIDEO_LOAD,       iv::EXT_VIDEO_DRAW,      iv::EXT_VIDEO_POSITION,
-    iv::EXT_VIDEO_PLAY,        iv::EXT_VIDEO_STOP,       iv::EXT_VIDEO_PAUSE,     iv::EXT_VIDEO_RESTART,
-    iv::EXT_VIDEO_PLAY_STATUS, iv::EXT_VIDEO_FULLSCREEN, iv::EXT_VIDEO_SCALE,     iv::EXT_VIDEO_ROTATE,
+    iv::EXT_VIDEO_INIT,        iv::EXT_VIDEO_LOAD,       iv::EXT_VIDEO_DRAW,       iv::EXT_VIDEO_POSITION,
+    iv::EXT_VIDEO_PLAY,        iv::EXT_VIDEO_STOP,       iv::EXT_VIDEO_PAUSE,      iv::EXT_VIDEO_RESTART,
+    iv::EXT_VIDEO_PLAY_STATUS, iv::EXT_VIDEO_FULLSCREEN, iv::EXT_VIDEO_SCALE,      iv::EXT_VIDEO_ROTATE,
     iv::EXT_VIDEO_ALPHA,       iv::EXT_VIDEO_VOLUME_SET, iv::EXT_VIDEO_VOLUME_GET, iv::EXT_VIDEO_GET_VERSION,
     iv::EXT_VIDEO_UNLOAD,
 };
@@ -132,9 +132,10 @@ TEST_F(VideoScripts, InitBindsTheSeventeenExportsInOrderAndEveryScriptForwards) 
     Run(wql_Script_video_stop);
     EXPECT_EQ(Run(wql_Script_video_play_status).Real(), 0);
     Run(wql_Script_video_unload);
-    EXPECT_EQ(StubLog(),
-              "init;load 100 200;intro.ogv;setPosition 10 20;setFullscreen 640 480 1;setScale 2 3;setRotation 45;"
-              "setAlpha 0.5;setVolume 0.25;play;draw;draw;draw;restart;pause;stop;release;");
+    EXPECT_EQ(
+        StubLog(),
+        "init;load 100 200;intro.ogv;setPosition 10 20;setFullscreen 640 480 1;setScale 2 3;setRotation 45;"
+        "setAlpha 0.5;setVolume 0.25;play;draw;draw;draw;restart;pause;stop;release;");
     EXPECT_TRUE(Reported().empty());
 }
 

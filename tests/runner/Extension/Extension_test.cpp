@@ -79,20 +79,24 @@ TEST_F(Extensions, AZeroCountHasNothingToFind) {
 
 TEST_F(Extensions, NamesResolveInPackageOrder) {
     LoadPackages({
-        Package{"QuexoGames", "", "", {File{"", "", "", 4, {NoImplementation("qx_only", 1), NoImplementation("shared", 2)}}}},
+        Package{"QuexoGames",
+                "",
+                "",
+                {File{"", "", "", 4, {NoImplementation("qx_only", 1), NoImplementation("shared", 2)}}}},
         Package{"", "", "", {}, true},
         Package{"first", "", "", {File{"", "", "", 4, {NoImplementation("dup", 3)}}}},
-        Package{"second", "", "", {File{"", "", "", 4, {NoImplementation("dup", 4), NoImplementation("shared", 5)}}}},
+        Package{"second",
+                "",
+                "",
+                {File{"", "", "", 4, {NoImplementation("dup", 4), NoImplementation("shared", 5)}}}},
     });
     struct Case {
         const char* name;
         int32_t id;
     } cases[] = {
-        {"qx_only", -1},  // the dropped package's functions are gone
-        {"shared", 5},
-        {"dup", 3},  // the first package wins
-        {"DUP", -1},
-        {"scr_first", -1},  // scripts are not extension functions
+        {"qx_only", -1},                     // the dropped package's functions are gone
+        {"shared", 5},   {"dup", 3},         // the first package wins
+        {"DUP", -1},     {"scr_first", -1},  // scripts are not extension functions
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,27 +123,39 @@ TEST_F(Extensions, FunctionsWithoutAnImplementationDoNothing) {
 
 TEST_F(Extensions, LibraryFunctionsBindAndCall) {
     std::vector<int32_t> seventeen(17, 2);
-    LoadPackages({Package{"pkg", "", "", {File{"ext_testlib.dll", "", "", 1, {
-        Function{"pkg_add", 1, 12, 2, "ext_add", {2, 2}},
-        Function{"pkg_six", 2, 0, 2, "ext_six", {2, 2, 2, 2, 2, 2}},
-        Function{"pkg_missing", 3, 12, 2, "no_such_export", {}},
-        Function{"pkg_too_many", 4, 12, 2, "ext_sixteen", seventeen},
-    }}}}});
+    LoadPackages({Package{"pkg",
+                          "",
+                          "",
+                          {File{"ext_testlib.dll",
+                                "",
+                                "",
+                                1,
+                                {
+                                    Function{"pkg_add", 1, 12, 2, "ext_add", {2, 2}},
+                                    Function{"pkg_six", 2, 0, 2, "ext_six", {2, 2, 2, 2, 2, 2}},
+                                    Function{"pkg_missing", 3, 12, 2, "no_such_export", {}},
+                                    Function{"pkg_too_many", 4, 12, 2, "ext_sixteen", seventeen},
+                                }}}}});
     EXPECT_EQ(CallId(IdOf("pkg_add"), {2, 3}), std::make_pair(ValueKind::Real, 5.0));
     EXPECT_EQ(CallId(IdOf("pkg_six"), {1, 2, 3, 4, 5, 6}), std::make_pair(ValueKind::Real, 654321.0));
     EXPECT_EQ(CallId(IdOf("pkg_add"), {2}), std::make_pair(ValueKind::Real, 0.0));  // one too few
     EXPECT_EQ(CallId(IdOf("pkg_missing"), {}), std::make_pair(ValueKind::Real, 0.0));
     // Seventeen kinds keep sixteen, the count stays: the binding refuses it.
-    EXPECT_NE(trace.out.find("ERROR :: DLL_Define :: function ext_sixteen has too many parameters (limit 16) - has 17\n"),
-              std::string::npos);
+    EXPECT_NE(
+        trace.out.find(
+            "ERROR :: DLL_Define :: function ext_sixteen has too many parameters (limit 16) - has 17\n"),
+        std::string::npos);
     EXPECT_EQ(CallId(IdOf("pkg_too_many"), {}), std::make_pair(ValueKind::Real, 0.0));
 }
 
 TEST_F(Extensions, InitFunctionsRunScriptsOrPackageFunctions) {
-    LoadPackages({Package{"pkg", "", "", {
-        File{"", "pkg_final", "scr_second", 4, {NoImplementation("pkg_final", 1)}},
-        File{"", "", "pkg_init", 4, {NoImplementation("pkg_init", 2)}},
-    }}});
+    LoadPackages({Package{"pkg",
+                          "",
+                          "",
+                          {
+                              File{"", "pkg_final", "scr_second", 4, {NoImplementation("pkg_final", 1)}},
+                              File{"", "", "pkg_init", 4, {NoImplementation("pkg_init", 2)}},
+                          }}});
     ASSERT_TRUE(Script_Prepare());
     EXPECT_TRUE(Extension_RunInitFunctions());
     EXPECT_EQ(testgame::LastCall().entry, 1);  // scr_second ran
@@ -164,7 +180,11 @@ TEST_F(Extensions, AMissingInitFunctionStopsTheFirstRoom) {
         GameData_SetCompiledGame(&info);
         Error_ResetReportState();
         message.out.clear();
-        File file{"", c.init ? "" : "ext_nowhere", c.init ? "ext_nowhere" : "", 4, {NoImplementation("present", 1)}};
+        File file{"",
+                  c.init ? "" : "ext_nowhere",
+                  c.init ? "ext_nowhere" : "",
+                  4,
+                  {NoImplementation("present", 1)}};
         LoadPackages({Package{"pkg", "", "", {file}}});
         if (c.init) {
             Room_StartFirst();
@@ -180,7 +200,8 @@ TEST_F(Extensions, AMissingInitFunctionStopsTheFirstRoom) {
 
 TEST_F(Extensions, AMalformedChunkFailsTheLoad) {
     gamedata::GameData g = SampleGame();
-    gamedata::RawChunk chunk = extn::Chunk({Package{"pkg", "", "", {File{"", "", "", 4, {NoImplementation("f", 1)}}}}});
+    gamedata::RawChunk chunk =
+        extn::Chunk({Package{"pkg", "", "", {File{"", "", "", 4, {NoImplementation("f", 1)}}}}});
     // The package count claims more packages than the chunk holds.
     chunk.bytes[0] = 0xFF;
     g.extensions.push_back(chunk);
@@ -191,10 +212,12 @@ TEST_F(Extensions, AMalformedChunkFailsTheLoad) {
     Runtime_ResetAll();
     GameData_SetCompiledGame(&info);
     g = SampleGame();
-    g.extensions.push_back(extn::Chunk({Package{"pkg", "", "", {File{"", "", "", 4, {NoImplementation("f", 2000000000)}}}}}));
+    g.extensions.push_back(
+        extn::Chunk({Package{"pkg", "", "", {File{"", "", "", 4, {NoImplementation("f", 2000000000)}}}}}));
     EXPECT_FALSE(Load(g));
     EXPECT_NE(std::string(GameData_File.Error()).find("an extension function id 2000000000 is out of range"),
-              std::string::npos) << GameData_File.Error();
+              std::string::npos)
+        << GameData_File.Error();
     EXPECT_EQ(Extension_FindFunction("f"), -1);
 }
 

@@ -32,7 +32,8 @@ protected:
     }
     // external_define(dll, name, 0, restype, n, types...)
     static double Define(const char* dll, const char* name, double restype, std::vector<double> types) {
-        std::vector<ScriptValue> args = {S(dll), S(name), R(0), R(restype), R(static_cast<double>(types.size()))};
+        std::vector<ScriptValue> args = {S(dll), S(name), R(0), R(restype),
+                                         R(static_cast<double>(types.size()))};
         for (double t : types)
             args.push_back(R(t));
         return CallArgs("external_define", args);
@@ -61,9 +62,11 @@ TEST_F(External, DefineChecksItsArgumentsAndReports) {
         const char* report;
     };
     std::vector<Case> cases;
-    cases.push_back({"four arguments", {S("ext_testlib.dll"), S("ext_add"), R(0), R(0)},
+    cases.push_back({"four arguments",
+                     {S("ext_testlib.dll"), S("ext_add"), R(0), R(0)},
                      "Wrong number of arguments to external_define()"});
-    cases.push_back({"argnumb 2 with one type", {S("ext_testlib.dll"), S("ext_add"), R(0), R(0), R(2), R(0)},
+    cases.push_back({"argnumb 2 with one type",
+                     {S("ext_testlib.dll"), S("ext_add"), R(0), R(0), R(2), R(0)},
                      "Wrong number of arguments to external_define()"});
     cases.push_back({"five arguments with a string",
                      {S("ext_testlib.dll"), S("ext_six"), R(0), R(0), R(5), R(0), R(1), R(0), R(0), R(0)},
@@ -74,9 +77,11 @@ TEST_F(External, DefineChecksItsArgumentsAndReports) {
             seventeen.push_back(R(0));
         cases.push_back({"seventeen arguments", seventeen, "DLL functions can have at most 16 arguments"});
     }
-    cases.push_back({"a missing library", {S("missing.dll"), S("f"), R(0), R(0), R(0)},
+    cases.push_back({"a missing library",
+                     {S("missing.dll"), S("f"), R(0), R(0), R(0)},
                      "Error defining an external function."});
-    cases.push_back({"a missing function", {S("ext_testlib.dll"), S("no_such"), R(0), R(0), R(0)},
+    cases.push_back({"a missing function",
+                     {S("ext_testlib.dll"), S("no_such"), R(0), R(0), R(0)},
                      "Error defining an external function."});
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -93,13 +98,15 @@ TEST_F(External, DefineChecksItsArgumentsAndReports) {
 TEST_F(External, DefineRefusesWhatTheTrampolinesCannotServe) {
     int32_t kinds[17] = {};
     EXPECT_EQ(DLL_Define("ext_testlib.dll", "ext_sixteen", 0, 17, kinds, false), -1);
-    EXPECT_EQ(trace.lines, "ERROR :: DLL_Define :: function ext_sixteen has too many parameters (limit 16) - has 17\n");
+    EXPECT_EQ(trace.lines,
+              "ERROR :: DLL_Define :: function ext_sixteen has too many parameters (limit 16) - has 17\n");
     trace.lines.clear();
     kinds[1] = kinds[3] = 1;
     EXPECT_EQ(DLL_Define("ext_testlib.dll", "ext_six", 0, 6, kinds, false), -1);
-    EXPECT_EQ(trace.lines,
-              "ERROR :: DLL_Define :: function ext_six has more than 4 parameters and they are not all numbers\n"
-              "ERROR :: DLL_Define :: function ext_six has more than 4 parameters and they are not all numbers\n");
+    EXPECT_EQ(
+        trace.lines,
+        "ERROR :: DLL_Define :: function ext_six has more than 4 parameters and they are not all numbers\n"
+        "ERROR :: DLL_Define :: function ext_six has more than 4 parameters and they are not all numbers\n");
     EXPECT_EQ(DLL_Count(), 0);
 }
 
@@ -132,9 +139,9 @@ TEST_F(External, AWrongCountOrSwitchedOffCallsNothing) {
     const double add = Define("ext_testlib.dll", "ext_add", 0, {0, 0});
     const double count = Define("ext_testlib.dll", "ext_calls", 0, {});
     const double before = Calls(count);
-    EXPECT_EQ(Real("external_call", {R(add), R(1)}), 0);                    // one too few
-    EXPECT_EQ(Real("external_call", {R(add), R(1), R(2), R(3)}), 0);        // one too many
-    EXPECT_EQ(Real("external_call", {R(DLL_Count()), R(1), R(2)}), 0);      // no such id
+    EXPECT_EQ(Real("external_call", {R(add), R(1)}), 0);                // one too few
+    EXPECT_EQ(Real("external_call", {R(add), R(1), R(2), R(3)}), 0);    // one too many
+    EXPECT_EQ(Real("external_call", {R(DLL_Count()), R(1), R(2)}), 0);  // no such id
     EXPECT_EQ(Calls(count), before);
 
     RunConfig.extensionCallsDisabled = true;

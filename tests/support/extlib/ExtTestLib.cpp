@@ -20,15 +20,16 @@ __attribute__((visibility("default"))) double ext_add(double a, double b) {
 }
 
 // Six reals in order: a weighted sum shows each lands in its own place.
-__attribute__((visibility("default"))) double ext_six(double a, double b, double c, double d, double e, double f) {
+__attribute__((visibility("default"))) double ext_six(double a, double b, double c, double d, double e,
+                                                      double f) {
     ++g_calls;
     return a + 10 * b + 100 * c + 1000 * d + 10000 * e + 100000 * f;
 }
 
-__attribute__((visibility("default"))) double ext_sixteen(double a0, double a1, double a2, double a3, double a4,
-                                                          double a5, double a6, double a7, double a8, double a9,
-                                                          double a10, double a11, double a12, double a13,
-                                                          double a14, double a15) {
+__attribute__((visibility("default"))) double ext_sixteen(double a0, double a1, double a2, double a3,
+                                                          double a4, double a5, double a6, double a7,
+                                                          double a8, double a9, double a10, double a11,
+                                                          double a12, double a13, double a14, double a15) {
     ++g_calls;
     return a0 + a1 + a2 + a3 + a4 + a5 + a6 + a7 + a8 + a9 + a10 + a11 + a12 + a13 + a14 + a15 * 1000;
 }
@@ -68,7 +69,8 @@ __attribute__((visibility("default"))) double ext_raise(double event) {
     using AddReal = bool (*)(int, const char*, double);
     using AddString = bool (*)(int, const char*, const char*);
     using Queue = void (*)(int, int);
-    const int map = reinterpret_cast<CreateMap>(g_callbacks[1])(1, "id", 7.0, static_cast<const char*>(nullptr));
+    const int map =
+        reinterpret_cast<CreateMap>(g_callbacks[1])(1, "id", 7.0, static_cast<const char*>(nullptr));
     reinterpret_cast<AddReal>(g_callbacks[2])(map, "value", 2.5);
     reinterpret_cast<AddString>(g_callbacks[3])(map, "text", "hello");
     reinterpret_cast<Queue>(g_callbacks[0])(map, static_cast<int>(event));
@@ -83,5 +85,4 @@ __attribute__((visibility("default"))) double ext_RegisterCallbacks(void* a, voi
     g_callbacks[3] = d;
     return 0;
 }
-
 }
