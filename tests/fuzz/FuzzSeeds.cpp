@@ -229,6 +229,10 @@ void GameDataSeeds() {
             extn::File{"", "", "", 4, {{"pkg_init", 5, 12, 2, "", {}}, {"pkg_final", 6, 12, 2, "", {}}}}}},
     }));
     Put("gamedata", "extensions.win", gd::Write(extensions));
+    Put("extension", "packages.win", gd::Write(extensions));
+    gd::GameData none = SmallGame();
+    none.extensions.push_back(extn::Chunk({}));
+    Put("extension", "none.win", gd::Write(none));
 }
 
 // ---- Images ----
