@@ -15,7 +15,8 @@ namespace {
 void Routine(CInstance*, CInstance*, ScriptValue* result, int, ScriptValue**) {
     if (result) ScriptValue_MakeReal(result, 1);
 }
-const CompiledCodeEntry kCode[] = {{"a", Routine}, {"b", Routine}, {"c", Routine}, {"d", Routine}};
+const CompiledCodeEntry kCode[] = {{"a", Routine}, {"b", Routine}, {"c", Routine}, {"d", Routine},
+                                   {"e", Routine}, {"f", Routine}, {"g", Routine}, {"h", Routine}};
 CompiledGameInfo g_info;
 
 void ResetForInput() {
@@ -27,7 +28,7 @@ void ResetForInput() {
     LoadSave_SetBundleRoot(Fuzz_ScratchFolder());
     g_info = CompiledGameInfo{};
     g_info.codeTable = kCode;
-    g_info.codeCount = 4;
+    g_info.codeCount = 8;
     GameData_SetCompiledGame(&g_info);
 }
 
