@@ -28,6 +28,7 @@
 #include "Files/Buffer/IBuffer.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Value.h"
+#include "runner/Extension/ExtnChunk.h"
 #include "Files/DataStructures/DS_Grid.h"
 #include "Files/DataStructures/DS_List.h"
 #include "Files/DataStructures/DS_Map.h"
@@ -213,6 +214,25 @@ void GameDataSeeds() {
     half.glslesFragment.clear();
     shaders.shaders = {sh, empty, half};
     Put("gamedata", "shaders.win", gd::Write(shaders));
+
+    // Extension packages: a dropped package, an empty entry, a library file and a file without
+    // an implementation, with init and final functions and more argument kinds than are kept.
+    gd::GameData extensions = SmallGame();
+    extensions.extensions.push_back(extn::Chunk({
+        extn::Package{"QuexoGames", "", "", {extn::File{"", "", "", 4, {{"qx_fn", 1, 12, 2, "qx_fn", {}}}}}},
+        extn::Package{"", "", "", {}, true},
+        extn::Package{"pkg", "second", "third", {
+            extn::File{"video_player.dll", "pkg_final", "pkg_init", 1, {
+                {"pkg_add", 2, 12, 2, "video_add", {2, 2}},
+                {"pkg_text", 3, 0, 1, "video_text", {1, 2}},
+                {"pkg_many", 4, 12, 2, "video_many", std::vector<int32_t>(17, 2)}}},
+            extn::File{"", "", "", 4, {{"pkg_init", 5, 12, 2, "", {}}, {"pkg_final", 6, 12, 2, "", {}}}}}},
+    }));
+    Put("gamedata", "extensions.win", gd::Write(extensions));
+    Put("extension", "packages.win", gd::Write(extensions));
+    gd::GameData none = SmallGame();
+    none.extensions.push_back(extn::Chunk({}));
+    Put("extension", "none.win", gd::Write(none));
 }
 
 // ---- Images ----

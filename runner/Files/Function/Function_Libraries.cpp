@@ -13,6 +13,7 @@
 #include "Files/Function/Function_Dialog.h"
 #include "Files/Function/Function_Draw.h"
 #include "Files/Function/Function_Event.h"
+#include "Files/Function/Function_External.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Gamepad.h"
 #include "Files/Function/Function_Graphics3D.h"
@@ -52,7 +53,7 @@ const Library kLibraries[] = {
     {"Interaction..", {Function_Input_Register, Function_Dialog_Register}},
     {"3D..", {Graphics3DFunctions_Register}},
     {"Particle..", {}},
-    {"Misc..", {EventFunctions_Register, Function_Misc_Register, DateFunctions_Register}},
+    {"Misc..", {EventFunctions_Register, Function_Misc_Register, ExternalFunctions_Register, DateFunctions_Register}},
     {"DS..", {RegisterDataStructureFunctions}},
     {"Sound..", {RegisterSoundBuiltins}},
     {"Physics..", {}},

@@ -100,6 +100,11 @@ namespace {
 ScriptValue* CallEntry(CInstance* self, CInstance* other, ScriptValue* result, int argc, int index,
                        ScriptValue* args) {
     ScriptValue_Release(result);
+    // Extension functions answer nothing for an id outside their tables.
+    if (index >= FUNCTION_ID_EXTENSION) {
+        Extension_CallFunction(index - FUNCTION_ID_EXTENSION, argc, args, result);
+        return result;
+    }
     if (index < 0 || index >= g_count || !g_table[index].routine) {
         Error_Fatal("Unknown built-in function called, index %d", index);
         return result;

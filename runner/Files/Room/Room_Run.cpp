@@ -579,7 +579,7 @@ void Room_EndGame() {
     }
     g_copies.clear();
     Run_SetCurrentRoom(nullptr);
-    Extension_RunFinalFunctions();
+    if (!Extension_RunFinalFunctions()) return;
     Sound_GameEnded();
     Network_DestroyAll();
 }

@@ -23,6 +23,7 @@
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Action.h"
+#include "Files/Extension/Extension.h"
 #include "Files/Function/Function_Dialog.h"
 #include "Files/Function/Function_Input.h"
 #include "Files/Function/Function_Motion.h"
@@ -285,6 +286,8 @@ constexpr AreaReset kAreas[] = {
     {"http: workers", HTTP_Shutdown, Lifetime::Run},
     {"networking", Networking_Reset, Lifetime::Run},
     {"asynchronous dialogs", Dialog_ResetQueue, Lifetime::Run},
+    // A bound library may hold maps and queue events: it is closed before those tables empty.
+    {"extensions: packages and external libraries", [] { Extension_Reset(); DLL_Reset(); }, Lifetime::Run},
     // The compiled game's record takes the code source and CompiledCode with it.
     {"game data: compiled game", [] { GameData_SetCompiledGame(nullptr); }, Lifetime::Process},
     {"game data: the file and its reader", RunnerLoad_FreeGameData, Lifetime::Run},

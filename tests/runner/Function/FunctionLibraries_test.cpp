@@ -87,10 +87,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 1925, 11060844499782475959ull},
-        {true, 800, 1925, 8064926899182475067ull},
-        {false, 700, 1924, 8495521644608476403ull},
-        {true, 700, 1924, 12985312999155100631ull},
+        {false, 800, 1946, 10989690702942438495ull},
+        {true, 800, 1946, 15756988640918236251ull},
+        {false, 700, 1945, 6019044391277699651ull},
+        {true, 700, 1945, 11819946924142356735ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -173,7 +173,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("draw_get_swf_aa_level") + 1, IdOf("action_path_old"));
         EXPECT_EQ(IdOf("mouse_wait") + 1, IdOf("keyboard_set_map"));
         EXPECT_EQ(IdOf("F_GPIO_Set_Function") + 1, IdOf("splash_set_caption"));
-        EXPECT_EQ(IdOf("window_device") + 1, IdOf("date_current_datetime"));
+        // The 21 external-call rows stand between the window rows and the dates of "Misc..".
+        EXPECT_EQ(IdOf("window_device") + 1, IdOf("external_define"));
+        EXPECT_EQ(IdOf("external_define") + 20, IdOf("external_call8"));
+        EXPECT_EQ(IdOf("external_call8") + 1, IdOf("date_current_datetime"));
     }
 }
 

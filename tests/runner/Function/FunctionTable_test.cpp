@@ -107,8 +107,8 @@ TEST_F(FunctionTable, GrowsBy500AndKeepsRegistrationOrder) {
     EXPECT_EQ(argc, 99);
 }
 
-// Scripts, then extension functions (none until extensions are built: Extension_Absent.cpp), then
-// script_execute, then the table.
+// Scripts, then extension functions (none here: no package is loaded; Extension_test.cpp shows
+// them ahead of the table), then script_execute, then the table.
 TEST_F(FunctionNames, FindPrefersScriptsThenExtensionsThenScriptExecute) {
     Function_Add("shared_name", Noop, 0, 0);
     Function_Add("ext_fn", Noop, 0, 0);

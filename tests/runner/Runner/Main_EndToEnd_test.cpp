@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -125,6 +126,8 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
         fs::create_directory(folder / "save");
+        const char* previous = getenv("PLOVIK_SAVE_ROOT");
+        previousSave = previous ? std::optional<std::string>(previous) : std::nullopt;
         setenv("PLOVIK_SAVE_ROOT", (folder / "save").c_str(), 1);
         gameFile = (folder / "game.win").string();
         std::string error;
@@ -141,8 +144,13 @@ protected:
             a = nullptr;
         std::error_code ignored;
         fs::remove_all(folder, ignored);
-        unsetenv("PLOVIK_SAVE_ROOT");
+        // The save root the run had (later tests of the process may rely on it).
+        if (previousSave)
+            setenv("PLOVIK_SAVE_ROOT", previousSave->c_str(), 1);
+        else
+            unsetenv("PLOVIK_SAVE_ROOT");
     }
+    std::optional<std::string> previousSave;
 
 public:
     const fs::path& Folder() const { return folder; }
