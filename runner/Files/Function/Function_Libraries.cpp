@@ -21,6 +21,7 @@
 #include "Files/Function/Function_Motion.h"
 #include "Files/Function/Function_Platform.h"
 #include "Files/Function/Function_Network.h"
+#include "Files/Function/Function_Particle.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_Sound.h"
 #include "Files/Function/Function_View.h"
@@ -50,7 +51,7 @@ const Library kLibraries[] = {
     {"Resource..", {ResourceFunctions_Register}},
     {"Interaction..", {Function_Input_Register, Function_Dialog_Register}},
     {"3D..", {Graphics3DFunctions_Register}},
-    {"Particle..", {}},
+    {"Particle..", {ParticleFunctions_Register}},
     {"Misc..", {EventFunctions_Register, Function_Misc_Register, DateFunctions_Register}},
     {"DS..", {RegisterDataStructureFunctions}},
     {"Sound..", {RegisterSoundBuiltins}},

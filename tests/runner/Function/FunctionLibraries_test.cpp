@@ -71,10 +71,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 1867, 15926011662484016738ull},
-        {true, 800, 1867, 94245521918744486ull},
-        {false, 700, 1866, 5022572292656631854ull},
-        {true, 700, 1866, 7028504055349289026ull},
+        {false, 800, 1928, 17173731672469193113ull},
+        {true, 800, 1928, 17414110650024402885ull},
+        {false, 700, 1927, 13241242466470985309ull},
+        {true, 700, 1927, 4235669181055566073ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -135,7 +135,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         // is "Buffers.."; the shader rows follow the vertex formats.
         EXPECT_EQ(IdOf("draw_texture_flush") + 1, IdOf("draw_flush"));
         EXPECT_EQ(IdOf("get_directory_alt") + 1, IdOf("matrix_get"));
-        EXPECT_EQ(IdOf(c.version2 ? "draw_get_lighting" : "d3d_light_enable") + 1, IdOf("event_perform"));
+        // "Particle..": its 61 rows between "3D.." and "Misc..".
+        EXPECT_EQ(IdOf(c.version2 ? "draw_get_lighting" : "d3d_light_enable") + 1, IdOf("part_type_create"));
+        EXPECT_EQ(IdOf("part_type_create") + 60, IdOf("effect_clear"));
+        EXPECT_EQ(IdOf("effect_clear") + 1, IdOf("event_perform"));
         EXPECT_EQ(IdOf("vertex_create_buffer") + 1, IdOf("vertex_create_buffer_ext"));
         EXPECT_EQ(IdOf("vertex_format_delete") + 1, IdOf("shader_set"));
         // The action library is "Action.."; the dialog, splash and highscore rows follow the input
