@@ -50,7 +50,7 @@ const Library kLibraries[] = {
     {"File..", {FileBuiltins_Register}},
     {"Resource..", {ResourceFunctions_Register}},
     {"Interaction..", {Function_Input_Register, Function_Dialog_Register}},
-    {"3D..", {Graphics3DFunctions_Register}},
+    {"3D..", {Graphics3DFunctions_Register, Model3DFunctions_Register}},
     {"Particle..", {ParticleFunctions_Register}},
     {"Misc..", {EventFunctions_Register, Function_Misc_Register, DateFunctions_Register}},
     {"DS..", {RegisterDataStructureFunctions}},

@@ -22,8 +22,7 @@ void DrawShape(CTexture* texture, float px, float py, const ParticleType& t, flo
                uint32_t colour, float alpha) {
     if (!texture) return;
     auto* v = static_cast<DrawVertex*>(GR_Batch_AllocVertices(PRIM_TRIANGLELIST, texture, 24, 6));
-    const float X = static_cast<float>(static_cast<int32_t>(px));
-    const float Y = static_cast<float>(static_cast<int32_t>(py));
+    const float X = std::trunc(px), Y = std::trunc(py);  // whole pixels
     const float hx = 32.0f * t.xscale * size, hy = 32.0f * t.yscale * size;
     const float z = GR_GetDepth();
     const uint32_t argb = Draw_ColourToARGB(colour, alpha);
@@ -78,9 +77,9 @@ void DrawRange(const ParticleSystem& s, int32_t first, int32_t end, int32_t step
         if (sprite) {
             int32_t image = p.imageStart;
             if (t->stretch)
-                image += static_cast<int32_t>(static_cast<int64_t>(p.age) * sprite->frameCount / p.life);
+                image += ToI32(static_cast<double>(static_cast<int64_t>(p.age) * sprite->frameCount / p.life));
             else if (t->animate)
-                image += p.age;
+                image = static_cast<int32_t>((static_cast<int64_t>(image) + p.age) % sprite->frameCount);
             SpriteDraw(sprite, image, p.x + s.x, p.y + s.y, t->xscale * size, t->yscale * size, angle, p.colour,
                        p.alpha);
         } else {

@@ -23,7 +23,7 @@ EffectState g_effects;
 
 // N / f to the nearest integer, halves to even.
 int32_t Life(double n, double f) {
-    return static_cast<int32_t>(std::nearbyint(n / f));
+    return particles::ToI32(std::nearbyint(n / f));
 }
 
 void Full360(int32_t type, bool direction) {

@@ -1,5 +1,6 @@
 // Particle types, systems and emitters, and one step of a system.
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,13 @@ float Tri(int32_t k, int32_t period) {
     const float u = static_cast<float>(((k % period) + period) % period) / (static_cast<float>(period) / 4.0f);
     const float v = u <= 2.0f ? u : 4.0f - u;
     return v - 1.0f;
+}
+
+int32_t ToI32(double v) {
+    if (!(v == v)) return 0;
+    if (v <= -2147483648.0) return INT32_MIN;
+    if (v >= 2147483647.0) return INT32_MAX;
+    return static_cast<int32_t>(v);
 }
 
 float RandomRange(float min, float max, int32_t distribution) {
@@ -149,8 +157,9 @@ void InitParticle(Particle& p, float x, float y, int32_t typeIndex, const Partic
     p.speed = RandomRange(t.speedMin, t.speedMax, PS_DISTR_LINEAR);
     p.direction = RandomRange(t.directionMin, t.directionMax, PS_DISTR_LINEAR);
     p.orientation = RandomRange(t.orientationMin, t.orientationMax, PS_DISTR_LINEAR);
-    p.life = static_cast<int32_t>(
-        RandomRange(static_cast<float>(t.lifeMin), static_cast<float>(t.lifeMax), PS_DISTR_LINEAR));
+    p.life = t.lifeMax - t.lifeMin <= 0
+                 ? t.lifeMin
+                 : ToI32(RandomRange(static_cast<float>(t.lifeMin), static_cast<float>(t.lifeMax), PS_DISTR_LINEAR));
     p.age = 0;
     UpdateColour(p, t);
     p.alpha = t.alpha[0];

@@ -58,6 +58,8 @@ ParticleType* Type(int32_t i);
 ParticleSystem* System(int32_t i);
 // The triangle wave of the wiggles: -1 .. 1 over a period of n.
 float Tri(int32_t k, int32_t period);
+// A real truncated toward zero into 32 bits, clamped at the ends (NaN gives 0).
+int32_t ToI32(double v);
 // A value in min .. max by the distribution (min, with no draw, when max is not above min).
 float RandomRange(float min, float max, int32_t distribution);
 }  // namespace particles

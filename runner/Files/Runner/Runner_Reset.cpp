@@ -24,6 +24,7 @@
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Action.h"
 #include "Files/Particles/Particles.h"
+#include "Files/Graphics3D/Graphics3D.h"
 #include "Files/Function/Function_Dialog.h"
 #include "Files/Function/Function_Input.h"
 #include "Files/Function/Function_Motion.h"
@@ -272,6 +273,7 @@ constexpr AreaReset kAreas[] = {
     {"graphics: lights", GR_Lights_Reset, Lifetime::Run},
     {"graphics: script matrix stack", MatrixStack_Reset, Lifetime::Run},
     {"graphics: particles", Particles_Shutdown, Lifetime::Run},
+    {"graphics: 3-D models and primitives", Graphics3D_Reset, Lifetime::Run},
     {"graphics: user vertex buffers", VertexBuffer_FreeAll, Lifetime::Run},
     {"graphics: built-in images", [] { BuiltinImages_Register(nullptr); }, Lifetime::Run},
     {"graphics: 2-D drawing layer", [] { Draw_Set(nullptr); }, Lifetime::Run},

@@ -71,9 +71,9 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 1928, 17173731672469193113ull},
+        {false, 800, 1975, 4072851905922313514ull},
         {true, 800, 1928, 17414110650024402885ull},
-        {false, 700, 1927, 13241242466470985309ull},
+        {false, 700, 1974, 12145751894823604870ull},
         {true, 700, 1927, 4235669181055566073ull},
     };
     for (const Case& c : cases) {
@@ -136,7 +136,12 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("draw_texture_flush") + 1, IdOf("draw_flush"));
         EXPECT_EQ(IdOf("get_directory_alt") + 1, IdOf("matrix_get"));
         // "Particle..": its 61 rows between "3D.." and "Misc..".
-        EXPECT_EQ(IdOf(c.version2 ? "draw_get_lighting" : "d3d_light_enable") + 1, IdOf("part_type_create"));
+        // Version-1 games end "3D.." with the immediate 3-D primitives and the model rows.
+        if (!c.version2) {
+            EXPECT_EQ(IdOf("d3d_light_enable") + 1, IdOf("d3d_primitive_begin"));
+            EXPECT_EQ(IdOf("d3d_primitive_begin") + 46, IdOf("d3d_model_floor"));
+        }
+        EXPECT_EQ(IdOf(c.version2 ? "draw_get_lighting" : "d3d_model_floor") + 1, IdOf("part_type_create"));
         EXPECT_EQ(IdOf("part_type_create") + 60, IdOf("effect_clear"));
         EXPECT_EQ(IdOf("effect_clear") + 1, IdOf("event_perform"));
         EXPECT_EQ(IdOf("vertex_create_buffer") + 1, IdOf("vertex_create_buffer_ext"));

@@ -125,6 +125,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
         fs::create_directory(folder / "save");
+        oldSave = getenv("PLOVIK_SAVE_ROOT") ? getenv("PLOVIK_SAVE_ROOT") : "";
         setenv("PLOVIK_SAVE_ROOT", (folder / "save").c_str(), 1);
         gameFile = (folder / "game.win").string();
         std::string error;
@@ -141,8 +142,13 @@ protected:
             a = nullptr;
         std::error_code ignored;
         fs::remove_all(folder, ignored);
-        unsetenv("PLOVIK_SAVE_ROOT");
+        // Later tests find the save root the run started with.
+        if (oldSave.empty())
+            unsetenv("PLOVIK_SAVE_ROOT");
+        else
+            setenv("PLOVIK_SAVE_ROOT", oldSave.c_str(), 1);
     }
+    std::string oldSave;
 
 public:
     const fs::path& Folder() const { return folder; }
