@@ -6,6 +6,7 @@
 #include "Files/Function/Function_Table.h"
 #include "Files/Run/Run_Main.h"
 #include "runner/Particles/ParticlesFixture.h"
+#include "support/ErrorCapture.h"
 
 namespace {
 
@@ -175,6 +176,24 @@ TEST_F(ParticleBuiltins, ColourNamesAndAlphaSetters) {
         for (int i = 0; i < 3; ++i)
             EXPECT_FLOAT_EQ(alphas[i], c.alphas[i]) << c.name << " " << i;
     }
+}
+
+TEST_F(ParticleBuiltins, ArgumentsAreReadFromTheLastToTheFirst) {
+    ErrorCapture errors;
+    int id = -1;
+    ASSERT_TRUE(Function_Find("part_type_life", &id));
+    std::vector<ScriptValue> values(3);
+    ScriptValue_MakeReal(&values[0], 0);
+    ScriptValue_SetUndefined(&values[1]);  // two arguments of a kind no getter takes
+    ScriptValue_SetUndefined(&values[2]);
+    ScriptValue result;
+    ScriptValue_SetUndefined(&result);
+    Function_CallByIndexArray(nullptr, nullptr, &result, 3, id, values.data());
+    ScriptValue_Release(&result);
+    for (ScriptValue& v : values)
+        ScriptValue_Release(&v);
+    ASSERT_FALSE(errors.messages().empty());
+    EXPECT_NE(errors.messages()[0].find("argument 3"), std::string::npos) << errors.messages()[0];
 }
 
 TEST_F(ParticleBuiltins, TheParticleActionsReachTheEngineByDefault) {
