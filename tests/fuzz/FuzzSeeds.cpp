@@ -48,6 +48,7 @@
 #include "Files/Networking/Networking_Protocol.h"
 #include "GameDataWriter.h"
 #include "Platform/MemoryManager.h"
+#include "Files/Graphics3D/Graphics3D_Model.h"
 #include "fuzz/FuzzSaveGame.h"
 #include "fuzz/FuzzTarget.h"
 #include "support/SoundFixtures.h"
@@ -599,6 +600,32 @@ void HighscoreSeeds() {
     Highscore_Reset();
 }
 
+void ModelSeeds() {
+    Model_ResetAll();
+    const int32_t m = Model_Create();
+    const float begin = 5;
+    Model_AddPrimitive(m, 0, &begin, 1, 0);
+    const float plain[3] = {1, 2, 3};
+    Model_AddPrimitive(m, 2, plain, 3, 0);
+    const float own[7] = {4, 5, 6, 0.5f, 0.25f, 255, 0.5f};
+    Model_AddPrimitive(m, 5, own, 7, Model_IntegerSlots(5));
+    Model_AddPrimitive(m, 2, plain, 3, 0);
+    Model_AddPrimitive(m, 1, nullptr, 0, 0);
+    const float cylinder[10] = {0, 0, 0, 10, 10, 10, 1, 1, 1, 24};
+    Model_AddPrimitive(m, 11, cylinder, 10, Model_IntegerSlots(11));
+    const float ellipsoid[9] = {0, 0, 0, 4, 4, 4, 1, 1, 12};
+    Model_AddPrimitive(m, 13, ellipsoid, 9, Model_IntegerSlots(13));
+    const float wall[8] = {0, 0, 0, 3, 4, 5, 2, 2};
+    Model_AddPrimitive(m, 14, wall, 8, 0);
+    const std::string text = Model_WriteText(m);
+    Put("model", "shapes.d3d", text);
+    std::string crlf;
+    for (char c : text)
+        crlf += c == '\n' ? std::string("\r\n\r\n") : std::string(1, c);
+    Put("model", "crlf_blank_lines.d3d", crlf);
+    Model_ResetAll();
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: fuzz_seeds FOLDER\n");
@@ -620,6 +647,7 @@ int main(int argc, char** argv) {
     NetworkSeeds();
     BufferSeeds();
     HighscoreSeeds();
+    ModelSeeds();
     printf("fuzz_seeds: %d files under %s\n", g_count, g_root.c_str());
     return 0;
 }

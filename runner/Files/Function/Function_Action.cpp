@@ -35,6 +35,7 @@
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Object/Object_Table.h"
+#include "Files/Particles/Particles.h"
 #include "Files/Room/Room_Run.h"
 #include "Files/Room/Room_Table.h"
 #include "Files/Run/Run_PendingRoom.h"
@@ -53,7 +54,7 @@ ActionParticleState ActionParticles;
 
 namespace {
 
-ActionParticleLayer* g_particles = nullptr;
+ActionParticleLayer* g_particles = Particles_ActionLayer();
 
 #define NEED_ARGS(n) \
     if (argc < (n)) return
@@ -1270,7 +1271,7 @@ ActionParticleLayer* ActionParticles_Get() {
 }
 
 void ActionParticles_Set(ActionParticleLayer* layer) {
-    g_particles = layer;
+    g_particles = layer ? layer : Particles_ActionLayer();
 }
 
 void ActionFunctions_Register() {
@@ -1280,7 +1281,7 @@ void ActionFunctions_Register() {
 
 void Function_Action_ResetState() {
     ActionParticles = ActionParticleState();
-    g_particles = nullptr;
+    g_particles = Particles_ActionLayer();
 }
 
 void action_set_relative_direct(bool relative) {

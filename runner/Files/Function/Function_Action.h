@@ -5,7 +5,7 @@
 // Errors are reported as non-fatal script errors and the action returns.
 //
 // The particle actions keep one system, 16 type slots and 16 emitter slots of their own, and reach
-// the particle layer through ActionParticleLayer (below) until the particle area is built.
+// the particle layer through ActionParticleLayer (below): the particle engine's, or a test's.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +45,7 @@ public:
     // effect_create_below / effect_create_above.
     virtual void Effect(int32_t kind, double x, double y, int32_t size, int32_t colour, bool below) = 0;
 };
-// The layer in use; null until one is installed (creations then make nothing).
+// The layer in use: the particle engine's unless another is installed (null restores it).
 ActionParticleLayer* ActionParticles_Get();
 void ActionParticles_Set(ActionParticleLayer* layer);
 

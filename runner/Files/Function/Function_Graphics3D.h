@@ -11,3 +11,6 @@ void VertexBuilderFunctions_Register();
 
 // The script matrix stack back to one identity entry.
 void MatrixStack_Reset();
+
+// The legacy immediate 3-D primitives and shapes and the 3-D model rows (version-1 games).
+void Model3DFunctions_Register();

@@ -23,6 +23,7 @@
 #include "Files/Function/Function_Motion.h"
 #include "Files/Function/Function_Platform.h"
 #include "Files/Function/Function_Network.h"
+#include "Files/Function/Function_Particle.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_Sound.h"
 #include "Files/Function/Function_View.h"
@@ -51,8 +52,8 @@ const Library kLibraries[] = {
     {"File..", {FileBuiltins_Register}},
     {"Resource..", {ResourceFunctions_Register}},
     {"Interaction..", {Function_Input_Register, Function_Dialog_Register}},
-    {"3D..", {Graphics3DFunctions_Register}},
-    {"Particle..", {}},
+    {"3D..", {Graphics3DFunctions_Register, Model3DFunctions_Register}},
+    {"Particle..", {ParticleFunctions_Register}},
     {"Misc..", {EventFunctions_Register, Function_Misc_Register, ExternalFunctions_Register, DateFunctions_Register}},
     {"DS..", {RegisterDataStructureFunctions}},
     {"Sound..", {RegisterSoundBuiltins}},

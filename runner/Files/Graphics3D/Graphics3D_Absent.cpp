@@ -1,4 +1,5 @@
-// Until 3-D drawing is built: always 2-D and no script projection (user vertex buffers are in
+// Until 3-D mode, script projections and non-2-D cameras are tracked here: always 2-D and no script
+// projection (the 3-D primitives and models are in this folder, user vertex buffers in
 // Graphics/VertexBuilder.cpp).
 #include "Files/Graphics3D/Graphics3D.h"
 

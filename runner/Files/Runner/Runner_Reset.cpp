@@ -24,6 +24,8 @@
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Action.h"
 #include "Files/Extension/Extension.h"
+#include "Files/Particles/Particles.h"
+#include "Files/Graphics3D/Graphics3D.h"
 #include "Files/Function/Function_Dialog.h"
 #include "Files/Function/Function_Input.h"
 #include "Files/Function/Function_Motion.h"
@@ -275,6 +277,8 @@ constexpr AreaReset kAreas[] = {
     {"graphics: shaders", Shader_Init, Lifetime::Run},
     {"graphics: lights", GR_Lights_Reset, Lifetime::Run},
     {"graphics: script matrix stack", MatrixStack_Reset, Lifetime::Run},
+    {"graphics: particles", Particles_Shutdown, Lifetime::Run},
+    {"graphics: 3-D models and primitives", Graphics3D_Reset, Lifetime::Run},
     {"graphics: user vertex buffers", VertexBuffer_FreeAll, Lifetime::Run},
     {"graphics: built-in images", [] { BuiltinImages_Register(nullptr); }, Lifetime::Run},
     {"graphics: 2-D drawing layer", [] { Draw_Set(nullptr); }, Lifetime::Run},

@@ -87,10 +87,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 1946, 10989690702942438495ull},
-        {true, 800, 1946, 15756988640918236251ull},
-        {false, 700, 1945, 6019044391277699651ull},
-        {true, 700, 1945, 11819946924142356735ull},
+        {false, 800, 2054, 15937663582699284839ull},
+        {true, 800, 2007, 6535644444075882602ull},
+        {false, 700, 2053, 5260561252471615099ull},
+        {true, 700, 2006, 13322124804131228742ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -165,7 +165,15 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         // is "Buffers.."; the shader rows follow the vertex formats.
         EXPECT_EQ(IdOf("draw_texture_flush") + 1, IdOf("draw_flush"));
         EXPECT_EQ(IdOf("get_directory_alt") + 1, IdOf("matrix_get"));
-        EXPECT_EQ(IdOf(c.version2 ? "draw_get_lighting" : "d3d_light_enable") + 1, IdOf("event_perform"));
+        // "Particle..": its 61 rows between "3D.." and "Misc..".
+        // Version-1 games end "3D.." with the immediate 3-D primitives and the model rows.
+        if (!c.version2) {
+            EXPECT_EQ(IdOf("d3d_light_enable") + 1, IdOf("d3d_primitive_begin"));
+            EXPECT_EQ(IdOf("d3d_primitive_begin") + 46, IdOf("d3d_model_floor"));
+        }
+        EXPECT_EQ(IdOf(c.version2 ? "draw_get_lighting" : "d3d_model_floor") + 1, IdOf("part_type_create"));
+        EXPECT_EQ(IdOf("part_type_create") + 60, IdOf("effect_clear"));
+        EXPECT_EQ(IdOf("effect_clear") + 1, IdOf("event_perform"));
         EXPECT_EQ(IdOf("vertex_create_buffer") + 1, IdOf("vertex_create_buffer_ext"));
         EXPECT_EQ(IdOf("vertex_format_delete") + 1, IdOf("shader_set"));
         // The action library is "Action.."; the dialog, splash and highscore rows follow the input

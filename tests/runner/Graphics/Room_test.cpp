@@ -8,6 +8,9 @@
 #include "Files/Background/Background_Main.h"
 #include "Files/Code/Code_ErrorReport.h"
 #include "Files/Graphics/Draw_Interface.h"
+#include "Files/Particles/Particles.h"
+#include "Files/Sprite/Sprite_Class.h"
+#include "Files/Sprite/Sprite_Main.h"
 #include "runner/Graphics/RoomDrawFixture.h"
 
 namespace {
@@ -26,6 +29,12 @@ public:
         RoomDrawTest::Log().push_back("tile " + std::to_string(static_cast<int>(x)));
         return RecordingDraw::TextureDrawPart(texture, left, top, width, height, x, y, xscale, yscale, angle,
                                               colour, alpha);
+    }
+    bool TextureDrawExt(TextureRef texture, float xOrigin, float yOrigin, float x, float y, float xscale,
+                        float yscale, float angle, uint32_t colour, float alpha) override {
+        RoomDrawTest::Log().push_back("particle " + std::to_string(static_cast<int>(x)));
+        return RecordingDraw::TextureDrawExt(texture, xOrigin, yOrigin, x, y, xscale, yscale, angle, colour,
+                                             alpha);
     }
 };
 
@@ -72,9 +81,8 @@ TEST_F(RoomDraw, LegacyMergeDrawsAnInstanceBeforeATileOfEqualDepthAndSkipsInvisi
     EXPECT_EQ(TakeLog(), (Lines{"begin 100001", "tile 20", "draw 100001", "tile 10", "tile 30"}));
 }
 
-// Particle systems join the depth merge once they are built (Particles.h); until then an instance
-// and a tile of equal depth draw instance first and nothing comes between them.
-TEST_F(RoomDraw, WithoutParticlesAnInstanceOfEqualDepthComesBeforeTheTile) {
+// A particle system joins the depth merge: on equal depth after the instance, before the tile.
+TEST_F(RoomDraw, AParticleSystemOfEqualDepthComesBetweenTheInstanceAndTheTile) {
     gamedata::Object drawn = MakeObject("drawn", -1, {{EVENT_DRAW, 0, {0}}});
     drawn.depth = 5;
     game.objects = {drawn};
@@ -87,6 +95,30 @@ TEST_F(RoomDraw, WithoutParticlesAnInstanceOfEqualDepthComesBeforeTheTile) {
     TakeLog();
     DrawTheRoom(0, 0, 640, 480);
     EXPECT_EQ(TakeLog(), (Lines{"draw 100001", "tile 10"}));
+
+    // Sprite particles draw through the drawing interface, so they show in the log.
+    std::vector<uint32_t> pixels(8 * 8, 0xFFFFFFFFu);
+    const int32_t sprite = Sprite_CreateEmpty();
+    Sprite_Get(sprite)->LoadFromPixels(pixels.data(), 8, 8, 1, false, false, false, 0, 0, true);
+    const int32_t type = ParticleType_Create();
+    ParticleType_SetSprite(type, sprite, false, false, false);
+    const struct {
+        float depth;
+        Lines order;
+    } cases[] = {
+        {5, {"draw 100001", "particle 77", "tile 10"}},
+        {6, {"particle 77", "draw 100001", "tile 10"}},
+        {4, {"draw 100001", "tile 10", "particle 77"}},
+    };
+    for (const auto& c : cases) {
+        const int32_t system = ParticleSystem_Create();
+        ParticleSystem_SetDepth(system, c.depth);
+        ParticleSystem_CreateParticles(system, 77, 20, type, 1);
+        TakeLog();
+        DrawTheRoom(0, 0, 640, 480);
+        EXPECT_EQ(TakeLog(), c.order) << c.depth;
+        ParticleSystem_Destroy(system);
+    }
 }
 
 TEST_F(RoomDraw, TheOwedDisplayClearComesBeforePreDrawOrElseBeforePostDraw) {

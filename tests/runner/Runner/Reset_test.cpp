@@ -4,6 +4,8 @@
 #include <AL/alc.h>
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +32,8 @@
 #include "Files/Sound/Sound.h"
 #include "Files/Graphics/Graphics_Lights.h"
 #include "Files/Graphics/VertexBuilder.h"
+#include "Files/Graphics3D/Graphics3D_Model.h"
+#include "Files/Particles/Particles.h"
 #include "Files/Shader/Shader.h"
 #include "runner/Run/Run_TestClock.h"
 #include "runner/World/WorldTestSupport.h"
@@ -68,6 +72,11 @@ protected:
         texture = Texture_Create(4, 4);
         vertexBuffer = VertexBuffer_Create(256);
         GR_Light_DefineAmbient(0x123456);
+        ParticleSystem_CreateParticles(ParticleSystem_Create(), 0, 0, ParticleType_Create(), 3);
+        Effect_Create(true, EF_RING, 0, 0, 1, 0xFF);
+        model = Model_Create();
+        Model_AddPrimitive(model, 10, std::array<float, 8>{0, 0, 0, 1, 1, 1, 1, 1}.data(), 8, 0);
+        Model_Draw(model, 0, 0, 0, -1);
         ComparisonEpsilon = 0.5;
         PendingRoom = 1;
         ScriptErrorPending = true;
@@ -92,6 +101,10 @@ protected:
                 {"shaders", Shader_GetCount() != 0},
                 {"user vertex buffer", VertexBuffer_Get(vertexBuffer) != nullptr},
                 {"lights", g_Lights.ambient != 0xFFFFFFFFu},
+                {"particle systems", ParticleSystem_Exists(0)},
+                {"particle types", ParticleType_Exists(0)},
+                {"effect systems", Effect_BelowSystem() != -1},
+                {"3-D models", Model_Exists(model)},
                 {"comparison epsilon", ComparisonEpsilon != COMPARISON_EPSILON_DEFAULT},
                 {"pending room", PendingRoom != ROOM_NONE},
                 {"sounds", Audio_AssetCount() != 0},
@@ -104,7 +117,7 @@ protected:
             EXPECT_FALSE(stillHeld) << name;
     }
 
-    int32_t map = -1, buffer = -1, texture = -1, socket = -1, vertexBuffer = -1;
+    int32_t map = -1, buffer = -1, texture = -1, socket = -1, vertexBuffer = -1, model = -1;
 };
 
 TEST_F(ResetList, ResetAllReleasesEveryAreaAndTakesBackWhatWasHandedOver) {
