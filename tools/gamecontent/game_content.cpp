@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
     g.header.windowWidth = 1920;
     g.header.windowHeight = 1080;
     g.options.flags = 0x4CC7A26;
+    g.writeCode = true;  // an empty CODE chunk: the code is compiled in
     g.extensions.push_back({"EXTN", {0, 0, 0, 0}, {}, {}});  // no extensions
 
     // Objects, with their events as code ids.

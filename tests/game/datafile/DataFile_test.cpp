@@ -1,6 +1,8 @@
 // The game's own data file as the build makes it (data.win beside isofront), loaded through the
 // runtime's loader with the compiled game's code table.
 #include <AL/al.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +19,7 @@
 #include "Files/Background/Background_Main.h"
 #include "Files/Code/Code_CodeObject.h"
 #include "Files/Code/Code_Console.h"
+#include "Files/Font/Font_Class.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Function/Function_Libraries.h"
 #include "Files/Function/Function_Table.h"
@@ -243,12 +246,45 @@ TEST_F(DataFileTest, TheTileMasksAreExactDiamonds) {
     EXPECT_EQ(px[marker->width - 1] >> 24, 0u);
 }
 
-TEST_F(DataFileTest, TheNamedFontsHaveTheirGlyphsAndTheRestStayEmpty) {
+// The metrics come from the typeface the build rasterises (DejaVu, fonts-dejavu-core) at 96 dpi.
+TEST_F(DataFileTest, TheNamedFontsAreDejaVuAndTheRestStayEmpty) {
     for (int32_t i = 0; i < 12; ++i) {
-        SCOPED_TRACE(i);
         const bool named = i == wq::font::font0 || i == wq::font::font_test_1 || i == wq::font::headfont;
-        EXPECT_EQ(Font_Exists(i), named);
+        EXPECT_EQ(Font_Exists(i), named) << i;
     }
+    struct Named {
+        int32_t index;
+        const char* file;
+        int32_t points;
+        bool bold;
+    };
+    const Named fonts[] = {{wq::font::font_test_1, "DejaVuSans-Bold.ttf", 11, true},
+                           {wq::font::headfont, "DejaVuSans-Bold.ttf", 24, true},
+                           {wq::font::font0, "DejaVuSans.ttf", 12, false}};
+    FT_Library library;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    for (const Named& n : fonts) {
+        SCOPED_TRACE(Font_GetName(n.index));
+        CFontWq* font = Font_Get(n.index);
+        EXPECT_EQ(font->GetSize(), n.points);
+        EXPECT_EQ(font->GetBold(), n.bold);
+        EXPECT_EQ(font->GetGlyphCount(), 96);  // 32 to 127
+        FT_Face face;
+        ASSERT_EQ(FT_New_Face(library, (std::string("/usr/share/fonts/truetype/dejavu/") + n.file).c_str(), 0, &face), 0);
+        FT_Set_Char_Size(face, 0, n.points * 64, 96, 96);
+        for (char c : std::string("AgW?0 ")) {
+            ASSERT_EQ(FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_DEFAULT), 0);
+            const FontGlyph* g = font->FindGlyph(static_cast<uint16_t>(c));
+            ASSERT_NE(g, nullptr) << c;
+            EXPECT_EQ(g->shift, face->glyph->advance.x >> 6) << c;
+            EXPECT_EQ(g->width == 0, c == ' ') << c;
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    // The code table: the upper half of the code page reads as '?'.
+    EXPECT_EQ(Font_CharacterCode('A'), 'A');
+    EXPECT_EQ(Font_CharacterCode(200), '?');
 }
 
 TEST_F(DataFileTest, EverySoundDecodesToItsLength) {
