@@ -138,6 +138,26 @@ std::vector<Canvas> SpriteFrames(const wq::SpriteDef& s) {
                 c.Disc(s.width / 2.0f, s.height / 2.0f, s.width / 2.0f - 5, f ? 0xFF40A0F0 : 0xFFF0A040);
                 c.TextCentred(s.width / 2, s.height / 2, f ? "+" : "-", 0xFF000000, s.width - 8, 14);
             }
+        } else if (Is(s.name, "spr_debris")) {
+            // Foliage: a tree standing on the origin near the foot of the picture; the frames tip it
+            // over about that point (frame 0 upright).
+            const float a = kPi / 2 * f / (n - 1);
+            const float ux = std::sin(a), uy = -std::cos(a);  // along the trunk, upward at frame 0
+            const int32_t tx = static_cast<int32_t>(std::lround(s.xorigin + ux * 110));
+            const int32_t ty = static_cast<int32_t>(std::lround(s.yorigin + uy * 110));
+            c.Line(s.xorigin, s.yorigin, tx, ty, 0xFF5A3A1E, 7);
+            c.Disc(s.xorigin + ux * 140, s.yorigin + uy * 140, 45, Hsv(110, 0.6f, 0.45f + 0.005f * f));
+            c.Disc(s.xorigin + ux * 125 - 22, s.yorigin + uy * 125 + 8, 30, Hsv(105, 0.55f, 0.38f));
+            c.Text(2, 2, std::to_string(f), 0xFFFFFFFF, 10);
+        } else if (Is(s.name, "spr_ed_light")) {
+            // A light's reach: white, full at the centre and fading outward (tinted with the light's
+            // colour).
+            for (int32_t y = 0; y < s.height; ++y)
+                for (int32_t x = 0; x < s.width; ++x) {
+                    float d = std::hypot(x + 0.5f - s.xorigin, y + 0.5f - s.yorigin) / (s.width / 2.0f);
+                    float alpha = std::fmin(1.0f, (1.0f - d) * 1.25f);
+                    if (d < 1.0f) c.Set(x, y, (uint32_t(std::lround(alpha * 255)) << 24) | 0xFFFFFF);
+                }
         } else if (StartsWith(s.name, "spr_tileset_")) {
             c = TileSheet(s.width, s.height, hue, s.name);
             c.FillRect(0, s.height - 1, 1, 1, 0xFF000000 | uint32_t(f));
