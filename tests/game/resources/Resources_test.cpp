@@ -171,6 +171,8 @@ TEST(ResourcesTest, TheIndicesTheGameFixesAreKept) {
         {"sprite", spr::spr_soundscape, "spr_soundscape", 154},
         {"sprite", spr::spr_field_1, "spr_field_1", 155},
         {"background", bg::background0, "background0", 0},
+        {"background", bg::back_resource, "back_resource", 1},
+        {"background", bg::tileset_crater, "tileset_crater", 2},
         {"background", bg::default_grass, "default_grass", 8},
         {"background", bg::tileset_main_1, "tileset_main_1", 9},
         {"background", bg::tileset_main_5, "tileset_main_5", 13},
