@@ -1,10 +1,16 @@
 // isofront: the runtime with the compiled game. The game data comes from a file named with -game
-// or a data.win beside the executable.
+// or the data.win beside the executable that the build makes.
 //
 // Until the game can be played, "-demo" runs the small demo of demo.gamedata.txt with its own code
 // table instead of the game's: a controller that reports the room it entered and then once a
 // second, and balls that bounce inside the room, all printing to the trace console.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Files/Code/Code_Console.h"
@@ -76,9 +82,70 @@ CompiledGameInfo* DemoGame() {
     return &info;
 }
 
+const char kHelp[] =
+    "usage: isofront [options]\n"
+    "Starts Isofront with the data.win beside this program, or the game file given with -game.\n"
+    "\n"
+    "  -game FILE        the game file to run\n"
+    "  -headless         no window, no sound device, no dialogs (tests and servers)\n"
+    "  -maxsteps N       end after N steps\n"
+    "  -inawindow        windowed, not full screen\n"
+    "  -noaudio          no sound\n"
+    "  -software         software rendering\n"
+    "  -debug, -trace    debug mode, trace output\n"
+    "  -output FILE      the trace console into FILE\n"
+    "  -dir FOLDER       the working folder\n"
+    "  -record FILE, -playback FILE\n"
+    "                    record the input to FILE, or play it back\n"
+    "  -demo             the runtime's small demo (with -game and its data)\n"
+    "  -help, --help     this text\n";
+
+std::string ExecutableFolder() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return ".";
+    path[n] = 0;
+    char* slash = strrchr(path, '/');
+    if (slash) *slash = 0;
+    return path;
+}
+
+// The game file the runtime will open: -game's, else data.win beside the executable. Empty with
+// the reason when it cannot be read; the runtime's own message and exit follow on stderr.
+bool GameFileReadable(int argc, char** argv, std::string* path, std::string* why) {
+    *path = ExecutableFolder() + "/data.win";
+    bool named = false;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (strcmp(argv[i], "-game") == 0) *path = argv[i + 1], named = true;
+    struct stat st;
+    if (stat(path->c_str(), &st) != 0) {
+        *why = named ? strerror(errno) : "no data.win beside the program and no -game given";
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        *why = "a folder, not a game file";
+        return false;
+    }
+    if (access(path->c_str(), R_OK) != 0) {
+        *why = strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (strcmp(argv[i], "-help") == 0 || strcmp(argv[i], "--help") == 0) {
+            fputs(kHelp, stdout);
+            return 0;
+        }
+    std::string path, why;
+    if (!GameFileReadable(argc, argv, &path, &why)) {
+        fprintf(stderr, "Unable to find game!!: %s (%s)\n", path.c_str(), why.c_str());
+        return 1;
+    }
     // "-demo" is the executable's own word; the runtime never sees it.
     std::vector<char*> words;
     bool demo = false;
