@@ -397,8 +397,8 @@ const BuiltinRow kSoundLibraryRows[] = {
     {"audio_sound_set_track_position", Audio<Audio_SetTrackPosition>, 2, 1},
     {"audio_sound_get_track_position", Audio<Audio_GetTrackPos>, 1, 1},
     // Audio groups.
-    {"audio_group_load", F_AudioNotBuilt, 1, 0},
-    {"audio_group_unload", F_AudioNotBuilt, 1, 0},
+    {"audio_group_load", Audio<AudioGroup_LoadGroup>, 1, 0},
+    {"audio_group_unload", Audio<AudioGroup_UnloadGroup>, 1, 0},
     {"audio_group_is_loaded", Audio<AudioGroup_IsLoaded>, 1, 0},
     {"audio_group_load_progress", Audio<AudioGroup_Progress>, 1, 0},
     {"audio_group_name", F_AudioGroupName, 1, 0},

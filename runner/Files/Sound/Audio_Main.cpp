@@ -127,10 +127,6 @@ AudioVoice* BeginPlay(int32_t soundId, double priority, int32_t loop, int32_t no
         *answer = notLoaded;
         return nullptr;
     }
-    if (asset->ViaStreamer() && !AudioStream_Available()) {
-        TraceConsole->Output("%s: streamed and compressed sounds cannot play yet\n", Audio_GetName(soundId));
-        return nullptr;
-    }
     AudioVoice* v = GetVoice(soundId, static_cast<float>(priority));
     if (!v) return nullptr;
     v->voiceId = g.nextVoiceId++;
@@ -242,6 +238,10 @@ const std::vector<AudioVoice*>& Audio_Voices() {
 }
 uint32_t Audio_SourceOf(const AudioVoice* voice) {
     return voice && HasSource(voice) ? g.sources[voice->sourceIndex] : 0;
+}
+
+uint32_t Audio_SourceAt(int32_t index) {
+    return index >= 0 && index < static_cast<int32_t>(g.sources.size()) ? g.sources[static_cast<size_t>(index)] : 0;
 }
 
 AudioAsset* Audio_GetSound(int32_t id) {
@@ -463,6 +463,7 @@ void Audio_Tick() {
     Audio_PushListener();
     Audio_CheckError("Audio_Tick Start");
     AudioStream_Update(g.voices);
+    AudioGroup_Update();
     for (int32_t i = 0; i < Audio_AssetCount(); ++i) {
         AudioAsset* a = Audio_Asset(i);
         if (!a || a->fadeFrames <= 0) continue;
@@ -507,6 +508,7 @@ void Audio_Shutdown() {
 }
 
 void Audio_ResetState() {
+    AudioStream_Shutdown();  // no thread outlives a run, whatever ended it
     DeleteVoices();
     g = CoreState();
     Audio_ListenerMask = 1;
@@ -658,7 +660,7 @@ float Audio_GetTrackPos(int32_t id) {
     }
     const AudioVoice* v = Audio_FindVoice(id);
     if (!v) return 0.0f;
-    const AudioAsset* a = Audio_GetSound(v->soundId);
+    AudioAsset* a = Audio_GetSound(v->soundId);
     if (!a) return 0.0f;
     if (a->ViaStreamer()) return v->stopped ? 0.0f : AudioStream_TrackPosition(v, a);
     ALfloat offset = 0;

@@ -21,6 +21,7 @@ constexpr int32_t kFirstVoiceId = 400000;
 // One sound the engine can play.
 struct AudioAsset {
     std::string fileName;  // the SOND file name (messages, streamed files)
+    std::string filePath;  // a streamed sound's file, resolved when it first plays
     float gain = 1.0f;
     float pitch = 1.0f;
     const uint8_t* data = nullptr;  // the AUDO entry: u32 byte count, then the file image
@@ -126,6 +127,7 @@ int32_t Audio_SourceCount();
 // The voice records made so far (record i plays on source i); the OpenAL source of a record.
 const std::vector<AudioVoice*>& Audio_Voices();
 uint32_t Audio_SourceOf(const AudioVoice* voice);
+uint32_t Audio_SourceAt(int32_t index);  // 0 outside the pool
 // A voice counts as playing while in use and its source plays or is paused (or it streams).
 bool Audio_VoicePlaying(const AudioVoice* voice);
 
@@ -179,6 +181,17 @@ void Audio_FreeAssets(bool deleteBuffers);
 int32_t AudioGroup_Count();
 bool AudioGroup_IsLoaded(int32_t group);
 int32_t AudioGroup_Progress(int32_t group);
+// Starts loading group `group` (above 0) from "audiogroup<n>.dat" beside the game data on a loader
+// thread; false for group 0, a group not unloaded, or a missing or damaged file (nothing of it is
+// kept). The next tick after the loader ends marks it loaded and queues event 72.
+bool AudioGroup_LoadGroup(int32_t group);
+// Stops the group's voices; once none plays, its buffers and file go.
+bool AudioGroup_UnloadGroup(int32_t group);
+// Once per frame: finishes loads and unloads.
+void AudioGroup_Update();
+// Tests: called on the loader thread after each sound it prepared, with the progress it set.
+// Null takes it back (so does the reset).
+void AudioGroup_SetLoaderStepHook(void (*hook)(int32_t group, int32_t progress));
 const char* AudioGroup_GetName(int32_t group);
 void Audio_StopGroup(int32_t group);
 void Audio_SetGroupGain(int32_t group, float gain, int32_t milliseconds);
