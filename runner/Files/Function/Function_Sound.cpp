@@ -405,11 +405,11 @@ const BuiltinRow kSoundLibraryRows[] = {
     {"audio_group_stop_all", Audio<Audio_StopGroup>, 1, 0},
     {"audio_group_set_gain", Audio<Audio_SetGroupGain>, 3, 0},
     // Buffer sounds, queues, recording.
-    {"audio_create_buffer_sound", F_AudioNotBuilt, 6, 0},
-    {"audio_free_buffer_sound", F_AudioNotBuilt, 1, 0},
-    {"audio_create_play_queue", F_AudioNotBuilt, 3, 0},
-    {"audio_free_play_queue", F_AudioNotBuilt, 1, 0},
-    {"audio_queue_sound", F_AudioNotBuilt, 4, 0},
+    {"audio_create_buffer_sound", Audio<Audio_CreateBufferSound>, 6, 0},
+    {"audio_free_buffer_sound", Audio<Audio_FreeBufferSound>, 1, 0},
+    {"audio_create_play_queue", Audio<Audio_CreatePlayQueue>, 3, 0},
+    {"audio_free_play_queue", Audio<Audio_FreePlayQueue>, 1, 0},
+    {"audio_queue_sound", Audio<Audio_QueueSound>, 4, 0},
     {"audio_start_recording", F_AudioNotBuilt, 1, 0},
     {"audio_stop_recording", F_AudioNotBuilt, 1, 0},
     {"audio_get_recorder_count", F_AudioNotBuilt, 0, 0},
@@ -434,8 +434,8 @@ const BuiltinRow kSoundLibraryRows[] = {
     {"audio_sync_group_get_track_pos", F_AudioNotBuilt, 1, 0},
     {"audio_sync_group_debug", F_AudioNotBuilt, 1, 0},
     {"audio_sync_group_is_playing", F_AudioNotBuilt, 1, 0},
-    {"audio_create_stream", F_AudioNotBuilt, 1, 0},
-    {"audio_destroy_stream", F_AudioNotBuilt, 1, 0},
+    {"audio_create_stream", Audio<Audio_CreateStream>, 1, 0},
+    {"audio_destroy_stream", Audio<Audio_DestroyStream>, 1, 0},
     {"audio_debug", F_AudioNotBuilt, 1, 0},
 };
 

@@ -15,6 +15,7 @@
 
 class GameDataView;
 struct AudioEmitter;
+struct AudioVoice;
 
 constexpr int32_t kFirstVoiceId = 400000;
 
@@ -40,6 +41,13 @@ struct AudioAsset {
     int64_t pcmLength = 0;
     float trackStart = 0.0f;  // new voices start here
     int32_t group = 0;
+    // Buffer sounds, play queues and streams (Audio_Buffer.cpp).
+    int32_t bufferIndex = -1;  // the byte buffer a buffer sound was made from
+    bool isQueue = false;
+    int32_t queueFormat = 0;
+    int32_t queueChannels = 0;
+    AudioVoice* queueVoice = nullptr;
+    bool destroyPending = false;  // a destroyed stream, freed once no channel decodes it
 
     bool ViaStreamer() const { return streamed || compressed; }
 };
@@ -107,6 +115,8 @@ int32_t Audio_CheckError(const char* context);
 
 AudioAsset* Audio_GetSound(int32_t id);
 AudioVoice* Audio_FindVoice(int32_t voiceId);
+// A voice for the sound (free, finished or stolen) with a new id; null when none can be had.
+AudioVoice* Audio_TakeVoice(int32_t soundId, float priority);
 int32_t Audio_PlaySoundSimple(int32_t soundId, double priority, int32_t loop);
 int32_t Audio_PlaySoundAt(int32_t soundId, double x, double y, double z, double falloffRef, double falloffMax,
                           double falloffFactor, int32_t loop, double priority);
@@ -195,6 +205,29 @@ void AudioGroup_SetLoaderStepHook(void (*hook)(int32_t group, int32_t progress))
 const char* AudioGroup_GetName(int32_t group);
 void Audio_StopGroup(int32_t group);
 void Audio_SetGroupGain(int32_t group, float gain, int32_t milliseconds);
+
+// ---- Buffer sounds (100000 + slot), play queues (200000 + slot), streams (300000 + slot):
+// Audio_Buffer.cpp ----
+constexpr int32_t kBufferSoundIds = 100000, kPlayQueueIds = 200000, kStreamIds = 300000;
+// The record of a buffer sound, play queue or stream id; null otherwise (a destroyed stream too).
+AudioAsset* Audio_GetMadeSound(int32_t id);
+bool Audio_IsPlayQueueId(int32_t id);
+int32_t Audio_CreateBufferSound(int32_t buffer, int32_t format, int32_t rate, int32_t offset, int32_t length,
+                                int32_t channels);
+int32_t Audio_FreeBufferSound(int32_t id);
+int32_t Audio_CreatePlayQueue(int32_t format, int32_t rate, int32_t channels);
+int32_t Audio_QueueSound(int32_t queue, int32_t buffer, int32_t offset, int32_t length);
+int32_t Audio_FreePlayQueue(int32_t queue);
+// Takes the played buffers off a queue voice, freeing their buffer sounds, one event 74 each.
+void Audio_UnqueueProcessed(AudioVoice* voice, int32_t queueId, bool shutdown);
+int32_t Audio_CreateStream(const char* name);
+int32_t Audio_DestroyStream(int32_t id);
+// The tick's part: fades of buffer sounds and play queues, and the played buffers of every queue.
+void Audio_TickMadeSounds();
+// Streams marked destroyed whose channels no longer decode them go (`decoding` answers that).
+void Audio_FreeDestroyedStreams(bool (*decoding)(const AudioAsset* stream));
+// Frees the three tables (their OpenAL buffers too when `deleteBuffers`).
+void Audio_FreeMadeSounds(bool deleteBuffers);
 
 // ---- Emitters, listener and falloff (Audio_Emitter.cpp) ----
 int32_t Audio_CreateEmitter();

@@ -534,6 +534,15 @@ void AudioStream_Update(const std::vector<AudioVoice*>& voices) {
             if (!busy) Audio_ReleaseVoice(v);
         }
     }
+    Audio_FreeDestroyedStreams([](const AudioAsset* stream) {
+        for (auto& tp : g.threads) {
+            if (!tp->running) continue;
+            std::lock_guard<std::mutex> lock(tp->mutex);
+            for (auto& c : tp->channels)
+                if (c->busy && (c->asset == stream || c->pendingAsset == stream)) return true;
+        }
+        return false;
+    });
 }
 
 bool AudioStream_Route(int32_t s, int32_t* thread, int32_t* channel) {

@@ -228,6 +228,37 @@ TEST_F(AudioStreamTest, AHardStopOfAStreamingVoiceReleasesItNextFrame) {
     EXPECT_EQ(SourceInt(v, AL_BUFFERS_QUEUED), 0);
 }
 
+TEST_F(AudioStreamTest, AStreamFromAFilePlaysAndGoesOnceItsChannelIsIdle) {
+    StartEngine();
+    EXPECT_EQ(Num("audio_create_stream", {"missing.ogg"}), -1);
+    EXPECT_NE(trace.out.find("audio_create_stream : could not file file 'missing.ogg'\n"), std::string::npos);
+    Put("song.ogg", soundfixture::SineOgg());
+    const double stream = Num("audio_create_stream", {"song.ogg"});
+    EXPECT_EQ(stream, 300000);
+    EXPECT_NE(trace.out.find("create stream 300000\n"), std::string::npos);
+    EXPECT_EQ(Num("audio_get_type", {stream}), 1);
+    AudioVoice* v = PlayStarted(static_cast<int>(stream), true);
+    ASSERT_TRUE(v);
+    EXPECT_GT(Peak(Render(4096)), 0.2f);
+    struct Case {
+        double id;
+        double answer;
+    } refusals[] = {{299999, -1}, {400000, -1}, {300001, -1}};
+    for (const Case& c : refusals)
+        EXPECT_EQ(Num("audio_destroy_stream", {c.id}), c.answer) << c.id;
+    EXPECT_NE(trace.out.find("audio_destroy_stream : Invalid stream id: 299999\n"), std::string::npos);
+    EXPECT_EQ(Num("audio_destroy_stream", {stream}), 1);
+    EXPECT_EQ(Num("audio_get_type", {stream}), -1);  // no longer found at once
+    EXPECT_EQ(Num("audio_destroy_stream", {stream}), -1);
+    // Its slot is still held while the channel stops: a new stream takes the next one.
+    EXPECT_EQ(Num("audio_create_stream", {"song.ogg"}), 300001);
+    for (int i = 0; i < 50 && AudioStream_ChannelBusy(v->sourceIndex); ++i)
+        AudioStream_WaitRounds(v->sourceIndex, 1);
+    Ticks(1);
+    EXPECT_FALSE(v->inUse);
+    EXPECT_EQ(Num("audio_create_stream", {"song.ogg"}), 300000);
+}
+
 // ---- Audio groups ----
 
 // An "audiogroup<n>.dat" file: FORM, size, AUDO, chunk size, then the entry table whose offsets
