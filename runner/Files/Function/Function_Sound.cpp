@@ -5,6 +5,7 @@
 #include "Files/Function/Function_ResourceCommon.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/Audio_Stream.h"
 #include "Files/Sound/Sound.h"
 
 namespace {
@@ -121,6 +122,10 @@ template <auto F>
 void Audio(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args) {
     if (Audio_NoAudio) return;
     Bind<F>(result, self, other, argc, args);
+}
+
+int32_t CreateSyncGroup(double loop) {
+    return AudioSync_Create(loop > 0);
 }
 
 // The rows whose routines come with the stream threads, the sync groups, the loading of groups
@@ -424,16 +429,16 @@ const BuiltinRow kSoundLibraryRows[] = {
     {"audio_get_listener_info", Audio<Audio_GetListenerInfo>, 1, 1},
     {"audio_get_listener_count", Audio<Audio_GetListenerCount>, 0, 1},
     // Sync groups, streams, debugging.
-    {"audio_create_sync_group", F_AudioNotBuilt, 1, 0},
-    {"audio_destroy_sync_group", F_AudioNotBuilt, 1, 0},
-    {"audio_play_in_sync_group", F_AudioNotBuilt, 4, 0},
-    {"audio_start_sync_group", F_AudioNotBuilt, 1, 0},
-    {"audio_pause_sync_group", F_AudioNotBuilt, 1, 0},
-    {"audio_resume_sync_group", F_AudioNotBuilt, 1, 0},
-    {"audio_stop_sync_group", F_AudioNotBuilt, 1, 0},
-    {"audio_sync_group_get_track_pos", F_AudioNotBuilt, 1, 0},
-    {"audio_sync_group_debug", F_AudioNotBuilt, 1, 0},
-    {"audio_sync_group_is_playing", F_AudioNotBuilt, 1, 0},
+    {"audio_create_sync_group", Audio<CreateSyncGroup>, 1, 0},
+    {"audio_destroy_sync_group", Audio<AudioSync_Destroy>, 1, 0},
+    {"audio_play_in_sync_group", Audio<Audio_PlayInSyncGroup>, 4, 0},
+    {"audio_start_sync_group", Audio<AudioSync_Start>, 1, 0},
+    {"audio_pause_sync_group", Audio<AudioSync_Pause>, 1, 0},
+    {"audio_resume_sync_group", Audio<AudioSync_Resume>, 1, 0},
+    {"audio_stop_sync_group", Audio<AudioSync_Stop>, 1, 0},
+    {"audio_sync_group_get_track_pos", Audio<AudioSync_TrackPos>, 1, 0},
+    {"audio_sync_group_debug", Audio<AudioSync_SetDebugGroup>, 1, 0},
+    {"audio_sync_group_is_playing", Audio<AudioSync_IsPlaying>, 1, 0},
     {"audio_create_stream", Audio<Audio_CreateStream>, 1, 0},
     {"audio_destroy_stream", Audio<Audio_DestroyStream>, 1, 0},
     {"audio_debug", F_AudioNotBuilt, 1, 0},

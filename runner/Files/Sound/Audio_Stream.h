@@ -39,3 +39,28 @@ bool AudioStream_WaitRounds(int32_t sourceIndex, int32_t rounds);
 // counts from the end; a position past the end becomes the end and gives -1, as does another
 // whence (position unchanged); 0 otherwise. Only the low 32 bits of the offset count.
 int32_t AudioStream_MemorySeek(int32_t size, int32_t* position, int64_t offset, int32_t whence);
+
+// ---- Sync groups: several streamed or compressed sounds decoded and mixed in lock-step on a
+// thread of their own, into one 16-bit block after another on the group's own source ----
+// A new group (its thread started) in the first free slot; the slot.
+int32_t AudioSync_Create(bool loop);
+void AudioSync_Destroy(int32_t group);
+// Adds the sound as the next member; its member number or -1.
+int32_t Audio_PlayInSyncGroup(int32_t group, int32_t soundId);
+void AudioSync_Start(int32_t group);
+void AudioSync_Stop(int32_t group);
+void AudioSync_Pause(int32_t group);
+void AudioSync_Resume(int32_t group);
+bool AudioSync_IsPlaying(int32_t group);
+// Seconds from the frames queued so far and the source's offset; -1 without such a group.
+float AudioSync_TrackPos(int32_t group);
+// The group the sync overlay shows.
+void AudioSync_SetDebugGroup(int32_t group);
+int32_t AudioSync_DebugGroup();
+// Waits (at most two seconds) until the group's thread has run `rounds` more rounds.
+bool AudioSync_WaitRounds(int32_t group, int32_t rounds);
+// The group's OpenAL source; 0 without such a group.
+uint32_t AudioSync_Source(int32_t group);
+// Adds `bytes` of 16-bit samples to the mix with a gain ramped linearly from g0 to g1 across the
+// samples, truncated toward zero and clamped to -32767 .. 32767.
+void AudioSync_Mix(int16_t* mix, const int16_t* source, int32_t bytes, float g0, float g1);

@@ -259,6 +259,148 @@ TEST_F(AudioStreamTest, AStreamFromAFilePlaysAndGoesOnceItsChannelIsIdle) {
     EXPECT_EQ(Num("audio_create_stream", {"song.ogg"}), 300000);
 }
 
+// ---- Sync groups ----
+
+TEST(AudioSyncMix, RampsTheGainAcrossTheBlockAndClamps) {
+    struct Case {
+        int16_t mix, source;
+        float g0, g1;
+        std::vector<int16_t> expected;  // four samples
+    } cases[] = {
+        {0, 1000, 1, 1, {1000, 1000, 1000, 1000}},
+        {0, 1000, 0, 1, {0, 250, 500, 750}},  // i / 4 of the way from g0 to g1
+        {0, 1000, 1, 0, {1000, 750, 500, 250}},
+        {32767, 32767, 1, 1, {32767, 32767, 32767, 32767}},  // two full-scale members
+        {-32767, -32768, 1, 1, {-32767, -32767, -32767, -32767}},
+        {100, -333, 0.5f, 0.5f, {-66, -66, -66, -66}},  // toward zero
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mix << " " << c.source << " " << c.g0 << " " << c.g1);
+        std::vector<int16_t> mix(4, c.mix), source(4, c.source);
+        AudioSync_Mix(mix.data(), source.data(), 8, c.g0, c.g1);
+        EXPECT_EQ(mix, c.expected);
+    }
+}
+
+class AudioSyncTest : public AudioStreamTest {
+protected:
+    // Waits (bounded) until the group's thread has taken the requests and refilled.
+    void Settle() { EXPECT_TRUE(AudioSync_WaitRounds(group, 2)); }
+    std::vector<float> RenderGroup(int32_t frames, int32_t piece = 2048) {
+        std::vector<float> all;
+        for (int32_t done = 0; done < frames; done += piece) {
+            const std::vector<float> part = Render(piece);
+            all.insert(all.end(), part.begin(), part.end());
+            Settle();
+        }
+        return all;
+    }
+    int32_t group = 0;  // the group the waits follow
+};
+
+TEST_F(AudioSyncTest, The33rdMemberIsRefusedWithItsMessage) {
+    StartEngine();
+    const double group = Num("audio_create_sync_group", {1});
+    EXPECT_EQ(group, 0);
+    for (int i = 0; i < 32; ++i)
+        ASSERT_EQ(Num("audio_play_in_sync_group", {group, kCompressed}), i);
+    trace.out.clear();
+    EXPECT_EQ(Num("audio_play_in_sync_group", {group, kCompressed}), 32);
+    EXPECT_EQ(trace.out, "Too many sounds added to sync group, not adding this one.\n");
+    struct Case {
+        double group, sound, answer;
+        const char* text;
+    } refusals[] = {
+        {group, kBeep, -1, "Error: cannot play uncompressed sounds in a sync group\n"},
+        {group, kEmpty, -1, "Error: no sound exists for soundid 3\n"},
+        {7, kCompressed, 0, ""},  // no such group
+    };
+    for (const Case& c : refusals) {
+        trace.out.clear();
+        EXPECT_EQ(Num("audio_play_in_sync_group", {c.group, c.sound}), c.answer);
+        EXPECT_EQ(trace.out, c.text);
+    }
+    EXPECT_EQ(Num("audio_create_sync_group", {0}), 1);
+    Call("audio_destroy_sync_group", {0});
+    EXPECT_EQ(Num("audio_create_sync_group", {0}), 0);  // the freed slot first
+    EXPECT_EQ(Num("audio_sync_group_get_track_pos", {5}), -1);
+}
+
+TEST_F(AudioSyncTest, AGroupPlaysItsMembersMixedOnItsOwnSource) {
+    StartEngine();
+    group = static_cast<int32_t>(Num("audio_create_sync_group", {1}));
+    Call("audio_start_sync_group", {group});
+    EXPECT_EQ(Num("audio_sync_group_is_playing", {group}), 0);  // no members: nothing starts
+    Num("audio_play_in_sync_group", {group, kCompressed});
+    Num("audio_play_in_sync_group", {group, kCompressed});
+    Call("audio_start_sync_group", {group});
+    EXPECT_EQ(Num("audio_sync_group_is_playing", {group}), 1);
+    Settle();
+    const ALuint source = AudioSync_Source(static_cast<int32_t>(group));
+    ALint state = 0, queued = 0;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+    EXPECT_EQ(state, AL_PLAYING);
+    EXPECT_EQ(queued, 2);
+    EXPECT_TRUE(Audio_Voices().empty());  // members use no voice
+    // Two blocks of 8192 frames are queued at 22050 Hz.
+    EXPECT_NEAR(Num("audio_sync_group_get_track_pos", {group}), 16384.0 / 22050, 1e-3);
+    // Two members in phase: twice the one sine (half scale each).
+    const std::vector<float> mix = RenderGroup(8192);
+    EXPECT_GT(Peak(mix), 0.5f);
+    trace.out.clear();
+    Call("audio_start_sync_group", {group});
+    Settle();
+    Ticks(1);
+    EXPECT_NE(trace.out.find("(0): OggSyncThread already playing, ignoring new play request\n"), std::string::npos)
+        << trace.out;
+    Call("audio_pause_sync_group", {group});
+    Settle();
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    EXPECT_EQ(state, AL_PAUSED);
+    Call("audio_resume_sync_group", {group});
+    Settle();
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    EXPECT_EQ(state, AL_PLAYING);
+    Call("audio_stop_sync_group", {group});
+    EXPECT_EQ(Num("audio_sync_group_is_playing", {group}), 0);
+    Settle();
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    EXPECT_EQ(state, AL_STOPPED);
+}
+
+TEST_F(AudioSyncTest, AMemberRejoinsAtTheGroupsPositionModuloItsLength) {
+    StartEngine();
+    AudioPcm pcm;
+    ASSERT_TRUE(Audio_DecodeOgg(soundfixture::SineOgg().data(), static_cast<int32_t>(soundfixture::SineOgg().size()),
+                                "fixture", &pcm));
+    const auto* samples = reinterpret_cast<const int16_t*>(pcm.bytes.data());
+    const int64_t length = static_cast<int64_t>(pcm.bytes.size() / 2);
+    // Silent while the group starts, so its data is not decoded; then heard.
+    Call("audio_sound_gain", {kCompressed, 0, 0});
+    group = static_cast<int32_t>(Num("audio_create_sync_group", {1}));
+    Num("audio_play_in_sync_group", {group, kCompressed});
+    Call("audio_start_sync_group", {group});
+    Settle();
+    RenderGroup(3 * 8192);  // a few silent blocks
+    Call("audio_sound_gain", {kCompressed, 1, 0});
+    Ticks(1);
+    const float before = Num("audio_sync_group_get_track_pos", {group});
+    const std::vector<float> mix = RenderGroup(6 * 8192);
+    // Find where the audible part starts in the group's frames, then compare the output's left
+    // channel with the member's samples at (group frame) modulo its length.
+    const int64_t firstFrame = static_cast<int64_t>(3 * 8192 / 2);  // output frames / 2: group frames mixed before
+    double dot = 0, normA = 0, normB = 0;
+    for (int64_t out = 4 * 8192; out < 6 * 8192; out += 2) {  // past the ramp block
+        const int64_t frame = firstFrame + out / 2;
+        const double a = mix[static_cast<size_t>(out) * 2];
+        const double b = samples[frame % length];
+        dot += a * b, normA += a * a, normB += b * b;
+    }
+    EXPECT_GT(before, 0.0f);
+    EXPECT_GT(dot / std::sqrt(normA * normB), 0.95);
+}
+
 // ---- Audio groups ----
 
 // An "audiogroup<n>.dat" file: FORM, size, AUDO, chunk size, then the entry table whose offsets
