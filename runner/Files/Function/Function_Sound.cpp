@@ -6,6 +6,7 @@
 #include "Files/Option/Option_Main.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Audio_Stream.h"
+#include "Files/Sound/Sound_Mci.h"
 #include "Files/Sound/Sound.h"
 
 namespace {
@@ -122,6 +123,12 @@ template <auto F>
 void Audio(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args) {
     if (Audio_NoAudio) return;
     Bind<F>(result, self, other, argc, args);
+}
+
+// CD rows and MCI_command work under "-noaudio" too.
+BUILTIN(F_MciCommand) {
+    if (argc < 1) return;
+    Result_SetString(result, Mci_Command(QZGS(args, 0)).c_str());
 }
 
 int32_t CreateSyncGroup(double loop) {
@@ -323,25 +330,25 @@ const BuiltinRow kSoundLibraryRows[] = {
     {"sound_3d_set_sound_velocity", F_Sound3dVelocity, 4, 1},
     {"sound_3d_set_sound_distance", F_Sound3dDistance, 3, 1},
     {"sound_3d_set_sound_cone", F_Sound3dCone, 7, 1},
-    {"cd_init", F_AudioNotBuilt, 0, 1},
-    {"cd_present", F_AudioNotBuilt, 0, 1},
-    {"cd_number", F_AudioNotBuilt, 0, 1},
-    {"cd_playing", F_AudioNotBuilt, 0, 1},
-    {"cd_paused", F_AudioNotBuilt, 0, 1},
-    {"cd_track", F_AudioNotBuilt, 0, 1},
-    {"cd_length", F_AudioNotBuilt, 0, 1},
-    {"cd_track_length", F_AudioNotBuilt, 1, 1},
-    {"cd_position", F_AudioNotBuilt, 0, 1},
-    {"cd_track_position", F_AudioNotBuilt, 0, 1},
-    {"cd_play", F_AudioNotBuilt, 2, 1},
-    {"cd_stop", F_AudioNotBuilt, 0, 1},
-    {"cd_pause", F_AudioNotBuilt, 0, 1},
-    {"cd_resume", F_AudioNotBuilt, 0, 1},
-    {"cd_set_position", F_AudioNotBuilt, 1, 1},
-    {"cd_set_track_position", F_AudioNotBuilt, 1, 1},
-    {"cd_open_door", F_AudioNotBuilt, 0, 1},
-    {"cd_close_door", F_AudioNotBuilt, 0, 1},
-    {"MCI_command", F_AudioNotBuilt, 1, 1},
+    {"cd_init", Bind<CD_Init>, 0, 1},
+    {"cd_present", Bind<CD_Present>, 0, 1},
+    {"cd_number", Bind<CD_TrackCount>, 0, 1},
+    {"cd_playing", Bind<CD_IsPlaying>, 0, 1},
+    {"cd_paused", Bind<CD_IsPaused>, 0, 1},
+    {"cd_track", Bind<CD_Track>, 0, 1},
+    {"cd_length", Bind<CD_Length>, 0, 1},
+    {"cd_track_length", Bind<CD_TrackLength>, 1, 1},
+    {"cd_position", Bind<CD_Position>, 0, 1},
+    {"cd_track_position", Bind<CD_TrackPosition>, 0, 1},
+    {"cd_play", Bind<CD_Play>, 2, 1},
+    {"cd_stop", Bind<CD_Stop>, 0, 1},
+    {"cd_pause", Bind<CD_Pause>, 0, 1},
+    {"cd_resume", Bind<CD_Resume>, 0, 1},
+    {"cd_set_position", Bind<CD_SetPosition>, 1, 1},
+    {"cd_set_track_position", Bind<CD_SetTrackPosition>, 1, 1},
+    {"cd_open_door", Bind<CD_OpenDoor>, 0, 1},
+    {"cd_close_door", Bind<CD_CloseDoor>, 0, 1},
+    {"MCI_command", F_MciCommand, 1, 1},
     // Listener, emitters and falloff.
     {"audio_listener_position", F_AudioListenerPosition, 3, 1},
     {"audio_listener_velocity", F_AudioListenerVelocity, 3, 1},
