@@ -376,17 +376,10 @@ int32_t AudioGroup_Progress(int32_t group) {
 
 namespace {
 
-// The group file: "FORM", size, "AUDO", chunk size, then the entry table; every entry must lie
-// inside the file before any sound takes its data.
+// Every entry of the group file must lie inside it before any sound takes its data.
 bool TakeGroupData(int32_t group, uint8_t* file, int64_t size) {
-    if (size < 20 || size > UINT32_MAX || memcmp(file, "FORM", 4) != 0 || memcmp(file + 8, "AUDO", 4) != 0)
-        return false;
-    uint32_t chunk = 0;
-    memcpy(&chunk, file + 12, 4);
-    if (chunk == 0 || uint64_t{chunk} + 16 > static_cast<uint64_t>(size)) return false;
-    GameDataView view(file, static_cast<uint32_t>(size));
     std::vector<const uint8_t*> entries;
-    if (!SoundData_ReadEntries(view, 16, chunk, &entries)) return false;
+    if (!SoundData_ReadGroupFile(file, size, &entries)) return false;
     for (int32_t i = 0; i < g.assets.Count(); ++i) {
         AudioAsset* a = g.assets.Get(i);
         if (!a || a->group != group) continue;
