@@ -512,6 +512,31 @@ void BufferSeeds() {
     Put("base64", "padding.txt", std::string("QQ=xyz"));
     Put("base64", "json.txt", DsSecure_Encode("", json));
     Put("base64", "outside.txt", std::string("YW*Jj\n+/+/"));
+
+    // Audio group files: FORM, size, AUDO, chunk size, the entry table (offsets from the file's
+    // start), the entries; a good one with a WAV and an Ogg image, and one with an entry cut.
+    auto groupFile = [](const std::vector<Bytes>& entries) {
+        Bytes out(16);
+        auto word = [&out](size_t at, uint32_t v) { memcpy(out.data() + at, &v, 4); };
+        const size_t table = out.size();
+        out.resize(table + 4 + 4 * entries.size());
+        word(table, static_cast<uint32_t>(entries.size()));
+        for (size_t i = 0; i < entries.size(); ++i) {
+            word(table + 4 + 4 * i, static_cast<uint32_t>(out.size()));
+            const size_t at = out.size();
+            out.resize(at + 4 + entries[i].size());
+            word(at, static_cast<uint32_t>(entries[i].size()));
+            memcpy(out.data() + at + 4, entries[i].data(), entries[i].size());
+        }
+        memcpy(out.data(), "FORM", 4);
+        word(4, static_cast<uint32_t>(out.size() - 8));
+        memcpy(out.data() + 8, "AUDO", 4);
+        word(12, static_cast<uint32_t>(out.size() - 16));
+        return out;
+    };
+    const Bytes group = groupFile({soundfixture::SineWav(8000, 200, 440.0, 8000.0), soundfixture::SineOgg()});
+    Put("audiogroup", "two_sounds.dat", group);
+    Put("audiogroup", "cut.dat", Bytes(group.begin(), group.end() - 100));
     Fuzz_ResetRuntime();
 }
 

@@ -5,6 +5,8 @@
 #include "Files/Function/Function_ResourceCommon.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/Audio_Stream.h"
+#include "Files/Sound/Sound_Mci.h"
 #include "Files/Sound/Sound.h"
 
 namespace {
@@ -121,6 +123,16 @@ template <auto F>
 void Audio(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args) {
     if (Audio_NoAudio) return;
     Bind<F>(result, self, other, argc, args);
+}
+
+// CD rows and MCI_command work under "-noaudio" too.
+BUILTIN(F_MciCommand) {
+    if (argc < 1) return;
+    Result_SetString(result, Mci_Command(QZGS(args, 0)).c_str());
+}
+
+int32_t CreateSyncGroup(double loop) {
+    return AudioSync_Create(loop > 0);
 }
 
 // The rows whose routines come with the stream threads, the sync groups, the loading of groups
@@ -318,25 +330,25 @@ const BuiltinRow kSoundLibraryRows[] = {
     {"sound_3d_set_sound_velocity", F_Sound3dVelocity, 4, 1},
     {"sound_3d_set_sound_distance", F_Sound3dDistance, 3, 1},
     {"sound_3d_set_sound_cone", F_Sound3dCone, 7, 1},
-    {"cd_init", F_AudioNotBuilt, 0, 1},
-    {"cd_present", F_AudioNotBuilt, 0, 1},
-    {"cd_number", F_AudioNotBuilt, 0, 1},
-    {"cd_playing", F_AudioNotBuilt, 0, 1},
-    {"cd_paused", F_AudioNotBuilt, 0, 1},
-    {"cd_track", F_AudioNotBuilt, 0, 1},
-    {"cd_length", F_AudioNotBuilt, 0, 1},
-    {"cd_track_length", F_AudioNotBuilt, 1, 1},
-    {"cd_position", F_AudioNotBuilt, 0, 1},
-    {"cd_track_position", F_AudioNotBuilt, 0, 1},
-    {"cd_play", F_AudioNotBuilt, 2, 1},
-    {"cd_stop", F_AudioNotBuilt, 0, 1},
-    {"cd_pause", F_AudioNotBuilt, 0, 1},
-    {"cd_resume", F_AudioNotBuilt, 0, 1},
-    {"cd_set_position", F_AudioNotBuilt, 1, 1},
-    {"cd_set_track_position", F_AudioNotBuilt, 1, 1},
-    {"cd_open_door", F_AudioNotBuilt, 0, 1},
-    {"cd_close_door", F_AudioNotBuilt, 0, 1},
-    {"MCI_command", F_AudioNotBuilt, 1, 1},
+    {"cd_init", Bind<CD_Init>, 0, 1},
+    {"cd_present", Bind<CD_Present>, 0, 1},
+    {"cd_number", Bind<CD_TrackCount>, 0, 1},
+    {"cd_playing", Bind<CD_IsPlaying>, 0, 1},
+    {"cd_paused", Bind<CD_IsPaused>, 0, 1},
+    {"cd_track", Bind<CD_Track>, 0, 1},
+    {"cd_length", Bind<CD_Length>, 0, 1},
+    {"cd_track_length", Bind<CD_TrackLength>, 1, 1},
+    {"cd_position", Bind<CD_Position>, 0, 1},
+    {"cd_track_position", Bind<CD_TrackPosition>, 0, 1},
+    {"cd_play", Bind<CD_Play>, 2, 1},
+    {"cd_stop", Bind<CD_Stop>, 0, 1},
+    {"cd_pause", Bind<CD_Pause>, 0, 1},
+    {"cd_resume", Bind<CD_Resume>, 0, 1},
+    {"cd_set_position", Bind<CD_SetPosition>, 1, 1},
+    {"cd_set_track_position", Bind<CD_SetTrackPosition>, 1, 1},
+    {"cd_open_door", Bind<CD_OpenDoor>, 0, 1},
+    {"cd_close_door", Bind<CD_CloseDoor>, 0, 1},
+    {"MCI_command", F_MciCommand, 1, 1},
     // Listener, emitters and falloff.
     {"audio_listener_position", F_AudioListenerPosition, 3, 1},
     {"audio_listener_velocity", F_AudioListenerVelocity, 3, 1},
@@ -397,19 +409,19 @@ const BuiltinRow kSoundLibraryRows[] = {
     {"audio_sound_set_track_position", Audio<Audio_SetTrackPosition>, 2, 1},
     {"audio_sound_get_track_position", Audio<Audio_GetTrackPos>, 1, 1},
     // Audio groups.
-    {"audio_group_load", F_AudioNotBuilt, 1, 0},
-    {"audio_group_unload", F_AudioNotBuilt, 1, 0},
+    {"audio_group_load", Audio<AudioGroup_LoadGroup>, 1, 0},
+    {"audio_group_unload", Audio<AudioGroup_UnloadGroup>, 1, 0},
     {"audio_group_is_loaded", Audio<AudioGroup_IsLoaded>, 1, 0},
     {"audio_group_load_progress", Audio<AudioGroup_Progress>, 1, 0},
     {"audio_group_name", F_AudioGroupName, 1, 0},
     {"audio_group_stop_all", Audio<Audio_StopGroup>, 1, 0},
     {"audio_group_set_gain", Audio<Audio_SetGroupGain>, 3, 0},
     // Buffer sounds, queues, recording.
-    {"audio_create_buffer_sound", F_AudioNotBuilt, 6, 0},
-    {"audio_free_buffer_sound", F_AudioNotBuilt, 1, 0},
-    {"audio_create_play_queue", F_AudioNotBuilt, 3, 0},
-    {"audio_free_play_queue", F_AudioNotBuilt, 1, 0},
-    {"audio_queue_sound", F_AudioNotBuilt, 4, 0},
+    {"audio_create_buffer_sound", Audio<Audio_CreateBufferSound>, 6, 0},
+    {"audio_free_buffer_sound", Audio<Audio_FreeBufferSound>, 1, 0},
+    {"audio_create_play_queue", Audio<Audio_CreatePlayQueue>, 3, 0},
+    {"audio_free_play_queue", Audio<Audio_FreePlayQueue>, 1, 0},
+    {"audio_queue_sound", Audio<Audio_QueueSound>, 4, 0},
     {"audio_start_recording", F_AudioNotBuilt, 1, 0},
     {"audio_stop_recording", F_AudioNotBuilt, 1, 0},
     {"audio_get_recorder_count", F_AudioNotBuilt, 0, 0},
@@ -424,18 +436,18 @@ const BuiltinRow kSoundLibraryRows[] = {
     {"audio_get_listener_info", Audio<Audio_GetListenerInfo>, 1, 1},
     {"audio_get_listener_count", Audio<Audio_GetListenerCount>, 0, 1},
     // Sync groups, streams, debugging.
-    {"audio_create_sync_group", F_AudioNotBuilt, 1, 0},
-    {"audio_destroy_sync_group", F_AudioNotBuilt, 1, 0},
-    {"audio_play_in_sync_group", F_AudioNotBuilt, 4, 0},
-    {"audio_start_sync_group", F_AudioNotBuilt, 1, 0},
-    {"audio_pause_sync_group", F_AudioNotBuilt, 1, 0},
-    {"audio_resume_sync_group", F_AudioNotBuilt, 1, 0},
-    {"audio_stop_sync_group", F_AudioNotBuilt, 1, 0},
-    {"audio_sync_group_get_track_pos", F_AudioNotBuilt, 1, 0},
-    {"audio_sync_group_debug", F_AudioNotBuilt, 1, 0},
-    {"audio_sync_group_is_playing", F_AudioNotBuilt, 1, 0},
-    {"audio_create_stream", F_AudioNotBuilt, 1, 0},
-    {"audio_destroy_stream", F_AudioNotBuilt, 1, 0},
+    {"audio_create_sync_group", Audio<CreateSyncGroup>, 1, 0},
+    {"audio_destroy_sync_group", Audio<AudioSync_Destroy>, 1, 0},
+    {"audio_play_in_sync_group", Audio<Audio_PlayInSyncGroup>, 4, 0},
+    {"audio_start_sync_group", Audio<AudioSync_Start>, 1, 0},
+    {"audio_pause_sync_group", Audio<AudioSync_Pause>, 1, 0},
+    {"audio_resume_sync_group", Audio<AudioSync_Resume>, 1, 0},
+    {"audio_stop_sync_group", Audio<AudioSync_Stop>, 1, 0},
+    {"audio_sync_group_get_track_pos", Audio<AudioSync_TrackPos>, 1, 0},
+    {"audio_sync_group_debug", Audio<AudioSync_SetDebugGroup>, 1, 0},
+    {"audio_sync_group_is_playing", Audio<AudioSync_IsPlaying>, 1, 0},
+    {"audio_create_stream", Audio<Audio_CreateStream>, 1, 0},
+    {"audio_destroy_stream", Audio<Audio_DestroyStream>, 1, 0},
     {"audio_debug", F_AudioNotBuilt, 1, 0},
 };
 

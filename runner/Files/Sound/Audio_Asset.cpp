@@ -10,9 +10,18 @@
 #include <AL/alut.h>
 #include <tremor/ivorbisfile.h>
 
+#include <atomic>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+
+#include "Files/Async/Async_Request.h"
+#include "Files/DataStructures/DS_Tables.h"
+#include "Platform/MemoryManager.h"
 
 #include "Files/Code/Code_Console.h"
 #include "Files/GameData/GameData_View.h"
@@ -28,13 +37,48 @@ struct AudioGroupInfo {
     int32_t state = 0;  // 0 unloaded, 1 loading, 2 loaded, 3 unloading
     std::string name;
     std::vector<AudioAsset*> sounds;
+    uint8_t* fileData = nullptr;  // the group's file while loading or loaded (entries point into it)
+    std::thread loader;
+    std::atomic<bool> loaderDone{false};
+    std::mutex mutex;  // guards progress and log
+    int32_t loadedCount = 0;  // the loader's
+    int32_t progress = 0;
+    std::string log;  // the loader's lines, written by the main thread when it ends
+
+    void Join() {
+        if (loader.joinable()) loader.join();
+    }
+    ~AudioGroupInfo() {
+        Join();
+        if (fileData) MemoryManager::Free(fileData);
+    }
 };
 
 struct AssetState {
     NamedTable<AudioAsset> assets{"audio"};  // the asset table and the audio name list
-    std::vector<AudioGroupInfo> groups;
+    std::vector<std::unique_ptr<AudioGroupInfo>> groups;
 };
 AssetState g;  // emptied in place: the table is not assignable
+
+std::atomic<void (*)(int32_t, int32_t)> g_loaderStepHook{nullptr};
+
+// A loader thread's log goes to its group and is written by the main thread.
+thread_local AudioGroupInfo* t_loaderGroup = nullptr;
+
+void Note(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Note(const char* format, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (AudioGroupInfo* group = t_loaderGroup) {
+        std::lock_guard<std::mutex> lock(group->mutex);
+        group->log += line;
+    } else {
+        TraceConsole->Output("%s", line);
+    }
+}
 
 void FreeAsset(AudioAsset* a, bool deleteBuffer) {
     if (!a) return;
@@ -153,14 +197,16 @@ bool AudioGroup_Load(GameDataView& file, uint32_t offset, uint32_t length) {
     uint32_t* entries = nullptr;
     if (!file.OffsetList(offset, uint64_t{offset} + length, 4, "the audio group list", &count, &entries))
         return false;
-    g.groups.assign(static_cast<size_t>(count), AudioGroupInfo());
+    g.groups.clear();
+    for (int32_t i = 0; i < count; ++i)
+        g.groups.push_back(std::make_unique<AudioGroupInfo>());
     bool ok = true;
     for (int32_t i = 0; i < count && ok; ++i) {
         if (entries[i] == 0) continue;
         uint32_t nameAt = 0;
         const char* name = nullptr;
         ok = file.U32(entries[i], &nameAt, "an audio group") && file.Text(nameAt, &name, "an audio group's name");
-        if (ok && name) g.groups[static_cast<size_t>(i)].name = name;
+        if (ok && name) g.groups[static_cast<size_t>(i)]->name = name;
     }
     delete[] entries;
     return ok;
@@ -172,7 +218,7 @@ void Audio_PrepareSounds() {
     for (int32_t i = 0; i < g.assets.Count(); ++i) {
         AudioAsset* a = g.assets.Get(i);
         if (a && a->group >= 0 && a->group < static_cast<int32_t>(g.groups.size()))
-            g.groups[static_cast<size_t>(a->group)].sounds.push_back(a);
+            g.groups[static_cast<size_t>(a->group)]->sounds.push_back(a);
     }
     for (int32_t i = 0; i < g.assets.Count(); ++i)
         if (AudioAsset* a = g.assets.Get(i)) Audio_PrepareSound(a, 0);
@@ -206,7 +252,7 @@ bool Audio_DecodeOgg(const uint8_t* data, int32_t size, const char* name, AudioP
     OggVorbis_File vf;
     const int opened = ov_open_callbacks(&source, &vf, nullptr, 0, kMemoryCallbacks);
     if (opened != 0) {
-        TraceConsole->Output("Error %d opening ogg stream for %s\n", opened, name);
+        Note("Error %d opening ogg stream for %s\n", opened, name);
         return false;
     }
     const vorbis_info* info = ov_info(&vf, -1);
@@ -214,7 +260,7 @@ bool Audio_DecodeOgg(const uint8_t* data, int32_t size, const char* name, AudioP
     const int64_t frameBytes = mono ? 2 : 4;
     const int64_t expected = ov_pcm_total(&vf, -1) * frameBytes;
     if (!info || info->rate <= 0 || info->channels < 1 || info->channels > 2 || expected > kAudioMaxDecodedBytes) {
-        TraceConsole->Output("ERROR: failed to allocate buffer of %lld bytes for sound %s\n",
+        Note("ERROR: failed to allocate buffer of %lld bytes for sound %s\n",
                              static_cast<long long>(expected), name);
         ov_clear(&vf);
         return false;
@@ -224,14 +270,14 @@ bool Audio_DecodeOgg(const uint8_t* data, int32_t size, const char* name, AudioP
     int bitstream = 0;
     for (;;) {
         const long got = ov_read(&vf, piece, sizeof piece, &bitstream);
-        if (got < 0) TraceConsole->Output("ov_read error: %d\n", static_cast<int>(got));
+        if (got < 0) Note("ov_read error: %d\n", static_cast<int>(got));
         if (got < 1) break;
         if (static_cast<int64_t>(out->bytes.size()) + got > kAudioMaxDecodedBytes) break;
         out->bytes.insert(out->bytes.end(), piece, piece + got);
     }
     out->bytes.resize(out->bytes.size() - out->bytes.size() % static_cast<size_t>(frameBytes));
     if (static_cast<int64_t>(out->bytes.size()) != expected)
-        TraceConsole->Output("Ogg unexpected decompressed size: %d (expected: %d)\n",
+        Note("Ogg unexpected decompressed size: %d (expected: %d)\n",
                              static_cast<int>(out->bytes.size()), static_cast<int>(expected));
     out->rate = static_cast<int32_t>(info->rate);
     out->channels = mono ? 1 : 2;
@@ -241,7 +287,7 @@ bool Audio_DecodeOgg(const uint8_t* data, int32_t size, const char* name, AudioP
 
 uint32_t Audio_DecompressOgg(AudioAsset* a) {
     if (!a->oggData || a->oggSize <= 0) return 0;
-    TraceConsole->Output("Decoding ogg %s ...\n", a->fileName.c_str());
+    Note("Decoding ogg %s ...\n", a->fileName.c_str());
     AudioPcm pcm;
     if (!Audio_DecodeOgg(a->oggData, a->oggSize, a->fileName.c_str(), &pcm)) return 0;
     ALuint buffer = 0;
@@ -298,10 +344,13 @@ int32_t Audio_FindSoundByName(const char* name) {
 }
 
 void Audio_FreeAssets(bool deleteBuffers) {
+    for (auto& group : g.groups)
+        group->Join();  // the loader prepares assets: it ends before they go
     for (int32_t i = 0; i < g.assets.Count(); ++i)
         FreeAsset(g.assets.Get(i), deleteBuffers);
     g.assets.Free();
     g.groups.clear();
+    g_loaderStepHook = nullptr;
 }
 
 // ---- Audio groups ----
@@ -312,17 +361,127 @@ int32_t AudioGroup_Count() {
 
 bool AudioGroup_IsLoaded(int32_t group) {
     if (group == 0) return true;
-    return group > 0 && group < AudioGroup_Count() && g.groups[static_cast<size_t>(group)].state == 2;
+    return group > 0 && group < AudioGroup_Count() && g.groups[static_cast<size_t>(group)]->state == 2;
 }
 
 int32_t AudioGroup_Progress(int32_t group) {
     if (group == 0) return 100;
-    return AudioGroup_IsLoaded(group) ? 100 : 0;
+    if (group < 0 || group >= AudioGroup_Count()) return 0;
+    AudioGroupInfo& info = *g.groups[static_cast<size_t>(group)];
+    if (info.state == 2) return 100;
+    if (info.state != 1) return 0;
+    std::lock_guard<std::mutex> lock(info.mutex);
+    return info.progress;
+}
+
+namespace {
+
+// Every entry of the group file must lie inside it before any sound takes its data.
+bool TakeGroupData(int32_t group, uint8_t* file, int64_t size) {
+    std::vector<const uint8_t*> entries;
+    if (!SoundData_ReadGroupFile(file, size, &entries)) return false;
+    for (int32_t i = 0; i < g.assets.Count(); ++i) {
+        AudioAsset* a = g.assets.Get(i);
+        if (!a || a->group != group) continue;
+        a->data = a->audioIndex >= 0 && a->audioIndex < static_cast<int32_t>(entries.size())
+                      ? entries[static_cast<size_t>(a->audioIndex)]
+                      : nullptr;
+    }
+    return true;
+}
+
+void Loader(AudioGroupInfo* info, int32_t group) {
+    t_loaderGroup = info;
+    const int32_t total = static_cast<int32_t>(info->sounds.size());
+    for (AudioAsset* a : info->sounds) {  // the group's sounds in table order, fixed while it loads
+        Audio_PrepareSound(a, group);
+        ++info->loadedCount;
+        int32_t progress;
+        {
+            std::lock_guard<std::mutex> lock(info->mutex);
+            progress = info->progress = info->loadedCount * 100 / total;
+        }
+        if (auto hook = g_loaderStepHook.load()) hook(group, progress);
+    }
+    t_loaderGroup = nullptr;
+    info->loaderDone = true;
+}
+
+}  // namespace
+
+bool AudioGroup_LoadGroup(int32_t group) {
+    if (group <= 0 || group >= AudioGroup_Count()) return false;
+    AudioGroupInfo& info = *g.groups[static_cast<size_t>(group)];
+    if (info.sounds.empty() || info.state != 0) return false;
+    char name[128];
+    snprintf(name, sizeof name, "audiogroup%d.dat", group);
+    int64_t size = 0;
+    auto* file = static_cast<uint8_t*>(LoadSave_ReadBundleFile(name, &size));
+    if (!file) {
+        TraceConsole->Output("Failed to load %s\n", name);
+        return false;
+    }
+    if (!TakeGroupData(group, file, size)) {
+        TraceConsole->Output("Format error loading %s\n", name);
+        MemoryManager::Free(file);
+        return false;
+    }
+    info.Join();
+    info.fileData = file;
+    info.state = 1;
+    info.loadedCount = 0;
+    info.progress = 0;
+    info.loaderDone = false;
+    info.loader = std::thread(Loader, &info, group);
+    return true;
+}
+
+bool AudioGroup_UnloadGroup(int32_t group) {
+    if (group <= 0 || group >= AudioGroup_Count()) return false;
+    AudioGroupInfo& info = *g.groups[static_cast<size_t>(group)];
+    if (info.state != 2) return false;
+    info.state = 3;
+    Audio_StopGroup(group);
+    return true;
+}
+
+void AudioGroup_SetLoaderStepHook(void (*hook)(int32_t, int32_t)) {
+    g_loaderStepHook = hook;
+}
+
+void AudioGroup_Update() {
+    for (int32_t i = 1; i < AudioGroup_Count(); ++i) {
+        AudioGroupInfo& info = *g.groups[static_cast<size_t>(i)];
+        if (info.state == 3) {
+            bool playing = false;
+            for (const AudioVoice* v : Audio_Voices()) {
+                const AudioAsset* a = v->inUse ? Audio_GetSound(v->soundId) : nullptr;
+                if (a && a->group == i) playing = true;
+            }
+            if (playing) continue;
+            for (AudioAsset* a : info.sounds) {
+                FreeAsset(a, true);
+                a->data = nullptr;
+                a->oggData = nullptr;
+                a->oggSize = 0;
+            }
+            MemoryManager::Free(info.fileData);
+            info.fileData = nullptr;
+            info.state = 0;
+        } else if (info.state == 1 && info.loaderDone) {
+            info.Join();
+            if (!info.log.empty()) TraceConsole->Output("%s", info.log.c_str());
+            info.log.clear();
+            info.state = 2;
+            Async_QueueMapEvent(DsMap_CreateFromPairs({{"type", 0, "audiogroup_load"}, {"group_id", double(i), nullptr}}),
+                                72);
+        }
+    }
 }
 
 const char* AudioGroup_GetName(int32_t group) {
     if (group < 0 || group >= AudioGroup_Count()) return "<undefined>";
-    return g.groups[static_cast<size_t>(group)].name.c_str();
+    return g.groups[static_cast<size_t>(group)]->name.c_str();
 }
 
 void Audio_StopGroup(int32_t group) {

@@ -58,11 +58,21 @@ AudioVoice* NewVoice() {
     return v;
 }
 
+ALint QueuedBuffers(const AudioVoice* v) {
+    ALint queued = 0;
+    if (HasSource(v)) alGetSourcei(g.sources[v->sourceIndex], AL_BUFFERS_QUEUED, &queued);
+    return queued;
+}
+
 AudioVoice* GetVoice(int32_t soundId, float priority) {
     if (Audio_NoAudio) return nullptr;
     const AudioAsset* asset = Audio_GetSound(soundId);
     const bool streamedSound = asset && asset->ViaStreamer();
+    if (asset && asset->isQueue)
+        for (AudioVoice* v : g.voices)
+            if (v->stopping == 0 && v->soundId == soundId) return v;
     for (AudioVoice* v : g.voices) {
+        if (Audio_IsPlayQueueId(v->soundId) && QueuedBuffers(v) > 0) continue;
         if (!v->inUse) return v;
         if (!v->viaStreamer) {
             const ALint state = SourceState(v);
@@ -90,7 +100,10 @@ AudioVoice* GetVoice(int32_t soundId, float priority) {
 bool StartVoice(AudioAsset* asset, AudioVoice* v) {
     if (Audio_NoAudio) return false;
     bool started = false;
-    if (asset->ViaStreamer()) {
+    if (asset->isQueue) {
+        alSourcePlay(g.sources[v->sourceIndex]);
+        started = true;
+    } else if (asset->ViaStreamer()) {
         started = AudioStream_Play(v->sourceIndex, asset, v->loop, asset->trackStart, v->listenerMask, -1) != -1;
     } else if (asset->alBuffer > 0) {
         const ALuint source = g.sources[v->sourceIndex];
@@ -113,7 +126,8 @@ bool StartVoice(AudioAsset* asset, AudioVoice* v) {
 
 // The steps every play shares up to a voice ready for its source set-up: the voice, or null with
 // the answer in `answer`.
-AudioVoice* BeginPlay(int32_t soundId, double priority, int32_t loop, int32_t notLoaded, int32_t* answer) {
+AudioVoice* BeginPlay(int32_t soundId, double priority, int32_t loop, int32_t notLoaded, int32_t* answer,
+                      bool refusePlayingQueue = false) {
     *answer = -1;
     if (Off()) return nullptr;
     AudioAsset* asset = Audio_GetSound(soundId);
@@ -127,12 +141,9 @@ AudioVoice* BeginPlay(int32_t soundId, double priority, int32_t loop, int32_t no
         *answer = notLoaded;
         return nullptr;
     }
-    if (asset->ViaStreamer() && !AudioStream_Available()) {
-        TraceConsole->Output("%s: streamed and compressed sounds cannot play yet\n", Audio_GetName(soundId));
-        return nullptr;
-    }
     AudioVoice* v = GetVoice(soundId, static_cast<float>(priority));
     if (!v) return nullptr;
+    if (refusePlayingQueue && asset->isQueue && SourceState(v) == AL_PLAYING) return nullptr;
     v->voiceId = g.nextVoiceId++;
     v->soundId = soundId;
     v->loop = loop > 0;
@@ -244,9 +255,20 @@ uint32_t Audio_SourceOf(const AudioVoice* voice) {
     return voice && HasSource(voice) ? g.sources[voice->sourceIndex] : 0;
 }
 
+uint32_t Audio_SourceAt(int32_t index) {
+    return index >= 0 && index < static_cast<int32_t>(g.sources.size()) ? g.sources[static_cast<size_t>(index)] : 0;
+}
+
+AudioVoice* Audio_TakeVoice(int32_t soundId, float priority) {
+    AudioVoice* v = GetVoice(soundId, priority);
+    if (v) v->voiceId = g.nextVoiceId++;
+    return v;
+}
+
 AudioAsset* Audio_GetSound(int32_t id) {
     if (id >= 0 && id < Audio_AssetCount()) return Audio_Asset(id);
-    return nullptr;  // buffer sounds, play queues and streams come with the stream threads
+    if (id >= 0 && id < kFirstVoiceId) return Audio_GetMadeSound(id);
+    return nullptr;
 }
 
 AudioVoice* Audio_FindVoice(int32_t voiceId) {
@@ -257,7 +279,7 @@ AudioVoice* Audio_FindVoice(int32_t voiceId) {
 
 int32_t Audio_PlaySoundSimple(int32_t soundId, double priority, int32_t loop) {
     int32_t answer;
-    AudioVoice* v = BeginPlay(soundId, priority, loop, -1, &answer);
+    AudioVoice* v = BeginPlay(soundId, priority, loop, -1, &answer, true);
     if (!v) return answer;
     AudioAsset* asset = Audio_GetSound(soundId);
     v->listenerMask = Audio_ListenerMask;
@@ -325,7 +347,7 @@ int32_t Audio_PlaySoundOn(int32_t emitterIndex, int32_t soundId, int32_t loop, d
 }
 
 void Audio_StopVoice(AudioVoice* v, bool hard) {
-    if (Audio_NoAudio || !v || !v->inUse) return;
+    if (Audio_NoAudio || !v || (!v->inUse && !Audio_IsPlayQueueId(v->soundId))) return;
     if (hard) {
         v->stopped = true;
         const AudioAsset* asset = Audio_GetSound(v->soundId);
@@ -351,6 +373,7 @@ void Audio_ReleaseVoice(AudioVoice* v) {
     v->stopped = false;
     if (v->emitter) v->emitter->RemoveVoice(v);
     v->emitter = nullptr;
+    if (Audio_IsPlayQueueId(v->soundId)) Audio_UnqueueProcessed(v, v->soundId, true);
     if (HasSource(v)) alSourcei(g.sources[v->sourceIndex], AL_BUFFER, 0);
 }
 
@@ -463,6 +486,7 @@ void Audio_Tick() {
     Audio_PushListener();
     Audio_CheckError("Audio_Tick Start");
     AudioStream_Update(g.voices);
+    AudioGroup_Update();
     for (int32_t i = 0; i < Audio_AssetCount(); ++i) {
         AudioAsset* a = Audio_Asset(i);
         if (!a || a->fadeFrames <= 0) continue;
@@ -486,6 +510,7 @@ void Audio_Tick() {
         if (v->sourceIndex >= 0 && HasSource(v))
             alSourcef(g.sources[v->sourceIndex], AL_GAIN, Audio_EffectiveGain(v));
     }
+    Audio_TickMadeSounds();
     Audio_UpdateEmitters();
     const ALenum e = alGetError();
     if (e != AL_NO_ERROR) TraceConsole->Output("OpenAL error: %d (%s)\n", e, "Audio_Tick End");
@@ -494,6 +519,7 @@ void Audio_Tick() {
 void Audio_Shutdown() {
     if (!Option_NewAudio || Audio_NoAudio) {
         Audio_FreeAssets(false);
+        Audio_FreeMadeSounds(false);
         DeleteVoices();
         return;
     }
@@ -503,15 +529,18 @@ void Audio_Shutdown() {
     Audio_ClearEmitterVoices();
     DeleteSources();
     Audio_FreeAssets(true);
+    Audio_FreeMadeSounds(true);
     DeleteVoices();
 }
 
 void Audio_ResetState() {
+    AudioStream_Shutdown();  // no thread outlives a run, whatever ended it
     DeleteVoices();
     g = CoreState();
     Audio_ListenerMask = 1;
     Audio_ResetEmitters();
     Audio_FreeAssets(false);
+    Audio_FreeMadeSounds(false);
 }
 
 // ---- Gain, pitch, fades ----
@@ -658,7 +687,7 @@ float Audio_GetTrackPos(int32_t id) {
     }
     const AudioVoice* v = Audio_FindVoice(id);
     if (!v) return 0.0f;
-    const AudioAsset* a = Audio_GetSound(v->soundId);
+    AudioAsset* a = Audio_GetSound(v->soundId);
     if (!a) return 0.0f;
     if (a->ViaStreamer()) return v->stopped ? 0.0f : AudioStream_TrackPosition(v, a);
     ALfloat offset = 0;

@@ -15,12 +15,14 @@
 
 class GameDataView;
 struct AudioEmitter;
+struct AudioVoice;
 
 constexpr int32_t kFirstVoiceId = 400000;
 
 // One sound the engine can play.
 struct AudioAsset {
     std::string fileName;  // the SOND file name (messages, streamed files)
+    std::string filePath;  // a streamed sound's file, resolved when it first plays
     float gain = 1.0f;
     float pitch = 1.0f;
     const uint8_t* data = nullptr;  // the AUDO entry: u32 byte count, then the file image
@@ -39,6 +41,13 @@ struct AudioAsset {
     int64_t pcmLength = 0;
     float trackStart = 0.0f;  // new voices start here
     int32_t group = 0;
+    // Buffer sounds, play queues and streams (Audio_Buffer.cpp).
+    int32_t bufferIndex = -1;  // the byte buffer a buffer sound was made from
+    bool isQueue = false;
+    int32_t queueFormat = 0;
+    int32_t queueChannels = 0;
+    AudioVoice* queueVoice = nullptr;
+    bool destroyPending = false;  // a destroyed stream, freed once no channel decodes it
 
     bool ViaStreamer() const { return streamed || compressed; }
 };
@@ -106,6 +115,8 @@ int32_t Audio_CheckError(const char* context);
 
 AudioAsset* Audio_GetSound(int32_t id);
 AudioVoice* Audio_FindVoice(int32_t voiceId);
+// A voice for the sound (free, finished or stolen) with a new id; null when none can be had.
+AudioVoice* Audio_TakeVoice(int32_t soundId, float priority);
 int32_t Audio_PlaySoundSimple(int32_t soundId, double priority, int32_t loop);
 int32_t Audio_PlaySoundAt(int32_t soundId, double x, double y, double z, double falloffRef, double falloffMax,
                           double falloffFactor, int32_t loop, double priority);
@@ -126,6 +137,7 @@ int32_t Audio_SourceCount();
 // The voice records made so far (record i plays on source i); the OpenAL source of a record.
 const std::vector<AudioVoice*>& Audio_Voices();
 uint32_t Audio_SourceOf(const AudioVoice* voice);
+uint32_t Audio_SourceAt(int32_t index);  // 0 outside the pool
 // A voice counts as playing while in use and its source plays or is paused (or it streams).
 bool Audio_VoicePlaying(const AudioVoice* voice);
 
@@ -179,9 +191,43 @@ void Audio_FreeAssets(bool deleteBuffers);
 int32_t AudioGroup_Count();
 bool AudioGroup_IsLoaded(int32_t group);
 int32_t AudioGroup_Progress(int32_t group);
+// Starts loading group `group` (above 0) from "audiogroup<n>.dat" beside the game data on a loader
+// thread; false for group 0, a group not unloaded, or a missing or damaged file (nothing of it is
+// kept). The next tick after the loader ends marks it loaded and queues event 72.
+bool AudioGroup_LoadGroup(int32_t group);
+// Stops the group's voices; once none plays, its buffers and file go.
+bool AudioGroup_UnloadGroup(int32_t group);
+// Once per frame: finishes loads and unloads.
+void AudioGroup_Update();
+// Tests: called on the loader thread after each sound it prepared, with the progress it set.
+// Null takes it back (so does the reset).
+void AudioGroup_SetLoaderStepHook(void (*hook)(int32_t group, int32_t progress));
 const char* AudioGroup_GetName(int32_t group);
 void Audio_StopGroup(int32_t group);
 void Audio_SetGroupGain(int32_t group, float gain, int32_t milliseconds);
+
+// ---- Buffer sounds (100000 + slot), play queues (200000 + slot), streams (300000 + slot):
+// Audio_Buffer.cpp ----
+constexpr int32_t kBufferSoundIds = 100000, kPlayQueueIds = 200000, kStreamIds = 300000;
+// The record of a buffer sound, play queue or stream id; null otherwise (a destroyed stream too).
+AudioAsset* Audio_GetMadeSound(int32_t id);
+bool Audio_IsPlayQueueId(int32_t id);
+int32_t Audio_CreateBufferSound(int32_t buffer, int32_t format, int32_t rate, int32_t offset, int32_t length,
+                                int32_t channels);
+int32_t Audio_FreeBufferSound(int32_t id);
+int32_t Audio_CreatePlayQueue(int32_t format, int32_t rate, int32_t channels);
+int32_t Audio_QueueSound(int32_t queue, int32_t buffer, int32_t offset, int32_t length);
+int32_t Audio_FreePlayQueue(int32_t queue);
+// Takes the played buffers off a queue voice, freeing their buffer sounds, one event 74 each.
+void Audio_UnqueueProcessed(AudioVoice* voice, int32_t queueId, bool shutdown);
+int32_t Audio_CreateStream(const char* name);
+int32_t Audio_DestroyStream(int32_t id);
+// The tick's part: fades of buffer sounds and play queues, and the played buffers of every queue.
+void Audio_TickMadeSounds();
+// Streams marked destroyed whose channels no longer decode them go (`decoding` answers that).
+void Audio_FreeDestroyedStreams(bool (*decoding)(const AudioAsset* stream));
+// Frees the three tables (their OpenAL buffers too when `deleteBuffers`).
+void Audio_FreeMadeSounds(bool deleteBuffers);
 
 // ---- Emitters, listener and falloff (Audio_Emitter.cpp) ----
 int32_t Audio_CreateEmitter();

@@ -1,5 +1,6 @@
 #include "Files/Sound/Sound_Data.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "Files/GameData/GameData_View.h"
@@ -66,4 +67,14 @@ bool SoundData_WavInside(const uint8_t* image, uint32_t size) {
         at += 8 + uint64_t{chunk} + (chunk & 1);
     }
     return format && data;
+}
+
+bool SoundData_ReadGroupFile(uint8_t* file, int64_t size, std::vector<const uint8_t*>* entries) {
+    entries->clear();
+    if (!file || size < 20 || size > UINT32_MAX || memcmp(file, "FORM", 4) != 0 || memcmp(file + 8, "AUDO", 4) != 0)
+        return false;
+    const uint32_t chunk = Word(file + 12);
+    if (chunk == 0 || uint64_t{chunk} + 16 > static_cast<uint64_t>(size)) return false;
+    GameDataView view(file, static_cast<uint32_t>(size));
+    return SoundData_ReadEntries(view, 16, chunk, entries);
 }

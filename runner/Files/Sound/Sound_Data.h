@@ -16,3 +16,7 @@ bool SoundData_ReadEntries(GameDataView& file, uint32_t offset, uint32_t length,
 // True when the image is a RIFF WAVE file whose chunks (a "fmt " and a "data" among them) all lie
 // inside its `size` bytes and whose format is PCM of 8 or 16 bits, 1 or 2 channels.
 bool SoundData_WavInside(const uint8_t* image, uint32_t size);
+// An "audiogroup<n>.dat" file: "FORM", size, "AUDO" at byte 8, the chunk size at 12 (not 0, inside
+// the file), then the entry table of SoundData_ReadEntries with offsets from the file's start.
+// False, with no entries, unless the whole file checks.
+bool SoundData_ReadGroupFile(uint8_t* file, int64_t size, std::vector<const uint8_t*>* entries);

@@ -20,6 +20,7 @@
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Sound.h"
 #include "Files/Sound/Sound_Data.h"
+#include "Files/Sound/Sound_Mci.h"
 #include "Files/Sound/Sound_Music.h"
 #include "Files/Sound/Sound_Output.h"
 #include "Platform/MemoryManager.h"
@@ -445,6 +446,7 @@ void Sound_Reset() {
     g_sounds.Free();
     g = LegacyState();
     Audio_ResetState();
+    Mci_Reset();
     Audio_NoAudio = false;
     SoundOutput_Set(nullptr);
 }

@@ -191,11 +191,12 @@ TEST_F(AudioAssets, WithGroupsASoundOfAnUnloadedGroupDoesNotPlay) {
     EXPECT_EQ(Num("audio_group_load_progress", {0}), 100);
 }
 
-TEST_F(AudioAssets, StreamedSoundsWaitForTheStreamThreads) {
+TEST_F(AudioAssets, AStreamedSoundWithoutItsFileDoesNotPlay) {
     StartEngine();
-    EXPECT_EQ(Num("audio_play_sound", {kStreamed, 1, 0}), -1);
-    EXPECT_NE(trace.out.find("snd_streamed: streamed and compressed sounds cannot play yet\n"), std::string::npos);
-    EXPECT_TRUE(Audio_Voices().empty());
+    EXPECT_GT(Num("audio_play_sound", {kStreamed, 1, 0}), 400000);  // the id, though nothing started
+    EXPECT_NE(trace.out.find("COggAudio::PlaySound- could not find audio file for sound snd_streamed.wav\n"),
+              std::string::npos);
+    EXPECT_FALSE(Audio_Voices().empty() || Audio_Voices()[0]->inUse);
 }
 
 // Damaged SOND and AUDO chunks fail the load cleanly. Offsets are patched into a written file.
