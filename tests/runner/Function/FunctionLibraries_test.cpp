@@ -71,10 +71,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 1867, 15926011662484016738ull},
-        {true, 800, 1867, 94245521918744486ull},
-        {false, 700, 1866, 5022572292656631854ull},
-        {true, 700, 1866, 7028504055349289026ull},
+        {false, 800, 2011, 6337979257470220047ull},
+        {true, 800, 2011, 11611724342868154075ull},
+        {false, 700, 2010, 7619040319528188131ull},
+        {true, 700, 2010, 13055237576838194095ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -120,7 +120,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         // The push rows end "Shaders..", the services and the store rows are "Quexo..".
         EXPECT_EQ(IdOf("push_local_notification"), IdOf("shaders_are_supported") + 1);
         EXPECT_EQ(IdOf("Quexo_LoginAchievements"), IdOf("push_cancel_local_notification") + 1);
-        EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "win8_livetile_notification_end");
+        // The layer rows close the walk, after the closing line: 144 of them.
+        EXPECT_EQ(IdOf("win8_livetile_notification_end") + 1, IdOf("layer_get_id"));
+        EXPECT_EQ(IdOf("layer_get_id") + 143, IdOf("layer_tile_get_visible"));
+        EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "layer_tile_get_visible");
         // "Networking.." stands right before the vertex formats of "Shaders..".
         EXPECT_EQ(IdOf("network_create_socket") + 14, IdOf("network_set_config"));
         EXPECT_EQ(IdOf("network_set_config") + 1, IdOf("vertex_format_begin"));
