@@ -11,9 +11,12 @@
 #include "Files/Background/Background_Main.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/GameData/GameData_File.h"
+#include "Files/Graphics/Graphics_Room.h"
+#include "Files/Object/Object_Event.h"
 #include "Files/Layer/Layer.h"
 #include "Files/Layer/Layer_Model.h"
 #include "Files/Room/Room_Table.h"
+#include "Files/Script/Script_Main.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "runner/World/WorldTestSupport.h"
 #include "support/OwnedValue.h"
@@ -380,6 +383,32 @@ TEST_F(LayerTest, PixelsToCellsAndTheTileCount) {
     EXPECT_EQ(Real("tilemap_get", {map, 0, 0}), 3);
     Call("tilemap_set_at_pixel", {map, 2, 142, 60});
     EXPECT_EQ(Real("tilemap_get_at_pixel", {map, 142, 60}), 2);
+}
+
+TEST_F(LayerTest, DrawEventsRunPerLayerInsideItsScripts) {
+    // Code 1 is the object's Draw Begin event; codes 2 and 3 the layer's begin and end scripts.
+    game.objects = {MakeObject("obj", -1, {{8, 72, {1}}})};
+    game.scripts = {{true, "scr_begin", 2}, {true, "scr_end", 3}};
+    AddLayeredRooms(game);
+    std::vector<std::string> log;
+    auto record = [&log](const char* what) {
+        return [&log, what](CInstance* self, CInstance*) {
+            log.push_back(std::string(what) + " " + std::to_string(self->id) + " " +
+                          std::to_string(CurrentEvent.event_type) + "/" + std::to_string(CurrentEvent.event_number) +
+                          " " + std::to_string(CurrentEvent.event_object));
+        };
+    };
+    world::Handlers()[1] = record("event");
+    world::Handlers()[2] = record("begin");
+    world::Handlers()[3] = record("end");
+    Start();
+    ASSERT_TRUE(Script_Prepare());
+    Call("layer_script_begin", {"Instances", 0});
+    Call("layer_script_end", {"Instances", 1});
+    log.clear();
+    DrawEventPass(0, 0, 64, 48, 8, 72);
+    // The layer scripts run as the hidden instance 0 with the layer's id as the event object.
+    EXPECT_EQ(log, (std::vector<std::string>{"begin 0 8/72 3", "event 100001 8/72 0", "end 0 8/72 3"}));
 }
 
 TEST_F(LayerTest, MalformedLayerRecordsFailTheLoad) {
