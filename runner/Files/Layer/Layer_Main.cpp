@@ -134,7 +134,7 @@ void BindInstanceElement(CRoom* room, CLayer* layer, CLayerInstanceElement* e) {
     if (instance->layer != -1 && instance->onLayer) {
         RoomLayers& r = Layer_Of(room);
         for (CLayer* other : r.layers)
-            if (other->id == instance->layer && other != layer) {
+            if (other->id == instance->layer) {
                 TakeInstanceElement(r, other, instance);
                 break;
             }

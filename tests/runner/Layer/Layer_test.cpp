@@ -16,6 +16,7 @@
 #include "Files/Layer/Layer.h"
 #include "Files/Layer/Layer_Model.h"
 #include "Files/Room/Room_Table.h"
+#include "Files/Run/Run_Save.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "runner/World/WorldTestSupport.h"
@@ -409,6 +410,29 @@ TEST_F(LayerTest, DrawEventsRunPerLayerInsideItsScripts) {
     DrawEventPass(0, 0, 64, 48, 8, 72);
     // The layer scripts run as the hidden instance 0 with the layer's id as the event object.
     EXPECT_EQ(log, (std::vector<std::string>{"begin 0 8/72 3", "event 100001 8/72 0", "end 0 8/72 3"}));
+}
+
+TEST_F(LayerTest, ASavedGameLoadsBackOntoTheSameLayers) {
+    AddLayeredRooms(game);
+    Start();
+    CurrentRoom->CreateInstanceAtDepth(0, 0, 25, 0);
+    ASSERT_TRUE(SaveGame("layers.sav"));
+    ASSERT_TRUE(::LoadGame("layers.sav"));
+    ASSERT_TRUE(ExecuteQueuedLoad());
+    CInstance* placed = Instance_FindById(100001);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_TRUE(placed->onLayer);
+    EXPECT_EQ(placed->layer, 3);
+    // One element per instance: the placed instance once on its layer, the other on a layer of 25.
+    int32_t elements = 0;
+    for (CLayer* layer : Layer_Of(CurrentRoom).layers)
+        for (CLayerElementBase* e : layer->elements)
+            if (e->kind == LAYER_ELEMENT_INSTANCE) {
+                ++elements;
+                EXPECT_NE(static_cast<CLayerInstanceElement*>(e)->instance, nullptr);
+            }
+    EXPECT_EQ(elements, 2);
+    EXPECT_NE(Layer_FindByDepth(CurrentRoom, 25, true), nullptr);
 }
 
 TEST_F(LayerTest, MalformedLayerRecordsFailTheLoad) {
