@@ -112,12 +112,6 @@ void DrawElement(const int32_t* area, CLayer* layer, CLayerElementBase* element,
     }
 }
 
-// The hidden instance layer scripts run as (it joins no object list).
-CInstance& ScriptInstance() {
-    static CInstance* instance = new CInstance(0.0f, 0.0f, 0, -1, false);
-    return *instance;
-}
-
 }  // namespace
 
 void Layer_RunScript(int32_t layerId, int32_t script, int32_t type, int32_t number) {
@@ -128,7 +122,8 @@ void Layer_RunScript(int32_t layerId, int32_t script, int32_t type, int32_t numb
     CurrentEvent.event_number = number;
     ScriptValue result;
     ScriptValue_SetUndefined(&result);
-    CInstance& self = ScriptInstance();
+    // The hidden instance layer scripts run as: id 0, no object, in no object list.
+    CInstance self(0.0f, 0.0f, 0, -1, false);
     Script_Perform(script, &self, &self, 0, &result, nullptr);
     ScriptValue_Release(&result);
     CurrentEvent.event_object = saved.event_object;
