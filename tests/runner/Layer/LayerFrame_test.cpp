@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "Files/Background/Background_Class.h"
+#include "Files/Background/Background_Main.h"
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Layer/Layer_Model.h"
 #include "Files/Sprite/Sprite_Class.h"
@@ -56,8 +58,30 @@ TEST_F(LayerFrame, LayersDrawDeepestFirst) {
     instances.id = 3;
     instances.depth = 100;
     instances.instances = {0};
-    room.layers = {background, assets, instances};
+    // A tilemap of two cells at (48, 0) from tile set 0: image tile 1, then the empty tile.
+    gamedata::RoomLayer tiles;
+    tiles.name = "Tiles";
+    tiles.id = 4;
+    tiles.type = gamedata::LAYER_TILEMAP;
+    tiles.depth = 250;
+    tiles.x = 48;
+    tiles.tileset = 0;
+    tiles.cellsWide = 2;
+    tiles.cellsHigh = 1;
+    tiles.cells = {1, 0};
+    room.layers = {background, assets, instances, tiles};
     game.rooms = {room};
+    // Tile set 0 of two 4 x 4 tiles: its tile table maps tile 1 to image tile 1.
+    gamedata::Background set;
+    set.name = "tiles";
+    set.tileVersion = 2;
+    set.tileWidth = set.tileHeight = 4;
+    set.tileColumns = 2;
+    set.framesPerTile = 1;
+    set.tileCount = 2;
+    set.frameTime = 66666;
+    set.tileIds = {0, 1};
+    game.backgrounds = {set};
     StartGame();
 
     GR_D3D_SetImplementation(implementation_.get());
@@ -75,6 +99,18 @@ TEST_F(LayerFrame, LayersDrawDeepestFirst) {
     ASSERT_TRUE(Sprite_Get(greenSprite)->LoadFromPixels(green.data(), 8, 8, 1, false, false, false, 0, 0, true));
     int32_t blueSprite = Sprite_CreateEmpty();
     ASSERT_TRUE(Sprite_Get(blueSprite)->LoadFromPixels(blue.data(), 8, 8, 1, false, false, false, 0, 0, true));
+    // The tile set's image: image tile 0 black, image tile 1 yellow (the pixels keep the table).
+    std::vector<uint32_t> tilePixels(8 * 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            tilePixels[y * 8 + x] = x < 4 ? 0xFF000000u : 0xFFFFFF00u;
+    CBackground* tileSet = Background_Get(0);
+    ASSERT_NE(tileSet, nullptr);
+    tileSet->CreateFromPixels(tilePixels.data(), 8, 4, false, false, true, true);
+    tileSet->tileWidth = tileSet->tileHeight = 4;
+    tileSet->tileColumns = 2;
+    ASSERT_EQ(tileSet->GetTileId(1), 1u);
+
     CLayer* layer = Layer_FindById(CurrentRoom, 2);
     ASSERT_NE(layer, nullptr);
     auto* sprite = new CLayerSpriteElement();
@@ -108,6 +144,8 @@ TEST_F(LayerFrame, LayersDrawDeepestFirst) {
         {23, 10, 0x00FF00u, "the tile: 4 x 4 at 20 + 2"},
         {26, 10, 0xFF0000u, "right of the tile"},
         {44, 34, 0x0000FFu, "the instance on the nearest layer"},
+        {49, 1, 0xFFFF00u, "the tilemap's first cell, moved by its layer"},
+        {53, 1, 0xFF0000u, "the empty second cell"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(At(px, c.x, c.y), c.rgb) << c.what << " at " << c.x << "," << c.y;
