@@ -173,6 +173,36 @@ void GameDataSeeds() {
     v2.header.major = 2;
     v2.header.gameSpeed = 30;
     Put("gamedata", "version2.win", gd::Write(v2));
+    // A version-2 room with layers: instances, a background, assets and a tilemap.
+    gd::GameData layered = v2;
+    gd::Room& room = layered.rooms[0];
+    room.layered = true;
+    gd::RoomLayer instances;
+    instances.name = "Instances";
+    instances.id = 1;
+    for (size_t i = 0; i < room.instances.size(); ++i)
+        instances.instances.push_back(static_cast<int32_t>(i));
+    gd::RoomLayer background;
+    background.name = "Background";
+    background.id = 2;
+    background.type = gd::LAYER_BACKGROUND;
+    background.depth = 100;
+    background.stretch = true;
+    gd::RoomLayer assets;
+    assets.id = 3;
+    assets.type = gd::LAYER_ASSETS;
+    assets.tiles = {{1, 2, 0, 0, 0, 8, 8}};
+    assets.sprites = {{"spr_thing", 0, 4, 5}};
+    gd::RoomLayer tiles;
+    tiles.name = "Tiles";
+    tiles.id = 4;
+    tiles.type = gd::LAYER_TILEMAP;
+    tiles.depth = 50;
+    tiles.cellsWide = 3;
+    tiles.cellsHigh = 2;
+    tiles.cells = {0, 1, 0x10000002, 3, 0, 0x20000001};
+    room.layers = {instances, background, assets, tiles};
+    Put("gamedata", "layers.win", gd::Write(layered));
 
     // Sounds for the audio engine (a WAV, the Ogg fixture decoded at start, a compressed one, an
     // empty slot, groups) and for the legacy layer (WAV images played through hardware slots).

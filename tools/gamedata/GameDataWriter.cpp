@@ -554,6 +554,7 @@ struct Writer {
             if (!r.present) {
                 continue;
             }
+            const size_t firstInstance = instance;
             if (r.backgrounds.size() > 8 || r.views.size() > 8)
                 ok = Fail("room " + r.name + " has more than 8 backgrounds or views");
             b.Align();
@@ -570,14 +571,14 @@ struct Writer {
             b.I32(r.creationCode);
             b.U32((r.enableViews ? ROOM_FLAG_VIEWS : 0) |
                   (r.clearViewBackground ? ROOM_FLAG_CLEAR_VIEW_BACKGROUND : 0) |
-                  (r.keepDisplay ? ROOM_FLAG_KEEP_DISPLAY : 0));
+                  (r.keepDisplay ? ROOM_FLAG_KEEP_DISPLAY : 0) | (r.layered ? 2u << 16 : 0u));
             b.Zeros(16);  // the four list offsets, patched below
             b.Bool(r.physics);
             b.Zeros(16);
             b.F32(r.gravityX);
             b.F32(r.gravityY);
             b.F32(r.pixelToMetre);
-            b.U32(0);  // no layer list: record version 0
+            b.U32(0);  // the layer list of a layered room, patched below
 
             b.PatchHere(record + 40);
             uint32_t list = b.List(r.backgrounds.size());
@@ -635,9 +636,103 @@ struct Writer {
                 b.F32(t.yscale);
                 b.U32(t.colour);
             }
+            if (r.layered) {
+                b.PatchHere(record + 88);
+                ok = Layers(r, firstInstance) && ok;
+            }
         }
         b.Align();
         b.EndChunk(len);
+        return ok;
+    }
+
+    // The layer list of a version-2 room record.
+    bool Layers(const Room& r, size_t firstInstance) {
+        bool ok = true;
+        uint32_t list = b.List(r.layers.size());
+        for (size_t k = 0; k < r.layers.size(); ++k) {
+            const RoomLayer& l = r.layers[k];
+            b.Patch(list + 4 * static_cast<uint32_t>(k), b.Pos());
+            b.Text(l.name);
+            b.I32(l.id);
+            b.I32(l.type);
+            b.I32(l.depth);
+            b.F32(l.x);
+            b.F32(l.y);
+            b.F32(l.hspeed);
+            b.F32(l.vspeed);
+            b.Bool(l.visible);
+            switch (l.type) {
+                case LAYER_BACKGROUND:
+                    b.Bool(l.backgroundVisible);
+                    b.Bool(l.foreground);
+                    b.I32(l.sprite);
+                    b.Bool(l.htiled);
+                    b.Bool(l.vtiled);
+                    b.Bool(l.stretch);
+                    b.U32(l.colour);
+                    b.F32(l.imageIndex);
+                    b.F32(l.imageSpeed);
+                    break;
+                case LAYER_INSTANCES:
+                    b.U32(static_cast<uint32_t>(l.instances.size()));
+                    for (int32_t at : l.instances) {
+                        if (at < 0 || static_cast<size_t>(at) >= r.instances.size()) {
+                            ok = Fail("a layer of room " + r.name + " names a missing instance");
+                            b.I32(0);
+                            continue;
+                        }
+                        b.I32(instanceIds[firstInstance + static_cast<size_t>(at)]);
+                    }
+                    break;
+                case LAYER_ASSETS: {
+                    uint32_t lists = b.Pos();
+                    b.Zeros(8);
+                    if (!l.tiles.empty()) {
+                        b.PatchHere(lists);
+                        uint32_t tiles = b.List(l.tiles.size());
+                        for (size_t t = 0; t < l.tiles.size(); ++t) {
+                            const LayerTile& tile = l.tiles[t];
+                            b.Patch(tiles + 4 * static_cast<uint32_t>(t), b.Pos());
+                            for (int32_t w : {tile.x, tile.y, tile.sprite, tile.left, tile.top, tile.width,
+                                              tile.height, 0, 0})
+                                b.I32(w);
+                            b.F32(tile.xscale);
+                            b.F32(tile.yscale);
+                            b.U32(tile.colour);
+                        }
+                    }
+                    if (!l.sprites.empty()) {
+                        b.PatchHere(lists + 4);
+                        uint32_t sprites = b.List(l.sprites.size());
+                        for (size_t t = 0; t < l.sprites.size(); ++t) {
+                            const LayerSprite& sp = l.sprites[t];
+                            b.Patch(sprites + 4 * static_cast<uint32_t>(t), b.Pos());
+                            b.Text(sp.name);
+                            b.I32(sp.sprite);
+                            b.I32(sp.x);
+                            b.I32(sp.y);
+                            b.F32(sp.xscale);
+                            b.F32(sp.yscale);
+                            b.U32(sp.colour);
+                            b.F32(sp.imageSpeed);
+                            b.F32(sp.imageIndex);
+                            b.F32(sp.angle);
+                        }
+                    }
+                    break;
+                }
+                case LAYER_TILEMAP:
+                    b.I32(l.tileset);
+                    b.I32(l.cellsWide);
+                    b.I32(l.cellsHigh);
+                    for (uint32_t cell : l.cells)
+                        b.U32(cell);
+                    break;
+                default:
+                    break;
+            }
+        }
         return ok;
     }
 

@@ -132,6 +132,51 @@ struct RoomTile {
     float xscale = 1, yscale = 1;
     uint32_t colour = 0xFFFFFFFF;
 };
+// ---- Version-2 room layers ----
+// A tile of an assets layer (a rectangle of a sprite's first frame).
+struct LayerTile {
+    int32_t x = 0, y = 0, sprite = -1, left = 0, top = 0, width = 0, height = 0;
+    float xscale = 1, yscale = 1;
+    uint32_t colour = 0xFFFFFFFF;  // low 24 bits blend, top byte alpha
+};
+// A sprite of an assets layer.
+struct LayerSprite {
+    std::string name;  // empty: none
+    int32_t sprite = -1;
+    int32_t x = 0, y = 0;
+    float xscale = 1, yscale = 1;
+    uint32_t colour = 0xFFFFFFFF;
+    float imageSpeed = 1, imageIndex = 0, angle = 0;
+};
+enum RoomLayerType : int32_t {
+    LAYER_BACKGROUND = 1,
+    LAYER_INSTANCES = 2,
+    LAYER_ASSETS = 3,
+    LAYER_TILEMAP = 4,
+};
+struct RoomLayer {
+    std::string name;  // empty: none
+    int32_t id = 0;
+    int32_t type = LAYER_INSTANCES;  // any other number is written as given
+    int32_t depth = 0;
+    float x = 0, y = 0, hspeed = 0, vspeed = 0;
+    bool visible = true;
+    // Background layers.
+    bool backgroundVisible = true, foreground = false;
+    int32_t sprite = -1;
+    bool htiled = false, vtiled = false, stretch = false;
+    uint32_t colour = 0xFFFFFFFF;
+    float imageIndex = 0, imageSpeed = 1;
+    // Instance layers: positions in the room's instance list.
+    std::vector<int32_t> instances;
+    // Assets layers: tiles, then sprites.
+    std::vector<LayerTile> tiles;
+    std::vector<LayerSprite> sprites;
+    // Tilemap layers: width x height cells, row by row (the cells are written as given).
+    int32_t tileset = -1, cellsWide = 0, cellsHigh = 0;
+    std::vector<uint32_t> cells;
+};
+
 struct Room {
     bool present = true;
     std::string name;
@@ -148,6 +193,9 @@ struct Room {
     std::vector<RoomView> views;              // at most 8
     std::vector<RoomInstance> instances;
     std::vector<RoomTile> tiles;
+    // Version-2 record with a layer list (written when `layered`).
+    bool layered = false;
+    std::vector<RoomLayer> layers;
 };
 
 // Bytecode games only: the CODE chunk's entries.

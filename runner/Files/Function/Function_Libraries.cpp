@@ -28,6 +28,7 @@
 #include "Files/Function/Function_Sound.h"
 #include "Files/Function/Function_View.h"
 #include "Files/Graphics_API/VertexFormat.h"
+#include "Files/Layer/Layer.h"
 #include "Files/Run/Run_Save.h"
 
 namespace {
@@ -64,6 +65,8 @@ const Library kLibraries[] = {
     {"Shaders..", {RegisterVertexFormatBuiltins, ShaderFunctions_Register, Push_RegisterBuiltins}},
     {"Quexo..", {Platform_RegisterServiceBuiltins, Win8_RegisterBuiltins}},
     {"Fini\n", {}},
+    // The layer built-ins come after the closing line, with none of their own.
+    {nullptr, {LayerFunctions_Register}},
 };
 
 }  // namespace

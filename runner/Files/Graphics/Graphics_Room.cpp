@@ -11,6 +11,7 @@
 #include "Files/Graphics_API/GPUState.h"
 #include "Files/Graphics_API/VertexBatcher.h"
 #include "Files/IO/IO_Display.h"
+#include "Files/Layer/Layer_Model.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Instance.h"
@@ -148,6 +149,8 @@ bool DrawEventPassWithClear(int32_t left, int32_t top, int32_t right, int32_t bo
     SetVisibleArea(left, top, right, bottom);
     CLiveRoom* room = CurrentRoom;
     if (!room) return false;
+    if (Layer_RoomHasLayers(room))
+        return Layer_EventPass(room, type, number, clear, Window_GetColour() | 0xFF000000u);
     bool cleared = false;
     for (CInstance* instance = room->activeList.tail; instance;) {
         CInstance* next = instance->depthPrev;
@@ -179,6 +182,11 @@ void DrawTheRoom(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     }
     if (which) GR_D3D_Clear(colour, 1.0f, 0, which | 6u);
     DrawEventPass(left, top, right, bottom, EVENT_DRAW, DRAW_EVENT_BEGIN);
+    if (Layer_RoomHasLayers(room)) {
+        Layer_DrawRoom(room, g_Transforms.visibleArea);
+        DrawEventPass(left, top, right, bottom, EVENT_DRAW, DRAW_EVENT_END);
+        return;
+    }
     GR_SetDepth(12000.0f);
     DrawBackgrounds(room, false);
     bool particles = Particles_MaxDrawDepth() > -1e8f;

@@ -3,7 +3,7 @@
 // the foregrounds and the Draw End event. Also the event passes that run one draw event over
 // every drawable instance (Pre-Draw, Post-Draw and the GUI events use them too).
 //
-// Rooms here have no layers: they draw the legacy way.
+// A room with layers draws through them (Files/Layer); one without draws the legacy way.
 #pragma once
 
 #include <cstdint>

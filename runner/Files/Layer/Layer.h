@@ -32,3 +32,7 @@ void Layer_CopyRoom(CLiveRoom* room, const CRoom* source);
 void Layer_Animate(CLiveRoom* room);
 // A room record of version 2 or more: its layer list at `offset`; false for a malformed list.
 bool Layer_LoadRoomLayers(CRoom* room, GameDataView& file, uint32_t offset);
+// The room's layers and elements are deleted (the room is cleared or deleted).
+void Layer_FreeRoom(CRoom* room);
+// The layer, element, tilemap and tile built-ins (Function_Layer.cpp), registered last.
+void LayerFunctions_Register();

@@ -46,6 +46,7 @@ void CRoom::Clear() {
     pixelToMetre = 0.0f;
     recordVersion = 0;
     layersOffset = 0;
+    Layer_FreeRoom(this);
     instanceDefs.clear();
     tileDefs.clear();
     tiles.clear();

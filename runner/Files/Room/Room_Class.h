@@ -13,6 +13,7 @@
 
 class CCode;
 class GameDataView;
+struct RoomLayers;
 
 constexpr int32_t ROOM_BACKGROUND_SLOTS = 8;
 constexpr int32_t ROOM_VIEW_SLOTS = 8;
@@ -119,6 +120,7 @@ public:
     std::vector<RoomInstanceDef> instanceDefs;
     std::vector<RoomTileDef> tileDefs;
     std::vector<RoomTile> tiles;
+    RoomLayers* layerData = nullptr;  // version-2 rooms: the layers (Files/Layer), owned
     char* name = nullptr;         // memory-manager text
     bool ownsDefinition = false;  // made at run time
 };

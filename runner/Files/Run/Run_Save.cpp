@@ -767,6 +767,8 @@ void ApplyRooms(StagedGame& g) {
     if (CLiveRoom* room = CurrentRoom)
         for (CInstance* i = room->activeList.head; i; i = i->depthNext)
             if (InstanceIdMap.Find(i->id) != i) Register(room, i);
+    // The room's layers take their instances again (the definition's elements bind to them).
+    if (CurrentRoom) Layer_PrepareRoom(CurrentRoom);
 }
 
 // Reads the whole buffer, then applies it; false (nothing changed) when it does not read.

@@ -73,6 +73,7 @@
 #include "Files/IO/IO_Window.h"
 #include "Files/IO/IO_Zip.h"
 #include "Files/Language/Language_Main.h"
+#include "Files/Layer/Layer_Model.h"
 #include "Files/Motion/Motion_Grid.h"
 #include "Files/Object/Object_Base.h"
 #include "Files/Object/Object_Event.h"
@@ -312,6 +313,7 @@ constexpr AreaReset kAreas[] = {
     {"rooms: collision tree", CollisionTree_Delete, Lifetime::Run},
     {"rooms: table", Room_Free, Lifetime::Run},
     {"rooms: live room and kept instances", RoomRun_Reset, Lifetime::Run},
+    {"rooms: layer ids, target room and tile mask", Layer_Reset, Lifetime::Run},
     {"run: loop", ResetLoop, Lifetime::Run},
     {"run: saves", SaveGame_Reset, Lifetime::Run},
     {"start sequence: the game's file and settings", ForgetGame, Lifetime::Run},

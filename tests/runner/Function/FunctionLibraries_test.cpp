@@ -87,10 +87,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 2054, 15937663582699284839ull},
-        {true, 800, 2007, 6535644444075882602ull},
-        {false, 700, 2053, 5260561252471615099ull},
-        {true, 700, 2006, 13322124804131228742ull},
+        {false, 800, 2198, 7929409447465199248ull},
+        {true, 800, 2151, 6202004370008872663ull},
+        {false, 700, 2197, 2043995137548194076ull},
+        {true, 700, 2150, 11066279119647461179ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -150,7 +150,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("device_is_keypad_open") + 1, IdOf("facebook_init"));
         EXPECT_EQ(IdOf("wql_release_mode") + 1, IdOf("application_surface_draw_enable"));
         EXPECT_EQ(IdOf("application_surface_is_enabled") + 1, IdOf("qzg_player_run"));
-        EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "win8_livetile_notification_end");
+        // The layer rows close the walk, after the closing line: 144 of them.
+        EXPECT_EQ(IdOf("win8_livetile_notification_end") + 1, IdOf("layer_get_id"));
+        EXPECT_EQ(IdOf("layer_get_id") + 143, IdOf("layer_tile_get_visible"));
+        EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "layer_tile_get_visible");
         // "Networking.." stands right before the vertex formats of "Shaders..".
         EXPECT_EQ(IdOf("network_create_socket") + 14, IdOf("network_set_config"));
         EXPECT_EQ(IdOf("network_set_config") + 1, IdOf("vertex_format_begin"));

@@ -3,6 +3,7 @@
 
 #include "Files/Background/Background_Class.h"
 #include "Files/Background/Background_Main.h"
+#include "Files/Layer/Layer_Model.h"
 #include "Files/Room/Room_Class.h"
 #include "runner/Runner/GameDataTestSupport.h"
 
@@ -132,18 +133,15 @@ TEST_F(RoomTableTest, FlagsStretchAndLayers) {
     g.rooms[1].height = 300;
     g.rooms[1].backgrounds = {{true, false, 3, 0, 0, true, true, 0, 0, true},
                               {true, false, 4, 0, 0, true, true, 0, 0, true}};
+    // The second room is a version-2 record (flags 0x00020005) with a layer list of one layer.
+    g.rooms[1].enableViews = true;
+    g.rooms[1].keepDisplay = true;
+    g.rooms[1].layered = true;
+    gamedata::RoomLayer layer;
+    layer.name = "Instances";
+    layer.id = 4;
+    g.rooms[1].layers.push_back(layer);
     data = gamedata::Write(g);
-    // Make the second room a version-2 record (flags 0x00020005) whose layer list is its own
-    // background list.
-    uint32_t roomChunk = 0;
-    for (uint32_t at = 8; at + 8 <= data.size(); at += 8 + *reinterpret_cast<uint32_t*>(&data[at + 4]))
-        if (memcmp(&data[at], "ROOM", 4) == 0) roomChunk = at;
-    uint32_t record;
-    memcpy(&record, &data[roomChunk + 8 + 8], 4);
-    uint32_t flags = 0x00020005, backgrounds;
-    memcpy(&data[record + 36], &flags, 4);
-    memcpy(&backgrounds, &data[record + 40], 4);
-    memcpy(&data[record + 88], &backgrounds, 4);
     ASSERT_TRUE(LoadBytes()) << GameData_LastError();
 
     CRoom* room = Room_Get(1);
@@ -151,7 +149,9 @@ TEST_F(RoomTableTest, FlagsStretchAndLayers) {
     EXPECT_FALSE(room->clearViewBackground);
     EXPECT_FALSE(room->clearDisplayBuffer);
     EXPECT_EQ(room->recordVersion, 2);
-    EXPECT_EQ(room->layersOffset, backgrounds);
+    EXPECT_NE(room->layersOffset, 0u);
+    EXPECT_EQ(Layer_FindLayerByName(room, "instances"), Layer_FindById(room, 4));
+    EXPECT_NE(Layer_FindById(room, 4), nullptr);
     EXPECT_EQ(room->backgrounds[0].xscale, 2.0f);
     EXPECT_EQ(room->backgrounds[0].yscale, 3.0f);
     EXPECT_EQ(room->backgrounds[1].xscale, 1.0f);  // a background without a size keeps its scale
