@@ -199,8 +199,8 @@ void Layer_RunScript(int32_t layerId, int32_t script, int32_t type, int32_t numb
 // A draw event over the instance elements of every visible layer, inside its begin and end
 // scripts; with `clear`, the target is cleared once before the first instance that runs it.
 bool Layer_EventPass(CRoom* room, int32_t type, int32_t number, bool clear, uint32_t clearColour);
-// Draws particle system `system` of a particle-system element. The particle area defines it;
-// until it is built LayerParticles_Absent.cpp draws nothing.
+// Draws particle system `system` of a particle-system element when its automatic drawing is on
+// (defined by the particle area).
 void Layer_DrawParticleSystem(int32_t system);
 // True when the room draws through its layers.
 bool Layer_RoomHasLayers(const CRoom* room);

@@ -10,6 +10,8 @@
 #include "Files/Graphics/Image_Colour.h"
 #include "Files/Particles/Particles.h"
 #include "Files/Particles/Particles_State.h"
+#include "Files/Layer/Layer_Model.h"
+#include "Files/Room/Room_Run.h"
 
 namespace particles {
 
@@ -500,17 +502,44 @@ bool ParticleType_GetColours(int32_t type, int32_t* mode, int32_t out[3]) {
 
 // ---- Systems ----
 
+namespace {
+
+// In a room drawn through layers a system is an element of the layer at its truncated depth (a
+// dynamic layer when none has that depth); elsewhere the room's depth interleave draws it.
+void AttachToLayer(int32_t index, ParticleSystem* s) {
+    if (!CurrentRoom || !Layer_RoomHasLayers(CurrentRoom)) return;
+    CLayerParticleElement* element = Layer_AllocParticleSystemElement();
+    element->system = index;
+    s->layerElement = Layer_AddElementAtDepth(CurrentRoom, static_cast<int32_t>(s->depth), element, true, true);
+    if (s->layerElement < 0) delete element;
+}
+
+void DetachFromLayer(ParticleSystem* s) {
+    if (s->layerElement >= 0 && CurrentRoom) Layer_RemoveElement(CurrentRoom, s->layerElement, true);
+    s->layerElement = -1;
+}
+
+}  // namespace
+
+void Layer_DrawParticleSystem(int32_t system) {
+    const ParticleSystem* s = System(system);
+    if (s && s->automaticDraw) ParticleSystem_Draw(system);
+}
+
 int32_t ParticleSystem_Create() {
     size_t slot = 0;
     while (slot < g_systems.size() && g_systems[slot]) ++slot;
     if (slot == g_systems.size()) g_systems.emplace_back();
     g_systems[slot] = std::make_unique<ParticleSystem>();
     SystemClear(g_systems[slot].get());
+    AttachToLayer(static_cast<int32_t>(slot), g_systems[slot].get());
     return static_cast<int32_t>(slot);
 }
 
 void ParticleSystem_Destroy(int32_t system) {
-    if (!System(system)) return;
+    ParticleSystem* s = System(system);
+    if (!s) return;
+    DetachFromLayer(s);
     g_systems[static_cast<size_t>(system)].reset();
 }
 
@@ -519,7 +548,11 @@ bool ParticleSystem_Exists(int32_t system) {
 }
 
 void ParticleSystem_Clear(int32_t system) {
-    if (ParticleSystem* s = System(system)) SystemClear(s);
+    ParticleSystem* s = System(system);
+    if (!s) return;
+    DetachFromLayer(s);
+    SystemClear(s);
+    AttachToLayer(system, s);
 }
 
 void ParticleSystem_SetDrawOrder(int32_t system, bool oldToNew) {
@@ -527,7 +560,12 @@ void ParticleSystem_SetDrawOrder(int32_t system, bool oldToNew) {
 }
 
 void ParticleSystem_SetDepth(int32_t system, float depth) {
-    if (ParticleSystem* s = System(system)) s->depth = depth;
+    ParticleSystem* s = System(system);
+    if (!s) return;
+    const bool onLayer = s->layerElement >= 0;
+    if (onLayer) DetachFromLayer(s);
+    s->depth = depth;
+    if (onLayer) AttachToLayer(system, s);
 }
 
 float ParticleSystem_GetDepth(int32_t system) {

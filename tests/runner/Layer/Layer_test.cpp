@@ -13,6 +13,7 @@
 #include "Files/GameData/GameData_File.h"
 #include "Files/Graphics/Graphics_Room.h"
 #include "Files/Object/Object_Event.h"
+#include "Files/Particles/Particles.h"
 #include "Files/Layer/Layer.h"
 #include "Files/Layer/Layer_Model.h"
 #include "Files/Room/Room_Table.h"
@@ -463,6 +464,48 @@ TEST_F(LayerTest, MalformedLayerRecordsFailTheLoad) {
         MessageConsole = &message;
         GameData_SetCompiledGame(&info);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// In a room with layers a particle system is an element of the layer at its truncated depth.
+TEST_F(LayerTest, AParticleSystemFollowsItsDepthAcrossLayers) {
+    game.rooms = {MakeRoom("rm")};
+    Start();
+    CRoom* room = CurrentRoom;
+    CLayer* named = Layer_Create(room, 100, "named");
+    // The layer and element a system stands on, or nulls.
+    auto where = [&](int32_t system, CLayer** layer) -> CLayerParticleElement* {
+        *layer = nullptr;
+        for (CLayer* l : Layer_Of(room).layers)
+            for (CLayerElementBase* e : l->elements)
+                if (e->kind == LAYER_ELEMENT_PARTICLE_SYSTEM &&
+                    static_cast<CLayerParticleElement*>(e)->system == system) {
+                    *layer = l;
+                    return static_cast<CLayerParticleElement*>(e);
+                }
+        return nullptr;
+    };
+    const int32_t system = ParticleSystem_Create();
+    CLayer* layer = nullptr;
+    ASSERT_NE(where(system, &layer), nullptr);
+    EXPECT_EQ(layer->depth, 0);
+
+    ParticleSystem_SetDepth(system, 123.7f);
+    ASSERT_NE(where(system, &layer), nullptr);
+    EXPECT_EQ(layer->depth, 123);
+    EXPECT_TRUE(layer->dynamic);
+    const int32_t dynamicId = layer->id;
+    ParticleSystem_SetDepth(system, 100.9f);  // the emptied dynamic layer goes
+    ASSERT_NE(where(system, &layer), nullptr);
+    EXPECT_EQ(layer->depth, 100);
+    EXPECT_EQ(Layer_FindById(room, dynamicId), nullptr);
+
+    ParticleSystem_Destroy(system);
+    EXPECT_EQ(where(system, &layer), nullptr);
+    EXPECT_NE(Layer_FindById(room, named->id), nullptr);
 }
 
 }  // namespace
