@@ -195,14 +195,14 @@ BUILTIN(F_SoundSetSearchDirectory) {
 
 // The effect and 3-D rows: the arguments after the sound are read from the last to the second
 // with their getters (a wrong kind still reports), then the sound gets its slot; the effects
-// themselves do nothing on this platform. `spec` names the getter of arguments 1.. ('r' QZGR,
+// themselves do nothing on this platform. `getters` names the getter of arguments 1.. ('r' QZGR,
 // 'i' QZGI32).
-void EffectRow(ScriptValue* args, int argc, const char* spec, bool newAudioToo) {
+void EffectRow(ScriptValue* args, int argc, const char* getters, bool newAudioToo) {
     if (Audio_NoAudio || (Option_NewAudio && !newAudioToo)) return;
-    const int count = static_cast<int>(__builtin_strlen(spec));
+    const int count = static_cast<int>(__builtin_strlen(getters));
     for (int i = count; i >= 1; --i) {
         if (i >= argc) continue;
-        if (spec[i - 1] == 'i')
+        if (getters[i - 1] == 'i')
             QZGI32(args, i);
         else
             QZGR(args, i);
