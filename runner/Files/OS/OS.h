@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Adds the platform's constants (operating systems, devices, browsers, achievement events and
 // filters, asset and data-structure kinds, login modes) through Code_Constant_AddReal; called by
@@ -45,6 +46,8 @@ struct AchievementPost {
 };
 // Appends a post (dropped once the queue holds more than 2048) and writes the cache.
 void Achievements_Append(uint32_t kind, const std::string& name, const uint8_t value[4]);
+// The records of a cache file's bytes, in order; a record cut short ends them.
+std::vector<AchievementPost> Achievements_ParseCache(const uint8_t* bytes, int64_t size);
 // Reads "playerachievementcache.dat" of the save area into an empty queue; records cut short at
 // the end of the file are dropped.
 void Achievements_LoadCache();

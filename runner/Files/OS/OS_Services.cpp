@@ -74,21 +74,28 @@ void Achievements_Append(uint32_t kind, const std::string& name, const uint8_t v
     Achievements_WriteCache();
 }
 
+std::vector<AchievementPost> Achievements_ParseCache(const uint8_t* bytes, int64_t size) {
+    // Records: u32 kind, the name and its NUL, 4 value bytes; a record cut short ends the file.
+    std::vector<AchievementPost> posts;
+    int64_t at = 0;
+    while (bytes && at + 4 < size) {
+        const uint32_t kind = bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+        const auto* name = reinterpret_cast<const char*>(bytes + at + 4);
+        const auto* end = static_cast<const uint8_t*>(memchr(name, 0, static_cast<size_t>(size - at - 4)));
+        if (!end || end + 5 > bytes + size) break;
+        posts.push_back({kind, std::string(name, reinterpret_cast<const char*>(end)), {end[1], end[2], end[3], end[4]}});
+        at = end + 5 - bytes;
+    }
+    return posts;
+}
+
 void Achievements_LoadCache() {
     if (!g_queue.empty()) return;
     int64_t size = 0;
     auto* bytes = static_cast<uint8_t*>(LoadSave_ReadSaveFile(CacheFileName().c_str(), &size));
     if (!bytes) return;
-    // Records: u32 kind, the name and its NUL, 4 value bytes; a record cut short ends the file.
-    int64_t at = 0;
-    while (at + 4 < size) {
-        const uint32_t kind = bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-        const auto* name = reinterpret_cast<const char*>(bytes + at + 4);
-        const auto* end = static_cast<const uint8_t*>(memchr(name, 0, static_cast<size_t>(size - at - 4)));
-        if (!end || end + 5 > bytes + size) break;
-        Achievements_Append(kind, std::string(name, reinterpret_cast<const char*>(end)), end + 1);
-        at = end + 5 - bytes;
-    }
+    for (const AchievementPost& post : Achievements_ParseCache(bytes, size))
+        Achievements_Append(post.kind, post.name, post.value);
     MM_FREE(bytes);
 }
 
