@@ -5,6 +5,7 @@
 #include "Files/Function/Function_ResourceCommon.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/Audio_Record.h"
 #include "Files/Sound/Audio_Stream.h"
 #include "Files/Sound/Sound_Mci.h"
 #include "Files/Sound/Sound.h"
@@ -125,6 +126,11 @@ void Audio(ScriptValue* result, CInstance* self, CInstance* other, int argc, Scr
     Bind<F>(result, self, other, argc, args);
 }
 
+// Stopping a recorder works under "-noaudio" too.
+BUILTIN(F_AudioStopRecording) {
+    Bind<Audio_StopRecording>(result, self, other, argc, args);
+}
+
 // CD rows and MCI_command work under "-noaudio" too.
 BUILTIN(F_MciCommand) {
     if (argc < 1) return;
@@ -135,9 +141,8 @@ int32_t CreateSyncGroup(double loop) {
     return AudioSync_Create(loop > 0);
 }
 
-// The rows whose routines come with the stream threads, the sync groups, the loading of groups
-// above 0, buffer sounds, play queues, streams, recording and the media player: until then they
-// answer as under "-noaudio", leaving the result as the caller left it.
+// audio_debug waits for the debug overlay it switches: until then it answers as under "-noaudio",
+// leaving the result as the caller left it.
 BUILTIN(F_AudioNotBuilt) {}
 
 // Legacy rows act only while the legacy layer plays (neither "-noaudio" nor the engine).
@@ -422,10 +427,10 @@ const BuiltinRow kSoundLibraryRows[] = {
     {"audio_create_play_queue", Audio<Audio_CreatePlayQueue>, 3, 0},
     {"audio_free_play_queue", Audio<Audio_FreePlayQueue>, 1, 0},
     {"audio_queue_sound", Audio<Audio_QueueSound>, 4, 0},
-    {"audio_start_recording", F_AudioNotBuilt, 1, 0},
-    {"audio_stop_recording", F_AudioNotBuilt, 1, 0},
-    {"audio_get_recorder_count", F_AudioNotBuilt, 0, 0},
-    {"audio_get_recorder_info", F_AudioNotBuilt, 1, 0},
+    {"audio_start_recording", Audio<Audio_StartRecording>, 1, 0},
+    {"audio_stop_recording", F_AudioStopRecording, 1, 0},
+    {"audio_get_recorder_count", Audio<Audio_ListRecorders>, 0, 0},
+    {"audio_get_recorder_info", Audio<Audio_GetRecorderInfo>, 1, 0},
     // Listener masks.
     {"audio_sound_get_listener_mask", F_AudioSoundGetListenerMask, 1, 1},
     {"audio_sound_set_listener_mask", Audio<Audio_SetVoiceListenerMask>, 2, 1},

@@ -12,6 +12,7 @@
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Run.h"
 #include "Files/Run/Run_Timing.h"
+#include "Files/Sound/Audio_Record.h"
 #include "Files/Sound/Audio_Stream.h"
 
 bool Audio_NoAudio = false;
@@ -512,6 +513,7 @@ void Audio_Tick() {
     }
     Audio_TickMadeSounds();
     Audio_UpdateEmitters();
+    AudioRecord_Tick();
     const ALenum e = alGetError();
     if (e != AL_NO_ERROR) TraceConsole->Output("OpenAL error: %d (%s)\n", e, "Audio_Tick End");
 }
@@ -535,6 +537,7 @@ void Audio_Shutdown() {
 
 void Audio_ResetState() {
     AudioStream_Shutdown();  // no thread outlives a run, whatever ended it
+    AudioRecord_Reset();
     DeleteVoices();
     g = CoreState();
     Audio_ListenerMask = 1;

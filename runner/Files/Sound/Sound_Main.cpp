@@ -143,7 +143,7 @@ void StopMusic() {
 void PlayMusic(const std::string& name, bool loop) {
     if (!g.musicName.empty()) StopMusic();
     g.musicName = name;
-    MP3_Play(g.musicName.c_str(), loop);
+    MP3_Play(g.musicName.c_str(), loop, g.musicVolume);
 }
 
 // A fade over `milliseconds` in steps of the game's step rate; the music marker is a null sample
@@ -184,7 +184,8 @@ void HardwareTick() {
 }
 
 void HardwareQuit() {
-    if (Audio_NoAudio || !g.hardwareStarted) {
+    // A started output is closed even when "-noaudio" came later (a test sets it mid-run).
+    if (!g.hardwareStarted) {
         Audio_Shutdown();
         return;
     }
@@ -197,8 +198,10 @@ void HardwareQuit() {
             alDeleteBuffers(1, &s->buffer);
         }
     g.slots.clear();
-    SoundOutput_Close();
+    // The music's sources go before the context they live in.
     MP3_Stop();
+    Music_Reset();
+    SoundOutput_Close();
     g.hardwareStarted = false;
 }
 
@@ -446,6 +449,7 @@ void Sound_Reset() {
     g_sounds.Free();
     g = LegacyState();
     Audio_ResetState();
+    Music_Reset();
     Mci_Reset();
     Audio_NoAudio = false;
     SoundOutput_Set(nullptr);

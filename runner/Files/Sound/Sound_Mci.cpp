@@ -94,6 +94,9 @@ int32_t Mci_Send(const char* command, char* reply, int32_t replySize) {
 const std::vector<std::string>& Mci_Sent() {
     return g.sent;
 }
+void Mci_Record(const char* command) {
+    g.sent.emplace_back(command);
+}
 void Mci_ClearSent() {
     g.sent.clear();
 }

@@ -12,9 +12,11 @@
 // not null. 0 for an accepted command; 263 (unrecognised command) for anything else, which is
 // neither recorded nor acted on.
 int32_t Mci_Send(const char* command, char* reply, int32_t replySize);
-// The accepted commands sent since the reset, in order.
+// The accepted commands sent since the reset, in order (the music's included).
 const std::vector<std::string>& Mci_Sent();
 void Mci_ClearSent();
+// Notes a command another device took (the music's), so the log keeps the order of both.
+void Mci_Record(const char* command);
 // Tests: answers for queries (null: the drive without a disc); taken back by the reset.
 void Mci_SetAnswers(const char* (*answer)(const char* command));
 void Mci_Reset();
