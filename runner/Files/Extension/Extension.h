@@ -9,6 +9,7 @@
 
 class GameDataView;
 struct ScriptValue;
+struct VideoDeviceTable;
 
 // Empties the extension table (before the chunks of every load).
 void Extension_Init();
@@ -50,3 +51,10 @@ void DLL_Free(const char* library);
 int32_t DLL_Count();
 // Forgets every definition and closes every library.
 void DLL_Reset();
+
+// ---- The video library's drawing table ----
+
+// The table window_device() hands out (VideoDeviceTable.h); it lives as long as the process.
+const VideoDeviceTable* Extension_VideoDeviceTable();
+// Frees the textures a library made through the table and forgets them (with DLL_Reset).
+void Extension_VideoDeviceReset();
