@@ -49,7 +49,8 @@ void DLL_Call(int32_t id, int32_t argc, const ScriptValue* args, ScriptValue* re
 void DLL_Free(const char* library);
 // The number of definitions made (ids are 0 .. count - 1).
 int32_t DLL_Count();
-// Forgets every definition and closes every library.
+// Forgets every definition, frees the textures a library made through the drawing table and
+// closes every library.
 void DLL_Reset();
 
 // ---- The video library's drawing table ----
