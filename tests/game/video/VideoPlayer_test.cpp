@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -226,7 +227,7 @@ TEST_F(VideoPlayer, LoadOpensOnlyOggTheoraFilesOfTheBundle) {
     EXPECT_TRUE(errors.messages().empty());
 }
 
-TEST_F(VideoPlayer, ADrawnFrameMatchesTheReviewedImage) {
+TEST_F(VideoPlayer, ADrawnFrameMatchesTheReviewedImageAndFollowsThePlacement) {
     GL_DEVICE_OR_SKIP(implementation_);
     constexpr int kWidth = 96, kHeight = 64;
     GR_D3D_SetImplementation(implementation_.get());
@@ -252,13 +253,47 @@ TEST_F(VideoPlayer, ADrawnFrameMatchesTheReviewedImage) {
     std::vector<uint32_t> px = screen();
     golden::ExpectMatches(px, kWidth, kHeight, "VideoFrame_golden.png");
 
-    // Full screen: the frame covers the whole screen from its top-left corner.
+    // The placement the scripts send: where the frame lands, and how strongly.
+    const auto at = [&](int x, int y) { return px[static_cast<size_t>(y) * kWidth + x]; };
+    const uint32_t topLeft = at(9, 5);  // the gradient's dark blue, drawn opaque
+    ASSERT_NE(topLeft, 0xFF000000u);
+    struct Point {
+        int x, y;
+        bool covered;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> place;
+        std::vector<Point> points;
+    } placements[] = {
+        {"turned 90 degrees counter-clockwise about (20, 63): it rises from there",
+         [&] { Run(wql_Script_video_position, {20, 63}), Run(wql_Script_video_rotate, {90}); },
+         {{21, 61, true}, {63, 0, true}, {18, 40, false}, {66, 40, false}}},
+        {"full screen, (width, height, on): the whole screen from the top-left corner, unturned",
+         [&] { Run(wql_Script_video_fullscreen, {kWidth, kHeight, 1}); },
+         {{0, 0, true}, {kWidth - 1, 0, true}, {0, kHeight - 1, true}, {kWidth - 1, kHeight - 1, true}}},
+        {"full screen off again, (on, width, height)",
+         [&] { Run(wql_Script_video_fullscreen, {0, kWidth, kHeight}), Run(wql_Script_video_rotate, {0}); },
+         {{21, 61, false}, {30, 63, true}}},  // at (20, 63) again, unturned
+    };
+    for (const auto& p : placements) {
+        SCOPED_TRACE(p.what);
+        GR_D3D_Clear(0xFF000000u, 1.0f, 0, 7);
+        p.place();
+        Run(wql_Script_video_draw);
+        px = screen();
+        for (const Point& q : p.points)
+            EXPECT_EQ(at(q.x, q.y) != 0xFF000000u, q.covered) << q.x << "," << q.y;
+    }
+    // Half alpha over black: half of each channel.
     GR_D3D_Clear(0xFF000000u, 1.0f, 0, 7);
-    Run(wql_Script_video_fullscreen, {kWidth, kHeight, 1});
+    Run(wql_Script_video_position, {8, 4});
+    Run(wql_Script_video_alpha, {0.5});
     Run(wql_Script_video_draw);
     px = screen();
-    for (int i : {0, kWidth - 1, (kHeight - 1) * kWidth, kHeight * kWidth - 1})
-        EXPECT_NE(px[static_cast<size_t>(i)], 0xFF000000u) << i;
+    for (int shift : {0, 8, 16})
+        EXPECT_NEAR(static_cast<int>(at(9, 5) >> shift & 0xFF), static_cast<int>(topLeft >> shift & 0xFF) / 2, 2)
+            << shift;
 }
 
 }  // namespace
