@@ -48,7 +48,8 @@ void ExpectNear(uint32_t pixel, uint32_t want, const std::string& where) {
 
 TEST(VideoDecoder, FramesComeBackWithTheirColoursSizeRateAndCount) {
     // 21 x 13 is cropped out of a 32 x 16 frame.
-    for (auto [w, h] : {std::pair{32, 16}, std::pair{21, 13}}) {
+    for (const auto& size : {std::pair{32, 16}, std::pair{21, 13}}) {
+        const int w = size.first, h = size.second;
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         const Bytes file = Encode(w, h, 4);
         TheoraStream video;
