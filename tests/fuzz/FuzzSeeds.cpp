@@ -47,6 +47,7 @@
 #include "Files/Variable/Variable_List.h"
 #include "Files/Networking/Networking_Protocol.h"
 #include "GameDataWriter.h"
+#include "VideoEncoder.h"
 #include "Platform/MemoryManager.h"
 #include "Files/Graphics3D/Graphics3D_Model.h"
 #include "fuzz/FuzzSaveGame.h"
@@ -681,6 +682,20 @@ void ModelSeeds() {
     Model_ResetAll();
 }
 
+// Small Ogg Theora files from the intro's encoder: 4:2:0 with a cropped picture, a few frames.
+void VideoSeeds() {
+    const auto seed = [](const char* name, int width, int height, int frames, int quality) {
+        videoenc::Options o;
+        o.width = width;
+        o.height = height;
+        o.frames = frames;
+        o.quality = quality;
+        Put("video", name, videoenc::Encode(o, [&](int f, int x, int y) { return videoenc::IntroPixel(o, f, x, y); }));
+    };
+    seed("intro_32x16.ogv", 32, 16, 3, 32);
+    seed("cropped_21x13.ogv", 21, 13, 2, 10);
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: fuzz_seeds FOLDER\n");
@@ -703,6 +718,7 @@ int main(int argc, char** argv) {
     BufferSeeds();
     HighscoreSeeds();
     ModelSeeds();
+    VideoSeeds();
     printf("fuzz_seeds: %d files under %s\n", g_count, g_root.c_str());
     return 0;
 }

@@ -9,6 +9,7 @@
 
 class GameDataView;
 struct ScriptValue;
+struct VideoDeviceTable;
 
 // Empties the extension table (before the chunks of every load).
 void Extension_Init();
@@ -48,5 +49,13 @@ void DLL_Call(int32_t id, int32_t argc, const ScriptValue* args, ScriptValue* re
 void DLL_Free(const char* library);
 // The number of definitions made (ids are 0 .. count - 1).
 int32_t DLL_Count();
-// Forgets every definition and closes every library.
+// Forgets every definition, frees the textures a library made through the drawing table and
+// closes every library.
 void DLL_Reset();
+
+// ---- The video library's drawing table ----
+
+// The table window_device() hands out (VideoDeviceTable.h); it lives as long as the process.
+const VideoDeviceTable* Extension_VideoDeviceTable();
+// Frees the textures a library made through the table and forgets them (with DLL_Reset).
+void Extension_VideoDeviceReset();

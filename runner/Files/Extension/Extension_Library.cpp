@@ -313,6 +313,7 @@ int32_t DLL_Count() {
 }
 
 void DLL_Reset() {
+    Extension_VideoDeviceReset();
     std::vector<void*> modules;
     for (const ExternalFunction& f : g_functions)
         if (f.module && std::find(modules.begin(), modules.end(), f.module) == modules.end())

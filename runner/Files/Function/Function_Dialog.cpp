@@ -9,6 +9,7 @@
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_ErrorReport.h"
 #include "Files/Code/Code_Value.h"
+#include "Files/Extension/Extension.h"
 #include "Files/Function/Function_Arguments.h"
 #include "Files/Function/Function_Builtin.h"
 #include "Files/Function/Function_Frame.h"
@@ -366,8 +367,9 @@ BUILTIN(F_WindowHandle) {
     ScriptValue_MakePointer(result, platform ? platform->NativeWindow() : nullptr);
 }
 
+// A video library draws through the runtime's drawing table, never the device itself.
 BUILTIN(F_WindowDevice) {
-    ScriptValue_MakePointer(result, GR_D3D_GetImplementation());
+    ScriptValue_MakePointer(result, const_cast<VideoDeviceTable*>(Extension_VideoDeviceTable()));
 }
 
 const BuiltinRow kRows[] = {
