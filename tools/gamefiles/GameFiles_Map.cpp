@@ -91,20 +91,25 @@ double CellX(int c, int r) {
 double CellY(int c, int r) {
     return 16.0 * (c + r) - 1952.0;
 }
-// The cell under a room point, as the game's grid scripts find it.
+// The cell under a room point, as the game's grid scripts find it (-1 far off the map).
+int ToCell(double v) {
+    v = std::floor(v);
+    return v >= -1.0 && v <= kMapSize ? static_cast<int>(v) : -1;
+}
 int GridX(double x, double y) {
-    return static_cast<int>(std::floor((y + 1970.0) / 32.0 + (x - 5888.0) / 64.0));
+    return ToCell((y + 1970.0) / 32.0 + (x - 5888.0) / 64.0);
 }
 int GridY(double x, double y) {
-    return static_cast<int>(std::floor((y + 1970.0) / 32.0 - (x - 5888.0) / 64.0));
+    return ToCell((y + 1970.0) / 32.0 - (x - 5888.0) / 64.0);
 }
 
 void AddDisk(std::vector<double>& grid, double xm, double ym, double radius, double value) {
     const double r2 = radius * radius;
-    const int x0 = std::max(0, static_cast<int>(std::floor(xm - radius)) - 1);
-    const int x1 = std::min(kMapSize - 1, static_cast<int>(std::ceil(xm + radius)) + 1);
-    const int y0 = std::max(0, static_cast<int>(std::floor(ym - radius)) - 1);
-    const int y1 = std::min(kMapSize - 1, static_cast<int>(std::ceil(ym + radius)) + 1);
+    const double last = kMapSize - 1;
+    const int x0 = static_cast<int>(std::max(0.0, std::floor(xm - radius) - 1));
+    const int x1 = static_cast<int>(std::min(last, std::ceil(xm + radius) + 1));
+    const int y0 = static_cast<int>(std::max(0.0, std::floor(ym - radius) - 1));
+    const int y1 = static_cast<int>(std::min(last, std::ceil(ym + radius) + 1));
     for (int x = x0; x <= x1; ++x)
         for (int y = y0; y <= y1; ++y) {
             const double dx = x - xm, dy = y - ym;
@@ -214,6 +219,7 @@ MapSource ParseMap(const std::string& text, const std::string& file, const std::
             const std::string value = Trim(trimmed.substr(eq + 1));
             std::string lhsRest;
             const std::vector<std::string> lw = Words(lhs, 1, &lhsRest);
+            if (lw.empty()) Refuse(file, in.line, "expected \"name = value\"");
             const std::string& key = lw[0];
             if (key == "ruleset") {
                 if (value != rules.name)
@@ -293,10 +299,9 @@ MapSource ParseMap(const std::string& text, const std::string& file, const std::
                     Refuse(file, in.line, "a key is \"key C = <background> <left> <top> <height>\"");
                 const auto v = in.Nums(rest.substr(eq + 1), 4, "a key");
                 TerrainKey k;
-                k.background = static_cast<int>(v[0]);
-                const bool tileSet = v[0] == std::floor(v[0]) && ((k.background >= 8 && k.background <= 13) ||
-                                                                 (k.background >= 16 && k.background <= 21));
+                const bool tileSet = v[0] == std::floor(v[0]) && ((v[0] >= 8 && v[0] <= 13) || (v[0] >= 16 && v[0] <= 21));
                 if (!tileSet) Refuse(file, in.line, "background " + Number(v[0]) + "is not a tile set (8 to 13, 16 to 21)");
+                k.background = static_cast<int>(v[0]);
                 k.left = v[1];
                 k.top = v[2];
                 k.height = in.Int(Words(rest.substr(eq + 1), 4, nullptr)[3], 0, 16, "height");
@@ -328,6 +333,8 @@ MapSource ParseMap(const std::string& text, const std::string& file, const std::
             const auto v = in.Nums(rest, 7, "a light (column row radius dropoff red green blue)");
             const auto [c, r] = cellOf(v);
             if (v[3] <= 0) Refuse(file, in.line, "a light's dropoff must be above 0");
+            if (v[2] <= 0 || v[2] > kMapSize) Refuse(file, in.line, "a light's radius is above 0 and at most 380");
+            if (v[2] / v[3] > 1000) Refuse(file, in.line, "a light makes more than 1000 disks");
             lights.push_back({in.line, CellX(c, r), CellY(c, r), v[2], v[3], v[4], v[5], v[6]});
             record(kLights, {CellX(c, r), CellY(c, r), v[2], v[3], v[4], v[5], v[6]});
         } else if (word == "resource" || word == "waypoint") {

@@ -70,7 +70,7 @@ constexpr KindInfo kKinds[kKindCount] = {
 
 // A labelled field: its number and, for a reference, the kind it names (by definition name).
 struct Label {
-    const char* name;
+    std::string name;
     int field;
     std::optional<Kind> refers;
 };
@@ -167,18 +167,13 @@ const std::vector<Label>& WeaponLabels() {
     return labels;
 }
 
+// Step k of 20: its action and its value.
 const std::vector<Label>& ScriptLabels() {
     static const std::vector<Label> labels = [] {
-        static std::vector<std::string> names;
-        names.reserve(40);
-        for (int step = 1; step <= 20; ++step) {
-            names.push_back("action_" + std::to_string(step));
-            names.push_back("value_" + std::to_string(step));
-        }
         std::vector<Label> l;
         for (int step = 1; step <= 20; ++step) {
-            l.push_back({names[2 * (step - 1)].c_str(), 5 * step - 1, kNumber});
-            l.push_back({names[2 * (step - 1) + 1].c_str(), 5 * step, kNumber});
+            l.push_back({"action_" + std::to_string(step), 5 * step - 1, kNumber});
+            l.push_back({"value_" + std::to_string(step), 5 * step, kNumber});
         }
         return l;
     }();
@@ -228,7 +223,7 @@ struct PendingRef {
     Kind to;
     std::string name;
     int line;
-    const char* label;
+    std::string label;
 };
 
 }  // namespace
@@ -312,13 +307,13 @@ Ruleset ParseRuleset(const std::string& text, const std::string& file, const std
         }
 
         const Label* found = nullptr;
-        Label numbered{nullptr, 0, kNumber};
+        Label numbered{"", 0, kNumber};
         for (const Label& l : LabelsOf(current))
             if (label == l.name) found = &l;
         if (!found && label.rfind("field_", 0) == 0) {
             double n = 0;
             if (ParseNumber(label.substr(6), n) && n >= 1 && n <= kFieldCount && n == std::floor(n)) {
-                numbered.name = "field";
+                numbered.name = label;
                 numbered.field = static_cast<int>(n);
                 found = &numbered;
             }
