@@ -1,4 +1,5 @@
 // The start map: its source (properties, a terrain sketch and instances) and the map file.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>

@@ -1,5 +1,6 @@
 // The ruleset: its source, its definition files and the compile that turns them into the files the
 // game reads.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
