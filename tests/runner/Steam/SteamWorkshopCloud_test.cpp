@@ -1,5 +1,6 @@
 // Workshop items, cloud files and publishing, the overlay and screenshots against the fake library.
 #include <fstream>
+#include <functional>
 
 #include "Files/IO/IO_LoadSave.h"
 #include "runner/Steam/SteamFixture.h"
@@ -207,6 +208,107 @@ TEST_F(WorkshopCloud, APersonaNameKnownAlreadyArrivesAsAnEvent) {
     EXPECT_GT(fetching.real(), id.real());  // the shared counter's next id
     EXPECT_EQ(fetching.real(), Async_PeekRequestId() - 1);
     EXPECT_TRUE(TakeEvents().empty());
+}
+
+TEST_F(WorkshopCloud, WorkshopRequestsAnswerWithTheirEvents) {
+    SteamUGCDetails_t details{};
+    details.publishedFileId = 42;
+    details.result = 1;
+    details.owner = 0x0110000100000009ull;
+    strcpy(details.title, "Map");
+    details.votesUp = 3;
+    RemoteStorageDownloadUGCResult_t download{};
+    download.result = 1;
+    download.file = 31;
+    strcpy(download.fileName, "orig.txt");
+    struct Case {
+        const char* row;
+        std::vector<Val> args;
+        const char* call;  // the fake's record of the request
+        std::function<void(SteamAPICall_t)> answer;
+        std::map<std::string, std::string> keys;  // besides "id"
+    } cases[] = {
+        {"steam_ugc_create_item", {480, 0}, "CreateItem",
+         [&](SteamAPICall_t c) { fake->Complete(c, CreateItemResult_t{1, 42, true}); },
+         {{"event_type", "ugc_create_item"}, {"result", "1"}, {"legal_agreement_required", "1"},
+          {"published_file_id", "int64 42"}}},
+        {"steam_ugc_submit_item_update", {Val::Int64(77), "notes"}, "SubmitItemUpdate",
+         [&](SteamAPICall_t c) { fake->Complete(c, SubmitItemUpdateResult_t{2, false}, true); },
+         {{"event_type", "ugc_update_item"}, {"result", "0"}, {"legal_agreement_required", "0"}}},
+        {"steam_ugc_unsubscribe_item", {Val::Int64(42)}, "UnsubscribeItem",
+         [&](SteamAPICall_t c) { fake->Complete(c, RemoteStorageUnsubscribePublishedFileResult_t{1, 42}); },
+         {{"event_type", "ugc_unsubscribe_item"}, {"result", "1"}, {"published_file_id", "int64 42"}}},
+        {"steam_ugc_download", {Val::Int64(31), "copy.txt"}, "UGCDownloadToLocation",
+         [&](SteamAPICall_t c) { fake->Complete(c, download); },
+         {{"event_type", "ugc_download"}, {"result", "1"}, {"original_filename", "orig.txt"},
+          {"dest_filename", "copy.txt"}, {"ugc_handle", "int64 31"}}},
+        {"steam_ugc_request_item_details", {Val::Int64(42), 60}, "RequestUGCDetails",
+         [&](SteamAPICall_t c) { fake->Complete(c, SteamUGCRequestUGCDetailsResult_t{details, true}); },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const Val id = c.args.size() == 2 ? Call(c.row, {c.args[0], c.args[1]}) : Call(c.row, {c.args[0]});
+        ASSERT_EQ(fake->Count(c.call), 1);
+        if (std::string(c.call) == "UGCDownloadToLocation") {  // into the save area
+            EXPECT_EQ(fake->Count("UGCDownloadToLocation(31," + std::string(GetSavePrePend()) + "copy.txt,0)"), 1);
+        }
+        c.answer(fake->lastCall[c.call]);
+        Steam_Tick();
+        std::vector<Event> events = TakeEvents();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].number, 69);
+        EXPECT_EQ(events[0].Key("id"), std::to_string(int(id.real())));
+        for (const auto& [key, value] : c.keys)
+            EXPECT_EQ(events[0].Key(key.c_str()), value) << key;
+        fake->calls.clear();
+    }
+    // The item keys of a successful details request.
+    const Val id = Call("steam_ugc_request_item_details", {Val::Int64(42), 60});
+    fake->Complete(fake->lastCall["RequestUGCDetails"], SteamUGCRequestUGCDetailsResult_t{details, true});
+    Steam_Tick();
+    const Event e = TakeEvents().at(0);
+    EXPECT_EQ(e.Key("cached_data"), "1");
+    EXPECT_EQ(e.Key("title"), "Map");
+    EXPECT_EQ(e.Key("votes_up"), "3");
+    EXPECT_EQ(e.Key("steam_id_owner"), "int64 " + std::to_string(0x0110000100000009ll));
+    EXPECT_EQ(e.Key("account_id_owner"), "9");
+    // id, event type, result and cached data, then the 27 item keys ("result" is there already).
+    EXPECT_EQ(e.keys.size(), 4u + 26u);
+}
+
+TEST_F(WorkshopCloud, UpdateProgressFillsTheMap) {
+    const int32_t map = DsMap_Create();
+    struct Case {
+        int64_t status;
+        const char* text;
+    } cases[] = {{0, "Invalid"}, {3, "UploadingContent"}, {5, "CommittingChanges"}, {9, "unknown"}};
+    for (const Case& c : cases) {
+        fake->answers["GetItemUpdateProgress"] = c.status;
+        EXPECT_EQ(Call("steam_ugc_get_item_update_progress", {Val::Int64(77), map}).real(), 1);
+        ScriptValue key;
+        ScriptValue_MakeString(&key, "status_string");
+        EXPECT_STREQ(ScriptValue_GetText(&DsMap_Get(map)->Find(&key)->value), c.text);
+        ScriptValue_Release(&key);
+    }
+    EXPECT_EQ(DsMap_Get(map)->Size(), 4);
+}
+
+TEST_F(WorkshopCloud, GameFilesAreFoundInTheSaveAreaFirst) {
+    ASSERT_TRUE(LoadSave_WriteSaveFile("shot.png", "png", 3));
+    std::string path;
+    ASSERT_TRUE(LoadSave_ResolveWrite("shot.png", &path));
+    EXPECT_EQ(Call("steam_send_screenshot", {"shot.png", 10.7, 20}).real(), 7);
+    EXPECT_EQ(TakeCalls(), std::vector<std::string>{"AddScreenshotToLibrary(" + path + ",10,20)"});
+    trace.out.clear();
+    EXPECT_EQ(Call("steam_send_screenshot", {"none.png", 1, 1}).real(), -1);
+    EXPECT_EQ(trace.out, "steam_send_screenshot: failed to find file none.png\n");
+
+    EXPECT_EQ(Call("steam_file_write_file", {"cloud.png", "shot.png"}).real(), 1);
+    EXPECT_EQ(fake->files["cloud.png"], "png");
+    EXPECT_EQ(Call("steam_file_write_file", {"cloud.png", "none.png"}).real(), 0);
+    EXPECT_NE(trace.out.find("Failed to find local file none.png\n"), std::string::npos);
+    LoadSave_DeleteSaveFile("shot.png");
 }
 
 }  // namespace
