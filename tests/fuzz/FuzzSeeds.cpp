@@ -696,6 +696,16 @@ void VideoSeeds() {
     seed("cropped_21x13.ogv", 21, 13, 2, 10);
 }
 
+// Store answers: a type byte, then the store's JSON text.
+void StoreAnswerSeeds() {
+    Put("storeanswers", "product.bin", std::string("\x01") + R"({"productId":"gem","title":"Gem","price":"0,99"})");
+    Put("storeanswers", "purchase.bin",
+        std::string("\x02") + R"({"productId":"gem","orderId":"o1","purchaseToken":"t","purchaseState":0,)"
+                                R"("purchaseTime":1.7e9,"purchaseIndex":0,"response":0})");
+    Put("storeanswers", "consume.bin", std::string("\x03") + R"({"productId":"gem","token":"t","consumed":"true"})");
+    Put("storeanswers", "not_json.bin", std::string("\x02") + "{\"productId\": [1, {");
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: fuzz_seeds FOLDER\n");
@@ -719,6 +729,7 @@ int main(int argc, char** argv) {
     HighscoreSeeds();
     ModelSeeds();
     VideoSeeds();
+    StoreAnswerSeeds();
     printf("fuzz_seeds: %d files under %s\n", g_count, g_root.c_str());
     return 0;
 }

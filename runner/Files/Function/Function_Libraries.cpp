@@ -30,6 +30,7 @@
 #include "Files/Graphics_API/VertexFormat.h"
 #include "Files/Layer/Layer.h"
 #include "Files/Run/Run_Save.h"
+#include "Files/Steam/Steam.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ const Library kLibraries[] = {
     {"Gamepad..", {GamepadFunctions_Register}},
     {"Buffers..", {BufferFunctions_Register, VertexBuilderFunctions_Register}},
     {"Networking..", {NetworkFunctions_Register}},
-    {"Shaders..", {RegisterVertexFormatBuiltins, ShaderFunctions_Register, Push_RegisterBuiltins}},
+    {"Shaders..", {RegisterVertexFormatBuiltins, ShaderFunctions_Register, Steam_RegisterBuiltins, Push_RegisterBuiltins}},
     {"Quexo..", {Platform_RegisterServiceBuiltins, Win8_RegisterBuiltins}},
     {"Fini\n", {}},
     // The layer built-ins come after the closing line, with none of their own.

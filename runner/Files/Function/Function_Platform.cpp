@@ -22,6 +22,7 @@
 #include "Files/Function/Function_Digest.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/GameData/GameData_File.h"
+#include "Files/IAP/IAP.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics_API/Device_Display.h"
 #include "Files/IO/IO_Display.h"
@@ -826,6 +827,7 @@ const BuiltinRow kPushRows[] = {
 
 void Platform_RegisterServiceBuiltins() {
     Achievements_LoadCache();
+    IAP_RegisterBuiltins();
     Builtin_AddRows(kServiceRows);
 }
 

@@ -275,7 +275,7 @@ void Run_DoAStep() {
         Phase_Step(1);
         if (Sync()) return;
         Networking_Poll();
-        Steam_RunCallbacks();
+        Steam_Tick();
         if (Sync()) return;
         if (anyTimeline) Phase_Timelines();
         if (Sync()) return;

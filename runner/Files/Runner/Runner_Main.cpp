@@ -82,6 +82,7 @@
 #include "Files/Script/TimeLine_Main.h"
 #include "Files/Script/TimeLine_Run.h"
 #include "Files/Sprite/Sprite_Main.h"
+#include "Files/Steam/Steam.h"
 #include "Files/Variable/Variable.h"
 #include "Files/Variable/Variable_Builtin.h"
 #include "Host/Host_GLContext.h"
@@ -365,6 +366,7 @@ void Runner_StopServices() {
 
 void Runner_Shutdown() {
     Platform_Shutdown();
+    Steam_Shutdown();
     Highscore_SaveIfChanged();
     Runtime_ResetRun();
 }

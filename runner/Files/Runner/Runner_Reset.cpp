@@ -26,6 +26,7 @@
 #include "Files/Extension/Extension.h"
 #include "Files/Particles/Particles.h"
 #include "Files/Graphics3D/Graphics3D.h"
+#include "Files/IAP/IAP.h"
 #include "Files/Function/Function_Dialog.h"
 #include "Files/Function/Function_Input.h"
 #include "Files/Function/Function_Motion.h"
@@ -97,6 +98,7 @@
 #include "Files/Script/TimeLine_Main.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Sprite/Sprite_PNG.h"
+#include "Files/Steam/Steam.h"
 #include "Files/Variable/Variable.h"
 #include "Files/Variable/Variable_Builtin.h"
 #include "Platform/MemoryManager.h"
@@ -285,6 +287,8 @@ constexpr AreaReset kAreas[] = {
     {"graphics: 2-D drawing layer", [] { Draw_Set(nullptr); }, Lifetime::Run},
     {"buffers", Buffer_Reset, Lifetime::Run},
     {"data structures", DataStructures_Reset, Lifetime::Run},
+    // The store's waiting requests sit in a ds_queue: they go before the tables empty.
+    {"store: products, purchases, requests and answers", IAP_Reset, Lifetime::Run},
     // Requests hold maps and buffers: their cleanups run before those tables empty.
     {"asynchronous requests", Async_ResetRequests, Lifetime::Run},
     // Workers write into their requests: every transfer stops and joins before those go.
@@ -293,6 +297,8 @@ constexpr AreaReset kAreas[] = {
     {"asynchronous dialogs", Dialog_ResetQueue, Lifetime::Run},
     // A bound library may hold maps and queue events: it is closed before those tables empty.
     {"extensions: packages and external libraries", [] { Extension_Reset(); DLL_Reset(); }, Lifetime::Run},
+    // The service library holds requests and queues events: it stops before those go.
+    {"platform service binding", Steam_Reset, Lifetime::Run},
     // The compiled game's record takes the code source and CompiledCode with it.
     {"game data: compiled game", [] { GameData_SetCompiledGame(nullptr); }, Lifetime::Process},
     {"game data: the file and its reader", RunnerLoad_FreeGameData, Lifetime::Run},

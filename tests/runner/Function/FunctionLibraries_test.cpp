@@ -87,10 +87,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 2198, 7929409447465199248ull},
-        {true, 800, 2151, 6202004370008872663ull},
-        {false, 700, 2197, 2043995137548194076ull},
-        {true, 700, 2150, 11066279119647461179ull},
+        {false, 800, 2295, 14539335753950260995ull},
+        {true, 800, 2248, 10568938938712002ull},
+        {false, 700, 2294, 3992882471470010791ull},
+        {true, 700, 2247, 4026640878323053662ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -132,10 +132,17 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         // The HTTP rows stand between the ini and the JSON rows of the file library.
         EXPECT_EQ(IdOf("ini_section_delete") + 1, IdOf("http_post_string"));
         EXPECT_EQ(IdOf("http_request") + 1, IdOf("json_encode"));
-        // The push rows end "Shaders..", the services and the store rows are "Quexo..".
-        EXPECT_EQ(IdOf("push_local_notification"), IdOf("shaders_are_supported") + 1);
-        // "Quexo.." opens with the virtual keys, then the achievements.
-        EXPECT_EQ(IdOf("Quexo_AddVirtualKey"), IdOf("push_cancel_local_notification") + 1);
+        // "Shaders.." ends with the service binding's rows (stats and leaderboards, workshop, cloud
+        // and user: 82), then the push rows; the store and the services are "Quexo..".
+        EXPECT_EQ(IdOf("steam_set_achievement"), IdOf("shaders_are_supported") + 1);
+        EXPECT_EQ(IdOf("steam_set_achievement") + 20, IdOf("steam_ugc_download"));
+        EXPECT_EQ(IdOf("steam_ugc_download") + 32, IdOf("steam_initialised"));
+        EXPECT_EQ(IdOf("steam_initialised") + 29, IdOf("steam_send_screenshot"));
+        EXPECT_EQ(IdOf("push_local_notification"), IdOf("steam_send_screenshot") + 1);
+        // "Quexo.." opens with the 15 store rows, then the virtual keys, then the achievements.
+        EXPECT_EQ(IdOf("iap_activate"), IdOf("push_cancel_local_notification") + 1);
+        EXPECT_EQ(IdOf("iap_activate") + 14, IdOf("iap_files_purchased"));
+        EXPECT_EQ(IdOf("Quexo_AddVirtualKey"), IdOf("iap_files_purchased") + 1);
         EXPECT_EQ(IdOf("Quexo_LoginAchievements"), IdOf("virtual_key_hide") + 1);
         // "Gamepad.." stands between the sound rows and "Buffers..".
         EXPECT_EQ(IdOf("audio_debug") + 1, IdOf("gamepad_is_supported"));

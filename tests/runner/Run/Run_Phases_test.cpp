@@ -3,6 +3,7 @@
 
 #include "Files/DataStructures/DS_Tables.h"
 #include "Files/Function/Function_Instance.h"
+#include "Files/IAP/IAP.h"
 #include "Files/IO/IO_Display.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_View.h"
@@ -325,10 +326,15 @@ TEST_F(PhaseTest, AsyncEventsSeeTheirMapWhichGoesAfterwards) {
     EXPECT_EQ(DsMap_Get(map), nullptr);
     EXPECT_EQ(AsyncLoadMap, -1);
 
-    // 65 is not an event this phase raises; store purchases (66) come from their own queue, which
-    // stays empty until in-app purchases are built (IAP.h).
+    // 65 is not an event this phase raises; store answers (66) come from their own queue and go
+    // to the game once each, whatever HandleAsyncEvent accepts.
     HandleAsyncEvent(65);
     HandleAsyncEvent(66);
+    HandleAsync();
+    EXPECT_TRUE(TakeLog().empty());
+    IAP_PostStatus(-1);
+    HandleAsync();
+    EXPECT_EQ(TakeLog(), Lines{"store 100001"});
     HandleAsync();
     EXPECT_TRUE(TakeLog().empty());
     DataStructures_Reset();

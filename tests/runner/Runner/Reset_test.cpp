@@ -16,9 +16,11 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Numeric.h"
 #include "Files/DataStructures/DS_Tables.h"
+#include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/GameData/GameData_Compiled.h"
 #include "Files/Graphics/Texture_Table.h"
+#include "Files/IAP/IAP.h"
 #include "Files/Language/Language_Main.h"
 #include "Files/Object/Object_Base.h"
 #include "Files/Networking/Networking.h"
@@ -77,6 +79,9 @@ protected:
         model = Model_Create();
         Model_AddPrimitive(model, 10, std::array<float, 8>{0, 0, 0, 1, 1, 1, 1, 1}.data(), 8, 0);
         Model_Draw(model, 0, 0, 0, -1);
+        IAP_PostStatus(0);  // the store answers "available"
+        for (int32_t answer = IAP_NextPurchase(); answer >= 0; answer = IAP_NextPurchase())
+            DsMap_DestroyByIndex(answer);
         ComparisonEpsilon = 0.5;
         PendingRoom = 1;
         ScriptErrorPending = true;
@@ -105,6 +110,8 @@ protected:
                 {"particle types", ParticleType_Exists(0)},
                 {"effect systems", Effect_BelowSystem() != -1},
                 {"3-D models", Model_Exists(model)},
+                {"store status", IAP_StoreStatus() != -2},
+                {"store answer map", IAP_DataMap() != -1},
                 {"comparison epsilon", ComparisonEpsilon != COMPARISON_EPSILON_DEFAULT},
                 {"pending room", PendingRoom != ROOM_NONE},
                 {"sounds", Audio_AssetCount() != 0},
