@@ -86,7 +86,7 @@ bool Feed(const DebugTapCell* cells, int32_t length, float x, float y) {
     if (w <= 0.0f || h <= 0.0f) return false;
     const int32_t column = static_cast<int32_t>(x / w * 10.0f);
     const int32_t row = static_cast<int32_t>(y / h * 10.0f);
-    if (x < 0.0f || y < 0.0f || column < 0 || column > 9 || row < 0 || row > 9) return false;
+    if (column < 0 || column > 9 || row < 0 || row > 9) return false;
     const DebugTapCell& cell = cells[std::min(O.tapStep, length - 1)];
     if (std::abs(column - cell.column) <= cell.tolerance && std::abs(row - cell.row) <= cell.tolerance) {
         if (++O.tapStep >= length) {
@@ -112,6 +112,11 @@ void DrawingArea(float* w, float* h) {
         *w = static_cast<float>(room->width);
         *h = static_cast<float>(room->height);
     }
+}
+
+// The font texture is made on first use: a frame end that draws nothing makes none.
+void EnsureFont() {
+    if (!O.font) O.font = BuiltinImages_CreateTexture(BUILTIN_IMAGE_OVERLAY_FONT);
 }
 
 void HandleMouse() {
@@ -183,9 +188,9 @@ void DrawPanel() {
 void DebugOverlay_Init() {
     O.barScale = 66666.664f;
     O.barDepth = 0.0f;
-    if (!O.font) O.font = BuiltinImages_CreateTexture(BUILTIN_IMAGE_OVERLAY_FONT);
     O.lineHeight = Glyph('@')[3] + 2;
     O.initialised = true;
+    EnsureFont();
 }
 
 CTexture* DebugOverlay_FontTexture() {
@@ -222,7 +227,10 @@ void DebugOverlay_HandleRelease(float x, float y) {
 }
 
 void DebugOverlay_EndFrame() {
-    if (!O.initialised) DebugOverlay_Init();
+    if (!O.initialised) {
+        O.lineHeight = Glyph('@')[3] + 2;
+        O.initialised = true;
+    }
     if (!DebugOverlay_Bars.begun) DebugOverlay_BeginFrame();
     DebugOverlay_EndBar();
 
@@ -265,7 +273,7 @@ void Debug_OverlayEndFrame() {
 float DebugOverlay_DrawText(float x, float y, float scaleX, float scaleY, uint32_t colour, const char* text,
                             int32_t maximum) {
     if (!text) return 0.0f;
-    if (!O.initialised) DebugOverlay_Init();
+    EnsureFont();
     x = std::trunc(x);
     y = std::trunc(y);
     const float startX = x;
@@ -353,7 +361,7 @@ void DebugOverlay_DrawRect(float x, float y, float width, float height, uint32_t
 }
 
 void DebugOverlay_BeginState() {
-    if (!O.initialised) DebugOverlay_Init();
+    EnsureFont();
     GraphicsFlush();
     for (int32_t i = 0; i < 4; ++i)
         O.savedStates[i] = g_GPUState.GetRenderState(kSavedStates[i]);

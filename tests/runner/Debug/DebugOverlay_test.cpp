@@ -252,7 +252,7 @@ TEST_F(DebugOverlay, TapSequencesOpenThePanelAndItsMenu) {
                 ? (DebugOverlay_PanelSequence[i].row >= 5 ? -1 : 1) * DebugOverlay_PanelSequence[i].tolerance
                 : 0);
     EXPECT_EQ(DebugOverlay_TapStep(), 4);
-    DebugOverlay_HandleRelease(-5, 10);
+    DebugOverlay_HandleRelease(-70, 10);  // column -1
     EXPECT_EQ(DebugOverlay_TapStep(), 4);
     const DebugTapCell& next = DebugOverlay_PanelSequence[4];
     DebugOverlay_HandleRelease(((next.column + 5) % 10 + 0.5f) * 64.0f, ((next.row + 5) % 10 + 0.5f) * 48.0f);

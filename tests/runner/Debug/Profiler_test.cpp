@@ -10,6 +10,7 @@
 
 #include "Files/Buffer/IBuffer.h"
 #include "Files/Code/Code_Console.h"
+#include "Files/Code/Code_Value.h"
 #include "Files/Debug/Debug_Profiler.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/IO/IO_LoadSave.h"
@@ -26,6 +27,12 @@ int64_t Clock() {
 void NoSleep(int64_t) {}
 
 void Noop(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) {}
+
+void CallBuiltin(int id) {
+    ScriptValue result;
+    ScriptValue_SetUndefined(&result);
+    Function_CallByIndexArray(nullptr, nullptr, &result, 0, id, nullptr);
+}
 
 class Profiler : public ::testing::Test {
 protected:
@@ -167,6 +174,20 @@ TEST_F(Profiler, DumpsComeOnTheIntervalToTheSaveAreaOrFailWithALine) {
     Profiler_Dump();
     EXPECT_EQ(trace.lines, (std::vector<std::string>{"Dumping profile data to " + missing + "\n",
                                                      "...FAILED to open file\n"}));
+}
+
+TEST_F(Profiler, BuiltinCallsAreZonesOfTheirIndex) {
+    int id = -1;
+    ASSERT_TRUE(Function_Find("second_builtin", &id));
+    CallBuiltin(id);  // not profiled: nothing
+    Profiler_Init((folder + "/dump.txt").c_str(), 0, "g");
+    Profiler_BeginFrame();
+    CallBuiltin(id);
+    CallBuiltin(id);
+    Profiler_EndFrame();
+    ASSERT_EQ(Profiler_NodeCount(), 2);
+    EXPECT_EQ(Profiler_Node(1).key, static_cast<uint32_t>(id));
+    EXPECT_EQ(Profiler_Node(1).calls, 2u);
 }
 
 TEST_F(Profiler, ZoneTimesAreThirtyTwoBitSums) {
