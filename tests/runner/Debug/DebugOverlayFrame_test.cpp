@@ -1,6 +1,7 @@
-// One frame of the debug overlay on the head-less GL device, compared with a reviewed image,
-// DebugOverlayFrame_golden.png beside this file (PLOVIK_WRITE_GOLDEN=<file> writes the frame drawn,
-// to review and put in its place when the drawing changes on purpose).
+// One frame of the debug overlay (timing bars, frame-rate line, sync view) on the head-less GL
+// device, compared with a reviewed image, DebugOverlayFrame_golden.png beside this file
+// (PLOVIK_WRITE_GOLDEN=<file> writes the frame drawn, to review and put in its place when the
+// drawing changes on purpose).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -42,7 +43,7 @@ protected:
     CapturingConsole trace_;
 };
 
-TEST_F(DebugOverlayFrame, ThePanelMenuAndFrameRateLineMatchTheReviewedImage) {
+TEST_F(DebugOverlayFrame, BarsTheFrameRateLineAndTheSyncViewMatchTheReviewedImage) {
     const int w = 320, h = 120;
     GR_D3D_SetImplementation(implementation_.get());
     ASSERT_TRUE(GR_D3D_Init({nullptr, w, h, 0}));
@@ -61,7 +62,8 @@ TEST_F(DebugOverlayFrame, ThePanelMenuAndFrameRateLineMatchTheReviewedImage) {
     g_now += 12000;
     DebugOverlay_EndBar();
     g_now += 4000;
-    RunConfig.debugFlags = DEBUG_OVERLAY_PANEL | DEBUG_OVERLAY_MENU | DEBUG_OVERLAY_FPS;
+    // The bars and the frame-rate line, and the sync view with no group 0: its count alone.
+    RunConfig.debugFlags = DEBUG_OVERLAY_FPS | DEBUG_OVERLAY_AUDIO_SYNC;
     Debug_OverlayEndFrame();
     GraphicsFlush();
     GfxSurface* back = nullptr;
