@@ -13,6 +13,7 @@
 #include "Files/Graphics/Image_Decode.h"
 #include "Files/Graphics_API/Device_Display.h"
 #include "Files/IO/IO_FrameTiming.h"
+#include "Files/IO/IO_Input.h"
 #include "Files/Option/Option_Run.h"
 #include "Platform/MemoryManager.h"
 #include "runner/Debug/OverlayReader.h"
@@ -235,6 +236,23 @@ TEST_F(DebugOverlay, TheMenuTurnsTheFrameRateLineOff) {
     EXPECT_EQ(RunConfig.debugFlags, DEBUG_OVERLAY_PANEL | DEBUG_OVERLAY_MENU | DEBUG_OVERLAY_AUDIO);
     DebugOverlay_HandleRelease(600, 90);  // CLOSE
     EXPECT_EQ(RunConfig.debugFlags, DEBUG_OVERLAY_AUDIO);
+}
+
+TEST_F(DebugOverlay, TheFrameEndTakesALeftButtonReleaseOfTheStep) {
+    RunConfig.debugFlags = DEBUG_OVERLAY_PANEL | DEBUG_OVERLAY_MENU | DEBUG_OVERLAY_FPS;
+    IO_WindowMouseMove(20, 15);
+    IO_WindowMouseDown(1, 20, 15);
+    IO_Update();
+    Frame(16000);
+    EXPECT_EQ(RunConfig.debugFlags, DEBUG_OVERLAY_PANEL | DEBUG_OVERLAY_MENU | DEBUG_OVERLAY_FPS)
+        << "a press";
+    IO_WindowMouseUp(1, 20, 15);
+    IO_Update();
+    Frame(16000);
+    EXPECT_EQ(RunConfig.debugFlags, DEBUG_OVERLAY_PANEL | DEBUG_OVERLAY_MENU);
+    IO_Update();
+    Frame(16000);
+    EXPECT_EQ(RunConfig.debugFlags, DEBUG_OVERLAY_PANEL | DEBUG_OVERLAY_MENU) << "one release, one toggle";
 }
 
 // The pixel centre of a cell of the 10 x 10 grid over the 640 x 480 back buffer.
