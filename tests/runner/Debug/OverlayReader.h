@@ -62,7 +62,7 @@ inline std::vector<Quad> Quads(const RecordingDevice& device) {
     return out;
 }
 
-// The texts drawn, a run per line piece: glyphs of one colour on one line, a blank for every 7
+// The texts drawn, one run per stretch of a line: glyphs of one colour on one line, a blank for every 7
 // pixels between neighbours, a new run past four blanks.
 inline std::vector<TextRun> Texts(const RecordingDevice& device) {
     std::vector<Quad> glyphs;
