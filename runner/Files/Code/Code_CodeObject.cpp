@@ -2,6 +2,7 @@
 #include "Files/Code/Code_CodeObject.h"
 
 #include "Files/Code/Code_Error.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/Interpreter/Interpreter.h"
 #include "Platform/MemoryManager.h"
@@ -108,6 +109,7 @@ bool Code_Execute(CInstance* self, CInstance* other, CCode* code, ScriptValue* r
     if (Code_OldExecution) return true;
     ScriptErrorPending = false;
     if (!code) return true;
+    ProfileZone profileZone(PROFILE_CODE, code->index);
     switch (code->kind) {
         case CODE_KIND_CODE:
         case CODE_KIND_FLAGGED:

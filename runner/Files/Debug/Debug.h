@@ -1,5 +1,6 @@
-// The debug overlay and the remote debugger as the main loop, the window, the frame and the error
-// report call them.
+// The runner's diagnostics as the main loop, the window, the frame and the error report call them:
+// the remote-debugger link (DebugLink_Absent.cpp until it is built) and the debug overlay's frame
+// end (Debug_Overlay.cpp). The overlay's drawing is Debug_Overlay.h, the profiler Debug_Profiler.h.
 #pragma once
 
 // Once per tick, at its end: the debugger's messages are handled.

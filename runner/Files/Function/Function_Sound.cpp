@@ -1,6 +1,7 @@
 #include "Files/Function/Function_Sound.h"
 
 #include "Files/Code/Code_Console.h"
+#include "Files/Debug/Debug_Overlay.h"
 #include "Files/Function/Function_Bind.h"
 #include "Files/Function/Function_ResourceCommon.h"
 #include "Files/Option/Option_Main.h"
@@ -140,10 +141,6 @@ BUILTIN(F_MciCommand) {
 int32_t CreateSyncGroup(double loop) {
     return AudioSync_Create(loop > 0);
 }
-
-// audio_debug waits for the debug overlay it switches: until then it answers as under "-noaudio",
-// leaving the result as the caller left it.
-BUILTIN(F_AudioNotBuilt) {}
 
 // Legacy rows act only while the legacy layer plays (neither "-noaudio" nor the engine).
 bool LegacyOff() {
@@ -449,11 +446,11 @@ const BuiltinRow kSoundLibraryRows[] = {
     {"audio_resume_sync_group", Audio<AudioSync_Resume>, 1, 0},
     {"audio_stop_sync_group", Audio<AudioSync_Stop>, 1, 0},
     {"audio_sync_group_get_track_pos", Audio<AudioSync_TrackPos>, 1, 0},
-    {"audio_sync_group_debug", Audio<AudioSync_SetDebugGroup>, 1, 0},
+    {"audio_sync_group_debug", Audio<Audio_SetSyncDebug>, 1, 0},
     {"audio_sync_group_is_playing", Audio<AudioSync_IsPlaying>, 1, 0},
     {"audio_create_stream", Audio<Audio_CreateStream>, 1, 0},
     {"audio_destroy_stream", Audio<Audio_DestroyStream>, 1, 0},
-    {"audio_debug", F_AudioNotBuilt, 1, 0},
+    {"audio_debug", Audio<Audio_SetDebug>, 1, 0},
 };
 
 }  // namespace

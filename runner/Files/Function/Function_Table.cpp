@@ -6,6 +6,7 @@
 
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_Error.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Extension/Extension.h"
 #include "Files/Script/Script_Main.h"
 #include "Platform/MemoryManager.h"
@@ -99,6 +100,7 @@ bool Function_GetInfo(int index, const char** name, BuiltinRoutine* routine, int
 namespace {
 ScriptValue* CallEntry(CInstance* self, CInstance* other, ScriptValue* result, int argc, int index,
                        ScriptValue* args) {
+    ProfileZone profileZone(PROFILE_BUILTIN, index);
     ScriptValue_Release(result);
     // Extension functions answer nothing for an id outside their tables.
     if (index >= FUNCTION_ID_EXTENSION) {

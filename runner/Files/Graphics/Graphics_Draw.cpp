@@ -95,23 +95,11 @@ public:
 
 GraphicsDraw g_draw;
 
-// The built-in default font draws from the overlay font image: 16 x 8 cells of 16 x 16 pixels for
-// the characters 0..127, each glyph 6 pixels wide from column 5 of its cell. Its glyph table covers
-// the characters 32..136; those past the image are empty.
-constexpr int32_t kBuiltinFirst = 32;
-constexpr int32_t kBuiltinLast = 136;
+// The built-in default font draws from the overlay font image with the overlay's glyph table.
+static_assert(BUILTIN_GLYPH_LAST - BUILTIN_GLYPH_FIRST + 1 == 105, "the built-in font covers 32..136");
 
 const uint8_t* BuiltinGlyphTable() {
-    static uint8_t table[(kBuiltinLast - kBuiltinFirst + 1) * 4];
-    for (int32_t c = kBuiltinFirst; c <= kBuiltinLast; ++c) {
-        uint8_t* row = table + 4 * (c - kBuiltinFirst);
-        bool inImage = c < 128;
-        row[0] = static_cast<uint8_t>(inImage ? (c % 16) * 16 + 4 : 0);
-        row[1] = static_cast<uint8_t>(inImage ? (c / 16) * 16 : 0);
-        row[2] = inImage ? 8 : 0;
-        row[3] = inImage ? 16 : 0;
-    }
-    return table;
+    return BuiltinImages_OverlayGlyphs();
 }
 
 // Captures for the resource built-ins: the screen made opaque, a surface with its alpha.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Graphics/Graphics_Room.h"
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_View.h"
@@ -143,6 +144,7 @@ void GR_Frame_GetApplicationSize(int32_t* width, int32_t* height) {
 }
 
 void DrawRoom() {
+    ProfileZone profileZone(PROFILE_ENGINE, PZ_DrawRoom);
     CLiveRoom* room = CurrentRoom;
     if (!room) return;
     int32_t bw = g_D3D.backBufferWidth, bh = g_D3D.backBufferHeight;

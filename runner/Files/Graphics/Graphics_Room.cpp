@@ -5,6 +5,7 @@
 
 #include "Files/Background/Background_Class.h"
 #include "Files/Background/Background_Main.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Graphics/Graphics_View.h"
 #include "Files/Graphics/Transforms.h"
 #include "Files/Graphics_API/Device_Display.h"
@@ -171,6 +172,7 @@ void DrawEventPass(int32_t left, int32_t top, int32_t right, int32_t bottom, int
 }
 
 void DrawTheRoom(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    ProfileZone profileZone(PROFILE_ENGINE, PZ_DrawTheRoom);
     SetVisibleArea(left, top, right, bottom);
     CLiveRoom* room = CurrentRoom;
     if (!room) return;

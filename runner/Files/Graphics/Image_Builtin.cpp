@@ -101,24 +101,126 @@ const uint16_t kGlyphs[64] = {
     0x6BA4, 0x2B79, 0x6BAD, 0x388E, 0x7492, 0x5B6F, 0x5B6A, 0x5BFD,  // PQRSTUVW
     0x5AAD, 0x5A92, 0x72A7, 0x6926, 0x4889, 0x3493, 0x2A00, 0x0007,  // XYZ[\]^_
 };
+// 96..127: ` { | } ~ and a filled box for 127 (lower case takes the upper-case glyphs).
+const uint16_t kGlyphsHigh[] = {0x4400, 0x3593, 0x2492, 0x64D6, 0x03E0, 0x7FFF};
+// "W" is five columns wide: 10001 10001 10101 10101 01010.
+const uint8_t kWideW[5] = {0x11, 0x11, 0x15, 0x15, 0x0A};
 
-// The overlay font: 16 x 8 cells of 16 x 16 pixels for characters 0..127; each glyph drawn at
-// twice its size, white with alpha. Lower case shows the upper-case glyphs.
+constexpr int32_t kOverlayFirst = 32, kOverlayLast = 136;
+constexpr int32_t kBoxGlyph = 127;
+
+// The 3 x 5 design of a code that has one (0 for none).
+uint16_t Design(int32_t c) {
+    if (c >= 32 && c < 96) return kGlyphs[c - 32];
+    if (c >= 96 && c <= 126 && (c < 'a' || c > 'z')) return kGlyphsHigh[c == 96 ? 0 : c - 122];
+    if (c == kBoxGlyph) return kGlyphsHigh[5];
+    return 0;
+}
+
+bool Proportional(int32_t c) {
+    return !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'));
+}
+
+// The design's first used column and column count (letters and digits keep all three).
+void Columns(int32_t c, int32_t* first, int32_t* count) {
+    *first = 0;
+    *count = 3;
+    if (!Proportional(c)) return;
+    uint16_t bits = Design(c);
+    int32_t lo = 3, hi = -1;
+    for (int32_t col = 0; col < 3; ++col)
+        for (int32_t row = 0; row < 5; ++row)
+            if (bits & (1u << ((4 - row) * 3 + (2 - col)))) {
+                lo = std::min(lo, col);
+                hi = std::max(hi, col);
+            }
+    if (hi >= lo) {
+        *first = lo;
+        *count = hi - lo + 1;
+    }
+}
+
+struct GlyphRect {
+    int32_t u, v, width, height;
+};
+
+// The overlay font's layout: four rows of glyphs, each 13 pixels high, drawn three pixels per
+// design column and two per design row with a one-pixel margin; "@" and "W" are wider.
+struct OverlayLayout {
+    GlyphRect rects[kOverlayLast - kOverlayFirst + 1] = {};
+
+    GlyphRect& At(int32_t c) { return rects[c - kOverlayFirst]; }
+    OverlayLayout() {
+        auto row = [this](const std::vector<int32_t>& codes, int32_t v) {
+            int32_t x = 0;
+            for (int32_t c : codes) {
+                int32_t first = 0, count = 3;
+                Columns(c, &first, &count);
+                int32_t width = 3 * count + 2, height = 13;
+                if (c == '@') width = 13;
+                if (c == 'W') width = height = 15;
+                At(c) = {x, v, width, height};
+                x += width + 1;
+            }
+        };
+        std::vector<int32_t> a, b, c, d;
+        for (int32_t i = 33; i <= 47; ++i)
+            a.push_back(i);
+        for (int32_t i = 48; i <= 63; ++i)
+            b.push_back(i);
+        for (int32_t i = '@'; i <= 'P'; ++i)
+            c.push_back(i);
+        for (int32_t i : {'\\', ']', '^', '_'})
+            c.push_back(i);
+        d.push_back('[');
+        for (int32_t i = 'Q'; i <= 'Z'; ++i)
+            d.push_back(i);
+        for (int32_t i : {int32_t{'`'}, int32_t{'{'}, int32_t{'|'}, int32_t{'}'}, int32_t{'~'}, kBoxGlyph})
+            d.push_back(i);
+        row(a, 2);
+        row(b, 17);
+        row(c, 32);
+        row(d, 48);
+        At(' ') = {255, 2, 7, 13};
+        for (int32_t i = 'a'; i <= 'z'; ++i)
+            At(i) = At(i - 32);
+        for (int32_t i = kBoxGlyph + 1; i <= kOverlayLast; ++i)
+            At(i) = At(kBoxGlyph);
+    }
+};
+
+const OverlayLayout& Layout() {
+    static const OverlayLayout layout;
+    return layout;
+}
+
+// The overlay font, white with alpha, laid out as Layout() says.
 std::vector<uint8_t> FontImage() {
     std::vector<uint32_t> pixels(256 * 128, 0x00FFFFFFu);
-    for (int c = 32; c < 128; ++c) {
-        int g = (c >= 'a' && c <= 'z') ? c - 32 : c;
-        if (g >= 96) g = c == 127 ? 32 : '-';
-        uint16_t bits = kGlyphs[g - 32];
-        int cellX = (c % 16) * 16, cellY = (c / 16) * 16;
-        for (int row = 0; row < 5; ++row)
-            for (int col = 0; col < 3; ++col) {
-                if (!(bits & (1u << ((4 - row) * 3 + (2 - col))))) continue;
-                for (int dy = 0; dy < 2; ++dy)
-                    for (int dx = 0; dx < 2; ++dx)
-                        pixels[static_cast<size_t>(cellY + 3 + row * 2 + dy) * 256 + cellX + 5 + col * 2 +
-                               dx] = 0xFFFFFFFFu;
-            }
+    auto set = [&pixels](int32_t x, int32_t y) {
+        if (x >= 0 && x < 256 && y >= 0 && y < 128) pixels[static_cast<size_t>(y) * 256 + x] = 0xFFFFFFFFu;
+    };
+    const OverlayLayout& layout = Layout();
+    for (int32_t c = 33; c <= kBoxGlyph; ++c) {
+        if (c >= 'a' && c <= 'z') continue;
+        const GlyphRect& r = layout.rects[c - kOverlayFirst];
+        if (c == 'W') {
+            for (int32_t row = 0; row < 5; ++row)
+                for (int32_t col = 0; col < 5; ++col)
+                    if (kWideW[row] & (0x10u >> col))
+                        for (int32_t p = 0; p < 6; ++p)
+                            set(r.u + col * 3 + p % 3, r.v + 2 + row * 2 + p / 3);
+            continue;
+        }
+        int32_t first = 0, count = 3;
+        Columns(c, &first, &count);
+        const uint16_t bits = Design(c);
+        const int32_t left = r.u + (r.width - 3 * count) / 2;
+        for (int32_t row = 0; row < 5; ++row)
+            for (int32_t col = first; col < first + count; ++col)
+                if (bits & (1u << ((4 - row) * 3 + (2 - col))))
+                    for (int32_t p = 0; p < 6; ++p)
+                        set(left + (col - first) * 3 + p % 3, r.v + 2 + row * 2 + p / 3);
     }
     return DDS_EncodeDXT5(pixels.data(), 256, 128);
 }
@@ -184,6 +286,17 @@ uint32_t ReadU32(const uint8_t* p) {
 }
 
 }  // namespace
+
+const uint8_t* BuiltinImages_OverlayGlyphs() {
+    static const std::vector<uint8_t> table = [] {
+        std::vector<uint8_t> bytes;
+        for (const GlyphRect& r : Layout().rects)
+            for (int32_t v : {r.u, r.v, r.width, r.height})
+                bytes.push_back(static_cast<uint8_t>(v));
+        return bytes;
+    }();
+    return table.data();
+}
 
 const uint8_t* BuiltinImages_Table(size_t* size) {
     static const std::vector<uint8_t> table = BuildTable();

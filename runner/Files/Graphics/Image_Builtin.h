@@ -12,6 +12,12 @@ struct CTexture;
 constexpr int32_t BUILTIN_IMAGE_COUNT = 17;
 constexpr int32_t BUILTIN_IMAGE_OVERLAY_FONT = 15;
 
+// The overlay font's glyph table: {u, v, width, height} in texture pixels, a byte each, for the
+// codes 32 to 136 (105 records); the built-in default font uses it too.
+constexpr int32_t BUILTIN_GLYPH_FIRST = 32;
+constexpr int32_t BUILTIN_GLYPH_LAST = 136;
+const uint8_t* BuiltinImages_OverlayGlyphs();
+
 // The runtime's table (made on first use, kept for the run).
 const uint8_t* BuiltinImages_Table(size_t* size);
 // Remembers the table that BuiltinImages_CreateTexture reads (called first at start-up).

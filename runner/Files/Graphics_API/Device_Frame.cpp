@@ -7,6 +7,7 @@
 #include "Files/Base/Base_Common.h"
 #include "Files/Code/Code_Console.h"
 #include "Files/Debug/Debug.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Graphics/Image_Bitmap.h"
 #include "Files/Graphics/Image_Capture.h"
 #include "Files/Graphics/Transforms.h"
@@ -79,6 +80,7 @@ bool Window_ShowFirstTime() {
 }
 
 bool Start_Frame() {
+    ProfileZone profileZone(PROFILE_ENGINE, PZ_Start_Frame);
     GfxDevice* d = g_GfxDevice;
     if (!d) return false;
     if (g_D3D.sceneDepth == 0) {
@@ -98,6 +100,7 @@ bool Start_Frame() {
 }
 
 bool End_Frame(bool present) {
+    ProfileZone profileZone(PROFILE_ENGINE, PZ_End_Frame);
     GfxDevice* d = g_GfxDevice;
     if (!d) return false;
     if (g_D3D.sceneDepth == 1) {

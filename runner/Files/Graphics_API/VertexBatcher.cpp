@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Files/Code/Code_Error.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/Graphics_API/DeviceTexture.h"
 #include "Files/Graphics_API/GPUState.h"
@@ -397,6 +398,7 @@ void* GR_Batch_AllocVertices(int32_t kind, CTexture* texture, int32_t type, int3
 }
 
 void GraphicsFlush() {
+    ProfileZone profileZone(PROFILE_ENGINE, PZ_GraphicsFlush);
     Batcher& b = g_batch;
     if (b.kind != -1) {
         DeviceTexture_Set(b.textureStage, static_cast<CTexture*>(const_cast<void*>(b.texture)));

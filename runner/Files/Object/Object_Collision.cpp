@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Sprite/Sprite_Class.h"
@@ -126,6 +127,7 @@ bool Instance_CollisionLine(CInstance* i, float x1, float y1, float x2, float y2
 }
 
 bool Collision_Instance(CInstance* self, CInstance* other, bool precise) {
+    ProfileZone profileZone(PROFILE_ENGINE, PZ_Collision_Instance);
     if (!self || !other || self == other || self->marked || other->marked) return false;
     self->EnsureBoundingBox();
     other->EnsureBoundingBox();

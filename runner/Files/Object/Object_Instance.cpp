@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Table.h"
@@ -395,6 +396,7 @@ bool CInstance::AdvancePath() {
 
 // ---- Bounding box ----
 void CInstance::Compute_BoundingBox(bool updateTree) {
+    ProfileZone profileZone(PROFILE_ENGINE, PZ_Compute_BoundingBox);
     int32_t sprite = mask_index >= 0 ? mask_index : sprite_index;
     SpriteShape s;
     if (!SpriteShapeOf(sprite, &s)) {

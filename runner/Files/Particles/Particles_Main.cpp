@@ -7,6 +7,7 @@
 #include "Files/Base/Base_Random.h"
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_ErrorReport.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Graphics/Image_Colour.h"
 #include "Files/Particles/Particles.h"
 #include "Files/Particles/Particles_State.h"
@@ -612,6 +613,7 @@ void ParticleSystem_UpdateAll() {
 }
 
 void Particles_Update() {
+    ProfileZone profileZone(PROFILE_ENGINE, PZ_ParticleSystem_UpdateAll);
     ParticleSystem_UpdateAll();
 }
 

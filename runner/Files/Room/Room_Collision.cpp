@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Collision.h"
 #include "Files/Object/Object_Event.h"
@@ -661,6 +662,7 @@ void HandleCollisionPair(CInstance* a, CInstance* b, bool markPending) {
 }
 
 void HandleCollision() {
+    ProfileZone profileZone(PROFILE_ENGINE, PZ_HandleCollision);
     if (Option_CollisionTree)
         HandleTreeMode();
     else

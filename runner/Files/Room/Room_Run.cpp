@@ -4,6 +4,7 @@
 
 #include "Files/Code/Code_CodeObject.h"
 #include "Files/Code/Code_Console.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Extension/Extension.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/IO/IO_Process.h"
@@ -333,6 +334,7 @@ void DeferredLists_Forget(CInstance* instance) {
 }
 
 void UpdateActiveLists() {
+    ProfileZone profileZone(PROFILE_ENGINE, PZ_UpdateActiveLists);
     if (!g_objectChange.empty()) {
         std::vector<CInstance*> list;
         list.swap(g_objectChange);

@@ -8,6 +8,7 @@
 #include "Files/Base/Base_Common.h"
 #include "Files/Code/Code_Console.h"
 #include "Files/Debug/Debug.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Gamepad/Gamepad.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics_API/Device_Display.h"
@@ -106,6 +107,7 @@ void ApplyDisplayResetCountdown() {
 
 int64_t Run_Tick() {
     MemoryManager::NextFrame();
+    Profiler_BeginFrame();
 
     const int64_t tickStart = Timing_Now();
     FrameTimes.tickStart = tickStart;
@@ -139,6 +141,7 @@ int64_t Run_Tick() {
     if (TimingWaitEnabled && !(HeadlessMode && MaxSteps > 0)) {
         if (RunConfig.alternateSync) wait = 0;
         TimingBarScope bar(0xFF804040u, "TimingWait");
+        ProfileZone profileZone(PROFILE_ENGINE, PZ_RoomSpeedSync);
         Timing_Sleep(wait);
     }
     if (!Running) return 60;
@@ -161,9 +164,12 @@ int64_t Run_Tick() {
     if (!DebuggerPaused) {
         ApplyDisplayResetCountdown();
         Start_Frame();
+        if (Profiler_Active) Profiler_BeginStep();
         Run_DoAStep();
+        if (Profiler_Active) Profiler_EndStep();
         VirtualKey_Draw();
         End_Frame(PendingRoom < 0 && DrawEventEnabled);
+        Profiler_EndFrame();
         if (Run_ChainedGame.requested) PendingRoom = ROOM_ABORT;
         switch (PendingRoom) {
             case ROOM_END_GAME:
@@ -192,7 +198,10 @@ int64_t Run_Tick() {
         }
         if (MaxSteps > 0 && ++g_stepsRun >= MaxSteps) Running = false;
     }
-    Debug_Update();
+    {
+        ProfileZone profileZone(PROFILE_ENGINE, PZ_TickDebugger);
+        Debug_Update();
+    }
     return NextFrameRate();
 }
 
@@ -216,6 +225,7 @@ void Instance_StepAnimation(CInstance* instance) {
 }
 
 bool HandleInstanceMovement(bool anyPath) {
+    ProfileZone profileZone(PROFILE_ENGINE, PZ_HandleInstanceMovement);
     CLiveRoom* room = CurrentRoom;
     if (!room) return false;
     if (room->physicsWorld && Physics_Step(room, Run_CurrentSpeed, anyPath)) return true;

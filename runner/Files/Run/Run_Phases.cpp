@@ -6,6 +6,7 @@
 
 #include "Files/Async/Async.h"
 #include "Files/DataStructures/DS_Tables.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Gamepad/Gamepad.h"
 #include "Files/IAP/IAP.h"
@@ -129,10 +130,12 @@ void Phase_Dispatch(int32_t type, int32_t number) {
 }
 
 void Phase_Step(int32_t number) {
+    ProfileZone profileZone(PROFILE_ENGINE, PZ_HandleStep);
     Phase_Dispatch(EVENT_STEP, number);
 }
 
 void Phase_Alarms() {
+    ProfileZone profileZone(PROFILE_ENGINE, PZ_HandleAlarm);
     for (int32_t n = 0; n < INSTANCE_ALARM_COUNT; ++n) {
         ForEachListed(EVENT_ALARM, n, [&](CInstance* instance) {
             if (instance->alarm[n] < 0) return;
@@ -166,6 +169,7 @@ void Phase_Keyboard() {
 }
 
 void Phase_Mouse() {
+    ProfileZone profileZone(PROFILE_ENGINE, PZ_HandleMouse);
     if (!window_get_visible()) return;
     PhaseMousePreviousX = PhaseMouseX;
     PhaseMousePreviousY = PhaseMouseY;
@@ -259,6 +263,7 @@ void Phase_Joystick() {
 }
 
 void Phase_Other() {
+    ProfileZone profileZone(PROFILE_ENGINE, PZ_HandleOther);
     CLiveRoom* room = CurrentRoom;
     if (!room) return;
     const Rect roomRect{0.0, 0.0, static_cast<double>(room->width), static_cast<double>(room->height)};

@@ -11,6 +11,7 @@
 #include "Files/Code/Code_Constant.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Value.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Extension/Extension.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/IO/IO_DialogBackend.h"
@@ -357,6 +358,8 @@ bool RunnerLoad_PrepareGame() {
     TraceConsole->Output("PrepareGame()\n");
     if (!RunnerLoad_PrepareResources()) return false;
     TraceConsole->Output("Run_Start\n");
+    if (RunConfig.profileDump)
+        Profiler_Init(RunConfig.profileDumpFile.c_str(), RunConfig.profileDumpFrames, GameFileName ? GameFileName : "");
     Run_Start();
     return true;
 }

@@ -23,6 +23,7 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_ErrorReport.h"
 #include "Files/DataStructures/DS_Tables.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Function/Function_Collision.h"
 #include "Files/Function/Function_DataStructures.h"
@@ -337,6 +338,7 @@ void Runner_Frame() {
 }
 
 void Runner_EndRun() {
+    if (Profiler_HasDumpFile()) Profiler_Dump();
     Room_EndGame();
     GR_Text_Reset();
     Runner_StopServices();

@@ -16,6 +16,8 @@
 #include "Files/Code/Code_Numeric.h"
 #include "Files/Code/Code_Trace.h"
 #include "Files/DataStructures/DS_Tables.h"
+#include "Files/Debug/Debug_Overlay.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Font/Font_Class.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Function/Function_Date.h"
@@ -251,6 +253,7 @@ constexpr AreaReset kAreas[] = {
     {"io: processes", Process_Reset, Lifetime::Process},
     {"platform services: pause and achievement queue", Platform_ResetState, Lifetime::Run},
     {"io: frame timing", FrameTiming_ResetState, Lifetime::Process},
+    {"debug: profiler", Profiler_Shutdown, Lifetime::Run},
     {"io: sandbox roots", ResetSandbox, Lifetime::Run},
     {"io: folders", Folder_Reset, Lifetime::Run},
     {"io: open files", CloseFiles, Lifetime::Run},
@@ -285,6 +288,8 @@ constexpr AreaReset kAreas[] = {
     {"graphics: user vertex buffers", VertexBuffer_FreeAll, Lifetime::Run},
     {"graphics: built-in images", [] { BuiltinImages_Register(nullptr); }, Lifetime::Run},
     {"graphics: 2-D drawing layer", [] { Draw_Set(nullptr); }, Lifetime::Run},
+    // The overlay's font texture goes before the device's textures.
+    {"debug: overlay", DebugOverlay_Reset, Lifetime::Run},
     {"buffers", Buffer_Reset, Lifetime::Run},
     {"data structures", DataStructures_Reset, Lifetime::Run},
     // The store's waiting requests sit in a ds_queue: they go before the tables empty.

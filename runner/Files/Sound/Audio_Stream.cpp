@@ -51,7 +51,7 @@ struct Channel {
     // last saw it, and the length in samples.
     float mixGain = 1.0f;
     std::atomic<float> soundGain{1.0f};
-    int64_t pcmTotal = INT64_MAX;
+    std::atomic<int64_t> pcmTotal{INT64_MAX};  // read by the sync overlay
     // Read by the track position without the mutex.
     std::atomic<int32_t> buffersPlayed{0};
     std::atomic<float> startSeconds{0.0f};
@@ -979,6 +979,22 @@ void AudioSync_SetDebugGroup(int32_t i) {
 }
 int32_t AudioSync_DebugGroup() {
     return g.debugSyncGroup;
+}
+bool AudioSync_DebugInfo(int32_t i, AudioSyncDebugInfo* out) {
+    *out = AudioSyncDebugInfo{};
+    out->syncCount = static_cast<int32_t>(g.syncGroups.size());
+    SyncGroup* group = Group(i);
+    if (!group) return false;
+    std::lock_guard<std::mutex> lock(group->mutex);
+    out->memberCount = group->memberCount;
+    out->fails = group->fails;
+    out->source = group->source;
+    out->queuedFrames = group->position.load();
+    for (int32_t m = 0; m < group->memberCount && m < static_cast<int32_t>(group->members.size()); ++m) {
+        const Channel* c = group->members[static_cast<size_t>(m)].get();
+        out->members.push_back({c->pendingAsset, c->soundGain.load(), c->pcmTotal.load() == INT64_MAX ? 0 : c->pcmTotal.load()});
+    }
+    return true;
 }
 static bool WaitRounds(const DeferredLog* log, int32_t n) {
     // The round under way may have begun before the call: count from the next one.

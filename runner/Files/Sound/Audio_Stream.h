@@ -57,6 +57,22 @@ float AudioSync_TrackPos(int32_t group);
 // The group the sync overlay shows.
 void AudioSync_SetDebugGroup(int32_t group);
 int32_t AudioSync_DebugGroup();
+// What the sync group overlay shows of a group, read on the main thread.
+struct AudioSyncDebugInfo {
+    int32_t syncCount = 0;  // group slots
+    int32_t memberCount = 0;
+    int32_t fails = 0;
+    uint32_t source = 0;
+    int64_t queuedFrames = 0;
+    struct Member {
+        AudioAsset* sound = nullptr;
+        float gain = 1.0f;
+        int64_t pcmTotal = 0;  // samples; 0 while unknown
+    };
+    std::vector<Member> members;
+};
+// False (with syncCount set) when no group has that index.
+bool AudioSync_DebugInfo(int32_t group, AudioSyncDebugInfo* out);
 // Waits (at most two seconds) until the group's thread has run `rounds` more rounds.
 bool AudioSync_WaitRounds(int32_t group, int32_t rounds);
 // The group's OpenAL source; 0 without such a group.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Files/Code/Code_Console.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/IO/IO_Folder.h"
 #include "Files/IO/IO_LoadSave.h"
@@ -428,6 +429,7 @@ bool Sound_Prepare() {
 void Sound_StartAudioGroups() {}
 
 void Sound_Update() {
+    ProfileZone profileZone(PROFILE_ENGINE, PZ_SoundTick);
     if (Audio_NoAudio) return;
     HardwareTick();
     Audio_Tick();

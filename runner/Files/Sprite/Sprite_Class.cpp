@@ -7,6 +7,7 @@
 
 #include "Files/Background/Background_Bitmap32.h"
 #include "Files/Code/Code_Console.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Function/Function_Frame.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/GameData/GameData_View.h"
@@ -640,6 +641,7 @@ void CSprite::ComputeBoundingBox() {
 
 void SpriteDraw(CSprite* sprite, int32_t frame, float x, float y, float xscale, float yscale, float angle,
                 uint32_t colour, float alpha) {
+    ProfileZone profileZone(PROFILE_ENGINE, PZ_SpriteDraw);
     if (!sprite) return;
     bool bypass = Graphics3D_Is3DMode() || Graphics3D_CustomProjection() ||
                   sprite->kind == SPRITE_KIND_SKELETON || Graphics3D_DrawingNon2DCamera();
@@ -661,6 +663,7 @@ void SpriteDraw(CSprite* sprite, int32_t frame, float x, float y, float xscale, 
 }
 
 void SpriteDrawSimple(CSprite* sprite, int32_t frame, float x, float y) {
+    ProfileZone profileZone(PROFILE_ENGINE, PZ_SpriteDrawSimple);
     if (!sprite) return;
     bool bypass = Graphics3D_CustomProjection() || sprite->kind == SPRITE_KIND_SKELETON ||
                   Graphics3D_DrawingNon2DCamera();

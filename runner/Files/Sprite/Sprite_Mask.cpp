@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Files/Background/Background_Bitmap32.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Platform/MemoryManager.h"
 
@@ -365,6 +366,7 @@ bool CSprite::PreciseCollision(int32_t frame1, const SpriteRect& box1, int32_t x
                                float yscale1, float angle1, CSprite* other, int32_t frame2,
                                const SpriteRect& box2, int32_t x2, int32_t y2, float xscale2, float yscale2,
                                float angle2) {
+    ProfileZone profileZone(PROFILE_ENGINE, PZ_PreciseCollision);
     if (!other || frameCount <= 0 || other->frameCount <= 0) return false;
     UnpackMasks();
     other->UnpackMasks();

@@ -202,7 +202,7 @@ TEST_F(ErrorReport, WhenNoDialogIsShownTheErrorIsStillLogged) {
 }
 
 // A linked remote debugger would take the error instead of the dialog; until the debugger is built
-// (Debug_Absent.cpp) none is linked and the dialog shows.
+// (DebugLink_Absent.cpp) none is linked and the dialog shows.
 TEST_F(ErrorReport, WithoutALinkedDebuggerTheDialogShows) {
     dialog.buttonAnswers = {ERROR_DIALOG_IGNORE};
     EXPECT_FALSE(Error_ShowMessage("paused here", false));

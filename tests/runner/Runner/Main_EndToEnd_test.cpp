@@ -267,6 +267,24 @@ TEST_F(EndToEnd, TicksRunTheStepsAndDrawsAndChangeRooms) {
     EXPECT_FALSE(FirstRun);
 }
 
+TEST_F(EndToEnd, AProfileDumpOfABareNameIsWrittenToTheSaveAreaAtTheEnd) {
+    Begin({"-profiledump", "profile.txt", "0"});
+    char path[1024];
+    ASSERT_TRUE(LoadSave_GetSavePath(path, sizeof path, "profile.txt"));
+    for (int tick = 0; tick < 3; ++tick)
+        Runner_Frame();
+    EXPECT_FALSE(fs::exists(path)) << "interval 0: only the game's end dumps";
+    Window_PostQuit();
+    Runner_Frame();
+    Runner_EndRun();
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().rfind(gameFile + " (Linux)\n\nFrame Count:                   3\n", 0), 0u) << text.str();
+    EXPECT_NE(text.str().find("\n[DoAStep] "), std::string::npos);
+    fs::remove(path);
+}
+
 TEST_F(EndToEnd, AChainedGameRestartsTheOuterLoopWithItsFileAsOneWord) {
     // A name that would add options if it were pasted into a command text.
     const std::string next = (folder / "next\" -headless \"x.win").string();

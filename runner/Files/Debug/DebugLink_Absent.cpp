@@ -1,0 +1,9 @@
+// Until the remote-debugger link is built: no debugger connected, nothing pauses.
+#include "Files/Debug/Debug.h"
+
+void Debug_Update() {}
+void Debug_RequestPause() {}
+
+bool Debug_DebuggerTakesError(const char*) {
+    return false;
+}
