@@ -79,6 +79,12 @@ float InverseStep(const CPhysicsWorld* world) {
     return world && world->updateSpeed != 0 ? 1.0f / static_cast<float>(world->updateSpeed) : 0.0f;
 }
 
+// The library joint as its kind's record; called only where the kind was checked.
+template <class T>
+T* As(b2Joint* joint) {
+    return static_cast<T*>(joint);
+}
+
 // Destroys the record and its joint, gears over it first.
 void DestroyRecord(int32_t id) {
     auto it = g_joints.joints.find(id);
@@ -303,13 +309,6 @@ void CPhysicsJoint::EnableMotor(bool enable) {
 float CPhysicsJoint::GetValue(int32_t valueId) const {
     const float scale = ScaleOf(*this);
     const float inverseScale = 1.0f / scale;
-    auto* revolute = static_cast<b2RevoluteJoint*>(joint);
-    auto* prismatic = static_cast<b2PrismaticJoint*>(joint);
-    auto* wheel = static_cast<b2WheelJoint*>(joint);
-    auto* distance = static_cast<b2DistanceJoint*>(joint);
-    auto* pulley = static_cast<b2PulleyJoint*>(joint);
-    auto* weld = static_cast<b2WeldJoint*>(joint);
-    auto* friction = static_cast<b2FrictionJoint*>(joint);
     const bool rev = kind == PhysicsJointKind::Revolute, pri = kind == PhysicsJointKind::Prismatic,
                whe = kind == PhysicsJointKind::Wheel;
     switch (valueId) {
@@ -321,80 +320,75 @@ float CPhysicsJoint::GetValue(int32_t valueId) const {
     case 5: return joint->GetReactionForce(InverseStep(Physics_CurrentWorld())).y;
     case 6: return joint->GetReactionTorque(InverseStep(Physics_CurrentWorld()));
     case 7:
-        if (rev) return revolute->GetMotorSpeed();
-        if (pri) return prismatic->GetMotorSpeed();
-        if (whe) return wheel->GetMotorSpeed();
+        if (rev) return As<b2RevoluteJoint>(joint)->GetMotorSpeed();
+        if (pri) return As<b2PrismaticJoint>(joint)->GetMotorSpeed();
+        if (whe) return As<b2WheelJoint>(joint)->GetMotorSpeed();
         return 0.0f;
     case 8:
-        if (rev) return revolute->GetJointAngle();
-        if (kind == PhysicsJointKind::Weld) return weld->GetReferenceAngle();
+        if (rev) return As<b2RevoluteJoint>(joint)->GetJointAngle();
+        if (kind == PhysicsJointKind::Weld) return As<b2WeldJoint>(joint)->GetReferenceAngle();
         return 0.0f;
     case 9:
-        if (rev) return revolute->GetMotorTorque(InverseStep(world));
-        if (whe) return wheel->GetMotorTorque(InverseStep(world));
+        if (rev) return As<b2RevoluteJoint>(joint)->GetMotorTorque(InverseStep(world));
+        if (whe) return As<b2WheelJoint>(joint)->GetMotorTorque(InverseStep(world));
         return 0.0f;
     case 10:
-        if (rev) return revolute->GetMaxMotorTorque();
-        if (whe) return wheel->GetMaxMotorTorque();
+        if (rev) return As<b2RevoluteJoint>(joint)->GetMaxMotorTorque();
+        if (whe) return As<b2WheelJoint>(joint)->GetMaxMotorTorque();
         return 0.0f;
     case 11:
-        if (pri) return prismatic->GetJointTranslation() * inverseScale;
-        if (whe) return wheel->GetJointTranslation() * inverseScale;
+        if (pri) return As<b2PrismaticJoint>(joint)->GetJointTranslation() * inverseScale;
+        if (whe) return As<b2WheelJoint>(joint)->GetJointTranslation() * inverseScale;
         return 0.0f;
     case 12:
-        if (pri) return prismatic->GetJointSpeed();
-        if (whe) return wheel->GetJointLinearSpeed();
+        if (pri) return As<b2PrismaticJoint>(joint)->GetJointSpeed();
+        if (whe) return As<b2WheelJoint>(joint)->GetJointLinearSpeed();
         return 0.0f;
-    case 13: return pri ? prismatic->GetMotorForce(InverseStep(world)) : 0.0f;
-    case 14: return pri ? prismatic->GetMaxMotorForce() : 0.0f;
+    case 13: return pri ? As<b2PrismaticJoint>(joint)->GetMotorForce(InverseStep(world)) : 0.0f;
+    case 14: return pri ? As<b2PrismaticJoint>(joint)->GetMaxMotorForce() : 0.0f;
     case 15:
-        if (kind == PhysicsJointKind::Distance) return distance->GetLength() * inverseScale;
-        if (kind == PhysicsJointKind::Pulley) return pulley->GetLengthA() * inverseScale;
+        if (kind == PhysicsJointKind::Distance) return As<b2DistanceJoint>(joint)->GetLength() * inverseScale;
+        if (kind == PhysicsJointKind::Pulley) return As<b2PulleyJoint>(joint)->GetLengthA() * inverseScale;
         return 0.0f;
-    case 16: return kind == PhysicsJointKind::Pulley ? pulley->GetLengthB() * inverseScale : 0.0f;
+    case 16: return kind == PhysicsJointKind::Pulley ? As<b2PulleyJoint>(joint)->GetLengthB() * inverseScale : 0.0f;
     case 17:
     case 18:
         if (kind == PhysicsJointKind::Distance || whe || kind == PhysicsJointKind::Weld)
             return valueId == 17 ? dampingRatio : frequency;
         return 0.0f;
-    case 19: return rev ? revolute->GetLowerLimit() * 180.0f / kPhysicsPi : 0.0f;
-    case 20: return rev ? revolute->GetUpperLimit() * 180.0f / kPhysicsPi : 0.0f;
-    case 21: return rev && revolute->IsLimitEnabled() ? 1.0f : 0.0f;
-    case 22: return kind == PhysicsJointKind::Rope ? distance->GetMaxLength() * inverseScale : 0.0f;
-    case 23: return kind == PhysicsJointKind::Friction ? friction->GetMaxTorque() : 0.0f;
-    case 24: return kind == PhysicsJointKind::Friction ? friction->GetMaxForce() : 0.0f;
+    case 19: return rev ? As<b2RevoluteJoint>(joint)->GetLowerLimit() * 180.0f / kPhysicsPi : 0.0f;
+    case 20: return rev ? As<b2RevoluteJoint>(joint)->GetUpperLimit() * 180.0f / kPhysicsPi : 0.0f;
+    case 21: return rev && As<b2RevoluteJoint>(joint)->IsLimitEnabled() ? 1.0f : 0.0f;
+    case 22: return kind == PhysicsJointKind::Rope ? As<b2DistanceJoint>(joint)->GetMaxLength() * inverseScale : 0.0f;
+    case 23: return kind == PhysicsJointKind::Friction ? As<b2FrictionJoint>(joint)->GetMaxTorque() : 0.0f;
+    case 24: return kind == PhysicsJointKind::Friction ? As<b2FrictionJoint>(joint)->GetMaxForce() : 0.0f;
     default: return 0.0f;
     }
 }
 
 void CPhysicsJoint::SetValue(int32_t valueId, float value) {
     value = Finite(value);
-    auto* revolute = static_cast<b2RevoluteJoint*>(joint);
-    auto* prismatic = static_cast<b2PrismaticJoint*>(joint);
-    auto* wheel = static_cast<b2WheelJoint*>(joint);
-    auto* distance = static_cast<b2DistanceJoint*>(joint);
-    auto* friction = static_cast<b2FrictionJoint*>(joint);
     const bool rev = kind == PhysicsJointKind::Revolute, pri = kind == PhysicsJointKind::Prismatic,
                whe = kind == PhysicsJointKind::Wheel;
     switch (valueId) {
     case 7:
         if (!rev && !pri && !whe) return;
         WakeBoth(joint->GetBodyA(), joint->GetBodyB());
-        if (rev) revolute->SetMotorSpeed(value);
-        if (pri) prismatic->SetMotorSpeed(value);
-        if (whe) wheel->SetMotorSpeed(value);
+        if (rev) As<b2RevoluteJoint>(joint)->SetMotorSpeed(value);
+        if (pri) As<b2PrismaticJoint>(joint)->SetMotorSpeed(value);
+        if (whe) As<b2WheelJoint>(joint)->SetMotorSpeed(value);
         return;
     case 10:
-        if (rev) revolute->SetMaxMotorTorque(value);
-        if (whe) wheel->SetMaxMotorTorque(value);
+        if (rev) As<b2RevoluteJoint>(joint)->SetMaxMotorTorque(value);
+        if (whe) As<b2WheelJoint>(joint)->SetMaxMotorTorque(value);
         return;
     case 14:
-        if (pri) prismatic->SetMaxMotorForce(value);
+        if (pri) As<b2PrismaticJoint>(joint)->SetMaxMotorForce(value);
         return;
     case 15:
         if (kind == PhysicsJointKind::Distance) {
             // A rigid distance joint holds its length between equal limits.
-            distance->SetLength(value);
+            As<b2DistanceJoint>(joint)->SetLength(value);
             Springs(*this);
         }
         return;
@@ -408,24 +402,24 @@ void CPhysicsJoint::SetValue(int32_t valueId, float value) {
     case 20:
         if (!rev) return;
         {
-            float lower = revolute->GetLowerLimit(), upper = revolute->GetUpperLimit();
+            float lower = As<b2RevoluteJoint>(joint)->GetLowerLimit(), upper = As<b2RevoluteJoint>(joint)->GetUpperLimit();
             (valueId == 19 ? lower : upper) = value * kPhysicsPi / 180.0f;
             // The library wants lower <= upper: the other limit follows the written one.
             if (lower > upper) (valueId == 19 ? upper : lower) = valueId == 19 ? lower : upper;
-            revolute->SetLimits(lower, upper);
+            As<b2RevoluteJoint>(joint)->SetLimits(lower, upper);
         }
         return;
     case 21:
-        if (rev) revolute->EnableLimit(value > 0.5f);
+        if (rev) As<b2RevoluteJoint>(joint)->EnableLimit(value > 0.5f);
         return;
     case 22:
-        if (kind == PhysicsJointKind::Rope) distance->SetMaxLength(value);
+        if (kind == PhysicsJointKind::Rope) As<b2DistanceJoint>(joint)->SetMaxLength(value);
         return;
     case 23:
-        if (kind == PhysicsJointKind::Friction) friction->SetMaxTorque(std::max(0.0f, value));
+        if (kind == PhysicsJointKind::Friction) As<b2FrictionJoint>(joint)->SetMaxTorque(std::max(0.0f, value));
         return;
     case 24:
-        if (kind == PhysicsJointKind::Friction) friction->SetMaxForce(std::max(0.0f, value));
+        if (kind == PhysicsJointKind::Friction) As<b2FrictionJoint>(joint)->SetMaxForce(std::max(0.0f, value));
         return;
     default:
         return;
