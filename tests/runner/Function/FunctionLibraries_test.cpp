@@ -87,10 +87,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 2198, 7929409447465199248ull},
-        {true, 800, 2151, 6202004370008872663ull},
-        {false, 700, 2197, 2043995137548194076ull},
-        {true, 700, 2150, 11066279119647461179ull},
+        {false, 800, 2296, 7282151569286884528ull},
+        {true, 800, 2249, 10971813678809127141ull},
+        {false, 700, 2295, 7575807871898563636ull},
+        {true, 700, 2248, 13937688569150921473ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -137,8 +137,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         // "Quexo.." opens with the virtual keys, then the achievements.
         EXPECT_EQ(IdOf("Quexo_AddVirtualKey"), IdOf("push_cancel_local_notification") + 1);
         EXPECT_EQ(IdOf("Quexo_LoginAchievements"), IdOf("virtual_key_hide") + 1);
-        // "Gamepad.." stands between the sound rows and "Buffers..".
-        EXPECT_EQ(IdOf("audio_debug") + 1, IdOf("gamepad_is_supported"));
+        // "Physics.." (98 rows) stands between the sound rows and "Gamepad..", then "Buffers..".
+        EXPECT_EQ(IdOf("audio_debug") + 1, IdOf("physics_world_create"));
+        EXPECT_EQ(IdOf("physics_world_create") + 97, IdOf("physics_particle_set_gravity_scale"));
+        EXPECT_EQ(IdOf("physics_particle_set_gravity_scale") + 1, IdOf("gamepad_is_supported"));
         EXPECT_EQ(IdOf("gamepad_set_color") + 1, IdOf("buffer_create"));
         // The GUI layer's rows stand among the services: the GUI size after the display's dots per
         // inch, the mouse devices after the social dashboards, the application surface after the
