@@ -136,8 +136,8 @@ const b2Shape* CPhysicsFixture::FinishShape(CInstance* instance) {
         circle_.m_radius = std::fabs(radius);
         return &circle_;
     case Shape::Box:
-        if (!Finite(halfWidth) || !Finite(halfHeight) || !(std::fabs(halfWidth) > 0.0f) ||
-            !(std::fabs(halfHeight) > 0.0f))
+        if (!Finite(halfWidth) || !Finite(halfHeight) ||
+            !(4.0f * std::fabs(halfWidth) * std::fabs(halfHeight) > kMinPolygonArea))
             break;
         polygon_.SetAsBox(std::fabs(halfWidth), std::fabs(halfHeight));
         return &polygon_;

@@ -348,6 +348,10 @@ void CPhysicsParticles::Step(float dt) {
     for (Particle& p : particles) {
         p.velocity = keep * (p.velocity + dt * gravity);
         const b2Vec2 target = p.position + dt * p.velocity;
+        if (!target.IsValid()) {
+            p.velocity.SetZero();
+            continue;
+        }
         if ((target - p.position).LengthSquared() < 1e-12f) {
             p.position = target;
             continue;

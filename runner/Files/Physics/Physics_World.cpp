@@ -558,8 +558,10 @@ void CPhysicsObject::SetMassProperties(float mass, float centreX, float centreY,
     data.mass = Finite(mass);
     data.center.Set(Finite(centreX), Finite(centreY));
     data.I = Finite(inertia);
-    // An inertia at or below the centre's share would be refused by the library: none then.
-    if (data.I - data.mass * b2Dot(data.center, data.center) <= 0.0f) data.I = 0.0f;
+    // An inertia at or below the centre's share would be refused by the library: none then. The
+    // library takes a mass of 1 for one that is not positive.
+    const float used = data.mass > 0.0f ? data.mass : 1.0f;
+    if (!(data.I - used * b2Dot(data.center, data.center) > 0.0f)) data.I = 0.0f;
     body->SetMassData(&data);
 }
 

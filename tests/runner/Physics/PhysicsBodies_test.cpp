@@ -367,3 +367,33 @@ TEST_F(PhysicsTest, AWorldThatGoesReleasesTheBodiesOfInstancesOutsideTheRoom) {
     delete kept;
 }
 }  // namespace
+
+namespace {
+using namespace physics_test;
+
+// Values the library would refuse with an assertion (ending the process) are checked first.
+TEST_F(PhysicsJoints, ValuesTheLibraryRefusesAreCaughtBeforeIt) {
+    Call("physics_mass_properties", {0, 50, 50, 0}, a);
+    Call("physics_mass_properties", {2, 10, 0, 0.001}, a);
+    Call("physics_set_density", {0, -5}, a);
+    EXPECT_EQ(Body(a)->GetDensity(0), 0.0f);
+    const double revolute = Real("physics_joint_revolute_create",
+                                 {double(a->id), double(b->id), 150, 100, 0, 45, 1, 0, 0, 0, 0});
+    Call("physics_joint_set_value", {revolute, 19, 90});
+    EXPECT_NEAR(Value(revolute, 19), 90, 1e-4);
+    EXPECT_NEAR(Value(revolute, 20), 90, 1e-4) << "the upper limit follows";
+    const double friction = Real("physics_joint_friction_create", {double(a->id), double(b->id), 150, 100, -3, 1, 0});
+    Call("physics_joint_set_value", {friction, 24, -1});
+    EXPECT_EQ(Value(friction, 24), 0);
+    EXPECT_EQ(Real("physics_joint_pulley_create",
+                   {double(a->id), double(b->id), 100, 0, 200, 0, 0, 0, 0, 0, 0, 0}),
+              -1)
+        << "a ratio of 0";
+    EXPECT_EQ(Real("physics_joint_weld_create", {-1, -1, 0, 0, 0, 0, 0, 0}, a), -1) << "a body to itself";
+    Call("physics_particle_create", {0, 10, 10, 1e38, 1e38, 0, 1, 0});
+    Call("physics_world_gravity", {std::nan(""), 1e30});
+    for (int step = 0; step < 3; ++step)
+        Physics_Step(CurrentRoom, 30, false);
+    EXPECT_TRUE(World()->Particles().particles[0].position.IsValid());
+}
+}  // namespace
