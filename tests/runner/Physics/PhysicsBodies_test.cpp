@@ -397,3 +397,52 @@ TEST_F(PhysicsJoints, ValuesTheLibraryRefusesAreCaughtBeforeIt) {
     EXPECT_TRUE(World()->Particles().particles[0].position.IsValid());
 }
 }  // namespace
+
+namespace {
+using namespace physics_test;
+
+TEST_F(PhysicsFixtures, ChainsGrowAndGetGhostEndsAndEdgesAreTwoSided) {
+    CInstance* i = CurrentRoom->CreateInstance(0, 0, kGhost);
+    const int32_t chain = static_cast<int32_t>(Real("physics_fixture_create", {}));
+    Call("physics_fixture_set_chain_shape", {double(chain), 0});
+    for (int k = 0; k < 12; ++k)
+        Call("physics_fixture_add_point", {double(chain), 10.0 * k, (k % 2) * 5.0});
+    EXPECT_EQ(TakeReport(), "");
+    ASSERT_EQ(Real("physics_fixture_bind", {double(chain), -1}, i), 0);
+    const auto* shape = static_cast<const b2ChainShape*>(Body(i)->FindFixture(0)->fixture->GetShape());
+    ASSERT_EQ(shape->m_count, 12);
+    EXPECT_NEAR(shape->m_prevVertex.x, -1.0, 1e-5) << "the first edge continued";
+    EXPECT_NEAR(shape->m_prevVertex.y, -0.5, 1e-5);
+    EXPECT_NEAR(shape->m_nextVertex.x, 12.0, 1e-5);
+    const int32_t edge = static_cast<int32_t>(Real("physics_fixture_create", {}));
+    Call("physics_fixture_set_edge_shape", {double(edge), 0, 0, 50, 0});
+    ASSERT_EQ(Real("physics_fixture_bind", {double(edge), -1}, i), 1);
+    EXPECT_FALSE(static_cast<const b2EdgeShape*>(Body(i)->FindFixture(1)->fixture->GetShape())->m_oneSided);
+    // A circle drops the points; a later point is refused.
+    Call("physics_fixture_set_circle_shape", {double(edge), 4});
+    Call("physics_fixture_add_point", {double(edge), 1, 1});
+    EXPECT_NE(TakeReport().find("The fixture must be a polygon shape"), std::string::npos);
+    // Removing a binding leaves its id unused.
+    EXPECT_EQ(Real("physics_remove_fixture", {-1, 0}, i), 1);
+    EXPECT_EQ(Real("physics_remove_fixture", {-1, 0}, i), 0);
+    EXPECT_EQ(Real("physics_fixture_bind", {double(edge), -1}, i), 2);
+}
+
+TEST_F(PhysicsTest, OverlapTestsPlaceSelfsFixturesWhereAsked) {
+    CInstance* a = BoxBody(kGhost, 100, 100, 10, 10, 1);
+    CInstance* b = BoxBody(kBall, 300, 100, 10, 10, 1);
+    const struct {
+        double x, y, target;
+        double overlaps;
+    } cases[] = {{295, 100, double(kBall), 1},  // onto b
+                 {200, 100, double(kBall), 0},  // between them
+                 {295, 100, -3, 1},             // any instance
+                 {105, 100, -1, 1},             // against its own fixtures where they are
+                 {200, 100, -1, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Real("physics_test_overlap", {c.x, c.y, 0, c.target}, a), c.overlaps) << c.x << " " << c.target;
+    EXPECT_EQ(Real("physics_test_overlap", {300, 100, 0, double(b->id)}, a), 1);
+    EXPECT_EQ(Real("physics_test_overlap", {300, 100, 0, 999999}, a), 0);
+    EXPECT_NE(TakeReport().find("physics_test_overlap:   is not valid."), std::string::npos);
+}
+}  // namespace
