@@ -60,6 +60,7 @@ protected:
         path.closed = false;
         path.points = {{0, 0, 100}, {300, 0, 100}};
         game.paths = {path};
+        Prepare();
         LoadGame();
         Function_Clear();
         Function_RegisterLibraries();
@@ -72,6 +73,9 @@ protected:
         ScriptValue_Release(&value);
         WorldTest::TearDown();
     }
+
+    // Changes to the game before it loads.
+    virtual void Prepare() {}
 
     CPhysicsWorld* World() { return Physics_CurrentWorld(); }
 

@@ -197,3 +197,56 @@ TEST_F(PhysicsTest, AnInstanceOfAPhysicsObjectGetsItsBodyFromTheObject) {
     Texture_FreeAll();
 }
 }  // namespace
+
+namespace {
+using namespace physics_test;
+
+// A room of the game with a physics object placed in it, started and stepped as the game runs.
+class PhysicsRoom : public PhysicsTest {
+protected:
+    void Prepare() override {
+        gamedata::Object& ball = game.objects[kBall];
+        ball.sprite = 0;
+        ball.shape = 1;  // a box through its points, clockwise on screen
+        ball.points = {{-8, -8}, {8, -8}, {8, 8}, {-8, 8}};
+        ball.density = 0.5f;
+        gamedata::Object& ground = game.objects[kGround];
+        ground.sprite = 0;
+        ground.shape = 1;
+        ground.points = {{-100, -8}, {100, -8}, {100, 8}, {-100, 8}};
+        ground.density = 0;
+        game.rooms[0].instances = {{100, 100, kBall, 100001}, {100, 300, kGround, 100002}};
+    }
+    void AfterLoad() override {
+        Sprite_Init();
+        world::AddSolidSprite(16, 16, 1, 8, 8, false);
+    }
+    void TearDown() override {
+        PhysicsTest::TearDown();
+        Sprite_Free();
+        Texture_FreeAll();
+    }
+    int landed = 0;
+};
+
+TEST_F(PhysicsRoom, AStartedRoomHasAWorldAndItsInstancesFallOntoTheGround) {
+    world::Handlers()[2] = [this](CInstance*, CInstance*) { ++landed; };
+    delete CurrentRoom;  // the fixture's quiet room makes way for the game's start
+    CurrentRoom = nullptr;
+    Room_StartFirst();
+    ASSERT_NE(World(), nullptr);
+    CInstance* ball = InstanceIdMap.Find(100001);
+    ASSERT_NE(ball, nullptr);
+    ASSERT_NE(Body(ball), nullptr);
+    EXPECT_EQ(Body(ball)->body->GetType(), b2_dynamicBody);
+    EXPECT_EQ(Body(InstanceIdMap.Find(100002))->body->GetType(), b2_staticBody);
+    for (int step = 0; step < 90 && !landed; ++step)
+        Run_DoAStep();
+    EXPECT_GT(landed, 0) << "the ball's collision event with the ground ran";
+    EXPECT_NEAR(ball->y, 300 - 16, 2.0) << "resting on the ground's top";
+    ball->hspeed = 50;  // ordinary motion does not move instances of a physics room
+    const float x = ball->x;
+    Run_DoAStep();
+    EXPECT_NEAR(ball->x, x, 0.5);
+}
+}  // namespace
