@@ -446,3 +446,21 @@ TEST_F(PhysicsTest, OverlapTestsPlaceSelfsFixturesWhereAsked) {
     EXPECT_NE(TakeReport().find("physics_test_overlap:   is not valid."), std::string::npos);
 }
 }  // namespace
+
+namespace {
+using namespace physics_test;
+
+TEST_F(PhysicsTest, AnEntryWhoseFixtureWentDuringAnEarlierEventGivesNoEvent) {
+    BoxBody(kGround, 200, 200, 150, 10, 0);
+    CInstance* first = BoxBody(kBall, 100, 180, 10, 10, 1);
+    CInstance* second = BoxBody(kBall, 300, 180, 10, 10, 1);
+    int groundEvents = 0, ballEvents = 0;
+    world::Handlers()[1] = [&](CInstance*, CInstance* other) {
+        if (++groundEvents == 1) Body(other == first ? second : first)->RemoveFixture(0);
+    };
+    world::Handlers()[2] = [&](CInstance*, CInstance*) { ++ballEvents; };
+    Physics_Step(CurrentRoom, 30, false);
+    EXPECT_EQ(groundEvents, 1);
+    EXPECT_EQ(ballEvents, 1);
+}
+}  // namespace
