@@ -250,3 +250,33 @@ TEST_F(PhysicsRoom, AStartedRoomHasAWorldAndItsInstancesFallOntoTheGround) {
     EXPECT_NEAR(ball->x, x, 0.5);
 }
 }  // namespace
+
+namespace {
+using namespace physics_test;
+
+// Our filter: a shared positive group always collides, a shared negative group never does, else
+// the 32-bit categories and masks decide.
+TEST_F(PhysicsTest, TheCollisionGroupOverridesTheCategories) {
+    const struct {
+        int32_t object, group;
+        bool touching;
+    } cases[] = {{kGhost, 1, true}, {kGhost, 0, false}, {kBall, -1, false}, {kBall, 0, true}};
+    World()->SetGravity(0, 0);
+    for (const auto& c : cases) {
+        CInstance* a = CurrentRoom->CreateInstance(100, 100, c.object == kBall ? kGround : kGhost);
+        CInstance* b = CurrentRoom->CreateInstance(105, 100, c.object);
+        for (CInstance* i : {a, b}) {
+            const int32_t f = BoxFixture(10, 10, 1);
+            Call("physics_fixture_set_collision_group", {double(f), double(c.group)});
+            Call("physics_fixture_bind", {double(f), -1}, i);
+        }
+        Physics_Step(CurrentRoom, 30, false);
+        bool touching = false;
+        for (b2Contact* contact = World()->world.GetContactList(); contact; contact = contact->GetNext())
+            if (contact->IsTouching()) touching = true;
+        EXPECT_EQ(touching, c.touching) << c.object << " in group " << c.group;
+        CurrentRoom->DeleteInstance(a);
+        CurrentRoom->DeleteInstance(b);
+    }
+}
+}  // namespace
