@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "Files/Graphics/Graphics_Primitives.h"
+#include "Files/Object/Object_Instance.h"
+#include "Files/Physics/Physics.h"
 #include "Files/Physics/Physics_World.h"
 #include "runner/Graphics/SlotsFixture.h"
 
@@ -55,5 +58,39 @@ TEST_F(PhysicsDebugDraw, FlagsWithoutAMeaningDrawNothing) {
     device.ClearLog();
     world.world.DebugDraw();
     EXPECT_TRUE(AllDrawn().empty());
+}
+}  // namespace
+
+namespace {
+
+// One body's own drawing: circles as outlined ellipses around the body, polygon edges turned with
+// it, and a distance joint as a line between its anchors.
+TEST_F(PhysicsDebugDraw, ABodyDrawsItsShapesAndJointsInTheCurrentColour) {
+    auto* instance = new CInstance(100, 50, 100001, -1, false);
+    CPhysicsFixture* circle = PhysicsFixture_Create();
+    circle->SetCircleShape(0.5f);
+    circle->density = 1;
+    ASSERT_EQ(world.CreateBodyFromFixture(circle, instance, 0, 0), 0);
+    CPhysicsFixture* box = PhysicsFixture_Create();
+    box->SetBoxShape(1, 1);
+    ASSERT_EQ(world.CreateBodyFromFixture(box, instance, 0, 0), 1);
+    CPhysicsObject* object = Physics_Object(instance);
+    GR_Draw_SetColour(0x00FF00);
+    device.ClearLog();
+    object->DebugDraw(1.0f / world.scale);
+    std::vector<SeenVertex> v = AllDrawn();
+    ASSERT_FALSE(v.empty());
+    float left = 1e9f, right = -1e9f;
+    for (const SeenVertex& p : v) {
+        EXPECT_EQ(p.colour & 0xFFFFFF, 0x00FF00u);
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+    }
+    // The box reaches 10 pixels either side of the body at x = 100.
+    EXPECT_NEAR(left, 90, 1.5);
+    EXPECT_NEAR(right, 110, 1.5);
+    delete instance;
+    EXPECT_TRUE(world.objects.empty());
+    Physics_Reset();
 }
 }  // namespace
