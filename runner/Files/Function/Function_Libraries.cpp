@@ -24,6 +24,7 @@
 #include "Files/Function/Function_Platform.h"
 #include "Files/Function/Function_Network.h"
 #include "Files/Function/Function_Particle.h"
+#include "Files/Function/Function_Physics.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_Sound.h"
 #include "Files/Function/Function_View.h"
@@ -59,7 +60,7 @@ const Library kLibraries[] = {
     {"Misc..", {EventFunctions_Register, Function_Misc_Register, ExternalFunctions_Register, DateFunctions_Register}},
     {"DS..", {RegisterDataStructureFunctions}},
     {"Sound..", {RegisterSoundBuiltins}},
-    {"Physics..", {}},
+    {"Physics..", {PhysicsFunctions_Register}},
     {"Gamepad..", {GamepadFunctions_Register}},
     {"Buffers..", {BufferFunctions_Register, VertexBuilderFunctions_Register}},
     {"Networking..", {NetworkFunctions_Register}},

@@ -98,6 +98,7 @@ CLiveRoom::~CLiveRoom() {
 
 void CLiveRoom::Clear() {
     DeleteAllInstances();
+    Physics_DestroyRoomWorld(this);
     startIds.clear();
     tiles.clear();
     tiles.shrink_to_fit();
@@ -110,6 +111,7 @@ void CLiveRoom::CopyFrom(const CRoom* source, bool createInstances) {
     if (!source) return;
     CopyDefinitionFrom(*source);
     SetName(source->name);
+    Physics_CreateRoomWorld(this);
     if (createInstances) {
         for (const RoomInstanceDef& def : instanceDefs) {
             if (def.objectIndex < 0) continue;

@@ -84,6 +84,7 @@
 #include "Files/Object/Object_Table.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Physics/Physics.h"
 #include "Files/Room/Room_Collision.h"
 #include "Files/Room/Room_Run.h"
 #include "Files/Room/Room_Table.h"
@@ -317,6 +318,7 @@ constexpr AreaReset kAreas[] = {
     {"paths", Path_Init, Lifetime::Run},
     {"scripts", Script_Free, Lifetime::Run},
     {"timelines", TimeLine_Free, Lifetime::Run},
+    {"physics: fixtures and joints", Physics_Reset, Lifetime::Run},
     {"objects: table", Object_FreeAll, Lifetime::Run},
     {"objects: event lists", ResetEvents, Lifetime::Run},
     {"objects: instances", FreeInstances, Lifetime::Run},

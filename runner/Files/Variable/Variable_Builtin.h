@@ -41,6 +41,8 @@ void Variable_BuiltIn_ResetState();
 // Empties the table and registers the per-instance rows, then the global rows.
 void Variable_BuiltIn_Init();
 void Variable_BuiltIn_RegisterInstance();
+// The phy_* rows (Variable_BuiltinPhysics.cpp), registered among the per-instance rows.
+void Variable_BuiltIn_RegisterPhysics();
 void Variable_BuiltIn_RegisterGlobal();
 void Variable_BuiltIn_RegisterOS();
 

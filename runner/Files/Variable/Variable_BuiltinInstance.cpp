@@ -265,14 +265,6 @@ bool Get_WebGLEnabled(CInstance*, int32_t, ScriptValue* result) {
     return SetReal(result, 1.0);
 }
 
-// Physics variables need a body, which no instance has until the physics world exists: every read
-// gives no value and every write is refused, as for an instance without a body.
-bool Get_NoBody(CInstance*, int32_t, ScriptValue*) {
-    return false;
-}
-bool Set_NoBody(CInstance*, int32_t, ScriptValue*) {
-    return false;
-}
 }  // namespace
 
 void Variable_BuiltIn_RegisterInstance() {
@@ -329,43 +321,7 @@ void Variable_BuiltIn_RegisterInstance() {
     Variable_BuiltIn_Add("timeline_loop", Get_TimelineLoop, Set_TimelineLoop);
     Variable_BuiltIn_Add("async_load", Get_AsyncLoad, nullptr);
     Variable_BuiltIn_Add("iap_data", Get_IapData, nullptr);
-    // Physics rows: writable ones keep a setter so that a write is refused, not reported as
-    // read-only, when the instance has no body.
-    static const struct {
-        const char* name;
-        bool writable;
-    } kPhysics[] = {
-        {"phy_rotation", true},
-        {"phy_position_x", true},
-        {"phy_position_y", true},
-        {"phy_angular_velocity", true},
-        {"phy_linear_velocity_x", true},
-        {"phy_linear_velocity_y", true},
-        {"phy_speed_x", true},
-        {"phy_speed_y", true},
-        {"phy_angular_damping", true},
-        {"phy_linear_damping", true},
-        {"phy_bullet", true},
-        {"phy_fixed_rotation", true},
-        {"phy_active", true},
-        {"phy_mass", false},
-        {"phy_inertia", false},
-        {"phy_com_x", false},
-        {"phy_com_y", false},
-        {"phy_speed", false},
-        {"phy_dynamic", false},
-        {"phy_kinematic", false},
-        {"phy_sleeping", false},
-        {"phy_position_xprevious", false},
-        {"phy_position_yprevious", false},
-        {"phy_collision_points", false},
-        {"phy_collision_x", false},
-        {"phy_collision_y", false},
-        {"phy_col_normal_x", false},
-        {"phy_col_normal_y", false},
-    };
-    for (const auto& row : kPhysics)
-        Variable_BuiltIn_Add(row.name, Get_NoBody, row.writable ? Set_NoBody : nullptr);
+    Variable_BuiltIn_RegisterPhysics();
     Variable_BuiltIn_Add("display_aa", Get_DisplayAA, nullptr);
     Variable_BuiltIn_Add("delta_time", Get_DeltaTime, nullptr);
     Variable_BuiltIn_Add("webgl_enabled", Get_WebGLEnabled, nullptr);

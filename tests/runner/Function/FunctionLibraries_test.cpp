@@ -144,8 +144,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("iap_activate") + 14, IdOf("iap_files_purchased"));
         EXPECT_EQ(IdOf("Quexo_AddVirtualKey"), IdOf("iap_files_purchased") + 1);
         EXPECT_EQ(IdOf("Quexo_LoginAchievements"), IdOf("virtual_key_hide") + 1);
-        // "Gamepad.." stands between the sound rows and "Buffers..".
-        EXPECT_EQ(IdOf("audio_debug") + 1, IdOf("gamepad_is_supported"));
+        // "Physics.." (98 rows) stands between the sound rows and "Gamepad..", then "Buffers..".
+        EXPECT_EQ(IdOf("audio_debug") + 1, IdOf("physics_world_create"));
+        EXPECT_EQ(IdOf("physics_world_create") + 97, IdOf("physics_particle_set_gravity_scale"));
+        EXPECT_EQ(IdOf("physics_particle_set_gravity_scale") + 1, IdOf("gamepad_is_supported"));
         EXPECT_EQ(IdOf("gamepad_set_color") + 1, IdOf("buffer_create"));
         // The GUI layer's rows stand among the services: the GUI size after the display's dots per
         // inch, the mouse devices after the social dashboards, the application surface after the

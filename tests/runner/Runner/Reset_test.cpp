@@ -25,6 +25,7 @@
 #include "Files/Object/Object_Base.h"
 #include "Files/Networking/Networking.h"
 #include "Files/Option/Option_Run.h"
+#include "Files/Physics/Physics_World.h"
 #include "Files/Room/Room_Run.h"
 #include "Files/Run/Run_PendingRoom.h"
 #include "Files/Run/Run_Timing.h"
@@ -77,6 +78,7 @@ protected:
         ParticleSystem_CreateParticles(ParticleSystem_Create(), 0, 0, ParticleType_Create(), 3);
         Effect_Create(true, EF_RING, 0, 0, 1, 0xFF);
         model = Model_Create();
+        fixture = PhysicsFixture_Create()->id;
         Model_AddPrimitive(model, 10, std::array<float, 8>{0, 0, 0, 1, 1, 1, 1, 1}.data(), 8, 0);
         Model_Draw(model, 0, 0, 0, -1);
         IAP_PostStatus(0);  // the store answers "available"
@@ -117,14 +119,15 @@ protected:
                 {"sounds", Audio_AssetCount() != 0},
                 {"voices", !Audio_Voices().empty()},
                 {"emitters", Audio_EmitterSlots() != 0},
-                {"sound device", alcGetCurrentContext() != nullptr}};
+                {"sound device", alcGetCurrentContext() != nullptr},
+                {"physics fixtures", PhysicsFixture_Find(fixture) != nullptr}};
     }
     static void ExpectNoneHeld(const std::vector<std::pair<const char*, bool>>& held) {
         for (const auto& [name, stillHeld] : held)
             EXPECT_FALSE(stillHeld) << name;
     }
 
-    int32_t map = -1, buffer = -1, texture = -1, socket = -1, vertexBuffer = -1, model = -1;
+    int32_t map = -1, buffer = -1, texture = -1, socket = -1, vertexBuffer = -1, model = -1, fixture = -1;
 };
 
 TEST_F(ResetList, ResetAllReleasesEveryAreaAndTakesBackWhatWasHandedOver) {
