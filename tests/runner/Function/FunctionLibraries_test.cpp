@@ -87,10 +87,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 2198, 7929409447465199248ull},
-        {true, 800, 2151, 6202004370008872663ull},
-        {false, 700, 2197, 2043995137548194076ull},
-        {true, 700, 2150, 11066279119647461179ull},
+        {false, 800, 2221, 7021670377012019980ull},
+        {true, 800, 2174, 2404487882717771955ull},
+        {false, 700, 2220, 4601602340402068264ull},
+        {true, 700, 2173, 12206791156795576391ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -105,7 +105,7 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("point_distance"), IdOf("string_format") + 1);
         EXPECT_EQ(IdOf("date_second_span") + 1, IdOf("ds_set_precision"));
         // "Graphic.." in the order of its families: display and capture, draw state, shapes,
-        // textures, text, sprites and backgrounds, corner ids and tiles, surfaces, vector AA.
+        // textures, text, sprites and backgrounds, corner ids and tiles, surfaces, vector AA, skeletons.
         EXPECT_EQ(IdOf("display_get_width"), IdOf("angle_difference") + 1);
         EXPECT_EQ(IdOf("draw_set_color"), IdOf("draw_getpixel_ext") + 1);
         EXPECT_EQ(IdOf("sprite_get_texture"), IdOf("draw_primitive_end") + 1);
@@ -181,7 +181,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("vertex_format_delete") + 1, IdOf("shader_set"));
         // The action library is "Action.."; the dialog, splash and highscore rows follow the input
         // rows in "Interaction.."; the clipboard and priority rows follow the events in "Misc..".
-        EXPECT_EQ(IdOf("draw_get_swf_aa_level") + 1, IdOf("action_path_old"));
+        // The 23 skeleton rows close "Graphic..", after the vector anti-aliasing rows.
+        EXPECT_EQ(IdOf("draw_get_swf_aa_level") + 1, IdOf("skeleton_animation_set"));
+        EXPECT_EQ(IdOf("skeleton_animation_set") + 22, IdOf("skeleton_slot_data"));
+        EXPECT_EQ(IdOf("skeleton_slot_data") + 1, IdOf("action_path_old"));
         EXPECT_EQ(IdOf("mouse_wait") + 1, IdOf("keyboard_set_map"));
         EXPECT_EQ(IdOf("F_GPIO_Set_Function") + 1, IdOf("splash_set_caption"));
         // The 21 external-call rows stand between the window rows and the dates of "Misc..".
