@@ -8,6 +8,7 @@
 // The texts are unscrambled in a copy; the game data is never written.
 #include "Files/Skeleton/Skeleton_Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -147,6 +148,13 @@ void ListAddText(CDS_List* list, const char* text) {
     ScriptValue_MakeString(&v, text);
     list->Add(&v);
     ScriptValue_Free(&v);
+}
+
+// A float of the posed skeleton as an integer, clamped (and 0 for NaN): outside data can pose it
+// anywhere.
+int32_t ToInt(float v) {
+    if (!(v == v)) return 0;
+    return static_cast<int32_t>(std::fmax(-2.0e9f, std::fmin(2.0e9f, v)));
 }
 
 }  // namespace
@@ -613,10 +621,10 @@ void CSkeletonInstance::Pose(int32_t f, float x, float y, float xscale, float ys
     if (changed) {
         if (current) {
             const float g = GameSpeed();
-            const int32_t n = static_cast<int32_t>(g * current->duration + 0.5f);
+            const int32_t n = ToInt(g * current->duration + 0.5f);
             if (n > 0) {
-                int32_t now = ((f % n) + n) % n, before = ((frame % n) + n) % n;
-                int32_t steps = now - before;
+                const int64_t now = ((int64_t{f} % n) + n) % n, before = ((int64_t{frame} % n) + n) % n;
+                int64_t steps = now - before;
                 if (steps < 0) steps += n;
                 state->Update(static_cast<float>(steps) / static_cast<float>(n) * current->duration);
                 state->Apply(*skeleton);
@@ -644,7 +652,7 @@ void CSkeletonInstance::PoseAtTime(float time, float x, float y, float xscale, f
         Pose(0, x, y, xscale, yscale, angle, nullptr);
         return;
     }
-    const int32_t n = static_cast<int32_t>(GameSpeed() * current->duration + 0.5f);
+    const int32_t n = ToInt(GameSpeed() * current->duration + 0.5f);
     double f = n * (static_cast<double>(time) / current->duration) + 0.5;
     if (!(f > -2e9 && f < 2e9)) f = 0;
     Pose(static_cast<int32_t>(f), x, y, xscale, yscale, angle, nullptr);
@@ -654,10 +662,10 @@ bool CSkeletonInstance::GetBoundingBox(SpriteRect* box, int32_t f, float x, floa
                                        float angle) {
     PoseFirst(f, x, y, xscale, yscale, angle);
     if (!boundsReady) return false;
-    box->left = static_cast<int32_t>(bounds.minX + 0.5f);
-    box->top = static_cast<int32_t>(bounds.minY + 0.5f);
-    box->right = static_cast<int32_t>(bounds.maxX + 0.5f);
-    box->bottom = static_cast<int32_t>(bounds.maxY + 0.5f);
+    box->left = ToInt(bounds.minX + 0.5f);
+    box->top = ToInt(bounds.minY + 0.5f);
+    box->right = ToInt(bounds.maxX + 0.5f);
+    box->bottom = ToInt(bounds.maxY + 0.5f);
     return true;
 }
 
@@ -679,6 +687,26 @@ bool CSkeletonInstance::RectangleCollision(int32_t f, float x, float y, float xs
     return bounds.IntersectsSegment(x1, y1, x2, y2) || bounds.IntersectsSegment(x1, y1, x2, y1) ||
            bounds.IntersectsSegment(x2, y1, x2, y2) || bounds.IntersectsSegment(x2, y2, x1, y2) ||
            bounds.IntersectsSegment(x1, y2, x1, y1);
+}
+
+bool CSkeletonInstance::EllipseCollision(int32_t f, float x, float y, float xscale, float yscale, float angle,
+                                         const SpriteRect& rect) {
+    PoseFirst(f, x, y, xscale, yscale, angle);
+    if (!boundsReady) return false;
+    const int32_t cx = (rect.left + rect.right) / 2, cy = (rect.top + rect.bottom) / 2;
+    const int32_t rx = (rect.right - rect.left) / 2, ry = (rect.bottom - rect.top) / 2;
+    if (rx <= 0 || ry <= 0) return false;
+    const int32_t left = std::max(ToInt(std::floor(bounds.minX)), rect.left);
+    const int32_t right = std::min(ToInt(std::ceil(bounds.maxX)), rect.right);
+    const int32_t top = std::max(ToInt(std::floor(bounds.minY)), rect.top);
+    const int32_t bottom = std::min(ToInt(std::ceil(bounds.maxY)), rect.bottom);
+    for (int32_t i = left; i <= right; ++i)
+        for (int32_t j = top; j <= bottom; ++j) {
+            const double dx = static_cast<double>(i - cx) / rx, dy = static_cast<double>(j - cy) / ry;
+            if (dx * dx + dy * dy > 1.0) continue;
+            if (bounds.ContainsPoint(static_cast<float>(i), static_cast<float>(j))) return true;
+        }
+    return false;
 }
 
 bool CSkeletonInstance::SkeletonCollision(int32_t f, float x, float y, float xscale, float yscale, float angle,
@@ -710,16 +738,16 @@ bool CSkeletonInstance::SpriteCollision(int32_t f, float x, float y, float xscal
         if (m < 0) m += sprite->maskCount;
         mask = &sprite->masks[m];
     }
-    const int32_t left = std::max(static_cast<int32_t>(bounds.minX), other.left);
-    const int32_t right = std::min(static_cast<int32_t>(bounds.maxX), other.right);
-    const int32_t top = std::max(static_cast<int32_t>(bounds.minY), other.top);
-    const int32_t bottom = std::min(static_cast<int32_t>(bounds.maxY), other.bottom);
+    const int32_t left = std::max(ToInt(bounds.minX), other.left);
+    const int32_t right = std::min(ToInt(bounds.maxX), other.right);
+    const int32_t top = std::max(ToInt(bounds.minY), other.top);
+    const int32_t bottom = std::min(ToInt(bounds.maxY), other.bottom);
     const float radians = -oangle * 0.017453292f;
     const float c = std::cos(radians), s = std::sin(radians);
     for (int32_t i = left; i <= right; ++i)
         for (int32_t j = top; j <= bottom; ++j) {
-            const int32_t mx = static_cast<int32_t>((s * (j - oy) + c * (i - ox)) / oxscale + sprite->xOrigin);
-            const int32_t my = static_cast<int32_t>((c * (j - oy) - s * (i - ox)) / oyscale + sprite->yOrigin);
+            const int32_t mx = ToInt((s * (j - oy) + c * (i - ox)) / oxscale + sprite->xOrigin);
+            const int32_t my = ToInt((c * (j - oy) - s * (i - ox)) / oyscale + sprite->yOrigin);
             if (mx < 0 || my < 0 || mx >= sprite->width || my >= sprite->height) continue;
             if (sprite->precise && mask && mask->bytes &&
                 static_cast<int64_t>(my) * sprite->width + mx < mask->byteCount &&

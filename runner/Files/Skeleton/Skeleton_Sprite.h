@@ -89,6 +89,9 @@ public:
                        float y1, float x2, float y2);
     bool RectangleCollision(int32_t frame, float x, float y, float xscale, float yscale, float angle,
                             float x1, float y1, float x2, float y2);
+    // The ellipse inscribed in the rectangle: a point of it inside the bounds' box and polygons.
+    bool EllipseCollision(int32_t frame, float x, float y, float xscale, float yscale, float angle,
+                          const SpriteRect& rect);
     bool SkeletonCollision(int32_t frame, float x, float y, float xscale, float yscale, float angle,
                            CSkeletonInstance* other, int32_t otherFrame, float ox, float oy, float oxscale,
                            float oyscale, float oangle);

@@ -476,9 +476,10 @@ uint32_t Transform(uint32_t colour, const float drawMul[4], const Instance& inst
                    static_cast<float>(colour & 0xFF), static_cast<float>(colour >> 24)};
     uint8_t out[4];
     for (int i = 0; i < 4; ++i) {
-        int32_t v = static_cast<int32_t>(ch[i] * drawMul[i]) >> 8;
-        v = static_cast<int32_t>(static_cast<float>(v) * inst.mul[i] * 256.0f) >> 8;
-        out[i] = Clamp255(static_cast<float>(v) + inst.add[i]);
+        // The instance multiplier is a data word / 256: keep the product in range before the shift.
+        const int64_t v = static_cast<int64_t>(ch[i] * drawMul[i]) >> 8;
+        const double scaled = std::fmax(-1e12, std::fmin(1e12, static_cast<double>(v) * inst.mul[i] * 256.0));
+        out[i] = Clamp255(static_cast<float>(static_cast<int64_t>(scaled) >> 8) + inst.add[i]);
     }
     return static_cast<uint32_t>(out[3]) << 24 | static_cast<uint32_t>(out[0]) << 16 |
            static_cast<uint32_t>(out[1]) << 8 | out[2];
@@ -837,6 +838,37 @@ void Vector_Draw(CSprite* sprite, int32_t frame, float xOrigin, float yOrigin, f
     for (int i = 0; i < 6; ++i) g_GPUState.SetRenderState(kStates[i], saved[i]);
     g_GPUState.SetSamplerState(0, 2, savedU);
     g_GPUState.SetSamplerState(0, 3, savedV);
+}
+
+void Vector_DrawTiled(CSprite* sprite, int32_t frame, float x, float y, float xscale, float yscale,
+                      bool tileHorizontally, bool tileVertically, float areaLeft, float areaTop, float areaWidth,
+                      float areaHeight, uint32_t colour, float alpha) {
+    if (xscale == 0 || yscale == 0 || !DataOf(sprite)) return;
+    const float T = std::fabs(xscale) * static_cast<float>(sprite->width);
+    const float H = std::fabs(yscale) * static_cast<float>(sprite->height);
+    if (!(T > 0) || !(H > 0)) return;
+    float u = static_cast<float>(sprite->xOrigin) * xscale;
+    if (xscale < 0) u += T;
+    float v = static_cast<float>(sprite->yOrigin) * yscale;
+    if (yscale < 0) v += H;
+    const float D = tileHorizontally ? areaLeft : 0, E = tileVertically ? areaTop : 0;
+    float F = Sprite_WrapOffset(x - D - u, T);
+    if (F > 0) F -= T;
+    float G = Sprite_WrapOffset(y - E - v, H);
+    if (G > 0) G -= H;
+    // Bounded: an area of many tiles draws at most a screenful's worth of them.
+    const double columns = tileHorizontally ? std::ceil(areaWidth / T) + 1 : 1;
+    const double rows = tileVertically ? std::ceil(areaHeight / H) + 1 : 1;
+    if (!(columns >= 0) || !(rows >= 0) || columns * rows > 65536) return;
+    int32_t triangles = 0;
+    for (int32_t column = 0; column < static_cast<int32_t>(columns); ++column)
+        for (int32_t row = 0; row < static_cast<int32_t>(rows); ++row) {
+            Vector_Draw(sprite, frame, static_cast<float>(sprite->xOrigin), static_cast<float>(sprite->yOrigin),
+                        u + D + F + static_cast<float>(column) * T, v + E + G + static_cast<float>(row) * H, xscale,
+                        yscale, 0, colour, alpha);
+            triangles += g_vector.lastTriangles;
+        }
+    g_vector.lastTriangles = triangles;
 }
 
 int32_t Vector_LastTriangleCount() {

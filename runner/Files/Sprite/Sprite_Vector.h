@@ -30,6 +30,11 @@ void Vector_Free(CSprite* sprite);
 // Draws one frame (reduced modulo the frame count); angle in degrees, colour 0xBBGGRR, alpha 0..1.
 void Vector_Draw(CSprite* sprite, int32_t frame, float xOrigin, float yOrigin, float x, float y, float xscale,
                  float yscale, float angle, uint32_t colour, float alpha);
+// Copies of a frame tiled over the area (left, top, width, height) from (x, y), horizontally and
+// or vertically; nothing for a scale of 0.
+void Vector_DrawTiled(CSprite* sprite, int32_t frame, float x, float y, float xscale, float yscale,
+                      bool tileHorizontally, bool tileVertically, float areaLeft, float areaTop, float areaWidth,
+                      float areaHeight, uint32_t colour, float alpha);
 // The frames' bounds (pixels) as a box; false when the sprite has no vector data.
 bool Vector_Bounds(CSprite* sprite, SpriteRect* box);
 // The number of triangles the last Vector_Draw emitted (fills, lines and fringes).

@@ -11,6 +11,7 @@
 #include "Files/GameData/GameData_View.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Skeleton/Skeleton.h"
+#include "Files/Skeleton/Skeleton_Kit.h"
 #include "Files/Skeleton/Skeleton_Sprite.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "runner/Runner/GameDataTestSupport.h"
@@ -282,6 +283,42 @@ TEST_F(SkeletonInstances, DrawingColoursEachSlot) {
     EXPECT_FLOAT_EQ(v[2].u, 0.5f);
     EXPECT_FLOAT_EQ(v[2].v, 0.5f);
     EXPECT_EQ(draw.Named("AllocVertices")[0]->b, data->atlas->pages[0].texture);
+}
+
+// Meshes draw one vertex per triangle index; every kind of timeline applies.
+TEST_F(SkeletonInstances, MeshesAndEveryTimeline) {
+    std::string error;
+    auto meshes = std::make_unique<CSkeletonSprite>();
+    meshes->atlas = skel::Atlas_Read(kAtlas, strlen(kAtlas), "", nullptr, &error);
+    meshes->data = skel::SkeletonData_Read(kMeshes, strlen(kMeshes), meshes->atlas.get(), &error);
+    ASSERT_TRUE(meshes->IsLoaded()) << error;
+    CSkeletonInstance s(meshes.get());
+    s.Pose(0, 10, 10, 1, 1, 0, nullptr);
+    // The skinned vertex shared half and half by two bones lies between their two placements.
+    std::vector<float> world;
+    s.skeleton->WorldVertices(1, *s.skeleton->slots[1].attachment, &world);
+    ASSERT_EQ(world.size(), 6u);
+    const skel::Bone& a = s.skeleton->bones[1];
+    EXPECT_NEAR(world[2], 10 + 0.5f * 4 + 0.5f * (4 * a.m00 + a.worldX), 1e-4);
+    draw.Clear();
+    CSkeletonSprite::DrawSlots(*s.skeleton, 0xFFFFFF, 1);
+    EXPECT_EQ(draw.AllVertices().size(), 3u);  // at time 0 the mesh slot is empty; the skinned mesh
+    // At 0.5 s (15 frames): the mesh is back, its colour half-way to green, the draw order moved.
+    s.Pose(15, 10, 10, 1, 1, 0, nullptr);
+    EXPECT_EQ(s.GetAttachmentName("m"), "m");
+    EXPECT_NEAR(s.skeleton->slots[0].r, 0.5f, 1e-4);
+    EXPECT_EQ(s.skeleton->drawOrder, (std::vector<int32_t>{1, 2, 0}));
+    EXPECT_NEAR(s.skeleton->bones[1].rotation, 10 + 0.0f, 1e-3);  // 350 to 10 the short way: 0 at 0.5
+    draw.Clear();
+    CSkeletonSprite::DrawSlots(*s.skeleton, 0xFFFFFF, 1);
+    std::vector<DrawVertex> v = draw.AllVertices();
+    ASSERT_EQ(v.size(), 9u);
+    EXPECT_EQ(v[3].colour >> 24, 0xBFu);  // alpha half-way from ff to 80
+    EXPECT_FLOAT_EQ(v[3].u, 0);  // the mesh's uvs in the body region
+    EXPECT_FLOAT_EQ(v[5].v, 0.5f);
+    // After 0.8 s the setup order is back.
+    s.Pose(25, 10, 10, 1, 1, 0, nullptr);
+    EXPECT_EQ(s.skeleton->drawOrder, (std::vector<int32_t>{0, 1, 2}));
 }
 
 TEST_F(SkeletonInstances, DrawSkeletonWithAnEmptySkinNameKeepsTheSkinAndResetsTheSlots) {

@@ -51,6 +51,27 @@ inline const char* kSkeleton = R"({
   }
 })";
 
+// Meshes over the same atlas: a two-triangle mesh on a turned, stretched bone, a three-vertex mesh
+// skinned to two bones, a bounding triangle; an animation with every kind of timeline.
+inline const char* kMeshes = R"({
+  "bones": [{"name": "root"}, {"name": "a", "parent": "root", "x": 3, "rotation": 10, "scaleX": 2}],
+  "slots": [{"name": "m", "bone": "a", "attachment": "m"}, {"name": "k", "bone": "root", "attachment": "k"},
+            {"name": "b", "bone": "a", "attachment": "b"}],
+  "skins": {"default": {
+    "m": {"m": {"type": "mesh", "name": "body", "vertices": [0, 0, 8, 0, 8, 8, 0, 8],
+                "uvs": [0, 0, 1, 0, 1, 1, 0, 1], "triangles": [0, 1, 2, 2, 3, 0]}},
+    "k": {"k": {"type": "skinnedmesh", "name": "hand", "vertices": [1, 0, 0, 0, 1, 2, 0, 4, 0, 0.5, 1, 4, 0, 0.5, 1, 1, 0, 4, 1],
+                "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1, 2]}},
+    "b": {"b": {"type": "boundingbox", "vertices": [0, 0, 10, 0, 5, 10]}}}},
+  "animations": {
+    "all": {"bones": {"a": {"rotate": [{"time": 0, "angle": 350}, {"time": 1, "angle": 10}],
+                            "scale": [{"time": 0, "x": 1, "y": 1}, {"time": 2, "x": 2, "y": 0.5}]}},
+            "slots": {"m": {"attachment": [{"time": 0, "name": null}, {"time": 0.5, "name": "m"}],
+                            "color": [{"time": 0, "color": "ff0000ff"}, {"time": 1, "color": "00ff0080"}]}},
+            "drawOrder": [{"time": 0.2, "offsets": [{"slot": "m", "offset": 2}]}, {"time": 0.8}]}
+  }
+})";
+
 inline std::string PagePng() {
     std::vector<uint32_t> pixels(16 * 16, image_test::ARGB(255, 255, 255, 255));
     return image_test::PngFromPixels(16, 16, pixels);

@@ -244,6 +244,22 @@ TEST_F(VectorSprites, RecordsAndFiles) {
     EXPECT_FALSE(draw.AllVertices().empty());
 }
 
+TEST_F(VectorSprites, TilingCoversTheAreaWithWrappedCopies) {
+    CSprite s;
+    ASSERT_TRUE(Load(&s, Data()));  // 10 x 10, origin (3, 4)
+    draw.Clear();
+    s.DrawTiled(0, 5, 7, 1, 1, true, true, 0, 0, 25, 25, 0xFFFFFF, 1);
+    // ceil(25 / 10) + 1 = 4 columns and rows, two triangles each.
+    EXPECT_EQ(Vector_LastTriangleCount(), 4 * 4 * 2);
+    // The first copy's corner: (5 - 3) wrapped into a tile, less a tile: -8; likewise -7.
+    std::vector<DrawVertex> v = draw.AllVertices();
+    EXPECT_FLOAT_EQ(v[0].x, -8);
+    EXPECT_FLOAT_EQ(v[0].y, -7);
+    draw.Clear();
+    s.DrawTiled(0, 5, 7, 0, 1, true, true, 0, 0, 25, 25, 0xFFFFFF, 1);
+    EXPECT_TRUE(draw.calls.empty());
+}
+
 TEST_F(VectorSprites, ClipMasksUseTheStencil) {
     // The shape drawn twice: first as a mask up to depth 5, then as content at depth 2.
     std::string data = Data();
