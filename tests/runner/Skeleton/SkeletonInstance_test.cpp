@@ -366,6 +366,18 @@ TEST_F(SkeletonInstances, FilesLoadWithTheirAtlasAndPages) {
     for (const char* line : {"First region name: body, x: 0, y: 0\n", "First page name: page.png, size: 16, 16\n",
                              "Default skin name: default\n"})
         EXPECT_NE(trace.out.find(line), std::string::npos) << line;
+    // A page named outside the bundle is refused by the sandbox: the page has no texture.
+    const std::string outside = top.filename().string() + "_page.png";
+    std::ofstream(top.parent_path() / outside, std::ios::binary) << PagePng();
+    std::string escaping = kAtlas;
+    escaping.replace(0, strlen("page.png"), "../../" + outside);  // from anim/: out of the bundle
+    Put("anim/esc.json", kSkeleton);
+    Put("anim/esc.atlas", escaping);
+    const int32_t esc = Sprite_Add("anim/esc.json", 1, false, false, false, true, 0, 0);
+    std::filesystem::remove(top.parent_path() / outside);
+    ASSERT_GE(esc, 0);
+    EXPECT_EQ(Skeleton_SpriteData(Sprite_Get(esc))->atlas->pages[0].texture, -1);
+    EXPECT_GE(Skeleton_SpriteData(Sprite_Get(hero))->atlas->pages[0].texture, 0);
     // A description that does not read: the error, and the file is tried as an image.
     Put("anim/bad.json", "{\"bones\": [}");
     Put("anim/bad.atlas", kAtlas);
