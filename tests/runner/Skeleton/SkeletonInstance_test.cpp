@@ -9,6 +9,7 @@
 #include "Files/DataStructures/DS_Map.h"
 #include "Files/DataStructures/DS_Tables.h"
 #include "Files/GameData/GameData_View.h"
+#include "Files/Graphics/Graphics_Room.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Skeleton/Skeleton.h"
 #include "Files/Skeleton/Skeleton_Kit.h"
@@ -347,6 +348,41 @@ TEST_F(SkeletonInstances, DrawSkeletonWithAnEmptySkinNameKeepsTheSkinAndResetsTh
     self.sprite_index = -1;
     EXPECT_EQ(Skeleton_InstanceOf(&self), nullptr);
     EXPECT_EQ(self.skeleton, nullptr);
+}
+
+// With an instance the pose always runs its Animation Update and the world transform; a sprite
+// draw of the instance being drawn uses its skeleton and its collision drawing.
+TEST_F(SkeletonInstances, TheInstanceBeingDrawnPosesItsOwnSkeleton) {
+    Put("hero.json", kSkeleton);
+    Put("hero.atlas", kAtlas);
+    Put("page.png", PagePng());
+    const int32_t hero = Sprite_Add("hero.json", 1, false, false, false, true, 0, 0);
+    ASSERT_GE(hero, 0);
+    CInstance self(0, 0, 100001, -1, false);
+    self.sprite_index = hero;
+    CSkeletonInstance* s = Skeleton_InstanceOf(&self);
+    ASSERT_TRUE(s);
+    s->Pose(2, 40, 40, 1, 1, 0, &self);
+    s->skeleton->bones[1].x = 30;
+    s->Pose(2, 40, 40, 1, 1, 0, &self);  // alike, but with the instance: the world moves
+    EXPECT_FLOAT_EQ(s->skeleton->bones[1].worldX, 30);
+
+    s->drawCollision = true;
+    draw.Clear();
+    CInstance* saved = g_DrawingInstance;
+    g_DrawingInstance = &self;
+    SpriteDraw(Sprite_Get(hero), 2, 40, 40, 1, 1, 0, 0xFFFFFF, 1);
+    g_DrawingInstance = saved;
+    EXPECT_EQ(s->GetAnimationName(0), "walk");
+    EXPECT_EQ(draw.AllVertices().size(), 6u);  // the body
+    // Not the instance being drawn: a temporary skeleton draws, this one stays.
+    s->SetSkin("big");
+    draw.Clear();
+    SpriteDraw(Sprite_Get(hero), 2, 40, 40, 1, 1, 0, 0xFFFFFF, 1);
+    std::vector<DrawVertex> v = draw.AllVertices();
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_FLOAT_EQ(v[1].x - v[0].x, 8);  // the default skin's body
+    EXPECT_EQ(s->GetSkinName(), "big");
 }
 
 TEST_F(SkeletonInstances, FilesLoadWithTheirAtlasAndPages) {
