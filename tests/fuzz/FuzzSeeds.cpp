@@ -52,6 +52,8 @@
 #include "Files/Graphics3D/Graphics3D_Model.h"
 #include "fuzz/FuzzSaveGame.h"
 #include "fuzz/FuzzTarget.h"
+#include "runner/Skeleton/SkeletonTestSupport.h"
+#include "runner/Sprite/VectorTestSupport.h"
 #include "support/SoundFixtures.h"
 
 namespace {
@@ -706,6 +708,30 @@ void StoreAnswerSeeds() {
     Put("storeanswers", "not_json.bin", std::string("\x02") + "{\"productId\": [1, {");
 }
 
+// ---- Vector and skeleton sprites ----
+
+void SkeletonSeeds() {
+    using vector_test::Data;
+    vector_test::Options v6, v4, gradient, bitmap, mask;
+    v4.version = 4;
+    v4.tables = 0;
+    gradient.gradient = true;
+    bitmap.bitmap = true;
+    mask.mask = true;
+    Put("vector", "v6.qzs", Data(v6));
+    Put("vector", "v4.qzs", Data(v4));
+    Put("vector", "gradient.qzs", Data(gradient));
+    Put("vector", "bitmap.qzs", Data(bitmap));
+    Put("vector", "mask.qzs", Data(mask));
+
+    Put("atlas", "small.atlas", std::string(skeleton_test::kAtlas));
+    Put("atlas", "rotated.atlas", std::string("p.png\nsize: 32,32\nr\n  rotate: true\n  xy: 2, 4\n  size: 8, 16\n"
+                                              "  orig: 10, 18\n  offset: 1, 1\n\nq.png\nsize: 8,8\ns\n  xy: 0, 0\n"));
+
+    Put("skeleton", "small.json", std::string(skeleton_test::kSkeleton));
+    Put("skeleton", "meshes.json", std::string(skeleton_test::kMeshes));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: fuzz_seeds FOLDER\n");
@@ -730,6 +756,7 @@ int main(int argc, char** argv) {
     ModelSeeds();
     VideoSeeds();
     StoreAnswerSeeds();
+    SkeletonSeeds();
     printf("fuzz_seeds: %d files under %s\n", g_count, g_root.c_str());
     return 0;
 }

@@ -21,17 +21,12 @@
 #include "Files/IO/IO_MouseView.h"
 #include "Files/IO/IO_PlatformBackend.h"
 #include "Files/Run/Run_Main.h"
+#include "Files/Sprite/Sprite_Vector.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
 using namespace drawargs;
 
-// draw_enable_swf_aa and draw_set_swf_aa_level: stored and answered, read by nothing else.
-struct VectorAA {
-    bool on = false;
-    float level = 1.0f;
-};
-VectorAA g_vectorAA;
 
 // ---- Display ----
 
@@ -246,15 +241,14 @@ BUILTIN(F_DrawGetPixelExt) {
 
 BUILTIN(F_DrawEnableVectorAA) {
     NEED_ARGS(1);
-    g_vectorAA.on = B(args, 0);
+    Vector_SetAntialias(B(args, 0));
 }
 BUILTIN(F_DrawSetVectorAALevel) {
     NEED_ARGS(1);
-    float level = F(args, 0);
-    g_vectorAA.level = level > 1.0f ? 1.0f : level < 0.0f ? 0.0f : level;
+    Vector_SetAntialiasLevel(F(args, 0));
 }
 BUILTIN(F_DrawGetVectorAALevel) {
-    Real(result, g_vectorAA.level);
+    Real(result, Vector_GetAntialiasLevel());
 }
 
 const BuiltinRow kRows[] = {
@@ -346,5 +340,5 @@ void Function_VectorAA_RegisterRows() {
 }
 
 void Function_Display_Reset() {
-    g_vectorAA = VectorAA{};
+    Vector_Reset();
 }

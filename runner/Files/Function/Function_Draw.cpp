@@ -734,4 +734,5 @@ void Function_Draw_Register() {
     Function_Tile_RegisterRows();
     Builtin_AddRows(kSurfaceRows);
     Function_VectorAA_RegisterRows();
+    Function_Skeleton_RegisterRows();
 }

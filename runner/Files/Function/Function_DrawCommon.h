@@ -63,3 +63,4 @@ void Function_SpriteDraw_RegisterRows();      // sprite drawing (Function_Sprite
 void Function_BackgroundDraw_RegisterRows();  // background drawing (Function_Background.cpp)
 void Function_Tile_RegisterRows();            // corner ids and the legacy tiles
 void Function_VectorAA_RegisterRows();        // the stored vector anti-aliasing switch and level
+void Function_Skeleton_RegisterRows();        // the skeleton animation built-ins (Function_Skeleton.cpp)

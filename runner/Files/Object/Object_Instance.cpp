@@ -14,6 +14,7 @@
 #include "Files/Physics/Physics.h"
 #include "Files/Room/Room_Collision.h"
 #include "Files/Room/Room_Run.h"
+#include "Files/Skeleton/Skeleton.h"
 #include "Files/Sprite/Sprite_Shape.h"
 #include "Files/Variable/Variable.h"
 #include "Files/Variable/Variable_List.h"
@@ -79,6 +80,7 @@ CInstance::~CInstance() {
     LeaveObjectLists();
     if (physicsObject) Physics_DestroyBody(this);
     physicsObject = nullptr;
+    if (skeleton) Skeleton_FreeInstance(this);
     if (tableIndex >= 0) ObjectTable_Remove(this);
     CollisionTree_Remove(this);
     DeferredLists_Forget(this);
@@ -474,6 +476,7 @@ void CInstance::CopyFrom(const CInstance* source, bool addToObjectLists) {
     if (addToObjectLists) JoinObjectLists();
     for (int32_t i = 0; i < INSTANCE_ALARM_COUNT; ++i)
         alarm[i] = source->alarm[i];
+    Skeleton_CopyInstance(this, source);
 
     ReleaseSlots();
     if (names && source->names) names->CopyFrom(source->names);

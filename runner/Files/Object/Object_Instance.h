@@ -25,6 +25,8 @@ constexpr int32_t INSTANCE_ID_BASE = 100000;
 // stamps the value it had when it was made, and a phase skips instances stamped after it began.
 extern int64_t PhaseCounter;
 
+class CSkeletonInstance;
+
 class CInstance : public QzObjectBase {
 public:
     // Registers the instance in the object table with the game's instance slot count (sparse
@@ -110,6 +112,8 @@ public:
     int32_t id;
     int32_t object_index;
     void* physicsObject = nullptr;  // the physics area's body, owned there
+    // The skeleton of a skeleton sprite (Skeleton_InstanceOf), owned by the skeleton area.
+    CSkeletonInstance* skeleton = nullptr;
 
     int32_t sprite_index = -1;
     float image_index = 0.0f;

@@ -99,6 +99,7 @@
 #include "Files/Script/Script_Main.h"
 #include "Files/Sound/Sound.h"
 #include "Files/Script/TimeLine_Main.h"
+#include "Files/Skeleton/Skeleton.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Sprite/Sprite_PNG.h"
 #include "Files/Steam/Steam.h"
@@ -312,6 +313,8 @@ constexpr AreaReset kAreas[] = {
     {"language", Language_Free, Lifetime::Run},
     // The sound hardware quits; the sounds point into the game data's file.
     {"sound", Sound_Reset, Lifetime::Run},
+    // Sprites hold skeleton and vector data; the skeleton area keeps the page image of a load.
+    {"skeletons: the pending page image", Skeleton_Reset, Lifetime::Run},
     {"sprites", FreeSprites, Lifetime::Run},
     {"backgrounds", FreeBackgrounds, Lifetime::Run},
     {"fonts", FreeFonts, Lifetime::Run},

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class CInstance;
+class CSkeletonInstance;
 class CSprite;
 class GameDataView;
 struct SpriteRect;
@@ -25,3 +27,18 @@ bool Skeleton_DrawSprite(CSprite* sprite, int32_t frame, float x, float y, float
                          float angle, uint32_t colour, float alpha);
 // A vector sprite's box (left, top, right, bottom); false when it has none.
 bool Skeleton_VectorBounds(CSprite* sprite, SpriteRect* box);
+
+// ---- Skeletons of instances ----
+
+// The instance's skeleton (CInstance::GetSkeletonInstance): made on first use when the instance's
+// sprite is a loaded skeleton sprite, made again when its sprite changed; null otherwise.
+CSkeletonInstance* Skeleton_InstanceOf(CInstance* instance);
+// The instance's skeleton when it already has one for its current sprite; never makes one.
+CSkeletonInstance* Skeleton_ExistingInstanceOf(CInstance* instance);
+// Frees the instance's skeleton (the instance is going away).
+void Skeleton_FreeInstance(CInstance* instance);
+// An instance copy: the destination's skeleton becomes a copy of the source's (none: none).
+void Skeleton_CopyInstance(CInstance* destination, const CInstance* source);
+
+// The area's runner-wide state (the pending in-memory page image) back to its first value.
+void Skeleton_Reset();

@@ -16,6 +16,7 @@
 #include "Files/Graphics3D/Graphics3D.h"
 #include "Files/IO/IO_LoadSave.h"
 #include "Files/Skeleton/Skeleton.h"
+#include "Files/Sprite/Sprite_Vector.h"
 #include "Files/Sprite/Sprite_ImageDecode.h"
 #include "Files/Sprite/Sprite_PNG.h"
 #include "Platform/MemoryManager.h"
@@ -722,6 +723,11 @@ void CSprite::DrawGeneral(int32_t frame, float left, float top, float w, float h
 void CSprite::DrawTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileHorizontally,
                         bool tileVertically, float areaLeft, float areaTop, float areaWidth, float areaHeight,
                         uint32_t colour, float alpha) {
+    if (kind == SPRITE_KIND_VECTOR) {
+        Vector_DrawTiled(this, frame, x, y, xscale, yscale, tileHorizontally, tileVertically, areaLeft, areaTop,
+                         areaWidth, areaHeight, colour, alpha);
+        return;
+    }
     if (kind != SPRITE_KIND_BITMAP || frameCount <= 0) return;
     if (!Draw_Get()->TextureDrawTiled(GetTextureRef(frame), static_cast<float>(xOrigin),
                                       static_cast<float>(yOrigin), x, y, xscale, yscale, tileHorizontally,

@@ -105,7 +105,7 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("point_distance"), IdOf("string_format") + 1);
         EXPECT_EQ(IdOf("date_second_span") + 1, IdOf("ds_set_precision"));
         // "Graphic.." in the order of its families: display and capture, draw state, shapes,
-        // textures, text, sprites and backgrounds, corner ids and tiles, surfaces, vector AA.
+        // textures, text, sprites and backgrounds, corner ids and tiles, surfaces, vector AA, skeletons.
         EXPECT_EQ(IdOf("display_get_width"), IdOf("angle_difference") + 1);
         EXPECT_EQ(IdOf("draw_set_color"), IdOf("draw_getpixel_ext") + 1);
         EXPECT_EQ(IdOf("sprite_get_texture"), IdOf("draw_primitive_end") + 1);
@@ -190,7 +190,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("vertex_format_delete") + 1, IdOf("shader_set"));
         // The action library is "Action.."; the dialog, splash and highscore rows follow the input
         // rows in "Interaction.."; the clipboard and priority rows follow the events in "Misc..".
-        EXPECT_EQ(IdOf("draw_get_swf_aa_level") + 1, IdOf("action_path_old"));
+        // The 23 skeleton rows close "Graphic..", after the vector anti-aliasing rows.
+        EXPECT_EQ(IdOf("draw_get_swf_aa_level") + 1, IdOf("skeleton_animation_set"));
+        EXPECT_EQ(IdOf("skeleton_animation_set") + 22, IdOf("skeleton_slot_data"));
+        EXPECT_EQ(IdOf("skeleton_slot_data") + 1, IdOf("action_path_old"));
         EXPECT_EQ(IdOf("mouse_wait") + 1, IdOf("keyboard_set_map"));
         EXPECT_EQ(IdOf("F_GPIO_Set_Function") + 1, IdOf("splash_set_caption"));
         // The 21 external-call rows stand between the window rows and the dates of "Misc..".

@@ -1,8 +1,10 @@
 #include "Files/IO/IO_Folder.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,70 @@ TEST_F(Folders, ListingsAndAttributes) {
     EXPECT_EQ(File_GetAttributes((save / "dir.txt").c_str()), FILE_ATTR_DIRECTORY);
     EXPECT_EQ(File_GetAttributes("/dev/null"), FILE_ATTR_SYSTEM);
     EXPECT_EQ(File_GetAttributes((bundle / "missing").c_str()), 0);
+}
+
+// A name in both places is listed once, from the save area in its order, then the bundle's
+// others; the dot entries never appear; the filter is truncated; names stay UTF-8 as they are.
+TEST_F(Folders, SearchEdgeCases) {
+    Put(save / "z.txt", "s");
+    const std::string accented = "\xC3\xBC" "ber \xE2\x82\xAC.txt";  // "über €.txt"
+    Put(save / accented, "s");
+    Put(save / "shared.txt", "s");
+    Put(bundle / "shared.txt", "b");
+    Put(bundle / "only.txt", "b");
+    Put(bundle / ".h.txt", "b");
+    fs::create_directories(save / "sub");
+    const std::string saveMask = (save / "*").string(), bundleMask = (bundle / "*").string();
+
+    FileFindList every;
+    ASSERT_EQ(File_FindMatches(&every, saveMask.c_str(), bundleMask.c_str(), 16), 0);
+    std::vector<std::string> fromSave;
+    std::vector<std::string> expected;
+    for (const auto& entry : fs::directory_iterator(save)) expected.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(bundle)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "shared.txt") expected.push_back(name);
+    }
+    // The file system's order within each folder; the save area's names first.
+    ASSERT_EQ(every.names.size(), expected.size());
+    std::vector<std::string> sortedGot = every.names, sortedWant = expected;
+    std::sort(sortedGot.begin(), sortedGot.end());
+    std::sort(sortedWant.begin(), sortedWant.end());
+    EXPECT_EQ(sortedGot, sortedWant);
+    const auto at = [&](const char* name) {
+        return std::find(every.names.begin(), every.names.end(), name) - every.names.begin();
+    };
+    EXPECT_LT(at("shared.txt"), at("only.txt"));
+    EXPECT_LT(at("z.txt"), at("only.txt"));
+    EXPECT_EQ(std::count(every.names.begin(), every.names.end(), "shared.txt"), 1);
+    for (const char* dot : {".", ".."}) EXPECT_EQ(std::count(every.names.begin(), every.names.end(), dot), 0);
+    EXPECT_NE(std::find(every.names.begin(), every.names.end(), accented), every.names.end());
+
+    // The dot entries stay out even when asked for by name with the directory filter.
+    FileFindList dots;
+    File_FindMatches(&dots, (save / ".*").c_str(), (bundle / ".*").c_str(), 16);
+    EXPECT_EQ(dots.names, (std::vector<std::string>{".h.txt"}));
+
+    const struct {
+        double filter;
+        std::vector<std::string> names;
+    } cases[] = {
+        {32, {accented}},  // archived files, no folder
+        {2.9, {}},                                     // acts as 2: nothing hidden in the save area
+        {-0.5, {accented}},  // truncates to 0: every file
+    };
+    for (const auto& c : cases) {
+        FileFindList list;
+        File_FindMatches(&list, (save / "\xC3\xBC*").c_str(), (bundle / "\xC3\xBC*").c_str(), c.filter);
+        EXPECT_EQ(list.names, c.names) << c.filter;
+    }
+    FileFindList hidden;
+    File_FindMatches(&hidden, saveMask.c_str(), bundleMask.c_str(), 2.9);
+    EXPECT_EQ(hidden.names, (std::vector<std::string>{".h.txt"}));
+    FileFindList archived;
+    File_FindMatches(&archived, saveMask.c_str(), bundleMask.c_str(), 32);
+    EXPECT_EQ(std::count(archived.names.begin(), archived.names.end(), "sub"), 0);
+    EXPECT_EQ(archived.names.size(), expected.size() - 1);
 }
 
 TEST_F(Folders, TemporaryFolderIsPrivate) {
