@@ -195,6 +195,8 @@ void ControllerTest::StartMatch() {
     wq::Slot(console, wq::iv::g_particle) = 1;
     wq::Slot(console, wq::iv::o_linedraw) = 1;
     wq::Slot(console, wq::iv::load_map) = "start";
+    wq::Slot(console, wq::iv::print_string) = Call(wq::fn::ds_list_create);
+    wq::Slot(console, wq::iv::colour_string) = Call(wq::fn::ds_list_create);
 
     CompiledCodeRoutine code = wq::FindRegisteredEntry("wql_Room_offline_Create");
     ASSERT_NE(code, nullptr);

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "Files/Code/Code_Console.h"
+#include "Files/Object/Object_Class.h"
 #include "Files/Graphics/Draw_Interface.h"
 #include "Files/Graphics_API/RecordingDevice.h"
 #include "Host/Host_HeadlessPlatform.h"
