@@ -16,10 +16,12 @@
 #include "Files/Function/Function_Libraries.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/GameData/GameData_File.h"
+#include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics_API/DeviceTexture.h"
 #include "Files/Graphics_API/Device_Display.h"
 #include "Files/Graphics_API/GPUState.h"
 #include "Files/IO/IO_DialogBackend.h"
+#include "Files/IO/IO_Display.h"
 #include "Files/IO/IO_Input.h"
 #include "Files/IO/IO_LoadSave.h"
 #include "Files/IO/IO_MouseView.h"
@@ -172,6 +174,16 @@ void ControllerTest::TearDown() {
     LoadSave_Reset();
 }
 
+// A 1920 x 1080 window and application surface, and view 0 showing the room from (0, 0) one to
+// one: window pixels are room pixels.
+void ControllerTest::ShowViewZero() {
+    g_Frame.appSurfaceWidth = 1920;
+    g_Frame.appSurfaceHeight = 1080;
+    DisplayState.clientWidth = 1920;
+    DisplayState.clientHeight = 1080;
+    ViewPorts_Set(0, 0, 0, 1920, 1080, 0, 0, 1920, 1080, 0, -1, -1);
+}
+
 void ControllerTest::StartMatch() {
     BuildObjectEventLists();
     // The match room starts without its creation code, so that the console can come first.
@@ -183,8 +195,7 @@ void ControllerTest::StartMatch() {
     offline->creationCode = creation;
     ASSERT_NE(CurrentRoom, nullptr);
 
-    // View 0 shows the room from (0, 0) one to one: window pixels are room pixels.
-    ViewPorts_Set(0, 0, 0, 1920, 1080, 0, 0, 1920, 1080, 0, -1, -1);
+    ShowViewZero();
 
     // The local side, as the menu sets it before a match, unless the test chose one.
     if (wq::Global(wq::gv::iam).Kind() == ValueKind::Unset || wq::Global(wq::gv::iam).Kind() == ValueKind::Undefined)
@@ -247,7 +258,7 @@ void ControllerTest::Step(int count) {
         Run_DoAStep();
         if (PendingRoom >= 0) Room_Switch(PendingRoom);
         PendingRoom = ROOM_NONE;
-        ViewPorts_Set(0, 0, 0, 1920, 1080, 0, 0, 1920, 1080, 0, -1, -1);
+        ShowViewZero();
     }
 }
 
@@ -256,6 +267,10 @@ void ControllerTest::PointAt(double roomX, double roomY) {
     IO_WindowMouseMove(x, y);
     IO_Step.mouseX[0] = x;
     IO_Step.mouseY[0] = y;
+}
+
+void ControllerTest::PointAtGrid(double gx, double gy, double height) {
+    PointAt(5888 + (gx - gy), -1952 + gx / 2 + gy / 2 - 16 - height);
 }
 
 void ControllerTest::HoldKey(int key, bool down) {

@@ -90,6 +90,9 @@ protected:
     // Input, as the window sends it; the step's input latch takes it over (and it holds at once
     // for events run directly).
     void PointAt(double roomX, double roomY);
+    // The pointer over grid position (gx, gy) drawn `height` pixels up: the room point that the
+    // coordinate scripts map back onto it (within their 2-unit round trip).
+    void PointAtGrid(double gx, double gy, double height = 0);
     void HoldKey(int key, bool down = true);
 
     // The built-ins named are logged into `calls` as "<name> <arg> <arg>..." and then run.
@@ -118,6 +121,7 @@ protected:
     std::vector<uint8_t> data;
 
 private:
+    static void ShowViewZero();
     std::string keptSaveRoot_;
     bool hadSaveRoot_ = false;
 };
