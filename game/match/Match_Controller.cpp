@@ -66,7 +66,7 @@ namespace match {
 
 Value OrZero(const TargetCell& cell) {
     Value v = cell.Get();
-    if (v.Is(ValueKind::Undefined)) return 0;
+    if (v.Is(ValueKind::Undefined) || v.Is(ValueKind::Unset)) return 0;
     return v;
 }
 

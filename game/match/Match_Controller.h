@@ -25,7 +25,7 @@ bool PointerOverUnit(wq::Scope& s);
 namespace match {
 
 // Another object's variable as the mouse events read it: undefined (no active instance) counts
-// as 0.
+// as 0, and so does a variable its object has not set (yet).
 wq::Value OrZero(const wq::TargetCell& cell);
 // The console is open (its instance visible).
 bool ConsoleOpen();

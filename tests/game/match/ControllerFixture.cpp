@@ -71,6 +71,7 @@ std::map<std::string, BuiltinRoutine>& RealRoutines() {
 }
 
 std::vector<std::string>* g_calls = nullptr;
+std::vector<int32_t>* g_callers = nullptr;
 std::vector<std::string>* g_errors = nullptr;
 
 void Recorded(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args) {
@@ -79,6 +80,7 @@ void Recorded(ScriptValue* result, CInstance* self, CInstance* other, int argc, 
     for (int i = 0; i < argc; ++i)
         line += " " + TextOf(&args[i]);
     if (g_calls) g_calls->push_back(line);
+    if (g_callers) g_callers->push_back(self ? self->id : -1);
     RealRoutines().at(name)(result, self, other, argc, args);
 }
 
@@ -95,6 +97,7 @@ std::string MakeTempFolder(const char* stem) {
 void ControllerTest::SetUp() {
     Runtime_ResetAll();
     g_calls = &calls;
+    g_callers = &callers;
     g_errors = &errors;
     RealRoutines().clear();
 
@@ -162,6 +165,7 @@ void ControllerTest::TearDown() {
     for (CompiledBuiltinName* n = wq::fn::Table; n->name; ++n)
         n->index = -1;
     g_calls = nullptr;
+    g_callers = nullptr;
     g_errors = nullptr;
     RealRoutines().clear();
     std::error_code ignored;
@@ -298,6 +302,14 @@ std::vector<std::string> ControllerTest::CallsOf(const std::string& name) const 
     for (const std::string& c : calls)
         if (c == name || c.compare(0, name.size() + 1, name + " ") == 0)
             out.push_back(c.size() > name.size() ? c.substr(name.size() + 1) : "");
+    return out;
+}
+
+std::vector<std::string> ControllerTest::CallsBy(const std::string& name, int32_t self) const {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < calls.size(); ++i)
+        if (callers[i] == self && (calls[i] == name || calls[i].compare(0, name.size() + 1, name + " ") == 0))
+            out.push_back(calls[i].size() > name.size() ? calls[i].substr(name.size() + 1) : "");
     return out;
 }
 

@@ -98,6 +98,8 @@ protected:
     // The built-ins named are logged into `calls` as "<name> <arg> <arg>..." and then run.
     void RecordCalls(std::initializer_list<const char*> names);
     std::vector<std::string> CallsOf(const std::string& name) const;
+    // The same, only the calls made with that instance as self.
+    std::vector<std::string> CallsBy(const std::string& name, int32_t self) const;
 
     // Values through the kit, with a frame of the test's own.
     static wq::Value Call(wq::Builtin f, std::initializer_list<wq::CallArg> args = {});
@@ -117,6 +119,7 @@ protected:
     LineConsole trace, message;
     std::vector<std::string> errors;  // fatal script errors and built-in error reports
     std::vector<std::string> calls;   // the recorded built-ins
+    std::vector<int32_t> callers;     // the id of each recorded call's self (-1 none)
     std::string saveRoot, bundleRoot;
     std::vector<uint8_t> data;
 
