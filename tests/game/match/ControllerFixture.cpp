@@ -35,6 +35,7 @@
 #include "Files/Run/Run_PendingRoom.h"
 #include "Files/Runner/Runner_Load.h"
 #include "Files/Runner/Runner_Reset.h"
+#include "Files/Sound/Sound.h"
 #include "Files/Sound/Sound_Output.h"
 #include "Files/Variable/Variable_Builtin.h"
 #include "resources/CompiledGame.h"
@@ -150,6 +151,7 @@ void ControllerTest::SetUp() {
     ASSERT_TRUE(GameData_PrePass(data.data(), static_cast<uint32_t>(data.size()))) << GameData_LastError();
     Function_RegisterLibraries();
     ASSERT_TRUE(GameData_ProcessChunks(data.data(), static_cast<uint32_t>(data.size()))) << GameData_LastError();
+    ASSERT_TRUE(Sound_Prepare());  // the sound system, as the start sequence starts it
     LoadSave_SetBundleRoot(bundleRoot.c_str());
     LoadSave_SetWorkingDirectory(bundleRoot.c_str());
     Variable_InitWorkingDirectory((bundleRoot + "/data.win").c_str());
@@ -210,6 +212,7 @@ void ControllerTest::StartMatch() {
     wq::Slot(console, wq::iv::g_particle) = 1;
     wq::Slot(console, wq::iv::o_linedraw) = 1;
     wq::Slot(console, wq::iv::load_map) = "start";
+    wq::Slot(console, wq::iv::g_outline) = 0;
     wq::Slot(console, wq::iv::print_string) = Call(wq::fn::ds_list_create);
     wq::Slot(console, wq::iv::colour_string) = Call(wq::fn::ds_list_create);
 
@@ -250,6 +253,12 @@ CInstance* ControllerTest::Place(const UnitSpec& u) {
     Slot(unit, iv::tar_y) = 0;
     Slot(unit, iv::voice_type) = 5;
     Slot(unit, bv::visible) = u.visible ? 1 : 0;
+    // The rest of what the pause scripts copy into a still copy.
+    for (InstanceVar v : {iv::c_image, iv::c_calc_angle, iv::turret_image, iv::real_turret_rot, iv::t_current_angle,
+                          iv::turret_offset_z, iv::u_id, iv::height, iv::floatbob, iv::dis_x, iv::dis_y, iv::isx,
+                          iv::isy, iv::vehicle, iv::canstealth, iv::pu_stealth, iv::my_bound_x1, iv::my_bound_x2,
+                          iv::my_bound_y1, iv::my_bound_y2, iv::my_snd})
+        Slot(unit, v) = 0;
     return unit;
 }
 
@@ -318,6 +327,18 @@ Value ControllerTest::Call(wq::Builtin f, std::initializer_list<wq::CallArg> arg
     return s.Call(f, args);
 }
 
+Value ControllerTest::CallByName(const char* name, std::initializer_list<Value> args) {
+    int id = -1;
+    EXPECT_TRUE(Function_Find(name, &id)) << name;
+    std::vector<ScriptValue*> argv;
+    for (const Value& a : args)
+        argv.push_back(a.Raw());
+    Value result;
+    if (id >= 0)
+        Function_CallByIndex(Controller(), Controller(), result.Raw(), static_cast<int>(argv.size()), id, argv.data());
+    return result;
+}
+
 std::vector<double> ControllerTest::Numbers(const Value& list) {
     std::vector<double> out;
     const int32_t n = Call(wq::fn::ds_list_size, {list}).Int();
@@ -340,7 +361,7 @@ std::vector<int32_t> ControllerTest::IdsOf(int32_t object) {
     std::vector<int32_t> ids;
     if (!CurrentRoom) return ids;
     for (CInstance* i = CurrentRoom->activeList.head; i; i = i->depthNext)
-        if (i->object_index == object && !i->marked) ids.push_back(i->id);
+        if (i->object_index == object && i->IsActive()) ids.push_back(i->id);
     std::sort(ids.begin(), ids.end());
     return ids;
 }

@@ -103,6 +103,8 @@ protected:
 
     // Values through the kit, with a frame of the test's own.
     static wq::Value Call(wq::Builtin f, std::initializer_list<wq::CallArg> args = {});
+    // A built-in the game's table does not list, by name.
+    static wq::Value CallByName(const char* name, std::initializer_list<wq::Value> args = {});
     static wq::Cell Var(CInstance* instance, wq::InstanceVar var) { return wq::Slot(instance, var); }
     static double Real(CInstance* instance, wq::InstanceVar var) { return wq::Slot(instance, var).Real(); }
     static std::vector<double> Numbers(const wq::Value& list);
