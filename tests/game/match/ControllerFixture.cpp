@@ -26,6 +26,7 @@
 #include "Files/IO/IO_LoadSave.h"
 #include "Files/IO/IO_MouseView.h"
 #include "Files/IO/IO_PlatformBackend.h"
+#include "Files/IO/IO_Window.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Room/Room_Class.h"
@@ -155,6 +156,14 @@ void ControllerTest::SetUp() {
     LoadSave_SetBundleRoot(bundleRoot.c_str());
     LoadSave_SetWorkingDirectory(bundleRoot.c_str());
     Variable_InitWorkingDirectory((bundleRoot + "/data.win").c_str());
+    // A 1920 x 1080 game window on the headless platform, shown, so that the step's input and
+    // mouse phases run as in the game.
+    Window_Options.flags = OPTION_ALLOW_CURSOR;
+    Window_CreateMain(1920, 1080);
+    ASSERT_TRUE(MainWindow.created);
+    platform.ShowWindow();
+    IO_Init();
+    IO_Update();
     Random_SetSeed(2101988);
     DrawEventEnabled = false;
     trace.lines.clear();
@@ -284,6 +293,14 @@ void ControllerTest::PointAt(double roomX, double roomY) {
 
 void ControllerTest::PointAtGrid(double gx, double gy, double height) {
     PointAt(5888 + (gx - gy), -1952 + gx / 2 + gy / 2 - 16 - height);
+}
+
+void ControllerTest::LeftButton(bool down) {
+    const int x = IO_Step.mouseX[0], y = IO_Step.mouseY[0];
+    if (down)
+        IO_WindowMouseDown(1, x, y);
+    else
+        IO_WindowMouseUp(1, x, y);
 }
 
 void ControllerTest::HoldKey(int key, bool down) {

@@ -94,6 +94,8 @@ protected:
     // coordinate scripts map back onto it (within their 2-unit round trip).
     void PointAtGrid(double gx, double gy, double height = 0);
     void HoldKey(int key, bool down = true);
+    // The left button goes down (up) at the pointer; the next step's mouse phase sees it.
+    void LeftButton(bool down);
 
     // The built-ins named are logged into `calls` as "<name> <arg> <arg>..." and then run.
     void RecordCalls(std::initializer_list<const char*> names);

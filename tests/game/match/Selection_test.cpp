@@ -311,3 +311,44 @@ TEST_F(Selection, AHeldBoundsHandleIsLetGoOnRelease) {
 
 }  // namespace
 }  // namespace match_test
+
+namespace match_test {
+namespace {
+
+// Through whole steps: the step's mouse phase raises the controller's global events before its
+// step event, so the step sees the selection of the same step.
+TEST_F(Selection, AClickOverWholeStepsSelectsBeforeTheStepChoosesTheCursor) {
+    CInstance* unit = Own(kA, kA);
+    Call(fn::ds_list_add, {Var(ctrl, iv::my_unit_list), unit->id});
+    UnitSpec enemy;
+    enemy.x = kB;
+    enemy.y = kA;
+    enemy.side = 2;
+    Place(enemy);
+    const Point at = RoomOf(kA, kA);
+    PointAt(at.x, at.y);
+    LeftButton(true);
+    Step();
+    EXPECT_EQ(Real(ctrl, iv::draw_rect), 1);
+    LeftButton(false);
+    PointAtGrid(kB, kA);
+    Step();
+    EXPECT_EQ(Real(ctrl, iv::draw_rect), 0);
+    // The release went to the enemy's cell: the own unit is deselected again.
+    EXPECT_EQ(Selected(unit), 0);
+
+    PointAt(at.x, at.y);
+    LeftButton(true);
+    Step();
+    LeftButton(false);
+    Step();
+    EXPECT_EQ(Selected(unit), 1);
+    EXPECT_EQ(Real(ctrl, iv::rec_type), 0);
+    // Over the enemy with an own unit selected, the same step shows the attack cursor.
+    PointAtGrid(kB, kA);
+    Step();
+    EXPECT_EQ(Slot(ctrl, bv::cursor_sprite).Real(), spr::mouse_1_attack);
+}
+
+}  // namespace
+}  // namespace match_test
