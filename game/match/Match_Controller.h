@@ -20,10 +20,6 @@ std::span<const wq::InstanceVar> ControllerLists();
 // mouse_y.
 bool PointerOverUnit(wq::Scope& s);
 
-}  // namespace match
-
-namespace match {
-
 // Another object's variable as the mouse events read it: undefined (no active instance) counts
 // as 0, and so does a variable its object has not set (yet).
 wq::Value OrZero(const wq::TargetCell& cell);

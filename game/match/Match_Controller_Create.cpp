@@ -41,14 +41,14 @@ WQ_EVENT(wql_Object_ingame_sys_Create_0) {
         s.Call(fn::ds_grid_clear, {s.Self(v), -1});
 
     s.Line(2);
-    NewGrids(s, {iv::fog_grid, iv::reveal_grid, iv::col_grid_0, iv::col_grid_1, iv::col_grid_2, iv::col_grid_3,
-                 iv::col_grid_4, iv::col_grid_5, iv::col_grid_6, iv::col_grid_7, iv::col_grid_8, iv::left_grid_0,
-                 iv::left_grid_1, iv::left_grid_2, iv::left_grid_3, iv::left_grid_4, iv::left_grid_5,
-                 iv::left_grid_6, iv::left_grid_7, iv::left_grid_8, iv::top_grid_0, iv::top_grid_1,
-                 iv::top_grid_2, iv::top_grid_3, iv::top_grid_4, iv::top_grid_5, iv::top_grid_6,
-                 iv::top_grid_7, iv::top_grid_8, iv::x_grid_0, iv::y_grid_0, iv::back_grid_0,
-                 iv::depth_grid_0, iv::height_grid_0, iv::tree_grid_0, iv::force_grid_0,
-                 iv::resource_grid_0});
+    NewGrids(s, {iv::fog_grid,     iv::reveal_grid,    iv::col_grid_0,   iv::col_grid_1,    iv::col_grid_2,
+                 iv::col_grid_3,   iv::col_grid_4,     iv::col_grid_5,   iv::col_grid_6,    iv::col_grid_7,
+                 iv::col_grid_8,   iv::left_grid_0,    iv::left_grid_1,  iv::left_grid_2,   iv::left_grid_3,
+                 iv::left_grid_4,  iv::left_grid_5,    iv::left_grid_6,  iv::left_grid_7,   iv::left_grid_8,
+                 iv::top_grid_0,   iv::top_grid_1,     iv::top_grid_2,   iv::top_grid_3,    iv::top_grid_4,
+                 iv::top_grid_5,   iv::top_grid_6,     iv::top_grid_7,   iv::top_grid_8,    iv::x_grid_0,
+                 iv::y_grid_0,     iv::back_grid_0,    iv::depth_grid_0, iv::height_grid_0, iv::tree_grid_0,
+                 iv::force_grid_0, iv::resource_grid_0});
     s.Call(fn::ds_grid_clear, {s.Self(iv::tree_grid_0), -4});  // noone: no foliage
 
     s.Line(3);
@@ -88,13 +88,14 @@ WQ_EVENT(wql_Object_ingame_sys_Create_0) {
     s.Line(4);
     for (int32_t i = 0; i <= 8; ++i) {
         s.Call(fn::ds_list_add, {s.Self(iv::player_name_list), "Player " + s.Call(fn::string, {i})});
-        for (InstanceVar v : {iv::destroyed_list, iv::loss_list, iv::score_list, iv::ping_list, iv::credit_list,
-                              iv::status_list})
+        for (InstanceVar v : {iv::destroyed_list, iv::loss_list, iv::score_list, iv::ping_list,
+                              iv::credit_list, iv::status_list})
             s.Call(fn::ds_list_add, {s.Self(v), 0});
     }
 
     s.Line(5);
-    SetAll(s, {iv::alt_bar_target, iv::alt_bar_real, iv::mouse_x1, iv::mouse_x2, iv::mouse_y1, iv::mouse_y2}, 0);
+    SetAll(s, {iv::alt_bar_target, iv::alt_bar_real, iv::mouse_x1, iv::mouse_x2, iv::mouse_y1, iv::mouse_y2},
+           0);
     Global(gv::controltype) = 0;
 
     // Alliances: each side allies only itself. bot_prop is 9 x 9, all on.
@@ -131,8 +132,8 @@ WQ_EVENT(wql_Object_ingame_sys_Create_0) {
     SetAll(s, {iv::surf, iv::money, iv::paused}, 0);
     NewLists(s, {iv::poi_x, iv::poi_y, iv::poi_frame, iv::poi_col});
     SetAll(s,
-           {iv::getinst, iv::numpress, iv::read_type, iv::glob_xlen, iv::glob_xrot, iv::rec_type, iv::group_range,
-            iv::var_off},
+           {iv::getinst, iv::numpress, iv::read_type, iv::glob_xlen, iv::glob_xrot, iv::rec_type,
+            iv::group_range, iv::var_off},
            0);
 
     // Side 0 starts out of the match.
@@ -191,13 +192,14 @@ WQ_EVENT(wql_Object_ingame_sys_Create_0) {
     s.Self(iv::r_inc) = 0;
     NewLists(s, {iv::marker_x, iv::marker_y, iv::marker_type, iv::marker_frame});
     SetAll(s,
-           {iv::temp_grid_ex, iv::temp_a, iv::temp_b, iv::bound_state, iv::v_1, iv::v_2, iv::v_3, iv::v_4, iv::v_5,
-            iv::u_get, iv::file, iv::save_count},
+           {iv::temp_grid_ex, iv::temp_a, iv::temp_b, iv::bound_state, iv::v_1, iv::v_2, iv::v_3, iv::v_4,
+            iv::v_5, iv::u_get, iv::file, iv::save_count},
            0);
     NewList(s, iv::list_destroyed);
-    SetAll(s,
-           {iv::draw_s_grid, iv::game_height_offset, iv::my_money, iv::set_a, iv::set_b, iv::confirm_create_id},
-           0);
+    SetAll(
+        s,
+        {iv::draw_s_grid, iv::game_height_offset, iv::my_money, iv::set_a, iv::set_b, iv::confirm_create_id},
+        0);
     NewLists(s, {iv::prime_side, iv::prime_type, iv::prime_id, iv::prime_timestamp});
     s.Self(iv::grid_debug) = 128;
     s.Self(iv::network_mode) = 1;
@@ -231,26 +233,25 @@ WQ_EVENT(wql_Object_ingame_sys_Create_0) {
     InstanceCreate(0, 0, obj::obj_convert_create);
 
     s.Line(18);
-    NewGrids(s, {iv::s_grid_1, iv::s_grid_2, iv::s_grid_3, iv::s_grid_4, iv::s_grid_5, iv::s_grid_6, iv::s_grid_7,
-                 iv::s_grid_8});
+    NewGrids(s, {iv::s_grid_1, iv::s_grid_2, iv::s_grid_3, iv::s_grid_4, iv::s_grid_5, iv::s_grid_6,
+                 iv::s_grid_7, iv::s_grid_8});
 
     // No production building yet on any side.
     s.Line(19);
-    SetAll(s,
-           {iv::p_1_conyard,  iv::p_2_conyard,  iv::p_3_conyard,  iv::p_4_conyard,  iv::p_5_conyard,
-            iv::p_6_conyard,  iv::p_7_conyard,  iv::p_8_conyard,  iv::p_1_helipad,  iv::p_2_helipad,
-            iv::p_3_helipad,  iv::p_4_helipad,  iv::p_5_helipad,  iv::p_6_helipad,  iv::p_7_helipad,
-            iv::p_8_helipad,  iv::p_1_barracks, iv::p_2_barracks, iv::p_3_barracks, iv::p_4_barracks,
-            iv::p_5_barracks, iv::p_6_barracks, iv::p_7_barracks, iv::p_8_barracks, iv::p_1_warfac,
-            iv::p_2_warfac,   iv::p_3_warfac,   iv::p_4_warfac,   iv::p_5_warfac,   iv::p_6_warfac,
-            iv::p_7_warfac,   iv::p_8_warfac},
+    SetAll(s, {iv::p_1_conyard,  iv::p_2_conyard,  iv::p_3_conyard,  iv::p_4_conyard,  iv::p_5_conyard,
+               iv::p_6_conyard,  iv::p_7_conyard,  iv::p_8_conyard,  iv::p_1_helipad,  iv::p_2_helipad,
+               iv::p_3_helipad,  iv::p_4_helipad,  iv::p_5_helipad,  iv::p_6_helipad,  iv::p_7_helipad,
+               iv::p_8_helipad,  iv::p_1_barracks, iv::p_2_barracks, iv::p_3_barracks, iv::p_4_barracks,
+               iv::p_5_barracks, iv::p_6_barracks, iv::p_7_barracks, iv::p_8_barracks, iv::p_1_warfac,
+               iv::p_2_warfac,   iv::p_3_warfac,   iv::p_4_warfac,   iv::p_5_warfac,   iv::p_6_warfac,
+               iv::p_7_warfac,   iv::p_8_warfac},
            -1);
     s.Self(iv::max_voice) = 3;
 
     s.Line(20);
     NewLists(s, {iv::dest_x, iv::dest_y, iv::alpha_line, iv::inst_line_list, iv::mm_dest_x, iv::mm_dest_y,
-                 iv::dest_colour, iv::refinery_x, iv::refinery_y, iv::refinery_id, iv::refinery_side, iv::r_part_x,
-                 iv::r_part_y, iv::r_part_alpha, iv::r_part_switch, iv::r_part_col});
+                 iv::dest_colour, iv::refinery_x, iv::refinery_y, iv::refinery_id, iv::refinery_side,
+                 iv::r_part_x, iv::r_part_y, iv::r_part_alpha, iv::r_part_switch, iv::r_part_col});
     SetAll(s, {iv::ran_x, iv::ran_y}, 0);
     s.Self(iv::r_count) = 8;
 
@@ -266,10 +267,12 @@ WQ_EVENT(wql_Object_ingame_sys_Create_0) {
     SetAll(s, {iv::get_e_size, iv::get_a_size}, 0);
 
     s.Line(22);
-    NewLists(s, {iv::part_col, iv::part_x, iv::part_y, iv::part_sprite, iv::part_frame, iv::part_frame_var,
-                 iv::part_scale_x, iv::part_scale_y, iv::part_scale_x_var, iv::part_scale_y_var, iv::part_bounce,
-                 iv::part_rot, iv::part_rot_var, iv::part_alpha, iv::part_alpha_var, iv::part_height,
-                 iv::part_x_speed, iv::part_y_speed, iv::part_z_speed, iv::part_g_speed, iv::part_time});
+    NewLists(s, {iv::part_col,         iv::part_x,           iv::part_y,         iv::part_sprite,
+                 iv::part_frame,       iv::part_frame_var,   iv::part_scale_x,   iv::part_scale_y,
+                 iv::part_scale_x_var, iv::part_scale_y_var, iv::part_bounce,    iv::part_rot,
+                 iv::part_rot_var,     iv::part_alpha,       iv::part_alpha_var, iv::part_height,
+                 iv::part_x_speed,     iv::part_y_speed,     iv::part_z_speed,   iv::part_g_speed,
+                 iv::part_time});
 
     // The sidebar keeps its own copy of the bounds.
     s.Line(23);

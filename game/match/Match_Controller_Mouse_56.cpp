@@ -20,11 +20,16 @@ bool InRectangle(Scope& s) {
     Value x1 = s.Other(iv::mouse_x1), x2 = s.Other(iv::mouse_x2);
     Value y1 = s.Other(iv::mouse_y1), y2 = s.Other(iv::mouse_y2);
     switch (s.Other(iv::rec_type).Int()) {
-        case 1: return Between(ix, x1, x2) && Between(iy, y1, y2);
-        case 2: return Between(ix, x2, x1) && Between(iy, y1, y2);
-        case 3: return Between(ix, x2, x1) && Between(iy, y2, y1);
-        case 4: return Between(ix, x1, x2) && Between(iy, y2, y1);
-        default: return false;
+        case 1:
+            return Between(ix, x1, x2) && Between(iy, y1, y2);
+        case 2:
+            return Between(ix, x2, x1) && Between(iy, y1, y2);
+        case 3:
+            return Between(ix, x2, x1) && Between(iy, y2, y1);
+        case 4:
+            return Between(ix, x1, x2) && Between(iy, y2, y1);
+        default:
+            return false;
     }
 }
 }  // namespace
@@ -66,7 +71,8 @@ WQ_EVENT(wql_Object_ingame_sys_Mouse_56) {
                     }
                 }
                 s.Line(6);
-                if (Eq(s.Self(iv::get_select_var), 0) && Eq(s.Self(iv::selectable), 1)) s.Self(iv::selected) = 0;
+                if (Eq(s.Self(iv::get_select_var), 0) && Eq(s.Self(iv::selectable), 1))
+                    s.Self(iv::selected) = 0;
             }
         }
     }

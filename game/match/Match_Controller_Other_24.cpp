@@ -14,11 +14,13 @@ constexpr int32_t kUpperLayers = 8;
 
 const InstanceVar kLayers[] = {iv::layer_0, iv::layer_1, iv::layer_2, iv::layer_3, iv::layer_4,
                                iv::layer_5, iv::layer_6, iv::layer_7, iv::layer_8};
-const InstanceVar kColours[] = {iv::col_grid_0, iv::col_grid_1, iv::col_grid_2, iv::col_grid_3, iv::col_grid_4,
-                                iv::col_grid_5, iv::col_grid_6, iv::col_grid_7, iv::col_grid_8};
+const InstanceVar kColours[] = {iv::col_grid_0, iv::col_grid_1, iv::col_grid_2,
+                                iv::col_grid_3, iv::col_grid_4, iv::col_grid_5,
+                                iv::col_grid_6, iv::col_grid_7, iv::col_grid_8};
 
 // Layer k's tile at the cell, re-coloured when there is one.
-void Recolour(Scope& s, const int32_t (&layers)[9], const int32_t (&colours)[9], int32_t k, int32_t i, int32_t j) {
+void Recolour(Scope& s, const int32_t (&layers)[9], const int32_t (&colours)[9], int32_t k, int32_t i,
+              int32_t j) {
     Value tile = GridGet(layers[k], i, j);
     if (Gt(tile, 0)) s.Call(fn::tile_set_blend, {tile, GridGet(colours[k], i, j)});
 }
@@ -62,8 +64,9 @@ WQ_EVENT(wql_Object_ingame_sys_Other_24) {
     s.Line(4);
     Value columns = s.Self(iv::c_a), rows = s.Self(iv::c_b);
     for (Value n = 0; Lt(n, s.Call(fn::ds_list_size, {columns})); n++)
-        s.Call(fn::mp_grid_clear_cell, {Of(obj::grid_handle, iv::grid), s.Call(fn::ds_list_find_value, {columns, n}),
-                                        s.Call(fn::ds_list_find_value, {rows, n})});
+        s.Call(fn::mp_grid_clear_cell,
+               {Of(obj::grid_handle, iv::grid), s.Call(fn::ds_list_find_value, {columns, n}),
+                s.Call(fn::ds_list_find_value, {rows, n})});
 
     s.Line(5);
     s.Call(fn::ds_list_clear, {hidden});

@@ -7,7 +7,7 @@ using namespace wq;
 
 WQ_EVENT(wql_Room_offline_Create) {
     s.Line(1);
-    for (int32_t object : {obj::readytoload, obj::obj_scroll, obj::sidebar, obj::tick, obj::ingame_sys,
-                           obj::audio_engine})
+    for (int32_t object :
+         {obj::readytoload, obj::obj_scroll, obj::sidebar, obj::tick, obj::ingame_sys, obj::audio_engine})
         InstanceCreate(0, 0, object);
 }

@@ -69,7 +69,8 @@ TEST_F(Alarms, ASnapshotSavesBothImagesAndAddsTwoChatLines) {
 
     const std::string folder = Slot(ctrl, bv::working_directory).Get().Text();
     const std::string minimap = folder + "\\minimap\\3.png", splash = folder + "\\splash\\3.png";
-    EXPECT_EQ(Texts(Var(ctrl, iv::chat_string)), (std::vector<std::string>{"Saved: " + minimap, "Saved: " + splash}));
+    EXPECT_EQ(Texts(Var(ctrl, iv::chat_string)),
+              (std::vector<std::string>{"Saved: " + minimap, "Saved: " + splash}));
     EXPECT_EQ(Numbers(Var(ctrl, iv::chat_player)), (std::vector<double>{3, 3}));
     EXPECT_EQ(Numbers(Var(ctrl, iv::chat_life)), (std::vector<double>{600, 600}));
     // Yellow console lines, the newest on top.

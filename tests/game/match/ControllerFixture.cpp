@@ -47,7 +47,6 @@ namespace match_test {
 
 namespace {
 
-
 const std::vector<uint8_t>& FileBytes() {
     static const std::vector<uint8_t> bytes = [] {
         std::ifstream in(ISOFRONT_DATA_FILE, std::ios::binary);
@@ -123,7 +122,9 @@ void ControllerTest::SetUp() {
     // A built-in's report, with the compiled entry and line that called it.
     Builtin_SetErrorReporter([](const char* text) {
         std::string where;
-        if (TraceFrameHead) where = std::string(" (") + TraceFrameHead->name + " line " + std::to_string(TraceFrameHead->line) + ")";
+        if (TraceFrameHead)
+            where = std::string(" (") + TraceFrameHead->name + " line " +
+                    std::to_string(TraceFrameHead->line) + ")";
         g_errors->push_back(text + where);
     });
 
@@ -151,7 +152,8 @@ void ControllerTest::SetUp() {
     ASSERT_FALSE(data.empty()) << "no " << ISOFRONT_DATA_FILE;
     ASSERT_TRUE(GameData_PrePass(data.data(), static_cast<uint32_t>(data.size()))) << GameData_LastError();
     Function_RegisterLibraries();
-    ASSERT_TRUE(GameData_ProcessChunks(data.data(), static_cast<uint32_t>(data.size()))) << GameData_LastError();
+    ASSERT_TRUE(GameData_ProcessChunks(data.data(), static_cast<uint32_t>(data.size())))
+        << GameData_LastError();
     ASSERT_TRUE(Sound_Prepare());  // the sound system, as the start sequence starts it
     LoadSave_SetBundleRoot(bundleRoot.c_str());
     LoadSave_SetWorkingDirectory(bundleRoot.c_str());
@@ -213,7 +215,8 @@ void ControllerTest::StartMatch() {
     ShowViewZero();
 
     // The local side, as the menu sets it before a match, unless the test chose one.
-    if (wq::Global(wq::gv::iam).Kind() == ValueKind::Unset || wq::Global(wq::gv::iam).Kind() == ValueKind::Undefined)
+    if (wq::Global(wq::gv::iam).Kind() == ValueKind::Unset ||
+        wq::Global(wq::gv::iam).Kind() == ValueKind::Undefined)
         wq::Global(wq::gv::iam) = 1;
 
     CInstance* console = Make(wq::obj::obj_console);
@@ -263,10 +266,12 @@ CInstance* ControllerTest::Place(const UnitSpec& u) {
     Slot(unit, iv::voice_type) = 5;
     Slot(unit, bv::visible) = u.visible ? 1 : 0;
     // The rest of what the pause scripts copy into a still copy.
-    for (InstanceVar v : {iv::c_image, iv::c_calc_angle, iv::turret_image, iv::real_turret_rot, iv::t_current_angle,
-                          iv::turret_offset_z, iv::u_id, iv::height, iv::floatbob, iv::dis_x, iv::dis_y, iv::isx,
-                          iv::isy, iv::vehicle, iv::canstealth, iv::pu_stealth, iv::my_bound_x1, iv::my_bound_x2,
-                          iv::my_bound_y1, iv::my_bound_y2, iv::my_snd})
+    for (InstanceVar v :
+         {iv::c_image,         iv::c_calc_angle, iv::turret_image, iv::real_turret_rot, iv::t_current_angle,
+          iv::turret_offset_z, iv::u_id,         iv::height,       iv::floatbob,        iv::dis_x,
+          iv::dis_y,           iv::isx,          iv::isy,          iv::vehicle,         iv::canstealth,
+          iv::pu_stealth,      iv::my_bound_x1,  iv::my_bound_x2,  iv::my_bound_y1,     iv::my_bound_y2,
+          iv::my_snd})
         Slot(unit, v) = 0;
     return unit;
 }
@@ -352,7 +357,8 @@ Value ControllerTest::CallByName(const char* name, std::initializer_list<Value> 
         argv.push_back(a.Raw());
     Value result;
     if (id >= 0)
-        Function_CallByIndex(Controller(), Controller(), result.Raw(), static_cast<int>(argv.size()), id, argv.data());
+        Function_CallByIndex(Controller(), Controller(), result.Raw(), static_cast<int>(argv.size()), id,
+                             argv.data());
     return result;
 }
 

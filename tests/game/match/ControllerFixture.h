@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "Files/Code/Code_Console.h"
-#include "Files/Object/Object_Class.h"
 #include "Files/Graphics/Draw_Interface.h"
 #include "Files/Graphics_API/RecordingDevice.h"
+#include "Files/Object/Object_Class.h"
 #include "Host/Host_HeadlessPlatform.h"
 #include "Host/Host_ScriptedDialog.h"
 #include "kit/Kit.h"

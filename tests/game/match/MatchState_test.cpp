@@ -18,9 +18,9 @@ class MatchState : public ControllerTest {};
 TEST_F(MatchState, EveryPerSideListHasNineEntriesAndTheNamesCountFromZero) {
     StartMatch();
     CInstance* ctrl = Controller();
-    for (InstanceVar list : {iv::player_name_list, iv::destroyed_list, iv::loss_list, iv::score_list, iv::ping_list,
-                             iv::credit_list, iv::status_list, iv::player_state, iv::player_fac_list, iv::bot_list,
-                             iv::spawn_list}) {
+    for (InstanceVar list : {iv::player_name_list, iv::destroyed_list, iv::loss_list, iv::score_list,
+                             iv::ping_list, iv::credit_list, iv::status_list, iv::player_state,
+                             iv::player_fac_list, iv::bot_list, iv::spawn_list}) {
         SCOPED_TRACE(list.row->name);
         EXPECT_EQ(Numbers(Var(ctrl, list)).size(), 9u);
     }

@@ -116,8 +116,9 @@ protected:
 
 const InstanceVar kLayers[] = {iv::layer_0, iv::layer_1, iv::layer_2, iv::layer_3, iv::layer_4,
                                iv::layer_5, iv::layer_6, iv::layer_7, iv::layer_8};
-const InstanceVar kColours[] = {iv::col_grid_0, iv::col_grid_1, iv::col_grid_2, iv::col_grid_3, iv::col_grid_4,
-                                iv::col_grid_5, iv::col_grid_6, iv::col_grid_7, iv::col_grid_8};
+const InstanceVar kColours[] = {iv::col_grid_0, iv::col_grid_1, iv::col_grid_2,
+                                iv::col_grid_3, iv::col_grid_4, iv::col_grid_5,
+                                iv::col_grid_6, iv::col_grid_7, iv::col_grid_8};
 
 TEST_F(VisibilityReset, TheElevationSaysHowManyLayersAreRecoloured) {
     // Cell (10, 20) has a tile on every layer, each with its own stored colour.

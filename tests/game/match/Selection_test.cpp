@@ -205,7 +205,10 @@ TEST_F(Selection, ThePressStartsTheRectangleOnlyInPlay) {
     const Case cases[] = {
         {"in play", [](Selection&) {}, {6000, 1200}, true},
         {"the console open", [](Selection&) { Slot(Console(), bv::visible) = 1; }, {6000, 1200}, false},
-        {"another controller state", [](Selection& t) { Var(t.ctrl, iv::my_state) = 2; }, {6000, 1200}, false},
+        {"another controller state",
+         [](Selection& t) { Var(t.ctrl, iv::my_state) = 2; },
+         {6000, 1200},
+         false},
         {"near the left edge", [](Selection&) {}, {256, 1200}, false},
         {"near the right edge", [](Selection&) {}, {12000 - 256, 1200}, false},
         {"just inside the right margin", [](Selection&) {}, {12000 - 257, 1200}, true},
@@ -249,7 +252,7 @@ TEST_F(Selection, TogglingAPlayerRowTwiceRestoresTheAlliance) {
     // The toggle of row i: x 996 to 1124, y strictly within 16 of 268 + 32 i (view at 0, 0).
     struct Case {
         int row;
-        double mine, theirs;  // before; row 1 is the local side's own, one element
+        double mine, theirs;         // before; row 1 is the local side's own, one element
         std::vector<double> status;  // after the first and the second click
     };
     for (const Case& c : {Case{4, 0, 0, {2, 0}}, Case{5, 0, 1, {3, 1}}, Case{1, 1, 1, {0, 3}}}) {

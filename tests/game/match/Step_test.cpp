@@ -51,7 +51,8 @@ TEST_F(ControllerStep, TheCursorShowsWhatLiesUnderThePointer) {
         {"hidden enemy unit, own unit selected", unit(2, 0, 0, false), true, false, spr::mouse_1},
         {"enemy structure in the fog", unit(2, 1, 1, true), false, false, spr::mouse_1},
         {"enemy structure in the fog, own unit selected", unit(2, 1, 1, true), true, false, spr::mouse_1},
-        {"enemy structure in sight, own unit selected", unit(2, 1, 0, true), true, false, spr::mouse_1_attack},
+        {"enemy structure in sight, own unit selected", unit(2, 1, 0, true), true, false,
+         spr::mouse_1_attack},
         {"own unit, own unit selected", unit(1, 0, 0, true), true, false, spr::mouse_1_select},
         {"visible enemy unit in editor mode", unit(2, 0, 0, true), true, true, spr::mouse_1},
     };
@@ -136,7 +137,8 @@ TEST_F(ControllerStep, ChatLinesAgeAndAdjacentExpiriesAreBothRemoved) {
         const char* text;
         int life;
     };
-    for (const Line& l : {Line{1, "first", 1}, Line{2, "second", 1}, Line{3, "third", 5}, Line{4, "fourth", 1}}) {
+    for (const Line& l :
+         {Line{1, "first", 1}, Line{2, "second", 1}, Line{3, "third", 5}, Line{4, "fourth", 1}}) {
         Add(iv::chat_player, l.side);
         Add(iv::chat_string, l.text);
         Add(iv::chat_life, l.life);
@@ -172,7 +174,8 @@ TEST_F(ControllerStep, TheFadeEasesToZero) {
         double before;
         std::vector<double> after;
     };
-    for (const Case& c : {Case{50, {45, 40.5}}, Case{0.8, {0, 0}}, Case{-5, {-4.5, -4.05}}, Case{1, {0, 0}}}) {
+    for (const Case& c :
+         {Case{50, {45, 40.5}}, Case{0.8, {0, 0}}, Case{-5, {-4.5, -4.05}}, Case{1, {0, 0}}}) {
         SCOPED_TRACE(c.before);
         Var(ctrl, iv::fade_in) = c.before;
         for (double want : c.after) {
