@@ -144,3 +144,63 @@ TEST_F(MatchState, TheOwnedObjectsAreMadeInOrderAndTheRulesEditorHides) {
 
 }  // namespace
 }  // namespace match_test
+
+namespace match_test {
+namespace {
+
+// Each new structure takes the lowest free index of its kind, so Create's order shows in the
+// indices: they ascend in the order the structures were made (whatever other tests left behind).
+TEST_F(MatchState, StructuresAreMadeInCreatesOrder) {
+    StartMatch();
+    CInstance* ctrl = Controller();
+    const InstanceVar grids[] = {
+        iv::layer_0,     iv::layer_8,      iv::fog_grid,        iv::reveal_grid, iv::col_grid_0,
+        iv::col_grid_8,  iv::left_grid_0,  iv::top_grid_8,      iv::x_grid_0,    iv::height_grid_0,
+        iv::tree_grid_0, iv::force_grid_0, iv::resource_grid_0, iv::water_grid,  iv::ds_grid,
+        iv::s_grid_1,    iv::s_grid_8,
+    };
+    const InstanceVar lists[] = {
+        iv::cliff_hide,
+        iv::c_a,
+        iv::c_b,
+        iv::chat_player,
+        iv::chat_life,
+        iv::crater_list,
+        iv::x_flash_alpha,
+        iv::superweapon_selected,
+        iv::superweapon_ico,
+        iv::my_unit_list,
+        iv::player_name_list,
+        iv::status_list,
+        iv::poi_x,
+        iv::poi_col,
+        iv::player_state,
+        iv::obj_x,
+        iv::obj_type,
+        iv::ui_display_type,
+        iv::ui_display_catch,
+        iv::player_fac_list,
+        iv::spawn_list,
+        iv::process_list,
+        iv::r_list,
+        iv::marker_x,
+        iv::marker_frame,
+        iv::list_destroyed,
+        iv::prime_side,
+        iv::prime_timestamp,
+        iv::light_list,
+        iv::dest_x,
+        iv::r_part_col,
+        iv::part_col,
+        iv::part_time,
+    };
+    for (const auto& order : {std::vector<InstanceVar>(std::begin(grids), std::end(grids)),
+                              std::vector<InstanceVar>(std::begin(lists), std::end(lists))}) {
+        for (size_t i = 1; i < order.size(); ++i)
+            EXPECT_LT(Real(ctrl, order[i - 1]), Real(ctrl, order[i]))
+                << order[i - 1].row->name << " before " << order[i].row->name;
+    }
+}
+
+}  // namespace
+}  // namespace match_test
