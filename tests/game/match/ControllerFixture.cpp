@@ -249,7 +249,7 @@ CInstance* ControllerTest::Make(int32_t object, double x, double y) {
     return Instance_Create(object, static_cast<float>(x), static_cast<float>(y));
 }
 
-CInstance* ControllerTest::Place(const UnitSpec& u) {
+CInstance* ControllerTest::Place(const UnitSetup& u) {
     CInstance* unit = Make(wq::obj::test_u, u.x, u.y);
     if (!unit) return nullptr;
     using namespace wq;

@@ -56,7 +56,7 @@ public:
 };
 
 // A unit (test_u) as the controller's events read it; Place sets the variables after its Create.
-struct UnitSpec {
+struct UnitSetup {
     double x = 0, y = 0;  // grid position of the anchor cell's centre
     int side = 1;
     int str = 0;  // 1: a structure
@@ -81,7 +81,7 @@ protected:
     static CInstance* Console();
     // A new instance of the object; its Create event has run.
     static CInstance* Make(int32_t object, double x = 0, double y = 0);
-    static CInstance* Place(const UnitSpec& unit);
+    static CInstance* Place(const UnitSetup& unit);
     // One event of the instance, with it as self and other.
     static void Perform(CInstance* self, int32_t type, int32_t number);
     // A whole game step (without drawing), then the room change it asked for.

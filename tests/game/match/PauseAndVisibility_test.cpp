@@ -23,7 +23,7 @@ protected:
         Perform(ctrl, EVENT_OTHER, 25);
     }
     CInstance* Unit(double x, int side, double sound) {
-        UnitSpec u;
+        UnitSetup u;
         u.x = x;
         u.y = 640;
         u.side = side;

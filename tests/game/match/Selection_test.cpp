@@ -45,7 +45,7 @@ public:
         Release();
     }
     static CInstance* Own(double gx, double gy, int str = 0, int cw = 1, int ch = 1, int selected = 0) {
-        UnitSpec u;
+        UnitSetup u;
         u.x = gx;
         u.y = gy;
         u.str = str;
@@ -131,7 +131,7 @@ TEST_F(Selection, GesturesSelectAndDeselectTheLocalSidesUnits) {
          3},
         {"units of other sides and units that cannot be selected are never touched",
          [](Selection& t) {
-             UnitSpec enemy;
+             UnitSetup enemy;
              enemy.x = kA;
              enemy.y = kA;
              enemy.side = 2;
@@ -323,7 +323,7 @@ namespace {
 TEST_F(Selection, AClickOverWholeStepsSelectsBeforeTheStepChoosesTheCursor) {
     CInstance* unit = Own(kA, kA);
     Call(fn::ds_list_add, {Var(ctrl, iv::my_unit_list), unit->id});
-    UnitSpec enemy;
+    UnitSetup enemy;
     enemy.x = kB;
     enemy.y = kA;
     enemy.side = 2;

@@ -29,13 +29,13 @@ constexpr double kX = 3216, kY = 3216;  // a cell's centre in the middle of the 
 TEST_F(ControllerStep, TheCursorShowsWhatLiesUnderThePointer) {
     struct Case {
         const char* what;
-        UnitSpec under;  // side 0: nothing under the pointer
+        UnitSetup under;  // side 0: nothing under the pointer
         bool ownSelected;
         bool editing;
         int expected;
     };
     auto unit = [](int side, int str, int fogged, bool visible) {
-        UnitSpec u;
+        UnitSetup u;
         u.x = kX;
         u.y = kY;
         u.side = side;
@@ -59,7 +59,7 @@ TEST_F(ControllerStep, TheCursorShowsWhatLiesUnderThePointer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CInstance* target = c.under.side ? Place(c.under) : nullptr;
-        UnitSpec mine;
+        UnitSetup mine;
         mine.x = kX + 640;
         mine.y = kY;
         mine.selected = c.ownSelected ? 1 : 0;
@@ -83,12 +83,12 @@ TEST_F(ControllerStep, ThePointerReadsInRoomPixels) {
 }
 
 TEST_F(ControllerStep, AnAlliedUnitIsNoTarget) {
-    UnitSpec friendSpec;
-    friendSpec.x = kX;
-    friendSpec.y = kY;
-    friendSpec.side = 3;
-    CInstance* allied = Place(friendSpec);
-    UnitSpec mine;
+    UnitSetup friendly;
+    friendly.x = kX;
+    friendly.y = kY;
+    friendly.side = 3;
+    CInstance* allied = Place(friendly);
+    UnitSetup mine;
     mine.selected = 1;
     Call(fn::ds_list_add, {Var(ctrl, iv::my_unit_list), Place(mine)->id});
     // A gone unit in the list changes nothing.
@@ -102,7 +102,7 @@ TEST_F(ControllerStep, AnAlliedUnitIsNoTarget) {
 
 TEST_F(ControllerStep, TheFootprintAndTheDrawnHeightDecide) {
     // A 2 x 3 structure covers its anchor cell and the cells toward lower columns and rows.
-    UnitSpec big;
+    UnitSetup big;
     big.x = kX;
     big.y = kY;
     big.side = 2;
@@ -110,7 +110,7 @@ TEST_F(ControllerStep, TheFootprintAndTheDrawnHeightDecide) {
     big.cw = 2;
     big.ch = 3;
     CInstance* structure = Place(big);
-    UnitSpec flyer;
+    UnitSetup flyer;
     flyer.x = kX + 320;
     flyer.y = kY;
     flyer.side = 2;
