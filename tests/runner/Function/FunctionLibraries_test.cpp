@@ -87,10 +87,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 2295, 14539335753950260995ull},
-        {true, 800, 2248, 10568938938712002ull},
-        {false, 700, 2294, 3992882471470010791ull},
-        {true, 700, 2247, 4026640878323053662ull},
+        {false, 800, 2416, 5729677172947288223ull},
+        {true, 800, 2369, 7943780583386681388ull},
+        {false, 700, 2415, 16479391737890599739ull},
+        {true, 700, 2368, 2044989062945745952ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
