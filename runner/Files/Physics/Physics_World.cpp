@@ -8,6 +8,7 @@
 
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_ErrorReport.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
@@ -597,6 +598,7 @@ void CPhysicsObject::SetRestitution(int32_t id, float value) {
 bool Physics_Step(CLiveRoom* room, int32_t speed, bool anyPath) {
     CPhysicsWorld* world = Physics_RoomWorld(room);
     if (!world) return false;
+    ProfileZone profileZone(PROFILE_ENGINE, PZ_PhysicsWorldUpdate);
     world->Update(speed, anyPath);
     return true;
 }
