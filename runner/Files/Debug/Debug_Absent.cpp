@@ -4,6 +4,7 @@
 
 void Debug_Update() {}
 void Debug_RequestPause() {}
+void Debug_WaitWhilePaused() {}
 
 void Debug_OverlayEndFrame() {}
 
