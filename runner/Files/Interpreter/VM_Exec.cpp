@@ -2,6 +2,7 @@
 // frames and locals on that stack, calls of built-ins and scripts, returns, branches, with blocks,
 // dup, popz and break. Dispatch jumps straight to each prepared instruction's handler.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -73,7 +74,8 @@ ScriptValue* FrameArguments(VMFrame* frame) {
 // unset locals below it; answers the new stack pointer (the locals' start).
 uint8_t* LayFrame(VMExec* c, uint8_t* args, int32_t argc, int32_t localCount, const VMInstr* returnIp) {
     VMFrame* f = reinterpret_cast<VMFrame*>(args) - 1;
-    memset(static_cast<void*>(f), 0, sizeof *f);
+    // Every field is written (a memset of the frame costs more than the call).
+    f->reserved[0] = f->reserved[1] = f->reserved[2] = 0;
     f->returnIp = returnIp;
     f->callerBuffer = c->buffer;
     f->callerCode = c->code;
@@ -317,8 +319,11 @@ void VM_Run(VMExec* c) {
         &&L_CALL_GENERAL, &&L_CALLV,       &&L_RET,             &&L_EXIT,         &&L_B,
         &&L_BT,          &&L_BF,           &&L_PUSHENV,         &&L_POPENV,       &&L_BREAK_INDEX,
         &&L_BREAK,       &&L_BREAKPOINT,
+        &&L_ADD_VV,      &&L_ADD_VD,       &&L_ADD_VI,          &&L_SUB_VV,       &&L_SUB_VD,
+        &&L_SUB_VI,      &&L_MUL_VV,       &&L_MUL_VD,          &&L_MUL_VI,       &&L_SET_VV,
+        &&L_SET_VD,      &&L_SET_VI,
     };
-    static_assert(H_BREAKPOINT + 1 == H_COUNT, "one label per handler");
+    static_assert(H_SET_VI + 1 == H_COUNT, "one label per handler");
 
     uint8_t* sp = c->sp;
     const VMInstr* in = nullptr;
@@ -412,7 +417,12 @@ L_EXIT:
 
 L_RET: {
     ScriptValue value;
-    sp = VM_PopTyped(in->t1, sp, &value);
+    if (in->t1 == VM_VAR) {
+        value = *CellValue(sp);
+        sp += 16;
+    } else {
+        sp = VM_PopTyped(in->t1, sp, &value);
+    }
     if (c->callDepth == 0) {
         if (c->result) {
             ScriptValue_Release(c->result);
@@ -480,6 +490,85 @@ L_MUL:
     FAST_ARITH(a * b);
 L_DIV:
     FAST_ARITH(a / b);
+    // The specialised forms: a left value with a right value, double or int.
+#define ARITH_VV(expr)                                                                          \
+    do {                                                                                        \
+        ScriptValue* r = CellValue(sp);                                                         \
+        ScriptValue* l = CellValue(sp + 16);                                                    \
+        if (__builtin_expect(r->kindWord == static_cast<uint32_t>(ValueKind::Real) &&           \
+                                 l->kindWord == static_cast<uint32_t>(ValueKind::Real), 1)) {   \
+            const double a = l->real, b = r->real;                                              \
+            sp += 16;                                                                           \
+            l->real = (expr);                                                                   \
+            l->flags = 0;                                                                       \
+            NEXT();                                                                             \
+        }                                                                                       \
+        OUT_OF_LINE(VM_DoBinary);                                                               \
+    } while (0)
+#define ARITH_VN(read, expr)                                                                    \
+    do {                                                                                        \
+        ScriptValue* l = CellValue(sp + 8);                                                     \
+        if (__builtin_expect(l->kindWord == static_cast<uint32_t>(ValueKind::Real), 1)) {       \
+            const double a = l->real, b = read(sp);                                             \
+            sp += 8;                                                                            \
+            l->real = (expr);                                                                   \
+            l->flags = 0;                                                                       \
+            NEXT();                                                                             \
+        }                                                                                       \
+        OUT_OF_LINE(VM_DoBinary);                                                               \
+    } while (0)
+L_ADD_VV:
+    ARITH_VV(a + b);
+L_ADD_VD:
+    ARITH_VN(CellF64, a + b);
+L_ADD_VI:
+    ARITH_VN(CellI32, a + b);
+L_SUB_VV:
+    ARITH_VV(a - b);
+L_SUB_VD:
+    ARITH_VN(CellF64, a - b);
+L_SUB_VI:
+    ARITH_VN(CellI32, a - b);
+L_MUL_VV:
+    ARITH_VV(a * b);
+L_MUL_VD:
+    ARITH_VN(CellF64, a * b);
+L_MUL_VI:
+    ARITH_VN(CellI32, a * b);
+
+#define COMPARE(width, read)                                                                    \
+    do {                                                                                        \
+        const ScriptValue* l = CellValue(sp + (width));                                         \
+        if (__builtin_expect(l->kindWord == static_cast<uint32_t>(ValueKind::Real), 1)) {       \
+            const double b = read;                                                              \
+            if (!std::isnan(b)) {                                                               \
+                const double d = l->real - b, e = ComparisonEpsilon;                            \
+                bool answer;                                                                    \
+                switch (in->word >> 8 & 0xF) {                                                  \
+                    case VM_CMP_LT: answer = d < -e; break;                                     \
+                    case VM_CMP_LE: answer = d <= e; break;                                     \
+                    case VM_CMP_EQ: answer = d >= -e && d <= e; break;                          \
+                    case VM_CMP_NE: answer = !(d >= -e && d <= e); break;                       \
+                    case VM_CMP_GE: answer = d >= -e; break;                                    \
+                    default: answer = d > e; break;                                             \
+                }                                                                               \
+                sp += (width) + 16 - 8;                                                         \
+                SetCellI32(sp, answer ? 1 : 0);                                                 \
+                NEXT();                                                                         \
+            }                                                                                   \
+        }                                                                                       \
+        OUT_OF_LINE(VM_DoSet);                                                                  \
+    } while (0)
+L_SET_VV: {
+    const ScriptValue* r = CellValue(sp);
+    if (r->kindWord != static_cast<uint32_t>(ValueKind::Real)) OUT_OF_LINE(VM_DoSet);
+    COMPARE(16, r->real);
+}
+L_SET_VD:
+    COMPARE(8, CellF64(sp));
+L_SET_VI:
+    COMPARE(8, static_cast<double>(CellI32(sp)));
+
 L_NEG:
     OUT_OF_LINE(VM_DoNeg);
 L_NOT:
@@ -522,7 +611,6 @@ L_SET: {
 L_POP:
     OUT_OF_LINE(VM_DoPop);
 L_POP_LOCAL: {
-    if (!(in->v.ref & VM_REF_WHOLE) || !(in->v.ref & VM_REF_TARGET_IMMEDIATE)) OUT_OF_LINE(VM_DoPop);
     ScriptValue* slot = &c->locals[in->a];
     ScriptValue* value = CellValue(sp);
     if (slot->NeedsRelease() || value->NeedsRelease()) {
@@ -576,7 +664,12 @@ L_PUSH_BUILTIN:
 L_PUSH_ARGUMENT: {
     sp = Room(c, sp, 16) - 16;
     if (in->a < ScriptArgumentCount && ScriptArguments) {
-        ScriptValue_CopyInto(CellValue(sp), &ScriptArguments[in->a]);
+        const ScriptValue* argument = &ScriptArguments[in->a];
+        if (argument->NeedsRelease()) {
+            ScriptValue_CopyInto(CellValue(sp), argument);
+        } else {
+            *CellValue(sp) = *argument;
+        }
     } else {
         ScriptValue_SetUndefined(CellValue(sp));
     }
@@ -769,6 +862,9 @@ L_FINISH:
 #undef OUT_OF_LINE
 #undef BRANCH_COUNT
 #undef FAST_ARITH
+#undef ARITH_VV
+#undef ARITH_VN
+#undef COMPARE
 }
 
 uint8_t* VM_CallScript(VMExec* c, int32_t script, int32_t argc, uint8_t* sp) {
@@ -779,7 +875,7 @@ uint8_t* VM_CallScript(VMExec* c, int32_t script, int32_t argc, uint8_t* sp) {
         return PushReal(c, DropArguments(sp, argc), 0.0);
     }
     if (!code || !code->code) return PushReal(c, DropArguments(sp, argc), 0.0);  // compiled: nothing runs
-    if (!VMBuffer_Prepare(code->code)) {
+    if (!code->code->prepared && !VMBuffer_Prepare(code->code)) {
         Error_FatalVM(c, "Bytecode of %s was refused: %s", code->name ? code->name : "<unknown>",
                       code->code->refusal.c_str());
         return PushReal(c, DropArguments(sp, argc), 0.0);

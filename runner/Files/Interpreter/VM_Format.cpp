@@ -184,15 +184,17 @@ private:
             // The script-object forms need the script-object runtime.
             if (op == OP_SET ? (mode < VM_CMP_LT || mode > VM_CMP_GT) : mode != 0)
                 return Refuse("the %s at offset %d has mode %d, which this runtime does not run", VM_OpcodeName(op), o, mode);
+            // 0: value with value, 1: value with double, 2: value with int, -1: another pair.
+            const int form = t2 != VM_VAR ? -1 : t1 == VM_VAR ? 0 : t1 == VM_DOUBLE ? 1 : t1 == VM_INT ? 2 : -1;
             switch (op) {
                 case OP_CONV: in->h = (t1 == VM_INT && t2 == VM_VAR) ? H_CONV_INT_TO_VAR : H_CONV; break;
-                case OP_ADD: in->h = H_ADD; break;
-                case OP_SUB: in->h = H_SUB; break;
-                case OP_MUL: in->h = H_MUL; break;
+                case OP_ADD: in->h = form < 0 ? static_cast<uint16_t>(H_ADD) : static_cast<uint16_t>(H_ADD_VV + form); break;
+                case OP_SUB: in->h = form < 0 ? static_cast<uint16_t>(H_SUB) : static_cast<uint16_t>(H_SUB_VV + form); break;
+                case OP_MUL: in->h = form < 0 ? static_cast<uint16_t>(H_MUL) : static_cast<uint16_t>(H_MUL_VV + form); break;
                 case OP_DIV: in->h = H_DIV; break;
                 case OP_NEG: in->h = H_NEG; break;
                 case OP_NOT: in->h = H_NOT; break;
-                case OP_SET: in->h = H_SET; break;
+                case OP_SET: in->h = form < 0 ? static_cast<uint16_t>(H_SET) : static_cast<uint16_t>(H_SET_VV + form); break;
                 default: in->h = H_BINARY; break;
             }
             return true;
@@ -217,7 +219,7 @@ private:
                 if ((in->v.ref & VM_REF_TARGET_IMMEDIATE) && (in->v.ref & VM_REF_INSTANCE_ID)) target += 100000;
                 if (!CheckVariable(o, in->v.ref & VM_REF_ID_MASK, target)) return false;
                 if (t1 == VM_VAR && t2 == VM_VAR && in->a == TARGET_LOCAL_CODE && (in->v.ref & VM_REF_TARGET_IMMEDIATE) &&
-                    (in->v.ref & VM_REF_ID_MASK) >= static_cast<uint32_t>(VARIABLE_SLOT_BASE)) {
+                    (in->v.ref & VM_REF_WHOLE) && (in->v.ref & VM_REF_ID_MASK) >= static_cast<uint32_t>(VARIABLE_SLOT_BASE)) {
                     in->h = H_POP_LOCAL;
                     in->a = static_cast<int32_t>((in->v.ref & VM_REF_ID_MASK) - VARIABLE_SLOT_BASE);
                 } else {

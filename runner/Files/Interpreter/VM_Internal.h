@@ -50,6 +50,20 @@ enum VMHandler : uint16_t {
     H_BREAK_INDEX,  // break -1: array index check
     H_BREAK,        // break 0: a breakpoint instruction in the code itself
     H_BREAKPOINT,   // a breakpoint patched over a prepared instruction
+    // The commonest typed forms, chosen by Prepare: a value with a value, a value (left) with a
+    // double or an int (right). Each falls back to the general form when a value is not a real.
+    H_ADD_VV,
+    H_ADD_VD,
+    H_ADD_VI,
+    H_SUB_VV,
+    H_SUB_VD,
+    H_SUB_VI,
+    H_MUL_VV,
+    H_MUL_VD,
+    H_MUL_VI,
+    H_SET_VV,
+    H_SET_VD,
+    H_SET_VI,
     H_COUNT
 };
 

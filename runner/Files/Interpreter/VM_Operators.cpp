@@ -147,9 +147,14 @@ void Write(uint8_t* out, const Result& r, bool var) {
 }
 
 ScriptString* Concat(const ScriptString* a, const ScriptString* b) {
-    std::string text = (a && a->text) ? a->text : "";
-    text += (b && b->text) ? b->text : "";
-    return ScriptString_Create(text.c_str());
+    const char* x = (a && a->text) ? a->text : "";
+    const char* y = (b && b->text) ? b->text : "";
+    const size_t nx = strlen(x), ny = strlen(y);
+    if (nx + ny > (size_t{1} << 30)) return nullptr;  // a text past a gigabyte is not made
+    ScriptString* out = ScriptString_InitBuffer(static_cast<int32_t>(nx + ny));
+    memcpy(out->text, x, nx);
+    memcpy(out->text + nx, y, ny);
+    return out;
 }
 
 // The typed two-operand operators. False after an error (reported).
@@ -183,6 +188,7 @@ bool Compute(VMExec* c, uint8_t op, const Operand& l, const Operand& r, Result* 
         if (!(rs && ls)) return executionError();
         out->cls = C_STRING;
         out->s = Concat(l.s, r.s);
+        if (!out->s) return executionError();
         return true;
     }
     if (mul && rs) {

@@ -105,6 +105,15 @@ private:
                 if (!Pop(in, s, EntryOf(in.t1))) return false;
                 s.push_back(EntryOf(in.t2));
                 break;
+            case H_ADD_VV:
+            case H_ADD_VD:
+            case H_ADD_VI:
+            case H_SUB_VV:
+            case H_SUB_VD:
+            case H_SUB_VI:
+            case H_MUL_VV:
+            case H_MUL_VD:
+            case H_MUL_VI:
             case H_BINARY:
             case H_ADD:
             case H_SUB:
@@ -120,6 +129,9 @@ private:
             case H_NOT:
                 if (s.empty() || s.back() != EntryOf(in.t1)) return Pop(in, s, EntryOf(in.t1));
                 break;
+            case H_SET_VV:
+            case H_SET_VD:
+            case H_SET_VI:
             case H_SET:
                 if (!Pop(in, s, EntryOf(in.t1)) || !Pop(in, s, EntryOf(in.t2))) return false;
                 s.push_back(E_PLAIN);
