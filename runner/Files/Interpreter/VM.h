@@ -16,7 +16,7 @@
 
 class CCode;
 class CInstance;
-class tagIConsole;
+struct tagIConsole;
 struct ScriptValue;
 struct VMInstr;
 

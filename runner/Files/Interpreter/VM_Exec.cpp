@@ -309,7 +309,14 @@ bool VM_ExecuteCode(CCode* code, CInstance* self, CInstance* other, ScriptValue*
     return true;
 }
 
-void VM_Run(VMExec* c) {
+// Each handler keeps its own dispatch jump (merging them into one would make every jump share
+// one prediction): g++ merges them unless told not to.
+#if defined(__GNUC__) && !defined(__clang__)
+#define VM_DISPATCH_APART __attribute__((optimize("no-crossjumping", "no-gcse")))
+#else
+#define VM_DISPATCH_APART
+#endif
+VM_DISPATCH_APART void VM_Run(VMExec* c) {
     static void* const kLabels[H_COUNT] = {
         &&L_END,         &&L_CONV,         &&L_CONV_INT_TO_VAR, &&L_BINARY,       &&L_ADD,
         &&L_SUB,         &&L_MUL,          &&L_DIV,             &&L_NEG,          &&L_NOT,
