@@ -18,6 +18,8 @@
 #include "Files/DataStructures/DS_Tables.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/GameData/GameData_Compiled.h"
+#include "Files/Interpreter/VM_Debug.h"
+#include "Files/Interpreter/VM_Exec.h"
 #include "Files/Graphics/Texture_Table.h"
 #include "Files/Language/Language_Main.h"
 #include "Files/Object/Object_Base.h"
@@ -45,6 +47,8 @@ class ResetList : public WorldTest {
 protected:
     // A loaded game with a room entered, and a little of everything else the areas hold.
     void Play() {
+        VM_Trace = true;
+        VM_StepState().kind = VM_STEP_OVER;
         game = SampleGame();
         game.options.flags |= 0x4;  // the audio engine, with one sound playing on an emitter
         gamedata::Sound sound;
@@ -110,7 +114,8 @@ protected:
                 {"sounds", Audio_AssetCount() != 0},
                 {"voices", !Audio_Voices().empty()},
                 {"emitters", Audio_EmitterSlots() != 0},
-                {"sound device", alcGetCurrentContext() != nullptr}};
+                {"sound device", alcGetCurrentContext() != nullptr},
+                {"interpreter trace and step", VM_Trace || VM_StepState().kind != VM_STEP_NONE}};
     }
     static void ExpectNoneHeld(const std::vector<std::pair<const char*, bool>>& held) {
         for (const auto& [name, stillHeld] : held)
