@@ -46,6 +46,7 @@
 #include "Files/Variable/Variable.h"
 #include "Files/Variable/Variable_List.h"
 #include "Files/Networking/Networking_Protocol.h"
+#include "Assembler.h"
 #include "GameDataWriter.h"
 #include "VideoEncoder.h"
 #include "Platform/MemoryManager.h"
@@ -732,6 +733,32 @@ void SkeletonSeeds() {
     Put("skeleton", "meshes.json", std::string(skeleton_test::kMeshes));
 }
 
+// Bytecode: assembled programs of every instruction family (ids as the fuzz target's runtime
+// gives them: built-in functions 0 and 1, instance and global slots 0 to 2, locals 0 to 3).
+void BytecodeSeeds() {
+    namespace gd = gamedata;
+    gd::AssemblyResolver r;
+    r.variable = [](const std::string& name, int32_t) { return name == "a" ? 100000 : name == "b" ? 100001 : 100002; };
+    r.function = [](const std::string& name) { return name == "second" ? 1 : 0; };
+    const std::pair<const char*, const char*> programs[] = {
+        {"arithmetic.bin", "push.d 1.5\nconv.d.v\npush.i 2\nadd.i.v\npush.l 3\nconv.l.v\nmul.v.v\npop.v.v local.$a$\n"
+                           "push.l.v local.$a$\npush.i 4\nset.i.v LT\nbf done\npush.e 1\npopz.e\ndone:\npush.e 0\nconv.i.v\nret.v"},
+        {"calls.bin", "push.d 1\nconv.d.v\npush.v self.$b$\ncall.i first(2)\ncall.i second(1)\npopz.v\nexit.i"},
+        {"with.bin", "push.e -3\npushenv end\nbody:\npush.v self.$a$\npopz.v\nend:\npopenv body\npush.e 0\nconv.i.v\n"
+                     "push.i 32001\nbreak -1\npop.v.v self.$c$[]"},
+        {"loop.bin", "push.i 0\nconv.i.v\npop.v.v local.$a$\ntop:\npush.l.v local.$a$\npush.d 10\nset.d.v GE\nbt out\n"
+                     "push.l.v local.$a$\npush.d 1\nadd.d.v\npop.v.v local.$a$\nb top\nout:\ndup.i 0\npopz.i\nexit.i"},
+    };
+    for (const auto& [name, text] : programs) {
+        gd::Assembly a;
+        if (!gd::Assemble(text, &a, &r)) {
+            fprintf(stderr, "fuzz_seeds: %s: %s\n", name, a.error.c_str());
+            exit(1);
+        }
+        Put("bytecode", name, a.bytecode);
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: fuzz_seeds FOLDER\n");
@@ -757,6 +784,7 @@ int main(int argc, char** argv) {
     VideoSeeds();
     StoreAnswerSeeds();
     SkeletonSeeds();
+    BytecodeSeeds();
     printf("fuzz_seeds: %d files under %s\n", g_count, g_root.c_str());
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -99,6 +100,7 @@ struct Writer {
     std::vector<int32_t> instanceIds;  // per room, per instance, in order
     std::vector<int32_t> tileIds;
     std::vector<uint32_t> codeStart;  // absolute offset of each code entry's bytecode
+    std::vector<std::pair<uint32_t, std::string>> codeStrings;  // operand word := index of the text
 
     explicit Writer(const GameData& game) : g(game) {}
 
@@ -773,6 +775,11 @@ struct Writer {
                 b.U32(0);
             }
             codeStart.push_back(b.Pos());
+            for (const CodeString& u : g.codeStrings) {
+                if (u.code != static_cast<int32_t>(i) || static_cast<uint64_t>(u.offset) + 4 > c.bytecode.size()) continue;
+                b.strings.insert(u.text);
+                codeStrings.emplace_back(b.Pos() + u.offset, u.text);
+            }
             b.Raw(c.bytecode.data(), c.bytecode.size());
         }
         b.Align();
@@ -866,6 +873,9 @@ struct Writer {
         }
         b.Align();
         b.EndChunk(len);
+        // Bytecode names its strings by their place in the table.
+        for (const auto& [at, text] : codeStrings)
+            b.Patch(at, static_cast<uint32_t>(std::distance(b.strings.begin(), b.strings.find(text))));
     }
 
     void Textures() {

@@ -205,6 +205,14 @@ struct CodeEntry {
     uint16_t locals = 0, arguments = 0;
 };
 
+// An operand word of code entry `code` (byte `offset` of its bytecode) that receives the
+// string-table index of `text`.
+struct CodeString {
+    int32_t code = 0;
+    uint32_t offset = 0;
+    std::string text;
+};
+
 // Where bytecode names a variable or function: the instruction at byte `offset` of code entry
 // `code`. The writer chains the occurrences through the operand words that follow those
 // instructions; the loader replaces them with the runtime's ids.
@@ -356,6 +364,7 @@ struct GameData {
     std::vector<TexturePage> texturePages;
     bool writeCode = false;  // a CODE chunk (bytecode games)
     std::vector<CodeEntry> code;
+    std::vector<CodeString> codeStrings;
     int32_t globalVariables = 0, instanceVariables = 0, localVariables = 0;
     std::vector<Variable> variables;
     std::vector<Function> functions;

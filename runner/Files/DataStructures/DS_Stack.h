@@ -22,6 +22,8 @@ public:
     ScriptValue* Pop();
     // The top value in place; null when empty.
     ScriptValue* Top() const;
+    // Slot `index` from the bottom (null outside 0 .. count - 1); the debugger reads them.
+    const ScriptValue* ItemAt(int32_t index) const { return (index < 0 || index >= count) ? nullptr : &items[index]; }
     int32_t Size() const { return count; }
     bool Empty() const { return count == 0; }
     int32_t Capacity() const { return capacity; }

@@ -11,6 +11,10 @@ void Debug_RequestPause();
 // The debug overlay's part of a frame's end (its bars and texts), drawn before the frame is shown.
 void Debug_OverlayEndFrame();
 
+// Bytecode stopped at a breakpoint or a step: waits while a linked debugger keeps the game paused
+// (serving its commands); returns at once when none is linked.
+void Debug_WaitWhilePaused();
+
 // While a remote debugger is linked: hands it the error text, waits while it keeps the game paused
 // and answers true. False when none is linked.
 bool Debug_DebuggerTakesError(const char* text);

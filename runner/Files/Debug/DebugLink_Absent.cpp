@@ -3,6 +3,7 @@
 
 void Debug_Update() {}
 void Debug_RequestPause() {}
+void Debug_WaitWhilePaused() {}
 
 bool Debug_DebuggerTakesError(const char*) {
     return false;

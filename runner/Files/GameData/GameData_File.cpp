@@ -17,6 +17,7 @@
 #include "Files/Function/Function_Table.h"
 #include "Files/GameData/GameData_Compiled.h"
 #include "Files/Graphics/Graphics_TextureSlots.h"
+#include "Files/Interpreter/VM.h"
 #include "Files/Language/Language_Main.h"
 #include "Files/Object/Object_Table.h"
 #include "Files/Option/Option_Main.h"
@@ -289,7 +290,7 @@ void LoadCodeEntry(CCode* code, int32_t index) {
     code->startOffset = entry.startOffset;
     code->localCount = entry.localCount;
     code->argumentCount = entry.argumentCount;
-    // The bytecode buffer itself is made by the interpreter from GameData_GetCodeEntry.
+    code->code = Interpreter_BufferForCodeEntry(index);
 }
 
 // ---- Reset ----
@@ -480,6 +481,7 @@ bool VARI_Load(GameDataView& file, uint32_t offset, uint32_t length) {
     const uint8_t* r = file.Data() + offset;
     uint32_t entrySize = GameData_NewLayout ? 20 : 12;
     uint32_t first = 0;
+    Code_Variable_NewLayout = GameData_NewLayout;  // names by scope and slot
     int32_t globals = 0, instances = 0;
     if (GameData_NewLayout) {
         if (length < 12) return file.Fail("the variable record is cut short");
@@ -694,6 +696,7 @@ void GameData_ResetManagers() {
     RunReset(Tag::SHDR);
     Language_Free();
     Code_FreeAll();
+    Interpreter_FreeCodeEntryBuffers();
     g_pages.clear();
     g_pageByOffset.clear();
     g_textureSlots.clear();
@@ -716,6 +719,7 @@ void GameData_Forget() {
     GameData_SteamBuild = false;
     g_strings.clear();
     g_hasBytecode = false;
+    Interpreter_FreeCodeEntryBuffers();
     g_codeEntries.clear();
     g_codeChunkKnown = false;
     g_codeChunkOffset = g_codeChunkLength = 0;
@@ -877,6 +881,11 @@ bool GameData_ProcessChunks(uint8_t* data, uint32_t size) {
     // Cross-checks that need every table: the room order and the rooms' instances.
     if (ok) ok = Room_CheckOrder(file);
     if (ok) ok = Room_CheckInstanceObjects(file);
+    // Bytecode is checked once, whole, before anything can run it.
+    if (ok && g_hasBytecode && !CompiledCode) {
+        std::string refusal;
+        if (!Interpreter_PrepareLoadedCode(&refusal)) ok = file.Fail("%s", refusal.c_str());
+    }
 
     // Every patch is done: later readers of the file need no marks.
     GameData_File.AttachMarks(nullptr);

@@ -35,6 +35,7 @@
 #include "Files/Run/Run_PendingRoom.h"
 #include "Files/Script/TimeLine_Run.h"
 #include "Files/ScriptObject/ScriptObject.h"
+#include "Files/Interpreter/VM_Collect.h"
 #include "Files/Sound/Sound.h"
 #include "Files/Sprite/Sprite_Shape.h"
 #include "Files/Steam/Steam.h"
@@ -253,7 +254,7 @@ void Run_DoAStep() {
     g_previousStepStart = stepStart;
     {
         TimingBarScope bar(0xFF808080u, "Garbage Collector");
-        ScriptObject_GarbageCollect();
+        GarbageCollect(nullptr);
     }
     ExecuteQueuedLoad();
     {

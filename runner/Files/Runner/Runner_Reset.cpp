@@ -26,6 +26,7 @@
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Action.h"
 #include "Files/Extension/Extension.h"
+#include "Files/Interpreter/VM_Exec.h"
 #include "Files/Particles/Particles.h"
 #include "Files/Graphics3D/Graphics3D.h"
 #include "Files/IAP/IAP.h"
@@ -238,6 +239,8 @@ constexpr AreaReset kAreas[] = {
     {"code: numbers", ResetNumbers, Lifetime::Run},
     {"code: constants", FreeConstants, Lifetime::Run},
     {"code: code objects and trace frames", FreeCode, Lifetime::Run},
+    // Code objects point at the interpreter's buffers: the buffers go first (the walk runs up).
+    {"code: interpreter buffers, breakpoints and step state", Interpreter_Reset, Lifetime::Run},
     {"script objects", FreeScriptObjects, Lifetime::Run},
     {"variables: names", FreeVariableNames, Lifetime::Run},
     {"variables: built-in rows", Variable_BuiltIn_Clear, Lifetime::Run},

@@ -5,6 +5,7 @@
 #include "Files/Code/Code_CodeObject.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Function/Function_Table.h"
+#include "Files/Interpreter/VM.h"
 #include "Files/Runner/Runner_Reset.h"
 
 namespace {
@@ -24,10 +25,13 @@ const CompiledCodeEntry kEntries[] = {
     {"wql_Script_walk", Entry},
 };
 
-int g_bytecodeBuffer = 0;
+// push.d 42; conv.d.v; ret.v
+const uint32_t kBytecode[] = {0xC0000000u, 0x00000000u, 0x40450000u, 0x07500000u, 0x9C050000u};
+std::vector<VMBuffer*> g_buffers;
 void LoadEntry(CCode* code, int32_t index) {
     code->name = index == 0 ? "wql_first" : "wql_second";
-    code->code = reinterpret_cast<VMBuffer*>(&g_bytecodeBuffer);  // any non-null buffer
+    g_buffers.push_back(VMBuffer_Create(reinterpret_cast<const uint8_t*>(kBytecode), sizeof kBytecode, 0, 0, false));
+    code->code = g_buffers.back();
 }
 
 class CodeObjects : public ::testing::Test {
@@ -36,7 +40,12 @@ protected:
         Runtime_ResetAll();
         g_calls.clear();
     }
-    void TearDown() override { Runtime_ResetAll(); }
+    void TearDown() override {
+        Runtime_ResetAll();
+        for (VMBuffer* b : g_buffers)
+            VMBuffer_Destroy(b);
+        g_buffers.clear();
+    }
     static void UseCompiledGame() {
         CompiledCode = true;
         CodeSource source;
@@ -77,8 +86,8 @@ TEST_F(CodeObjects, CompiledEntriesRunWithSelfAndOther) {
     EXPECT_EQ(g_calls.size(), 1u);
 }
 
-// Bytecode goes to the interpreter; until it is built (Interpreter_Absent.cpp) the code runs
-// nothing, succeeds and leaves the result alone. "-oldexec" runs nothing either.
+// Bytecode goes to the interpreter, whose answer is the result; "-oldexec" runs nothing and
+// leaves the result alone.
 TEST_F(CodeObjects, BytecodeGoesToTheInterpreterAndOldExecRunsNothing) {
     CodeSource source;
     source.bytecodeEntryCount = 2;
@@ -90,8 +99,10 @@ TEST_F(CodeObjects, BytecodeGoesToTheInterpreterAndOldExecRunsNothing) {
     ScriptValue result;
     ScriptValue_MakeReal(&result, 11.0);
     EXPECT_TRUE(Code_Execute(nullptr, nullptr, code, &result, 0));
-    EXPECT_EQ(result.real, 11.0);
+    EXPECT_EQ(result.real, 42.0);
     EXPECT_TRUE(g_calls.empty());
+
+    ScriptValue_MakeReal(&result, 11.0);
 
     Code_OldExecution = true;
     EXPECT_TRUE(Code_ExecuteScript(nullptr, nullptr, code, &result, 1));

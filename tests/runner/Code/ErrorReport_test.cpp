@@ -260,7 +260,7 @@ TEST_F(ErrorReport, RunningBytecodeNamesItsLineAndAction) {
     CurrentEvent = {8, 0, 1, 0};
     ErrorPlace place = Error_CurrentPlace();
     EXPECT_STREQ(place.objectName, "obj_b");
-    EXPECT_FALSE(place.bytecode);  // no interpreter yet (Interpreter_Absent.cpp)
+    EXPECT_FALSE(place.bytecode);  // no bytecode runs now
     place.bytecode = true;
     place.codeName = "wql_Object_obj_b_Draw_3";
     place.hasDebugInfo = true;

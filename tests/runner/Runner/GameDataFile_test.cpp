@@ -392,8 +392,16 @@ TEST_F(GameDataTest, BytecodeNamesArePatchedWithTheirIds) {
             i.creationCode = -1;
     g.timelines.clear();
     g.writeCode = true;
+    // push.v self.hp; call show_message(1); push.v self.hp; call show_message(1): the loader
+    // checks the bytecode, so it must be well formed. The top bits of the operand words survive.
     std::vector<uint8_t> bytecode(32, 0);
-    bytecode[4 + 3] = 0xA0;  // top bits of the first operand word survive
+    for (uint32_t at : {0u, 16u}) {
+        const uint32_t push = 0xC005FFFFu, flags = 0xA0000000u;
+        memcpy(&bytecode[at], &push, 4);
+        memcpy(&bytecode[at + 4], &flags, 4);
+        const uint32_t call = 0xD9020001u;
+        memcpy(&bytecode[at + 8], &call, 4);
+    }
     g.code = {{"wql_Script_scr", bytecode, 0, 0}};
     g.globalVariables = 1;
     g.instanceVariables = 4;
@@ -411,7 +419,7 @@ TEST_F(GameDataTest, BytecodeNamesArePatchedWithTheirIds) {
         return v;
     };
     EXPECT_EQ(word(4), 0xA0000000u | (VARIABLE_SLOT_BASE + 3));
-    EXPECT_EQ(word(20), static_cast<uint32_t>(VARIABLE_SLOT_BASE + 3));
+    EXPECT_EQ(word(20), 0xA0000000u | (VARIABLE_SLOT_BASE + 3));
     int id = -1;
     ASSERT_TRUE(Function_Find("show_message", &id));
     EXPECT_EQ(word(12), static_cast<uint32_t>(id));

@@ -92,8 +92,11 @@ TEST_F(GameDataTest, PatchedWordsNeverOverlapATextTheLoadHandsOut) {
             g.variables = {{"hp", -1, 0, {{0, 8}}}};
         }
         if (c.function) g.functions = {{"show_message", {{0, 8}}}};
-        // Every case loads as written.
-        ASSERT_TRUE(Load(g)) << GameData_LastError();
+        // As written, every case passes the patch checks; its code holds text, not instructions,
+        // so the load stops only where the bytecode is checked.
+        EXPECT_FALSE(Load(g));
+        ASSERT_NE(std::string(GameData_LastError()).find("the bytecode of code_entry_name is refused"), std::string::npos)
+            << GameData_LastError();
 
         std::string error;
         data = gamedata::Write(g, &error);

@@ -19,6 +19,8 @@
 #include "Files/Function/Function_DataStructures.h"
 #include "Files/Function/Function_Table.h"
 #include "Files/GameData/GameData_Compiled.h"
+#include "Files/Interpreter/VM_Debug.h"
+#include "Files/Interpreter/VM_Exec.h"
 #include "Files/Graphics/Texture_Table.h"
 #include "Files/IAP/IAP.h"
 #include "Files/Language/Language_Main.h"
@@ -48,6 +50,8 @@ class ResetList : public WorldTest {
 protected:
     // A loaded game with a room entered, and a little of everything else the areas hold.
     void Play() {
+        VM_Trace = true;
+        VM_StepState().kind = VM_STEP_OVER;
         game = SampleGame();
         game.options.flags |= 0x4;  // the audio engine, with one sound playing on an emitter
         gamedata::Sound sound;
@@ -120,7 +124,8 @@ protected:
                 {"voices", !Audio_Voices().empty()},
                 {"emitters", Audio_EmitterSlots() != 0},
                 {"sound device", alcGetCurrentContext() != nullptr},
-                {"physics fixtures", PhysicsFixture_Find(fixture) != nullptr}};
+                {"physics fixtures", PhysicsFixture_Find(fixture) != nullptr},
+                {"interpreter trace and step", VM_Trace || VM_StepState().kind != VM_STEP_NONE}};
     }
     static void ExpectNoneHeld(const std::vector<std::pair<const char*, bool>>& held) {
         for (const auto& [name, stillHeld] : held)

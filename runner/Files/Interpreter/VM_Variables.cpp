@@ -1,0 +1,277 @@
+// The push and pop family: constants and variables between the variable stores and the value
+// stack, by target (self, other, all, noone, global, local, an object or an instance).
+#include <cstring>
+
+#include "Files/Code/Code_CodeObject.h"
+#include "Files/Code/Code_Error.h"
+#include "Files/GameData/GameData_File.h"
+#include "Files/Interpreter/VM_Internal.h"
+#include "Files/Object/Object_Base.h"
+#include "Files/Object/Object_Instance.h"
+#include "Files/Object/Object_Table.h"
+#include "Files/Variable/Variable.h"
+#include "Files/Variable/Variable_Target.h"
+
+namespace {
+
+// A variable reference taken apart: the entries it pops come off `sp` (index on top, then the
+// target).
+struct Reference {
+    int32_t id;
+    int32_t target;
+    int32_t index;
+};
+
+uint8_t* Resolve(const VMInstr* in, uint32_t ref, uint8_t* sp, Reference* out) {
+    out->id = static_cast<int32_t>(ref & VM_REF_ID_MASK);
+    out->index = ARRAY_INDEX_WHOLE;
+    if (!(ref & VM_REF_WHOLE)) {
+        out->index = CellI32(sp);
+        sp += 8;
+    }
+    if (ref & VM_REF_TARGET_IMMEDIATE) {
+        out->target = static_cast<int16_t>(in->word & 0xFFFF);
+    } else {
+        out->target = CellI32(sp);
+        sp += 8;
+    }
+    if (ref & VM_REF_INSTANCE_ID) out->target += 100000;
+    return sp;
+}
+
+int32_t ScopeOf(int32_t target) {
+    return target == -5 ? VARIABLE_SCOPE_GLOBAL : target == -7 ? VARIABLE_SCOPE_LOCAL : VARIABLE_SCOPE_INSTANCE;
+}
+
+const char* NameOf(const VMExec* c, int32_t target, int32_t id) {
+    return Code_Variable_GetName(VM_CodeName(c), ScopeOf(target), id);
+}
+
+// The target as error texts show it: self as its object index.
+int32_t ShownTarget(const VMExec* c, int32_t target) {
+    if (target == -1 && c->self) return c->self->object_index;
+    return target;
+}
+
+const char* TargetName(const VMExec* c, int32_t target) {
+    return Variable_TargetObjectName(ShownTarget(c, target));
+}
+
+bool UseGlobal(int32_t id) {
+    return id >= VARIABLE_SLOT_BASE && Variable_Global_IsFlagged(id);
+}
+
+// Reads the referenced variable into `out`; false when the read failed.
+bool Read(VMExec* c, const Reference& r, ScriptValue* out, bool* noInstance) {
+    *noInstance = false;
+    switch (r.target) {
+        case -1: return Variable_Get(c->self, r.id, r.index, out);
+        case -2: return Variable_Get(c->other, r.id, r.index, out);
+        case -4: *noInstance = true; return false;
+        case -5: return Variable_Global_Get(r.id, r.index, out);
+        case -6: return UseGlobal(r.id) ? Variable_Global_Get(r.id, r.index, out) : Variable_Get(c->self, r.id, r.index, out);
+        case -7: {
+            const int32_t slot = r.id - VARIABLE_SLOT_BASE;
+            if (slot < 0 || slot >= c->localCount) return false;
+            return ScriptValue_GetIndexed(out, &c->locals[slot], r.index);
+        }
+        case -8: {
+            const int32_t slot = r.id - VARIABLE_SLOT_BASE;
+            if (slot >= 0 && slot < c->localCount && ScriptValue_GetIndexed(out, &c->locals[slot], r.index) &&
+                !out->Is(ValueKind::Unset))
+                return true;
+            ScriptValue_Release(out);
+            ScriptValue_MakeKind(out, ValueKind::Unset);
+            return Variable_Get(c->self, r.id, r.index, out);
+        }
+        default: {
+            TargetNotFound = false;
+            const bool ok = Variable_GetOnTarget(r.target, r.id, r.index, out);
+            *noInstance = TargetNotFound;
+            return ok;
+        }
+    }
+}
+
+bool Store(VMExec* c, const Reference& r, const ScriptValue* value) {
+    switch (r.target) {
+        case -1: return Variable_Set(c->self, r.id, r.index, value);
+        case -2: return Variable_Set(c->other, r.id, r.index, value);
+        case -5: Variable_Global_Set(r.id, r.index, value); return true;
+        case -6:
+        case -8:
+            if (UseGlobal(r.id)) {
+                Variable_Global_Set(r.id, r.index, value);
+                return true;
+            }
+            return Variable_Set(c->self, r.id, r.index, value);
+        case -7: {
+            const int32_t slot = r.id - VARIABLE_SLOT_BASE;
+            if (slot < 0 || slot >= c->localCount) return false;
+            ScriptValue_SetIndexed(&c->locals[slot], value, r.index);
+            return !ArrayAccessFault.failed;
+        }
+        default: return Variable_SetOnTarget(r.target, r.id, r.index, value);
+    }
+}
+
+void ReportOutOfRange(VMExec* c, const char* which, const Reference& r) {
+    const ArrayAccessFaultRecord& f = ArrayAccessFault;
+    Error_FatalVM(c, "%s :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)", which, f.row,
+                  f.column, f.rowCount, f.rowLength, ShownTarget(c, r.target), NameOf(c, r.target, r.id), r.id, r.index);
+}
+
+}  // namespace
+
+const char* VM_VariableName(const VMExec* c, int32_t id) {
+    return Code_Variable_GetName(VM_CodeName(c), VARIABLE_SCOPE_INSTANCE, id);
+}
+
+uint8_t* VM_DoPush(VMExec* c, const VMInstr* in, uint8_t* sp) {
+    Reference r;
+    sp = Resolve(in, in->v.ref, sp, &r);
+    sp = Room(c, sp, 16) - 16;
+    ScriptValue* out = CellValue(sp);
+    ScriptValue_MakeKind(out, ValueKind::Unset);
+    ArrayAccessFault.failed = false;
+    bool noInstance = false;
+    const bool ok = Read(c, r, out, &noInstance);
+    if (!ok) {
+        if (ArrayAccessFault.failed) {
+            ReportOutOfRange(c, "Push", r);
+        } else if (noInstance || r.target == -4) {
+            Error_FatalVM(c, "Unable to find any instance for object index '%d' name '%s'", ShownTarget(c, r.target),
+                          TargetName(c, r.target));
+        } else {
+            Error_FatalVM(c, "Push :: Execution Error - Variable Get %d.%s(%d, %d)", ShownTarget(c, r.target),
+                          NameOf(c, r.target, r.id), r.id, r.index);
+        }
+        if (out->Is(ValueKind::Unset)) ScriptValue_MakeReal(out, 0.0);
+        return sp;
+    }
+    if (out->Is(ValueKind::Unset) && !ScriptObjectMode) {
+        Error_FatalVM(c, "Variable %s.%s(%d, %d) not set before reading it.", TargetName(c, r.target),
+                      NameOf(c, r.target, r.id), r.id, r.index);
+        ScriptValue_MakeReal(out, 0.0);
+    }
+    return sp;
+}
+
+uint8_t* VM_DoPushLocal(VMExec* c, const VMInstr* in, uint8_t* sp) {
+    const int32_t id = static_cast<int32_t>(in->v.ref & VM_REF_ID_MASK);
+    sp = Room(c, sp, 16) - 16;
+    ScriptValue* out = CellValue(sp);
+    const ScriptValue* slot = &c->locals[in->a];
+    if (slot->Is(ValueKind::Unset)) {
+        Error_FatalVM(c, "local variable %s(%d, %d) not set before reading it.",
+                      Code_Variable_GetName(VM_CodeName(c), VARIABLE_SCOPE_LOCAL, id), id, ARRAY_INDEX_WHOLE);
+        ScriptValue_MakeReal(out, 0.0);
+        return sp;
+    }
+    ScriptValue_CopyInto(out, slot);
+    return sp;
+}
+
+uint8_t* VM_DoPushGlobal(VMExec* c, const VMInstr* in, uint8_t* sp) {
+    const int32_t id = static_cast<int32_t>(in->v.ref & VM_REF_ID_MASK);
+    sp = Room(c, sp, 16) - 16;
+    ScriptValue* out = CellValue(sp);
+    ScriptValue_MakeKind(out, ValueKind::Unset);
+    Variable_Global_Get(id, ARRAY_INDEX_WHOLE, out);
+    if (out->Is(ValueKind::Unset)) {
+        Error_FatalVM(c, "global variable %s(%d, %d) not set before reading it.",
+                      Code_Variable_GetName(VM_CodeName(c), VARIABLE_SCOPE_GLOBAL, id), id, ARRAY_INDEX_WHOLE);
+        ScriptValue_MakeReal(out, 0.0);
+    }
+    return sp;
+}
+
+uint8_t* VM_DoPushBuiltin(VMExec* c, const VMInstr* in, uint8_t* sp) {
+    const int32_t id = static_cast<int32_t>(in->v.ref & VM_REF_ID_MASK);
+    sp = Room(c, sp, 16) - 16;
+    ScriptValue* out = CellValue(sp);
+    ScriptValue_MakeReal(out, 0.0);
+    const BuiltinVariableEntry* row = Variable_BuiltIn_Entry(id);
+    if (!row) {
+        Error_FatalVM(c, "DoPushBuiltin :: variable index is out of range %d max is %d", id, Variable_BuiltIn_Count());
+        return sp;
+    }
+    if (row->getter) row->getter(nullptr, ARRAY_INDEX_WHOLE, out);
+    return sp;
+}
+
+uint8_t* VM_DoPop(VMExec* c, const VMInstr* in, uint8_t* sp) {
+    ScriptValue value;
+    Reference r;
+    bool haveValue = true;
+    if (in->t1 == VM_INT) {
+        sp = VM_PopTyped(in->t2, sp, &value);
+        sp = Resolve(in, in->v.ref, sp, &r);
+    } else {
+        sp = Resolve(in, in->v.ref, sp, &r);
+        if (in->t2 == VM_DELETE || in->t2 == VM_CLEAR) {
+            haveValue = false;
+            ScriptValue_SetUndefined(&value);
+        } else {
+            sp = VM_PopTyped(in->t2, sp, &value);
+            if (in->t2 == VM_LONG) {
+                // A 64-bit store keeps its kind.
+                ScriptValue_MakeInt64(&value, CellI64(sp - 8));
+            }
+        }
+    }
+    if (ScriptObjectMode && haveValue && value.Is(ValueKind::Unset)) {
+        Error_FatalVM(c, "Attempting to set variable %s to an invalid value", NameOf(c, r.target, r.id));
+        return sp;
+    }
+    if (in->t1 == VM_INT && (in->v.ref & VM_REF_NOT_CONFIGURABLE)) value.flags &= ~VALUE_FLAG_CONFIGURABLE;
+    if (!haveValue) {
+        if (in->t2 == VM_CLEAR && r.target == -7) {
+            ScriptValue undefined;
+            ScriptValue_SetUndefined(&undefined);
+            Store(c, r, &undefined);
+        }
+        if (in->t2 == VM_DELETE) {
+            // The delete form answers whether the slot held undefined.
+            bool wasUndefined = false;
+            if (r.target == -7) {
+                const int32_t slot = r.id - VARIABLE_SLOT_BASE;
+                wasUndefined = slot >= 0 && slot < c->localCount && c->locals[slot].Is(ValueKind::Undefined);
+            }
+            sp = Room(c, sp, 8) - 8;
+            SetCellI32(sp, wasUndefined ? 1 : 0);
+        }
+        return sp;
+    }
+    ArrayAccessFault.failed = false;
+    bool ok;
+    if (r.target == -3 || r.target == -4 || r.target < -8) {
+        Error_FatalVM(c, "Pop :: Execution Error - Variable references invalid object (%d).%s", r.target,
+                      NameOf(c, r.target, r.id));
+        ok = true;
+    } else {
+        ok = Store(c, r, &value);
+    }
+    if (!ok) {
+        if (ArrayAccessFault.failed)
+            ReportOutOfRange(c, "Pop", r);
+        else
+            Error_FatalVM(c, "Pop :: Execution Error - Variable set failed %s - read only variable?", NameOf(c, r.target, r.id));
+    }
+    ScriptValue_Release(&value);
+    return sp;
+}
+
+uint8_t* VM_DoPopMove(VMExec* c, const VMInstr* in, uint8_t* sp) {
+    (void)c;
+    // Counts are in stack cells of 8 bytes: the bottom byte of the immediate the distance of the
+    // move, the next byte how far the stack pointer moves afterwards.
+    const int32_t w = VM_StackWidth(in->t2);
+    const int32_t d = 8 * static_cast<int8_t>(in->word & 0xFF);
+    const int32_t after = 8 * static_cast<int8_t>((in->word >> 8) & 0xFF);
+    uint8_t saved[16];
+    memcpy(saved, sp, static_cast<size_t>(w));
+    memmove(sp, sp + w, static_cast<size_t>(d));
+    memcpy(sp + d, saved, static_cast<size_t>(w));
+    return sp + after;
+}
