@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "kit/Kit.h"
 #include "resources/Resources.h"
@@ -25,5 +26,9 @@ bool PointerOverUnit(wq::Scope& s);
 wq::Value OrZero(const wq::TargetCell& cell);
 // The console is open (its instance visible).
 bool ConsoleOpen();
+
+// A ruleset or map name used in a path must be one plain component ([A-Za-z0-9 _.-], not "." or
+// ".."), so that nothing is read or written outside its folder.
+bool PlainComponent(const std::string& name);
 
 }  // namespace match

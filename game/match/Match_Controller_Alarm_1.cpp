@@ -8,17 +8,6 @@
 using namespace wq;
 
 namespace {
-// The map's name must be one plain path component: the images may land nowhere but in their two
-// folders.
-bool PlainComponent(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (char c : name) {
-        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (!letter && c != ' ' && c != '_' && c != '.' && c != '-') return false;
-    }
-    return true;
-}
-
 // "Saved: <path>" in yellow on the console and as a chat line of the local side.
 void Report(Scope& s, const Value& path) {
     Value line = "Saved: " + path;
@@ -34,7 +23,7 @@ WQ_EVENT(wql_Object_ingame_sys_Alarm_1) {
     s.Self(bv::cursor_sprite) = 0;
     Value map = s.Call(fn::string, {Of(obj::obj_console, iv::load_map)});
     const char* text = map.Text();
-    if (PlainComponent(text ? text : "")) {
+    if (match::PlainComponent(text ? text : "")) {
         Value folder = s.Self(bv::working_directory);
         Value minimap = folder + "\\minimap\\" + map + ".png";
         Value splash = folder + "\\splash\\" + map + ".png";

@@ -225,6 +225,8 @@ void ControllerTest::StartMatch() {
     wq::Slot(console, wq::iv::o_linedraw) = 1;
     wq::Slot(console, wq::iv::load_map) = "start";
     wq::Slot(console, wq::iv::g_outline) = 0;
+    wq::Slot(console, wq::iv::tick_stretch) = 5;
+    wq::Slot(console, wq::iv::ruleset) = "tasty5";
     wq::Slot(console, wq::iv::print_string) = Call(wq::fn::ds_list_create);
     wq::Slot(console, wq::iv::colour_string) = Call(wq::fn::ds_list_create);
 
