@@ -226,6 +226,48 @@ TEST_F(UnitSetUpTest, ARallyPointReplacesTheGoal) {
     EXPECT_EQ(Real(rallied, iv::air_dest), 1);
 }
 
+TEST_F(UnitSetUpTest, ComputerPlayersOfTheSideRecordTheUnit) {
+    // Two computer players of slot 2 and one of slot 3, stubs holding their lists.
+    std::vector<CInstance*> ais;
+    for (double slot : {2, 2, 3}) {
+        CInstance* ai = Make(obj::ai);
+        Slot(ai, iv::slot) = slot;
+        for (InstanceVar v :
+             {iv::my_list, iv::check_list, iv::process_list, iv::base_cords_x, iv::base_cords_y})
+            Slot(ai, v) = Call(fn::ds_list_create);
+        for (InstanceVar v :
+             {iv::num_conyard, iv::num_barracks, iv::num_warfac, iv::num_refinery, iv::num_harvester})
+            Slot(ai, v) = 0;
+        ais.push_back(ai);
+    }
+    WriteProduction({Record("yard", {{3, 1}, {92, 1}}), Record("rifle", {})});
+    Call(fn::ds_list_add, {Var(ais[0], iv::process_list), 2});  // already builds kind 2
+    CInstance* yard = SetUpUnit({.x = 320, .y = 320, .kind = 1, .side = 2, .str = 1, .prebuild = 1});
+    CInstance* rifle = SetUpUnit({.kind = 2, .side = 2});
+    for (CInstance* ai : {ais[0], ais[1]}) {
+        EXPECT_EQ(Numbers(Var(ai, iv::my_list)),
+                  (std::vector<double>{static_cast<double>(yard->id), static_cast<double>(rifle->id)}));
+        EXPECT_EQ(Numbers(Var(ai, iv::base_cords_x)), (std::vector<double>{320}));
+        EXPECT_EQ(Real(ai, iv::num_conyard), 1);
+    }
+    EXPECT_EQ(Numbers(Var(ais[0], iv::check_list)), (std::vector<double>{1}));
+    EXPECT_EQ(Numbers(Var(ais[1], iv::check_list)), (std::vector<double>{1, 2}));
+    EXPECT_TRUE(Numbers(Var(ais[2], iv::my_list)).empty());
+}
+
+TEST_F(UnitSetUpTest, RefineriesAndShroudStampTheControllerState) {
+    Global(gv::development) = 0;
+    WriteProduction({Record("refinery", {{3, 15}, {96, 1}})});
+    CInstance* u = SetUpUnit({.x = 320, .y = 320, .kind = 1, .side = 0, .str = 1});
+    EXPECT_EQ(Numbers(Ctrl(iv::refinery_x)), (std::vector<double>{320}));
+    EXPECT_EQ(Numbers(Ctrl(iv::refinery_y)), (std::vector<double>{352}));
+    EXPECT_EQ(Numbers(Ctrl(iv::refinery_id)), (std::vector<double>{static_cast<double>(u->id)}));
+    // Side 0 stamps the shroud of side 1, 8 cells around its cell.
+    EXPECT_EQ(Call(fn::ds_grid_get, {Ctrl(iv::s_grid_1), 10, 17}).Real(), 1);
+    EXPECT_EQ(Call(fn::ds_grid_get, {Ctrl(iv::s_grid_1), 10, 19}).Real(), 0);
+    EXPECT_EQ(Call(fn::ds_grid_get, {Ctrl(iv::s_grid_2), 10, 10}).Real(), 0);
+}
+
 class SuperweaponTest : public UnitSetUpTest {
 protected:
     void SetUp() override {
