@@ -104,7 +104,9 @@ namespace iv {
 namespace row {
 enum : int32_t {
 #define RES_VARIABLE(name) name,
+#define RES_VARIABLE_AS(id, name) id,
 #include "resources/Resources_InstanceVariables.def"
+#undef RES_VARIABLE_AS
 #undef RES_VARIABLE
     kCount
 };
@@ -112,7 +114,9 @@ enum : int32_t {
 // Instance variables: slot bound at load.
 extern SlotName Table[row::kCount];
 #define RES_VARIABLE(name) inline constexpr InstanceVar name{&Table[row::name]};
+#define RES_VARIABLE_AS(id, name) inline constexpr InstanceVar id{&Table[row::id]};
 #include "resources/Resources_InstanceVariables.def"
+#undef RES_VARIABLE_AS
 #undef RES_VARIABLE
 }  // namespace iv
 

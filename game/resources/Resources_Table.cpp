@@ -60,7 +60,9 @@ CompiledBuiltinName Table[row::kCount + 1] = {
 namespace iv {
 SlotName Table[row::kCount] = {
 #define RES_VARIABLE(name) {#name, row::name},
+#define RES_VARIABLE_AS(id, name) {#name, row::id},
 #include "resources/Resources_InstanceVariables.def"
+#undef RES_VARIABLE_AS
 #undef RES_VARIABLE
 };
 }  // namespace iv

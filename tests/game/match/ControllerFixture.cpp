@@ -267,6 +267,9 @@ CInstance* ControllerTest::Place(const UnitSetup& u) {
     Slot(unit, iv::tar_y) = 0;
     Slot(unit, iv::voice_type) = 5;
     Slot(unit, bv::visible) = u.visible ? 1 : 0;
+    // The unit is set up by hand here: its set-up alarm, which would look for a ruleset the test has
+    // not written and destroy it, stays off.
+    Slot(unit, bv::alarm, 10) = -1;
     // The rest of what the pause scripts copy into a still copy.
     for (InstanceVar v :
          {iv::c_image,         iv::c_calc_angle, iv::turret_image, iv::real_turret_rot, iv::t_current_angle,
