@@ -214,21 +214,24 @@ void ControllerTest::StartMatch() {
 
     ShowViewZero();
 
-    // The local side, as the menu sets it before a match, unless the test chose one.
-    if (wq::Global(wq::gv::iam).Kind() == ValueKind::Unset ||
-        wq::Global(wq::gv::iam).Kind() == ValueKind::Undefined)
-        wq::Global(wq::gv::iam) = 1;
+    // The console's Create gives the local side its start value; the menu sets it before a match,
+    // to the side the test chose if it chose one.
+    const wq::Value chosenSide = wq::Global(wq::gv::iam).Get();
+    const bool sideChosen =
+        chosenSide.Kind() != ValueKind::Unset && chosenSide.Kind() != ValueKind::Undefined;
 
+    // The console as start-up makes it (its Create makes its two line lists first of all lists),
+    // with the settings these tests assume in place of the settings pass, which does not run.
     CInstance* console = Make(wq::obj::obj_console);
     ASSERT_NE(console, nullptr);
+    wq::Slot(console, wq::bv::alarm, 2) = -1;
     wq::Slot(console, wq::iv::g_particle) = 1;
     wq::Slot(console, wq::iv::o_linedraw) = 1;
     wq::Slot(console, wq::iv::load_map) = "start";
     wq::Slot(console, wq::iv::g_outline) = 0;
     wq::Slot(console, wq::iv::tick_stretch) = 5;
     wq::Slot(console, wq::iv::ruleset) = "tasty5";
-    wq::Slot(console, wq::iv::print_string) = Call(wq::fn::ds_list_create);
-    wq::Slot(console, wq::iv::colour_string) = Call(wq::fn::ds_list_create);
+    wq::Global(wq::gv::iam) = sideChosen ? chosenSide : wq::Value(1);
 
     CompiledCodeRoutine code = wq::FindRegisteredEntry("wql_Room_offline_Create");
     ASSERT_NE(code, nullptr);
