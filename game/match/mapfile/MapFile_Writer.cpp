@@ -3,11 +3,14 @@
 // beside its final name and renamed over it only once it is complete, so a failed save leaves the
 // old map and the running match as they were.
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "Files/Object/Object_Instance.h"
+#include "Files/Room/Room_Class.h"
+#include "Files/Room/Room_Run.h"
 #include "match/mapfile/MapFile.h"
 
 using namespace wq;
@@ -56,6 +59,50 @@ void WriteProperties(Writer& w, CInstance* ctrl) {
     w.Line();
 }
 
+// The room's tiles by depth, taken once before the scan: the scan looks up 144,400 cells, and one
+// lookup over every tile of the room each would cost the square of the map. A lookup answers what
+// tile_layer_find answers (exact depth, the point inside, nearest centre, the earliest on a tie);
+// the scan deletes through tile_delete and drops the tile here.
+class TileIndex {
+public:
+    TileIndex() {
+        if (!CurrentRoom) return;
+        for (const RoomTile& t : CurrentRoom->tiles)
+            byDepth_[t.depth].push_back(t);
+    }
+    // The id of the tile found, or -1.
+    int32_t Find(double depth, double px, double py) const {
+        auto bucket = byDepth_.find(static_cast<float>(depth));
+        if (bucket == byDepth_.end()) return -1;
+        const float x = static_cast<float>(px), y = static_cast<float>(py);
+        int32_t best = -1;
+        float bestDistance = 0.0f;
+        for (const RoomTile& t : bucket->second) {
+            if (t.id < 0) continue;
+            if (!(t.x <= x && x < t.x + static_cast<float>(t.width) * t.xscale && t.y <= y &&
+                  y < t.y + static_cast<float>(t.height) * t.yscale))
+                continue;
+            const float cx = t.x + static_cast<float>(t.width) * t.xscale * 0.5f - x;
+            const float cy = t.y + static_cast<float>(t.height) * t.yscale * 0.5f - y;
+            const float distance = cx * cx + cy * cy;
+            if (best < 0 || distance < bestDistance) {
+                best = t.id;
+                bestDistance = distance;
+            }
+        }
+        return best;
+    }
+    void Forget(double depth, int32_t id) {
+        auto bucket = byDepth_.find(static_cast<float>(depth));
+        if (bucket == byDepth_.end()) return;
+        for (RoomTile& t : bucket->second)
+            if (t.id == id) t.id = -1;
+    }
+
+private:
+    std::map<float, std::vector<RoomTile>> byDepth_;
+};
+
 // The tile scan: each saved cell's surface piece and cliff pieces, deleted as they are written.
 void WriteTiles(Writer& w, CInstance* ctrl) {
     Scope& s = w.s;
@@ -63,6 +110,7 @@ void WriteTiles(Writer& w, CInstance* ctrl) {
     w.Line();
     const int32_t heights = Slot(ctrl, iv::ds_grid).Int();
     const double setTy = Slot(ctrl, iv::set_ty).Real();
+    TileIndex index;
     for (int32_t c = 0; c < kMapCells; ++c)
         for (int32_t r = 0; r < kMapCells; ++r) {
             const double x = 5888.0 + 32.0 * (c - r), y = 16.0 * (c + r) - 1952.0;
@@ -71,8 +119,9 @@ void WriteTiles(Writer& w, CInstance* ctrl) {
             const int32_t h = raised ? hv.Int() : 0;
             const double depth = -(y + (raised ? 64 : 0)) - setTy;
             bool wrote = false;
-            Value t = s.Call(fn::tile_layer_find, {depth, x, y - 64.0 * h});
-            if (Ne(t, -1)) {
+            const int32_t tileId = index.Find(depth, x, y - 64.0 * h);
+            Value t = tileId;
+            if (tileId != -1) {
                 Value b = s.Call(fn::tile_get_background, {t});
                 if (Ne(b, 8) || raised) {
                     if (Ne(b, 14)) {
@@ -83,17 +132,22 @@ void WriteTiles(Writer& w, CInstance* ctrl) {
                         wrote = true;
                     }
                     s.Call(fn::tile_delete, {t});
+                    index.Forget(depth, tileId);
                 }
             }
             for (int32_t k = h; k > 0; --k) {
-                Value piece = s.Call(fn::tile_layer_find, {depth, x, y - 64.0 * k});
-                const bool found = Ne(piece, -1);
+                const int32_t pieceId = index.Find(depth, x, y - 64.0 * k);
+                const bool found = pieceId != -1;
+                Value piece = pieceId;
                 // A raised record always carries one pair a level, so the reader stays in step.
                 if (wrote) {
                     w.Real(found ? s.Call(fn::tile_get_left, {piece}) : Value(0));
                     w.Real(found ? s.Call(fn::tile_get_top, {piece}) : Value(0));
                 }
-                if (found) s.Call(fn::tile_delete, {piece});
+                if (found) {
+                    s.Call(fn::tile_delete, {piece});
+                    index.Forget(depth, pieceId);
+                }
             }
             if (wrote) w.Line();
         }
