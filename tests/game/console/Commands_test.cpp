@@ -36,6 +36,7 @@ protected:
     std::vector<double> Colours() const { return Numbers(Var(console, iv::colour_string).Get()); }
     CInstance* Unit(double uid, const char* name) {
         CInstance* unit = Make(wq::obj::test_u);
+        wq::Slot(unit, wq::bv::alarm, 10) = -1;  // no ruleset here: the unit keeps the fields below
         wq::Slot(unit, iv::u_id) = uid;
         wq::Slot(unit, iv::myname) = name;
         return unit;
