@@ -3,7 +3,7 @@
 //
 //   ; a comment                       loop:            (a label: a branch target)
 //   .src x = x + 1                    a line of source: the following instructions map to it
-//   .src #line enemy.gml 10           a directive line in the source (no instructions map to it)
+//   .src #line enemy.wql 10           a directive line in the source (no instructions map to it)
 //   push.d 1.5    push.i 7    push.l 9    push.b true    push.s "text"    push.e -3
 //   push.v self.$x$    push.v other.$hp$[]    push.v stack.$hp$    push.v inst:100003.$x$
 //   push.l.v local.$i$    push.g.v global.$score$    push.b.v self.$argument0$
