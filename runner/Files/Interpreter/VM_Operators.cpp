@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Numeric.h"
@@ -157,6 +158,35 @@ ScriptString* Concat(const ScriptString* a, const ScriptString* b) {
     return out;
 }
 
+// An integer operator on int32 or int64 operands: sums, differences and products wrap, shifts take
+// the count modulo the width, a division by -1 never traps. False after a division by zero.
+template <typename T>
+bool IntegerOp(VMExec* c, const char* name, uint8_t op, T a, T b, T* out) {
+    using U = std::make_unsigned_t<T>;
+    constexpr T kShiftMask = sizeof(T) * 8 - 1;
+    const U ua = static_cast<U>(a), ub = static_cast<U>(b);
+    switch (op) {
+        case OP_ADD: *out = static_cast<T>(ua + ub); return true;
+        case OP_SUB: *out = static_cast<T>(ua - ub); return true;
+        case OP_MUL: *out = static_cast<T>(ua * ub); return true;
+        case OP_DIV:
+        case OP_REM:
+        case OP_MOD:
+            if (b == 0) {
+                Error_FatalVM(c, "%s :: Divide by zero", name);
+                return false;
+            }
+            if (op == OP_MOD) *out = b == -1 ? 0 : a % b;
+            else *out = b == -1 ? static_cast<T>(U{0} - ua) : a / b;
+            return true;
+        case OP_AND: *out = a & b; return true;
+        case OP_OR: *out = a | b; return true;
+        case OP_XOR: *out = a ^ b; return true;
+        case OP_SHL: *out = static_cast<T>(ua << (b & kShiftMask)); return true;
+        default: *out = a >> (b & kShiftMask); return true;
+    }
+}
+
 // The typed two-operand operators. False after an error (reported).
 bool Compute(VMExec* c, uint8_t op, const Operand& l, const Operand& r, Result* out) {
     const char* name = OperatorName(op);
@@ -258,51 +288,11 @@ bool Compute(VMExec* c, uint8_t op, const Operand& l, const Operand& r, Result* 
     }
     if (cls == C_LONG) {
         const int64_t a = AsLong(l), b = AsLong(r);
-        const uint64_t ua = static_cast<uint64_t>(a), ub = static_cast<uint64_t>(b);
-        switch (op) {
-            case OP_ADD: out->l = static_cast<int64_t>(ua + ub); return true;
-            case OP_SUB: out->l = static_cast<int64_t>(ua - ub); return true;
-            case OP_MUL: out->l = static_cast<int64_t>(ua * ub); return true;
-            case OP_DIV:
-            case OP_REM:
-            case OP_MOD:
-                if (b == 0) {
-                    Error_FatalVM(c, "%s :: Divide by zero", name);
-                    return false;
-                }
-                if (op == OP_MOD) out->l = b == -1 ? 0 : a % b;
-                else out->l = b == -1 ? static_cast<int64_t>(0 - ua) : a / b;
-                return true;
-            case OP_AND: out->l = a & b; return true;
-            case OP_OR: out->l = a | b; return true;
-            case OP_XOR: out->l = a ^ b; return true;
-            case OP_SHL: out->l = static_cast<int64_t>(ua << (b & 63)); return true;
-            default: out->l = a >> (b & 63); return true;
-        }
+        return IntegerOp(c, name, op, a, b, &out->l);
     }
     const int32_t a = l.i, b = r.i;
-    const uint32_t ua = static_cast<uint32_t>(a), ub = static_cast<uint32_t>(b);
     if (bothBool && (op == OP_AND || op == OP_OR || op == OP_XOR)) out->cls = C_BOOL;
-    switch (op) {
-        case OP_ADD: out->i = static_cast<int32_t>(ua + ub); return true;
-        case OP_SUB: out->i = static_cast<int32_t>(ua - ub); return true;
-        case OP_MUL: out->i = static_cast<int32_t>(ua * ub); return true;
-        case OP_DIV:
-        case OP_REM:
-        case OP_MOD:
-            if (b == 0) {
-                Error_FatalVM(c, "%s :: Divide by zero", name);
-                return false;
-            }
-            if (op == OP_MOD) out->i = b == -1 ? 0 : a % b;
-            else out->i = b == -1 ? static_cast<int32_t>(0 - ua) : a / b;
-            return true;
-        case OP_AND: out->i = a & b; return true;
-        case OP_OR: out->i = a | b; return true;
-        case OP_XOR: out->i = a ^ b; return true;
-        case OP_SHL: out->i = static_cast<int32_t>(ua << (b & 31)); return true;
-        default: out->i = a >> (b & 31); return true;
-    }
+    return IntegerOp(c, name, op, a, b, &out->i);
 }
 
 }  // namespace
