@@ -139,13 +139,4 @@ bool ConsoleOpen() {
     return !Eq(OrZero(Of(obj::obj_console, bv::visible)), 0);
 }
 
-bool PlainComponent(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (char c : name) {
-        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (!letter && c != ' ' && c != '_' && c != '.' && c != '-') return false;
-    }
-    return true;
-}
-
 }  // namespace match

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "common/Common_Files.h"
 #include "kit/Kit.h"
 #include "resources/Resources.h"
 
@@ -27,8 +28,7 @@ wq::Value OrZero(const wq::TargetCell& cell);
 // The console is open (its instance visible).
 bool ConsoleOpen();
 
-// A ruleset or map name used in a path must be one plain component ([A-Za-z0-9 _.-], not "." or
-// ".."), so that nothing is read or written outside its folder.
-bool PlainComponent(const std::string& name);
+// A ruleset or map name used in a path must be one plain component (common/Common_Files.h).
+using common::PlainComponent;
 
 }  // namespace match
