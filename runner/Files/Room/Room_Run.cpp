@@ -103,6 +103,7 @@ void CLiveRoom::Clear() {
     tiles.clear();
     tiles.shrink_to_fit();
     tileCache = -1;
+    tileIndex.Clear();
     CRoom::Clear();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Files/Room/Room_Class.h"
+#include "Files/Room/Room_TileIndex.h"
 
 class CInstance;
 
@@ -67,6 +68,7 @@ public:
     RoomInstanceList deactivatedList;
     std::vector<int32_t> startIds;  // placed instances, in definition order
     int32_t tileCache = -1;
+    TileIdIndex tileIndex;  // tile ids to positions in `tiles`
     void* physicsWorld = nullptr;  // the physics area's world, owned there
 };
 

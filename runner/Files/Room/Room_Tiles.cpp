@@ -6,19 +6,22 @@
 #include "Files/Room/Room_Table.h"
 
 namespace {
-constexpr size_t kTileGrowth = 10;
+constexpr size_t kFirstTiles = 10;
 }
 
 int32_t CLiveRoom::AddTile(const RoomTile& tile) {
-    if (tiles.size() == tiles.capacity()) tiles.reserve(tiles.size() + kTileGrowth);
+    // Room for ten at first, then geometric growth: a map adds well over 100,000 tiles one by one.
+    if (tiles.capacity() == 0) tiles.reserve(kFirstTiles);
     tiles.push_back(tile);
     tiles.back().id = ++Room_LastTileId;
     tileCache = static_cast<int32_t>(tiles.size()) - 1;
+    tileIndex.Appended(tiles);
     return tileCache;
 }
 
 void CLiveRoom::DeleteTile(int32_t index) {
     if (index < 0 || index >= static_cast<int32_t>(tiles.size())) return;
+    tileIndex.Removing(index, tiles);
     tiles.erase(tiles.begin() + index);
     if (tiles.empty()) tiles.shrink_to_fit();
 }
@@ -26,9 +29,9 @@ void CLiveRoom::DeleteTile(int32_t index) {
 int32_t CLiveRoom::FindTileIndex(int32_t id) {
     const int32_t count = static_cast<int32_t>(tiles.size());
     if (tileCache >= 0 && tileCache < count && tiles[tileCache].id == id) return tileCache;
-    for (int32_t i = 0; i < count; ++i)
-        if (tiles[i].id == id) return tileCache = i;
-    return -1;
+    const int32_t at = tileIndex.Find(id, tiles);
+    if (at >= 0) tileCache = at;
+    return at;
 }
 
 void CLiveRoom::SortTiles() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -253,6 +255,83 @@ TEST_F(Rooms, TilesFoundByPointAndId) {
     EXPECT_EQ(room->tiles.capacity(), 0u) << "the last tile frees the array";
     room->AddTile(small);
     EXPECT_EQ(room->tiles.capacity(), 10u);
+}
+
+// Ids are found after deletions shift the array and after a depth sort reorders it.
+TEST_F(Rooms, TileIdsFoundAfterDeleteAndSort) {
+    game.rooms = {MakeRoom("rm")};
+    LoadGame();
+    CLiveRoom* room = EnterRoomQuietly(0);
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 40; ++i) {
+        RoomTile t;
+        t.depth = static_cast<float>(i % 4);
+        ids.push_back(room->tiles[room->AddTile(t)].id);
+    }
+    EXPECT_EQ(room->FindTileIndex(ids[39]), 39);
+    room->DeleteTile(room->FindTileIndex(ids[3]));
+    EXPECT_EQ(room->FindTileIndex(ids[3]), -1);
+    EXPECT_EQ(room->FindTileIndex(ids[39]), 38);
+    room->SortTiles();
+    for (int i = 0; i < 40; ++i) {
+        if (i == 3) continue;
+        const int32_t at = room->FindTileIndex(ids[i]);
+        ASSERT_GE(at, 0) << i;
+        EXPECT_EQ(room->tiles[at].id, ids[i]);
+    }
+    RoomTile late;
+    const int32_t lateId = room->tiles[room->AddTile(late)].id;
+    EXPECT_EQ(room->FindTileIndex(lateId), 39);
+}
+
+// Adds, single deletions, depth sorts and layer deletions in a seeded random order: every id is
+// found where a scan of the array finds it, and a deleted id is not found.
+TEST_F(Rooms, TileIdsAgreeWithAScanThroughMixedChanges) {
+    game.rooms = {MakeRoom("rm")};
+    LoadGame();
+    CLiveRoom* room = EnterRoomQuietly(0);
+    std::vector<int32_t> ids, gone;
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    auto scan = [room](int32_t id) {
+        for (size_t i = 0; i < room->tiles.size(); ++i)
+            if (room->tiles[i].id == id) return static_cast<int32_t>(i);
+        return -1;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const uint32_t op = next(100);
+        if (op < 55 || ids.empty()) {
+            RoomTile t;
+            t.depth = static_cast<float>(next(6));
+            ids.push_back(room->tiles[room->AddTile(t)].id);
+        } else if (op < 93) {
+            const size_t pick = next(static_cast<uint32_t>(ids.size()));
+            const int32_t at = room->FindTileIndex(ids[pick]);
+            ASSERT_EQ(at, scan(ids[pick]));
+            room->DeleteTile(at);
+            gone.push_back(ids[pick]);
+            ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(pick));
+        } else if (op < 98) {
+            room->SortTiles();
+        } else {
+            const float depth = static_cast<float>(next(6));
+            room->DeleteTileLayer(depth);
+            std::vector<int32_t> kept;
+            for (int32_t id : ids)
+                (scan(id) >= 0 ? kept : gone).push_back(id);
+            ids = kept;
+        }
+        if (round % 97 == 0) {
+            for (int32_t id : ids)
+                ASSERT_EQ(room->FindTileIndex(id), scan(id)) << "round " << round;
+            for (int32_t id : gone)
+                ASSERT_EQ(room->FindTileIndex(id), -1) << "round " << round;
+        }
+    }
+    EXPECT_EQ(room->tiles.size(), ids.size());
 }
 
 }  // namespace
