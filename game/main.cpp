@@ -89,6 +89,7 @@ const char kHelp[] =
     "  -game FILE        the game file to run\n"
     "  -headless         no window, no sound device, no dialogs (tests and servers)\n"
     "  -maxsteps N       end after N steps\n"
+    "  -skipeditor       after loading a map, go on to play without the editor\n"
     "  -inawindow        windowed, not full screen\n"
     "  -noaudio          no sound\n"
     "  -software         software rendering\n"
