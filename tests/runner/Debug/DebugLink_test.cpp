@@ -32,6 +32,8 @@
 #include "Host/Host_HeadlessPlatform.h"
 #include "Host/Host_ScriptedDialog.h"
 #include "runner/Code/BytecodeTestSupport.h"
+#include "runner/Run/Run_TestClock.h"
+#include "runner/Run/Run_TestSupport.h"
 
 namespace {
 
@@ -53,6 +55,11 @@ int SocketCount() {
     }
     closedir(d);
     return n;
+}
+
+// An object whose step event is handler 0.
+gamedata::Object MakeObjectWithStep() {
+    return world::MakeObject("o", -1, {{EVENT_STEP, 0, {0}}});
 }
 
 // The window's raises, counted.
@@ -415,6 +422,54 @@ TEST_F(DebugLink, AMalformedPacketDropsTheLinkChangesNothingAndTheGameRunsOn) {
     auto again = Link();
     again->Send(Request(DEBUG_CMD_PICKED));
     EXPECT_EQ(again->ReadAnswer(), Answer(DEBUG_CMD_PICKED, Writer().S32(-1).bytes));
+}
+
+// The main loop with a linked debugger: each tick serves the link at its end, and a tick of a
+// paused game runs no step.
+class DebugLinkTick : public PhaseTest {
+protected:
+    void SetUp() override {
+        PhaseTest::SetUp();
+        testclock::Install();
+        Timing_SetWaitHook([](int64_t) {});
+        RunConfig.debugMode = true;
+        RunConfig.debugPort = 0;
+    }
+};
+
+TEST_F(DebugLinkTick, APausedGameRunsNoStepUntilResumed) {
+    game.objects = {MakeObjectWithStep()};
+    game.rooms = {world::MakeRoom("rm", {{0, 0, 0, 100001}})};
+    Record(0, "step");
+    StartGame();
+    Running = true;
+    Run_EnterMainLoop();
+    ASSERT_TRUE(Debug_InitRemoteInterface());
+    Client c(Debug_ServerPort());
+    ASSERT_TRUE(c.LogIn());
+
+    Run_Tick();
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"step 100001"});
+    c.Send(Request(DEBUG_CMD_PAUSE));
+    for (int i = 0; i < 2000 && !DebuggerPaused; ++i) {
+        Run_Tick();
+        TakeLog();
+        usleep(500);
+    }
+    ASSERT_TRUE(DebuggerPaused) << "the tick's end served the pause";
+    const int64_t steps = StepCounter;
+    for (int i = 0; i < 3; ++i)
+        Run_Tick();
+    EXPECT_TRUE(TakeLog().empty());
+    EXPECT_EQ(StepCounter, steps);
+
+    c.Send(Request(DEBUG_CMD_RESUME));
+    for (int i = 0; i < 2000 && DebuggerPaused; ++i) {
+        Run_Tick();
+        usleep(500);
+    }
+    Run_Tick();
+    EXPECT_FALSE(TakeLog().empty());
 }
 
 // ---- Packets ----
