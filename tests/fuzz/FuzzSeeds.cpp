@@ -802,6 +802,14 @@ void DebugPacketSeeds() {
     Put("debugpackets", "objects.bin", Input(false, 8, DebugFields().U32(1).U64(0x2000)));
     Put("debugpackets", "textures.bin", Input(false, 18, DebugFields().U32(1).U32(0).U32(1)));
     Put("debugpackets", "count_past_end.bin", Input(false, 7, DebugFields().U32(1000).U32(1)));
+    // A watch: its code (1 + 2), a function fix-up and a string fix-up that point outside it.
+    gamedata::Assembly sum;
+    if (!gamedata::Assemble("push.d 1\nconv.d.v\npush.d 2\nadd.d.v\nret.v", &sum)) exit(1);
+    DebugFields watch;
+    watch.U32(1).U32(7).U32(4).U32(0x0077).U32(static_cast<uint32_t>(sum.bytecode.size()));
+    watch.bytes.insert(watch.bytes.end(), sum.bytecode.begin(), sum.bytecode.end());
+    watch.U32(0).U32(1).U32(4).U32(0x00736261).U32(1).U32(400).U32(0).U32(1).U32(8);
+    Put("debugpackets", "watch.bin", Input(false, 10, watch));
 }
 
 int main(int argc, char** argv) {

@@ -8,13 +8,18 @@
 // ("-debugport"). Without it a frame costs Debug_Update one test and nothing is opened. The server (Networking.h) does the
 // login and cuts the stream into packets; this area reads each packet and answers it.
 //
+// Watch expressions arrive as bytecode with tables of the names it uses; the link puts the names'
+// ids in, the interpreter checks the code as any other, and it runs with errors kept from ending
+// the game ("Unable to evaluate" when it fails).
+//
 // Packets are outside input. A request is 16 bytes of header (0xBE11C0DE, 44, the whole length,
 // the command) and the command's fields; answers are 0xBE11C0DE, their length and the command,
 // then the command's data, little-endian. A request whose fields run past its end, whose counts
 // are out of bounds or whose command is unknown is refused whole: nothing changes and the server
 // drops the link. Object and array references are looked up among the live objects and arrays,
 // never followed as addresses; code is named by a handle ((code index + 1) << 32, plus an offset
-// for a breakpoint).
+// for a breakpoint). A request asks for at most 4,096 items (16 arrays, 4 textures, 256 watches)
+// and a batch holds at most 64 commands.
 #pragma once
 
 #include <cstddef>

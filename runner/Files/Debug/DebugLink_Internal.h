@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+class CInstance;
 class CThread;
 class IBuffer;
 
@@ -30,6 +31,7 @@ struct DebugLinkState {
     IBuffer* answer = nullptr;
     CThread* dialogThread = nullptr;
     bool raiseAfterDialog = false;  // resumed from the dialog worker
+    CInstance* watchInstance = nullptr;  // self of watches evaluated outside any frame
 };
 DebugLinkState& DebugLink_State();
 
@@ -37,6 +39,8 @@ DebugLinkState& DebugLink_State();
 IBuffer* DebugLink_BeginAnswer(int32_t command);
 // Patches the length and sends the answer to the debugger.
 void DebugLink_SendAnswer();
+// The console text kept since the last call (emptied).
+std::string DebugLink_TakeOutput();
 // The bytes held by captured output and the answer buffer (left out of the memory figure).
 int64_t DebugLink_OwnBytes();
 

@@ -30,6 +30,8 @@ namespace {
 DebugLinkState g_link;
 // Held while the link is served, so the dialog worker and the main thread never serve at once.
 std::recursive_mutex g_serviceLock;
+// Console lines come from any thread.
+std::mutex g_outputLock;
 // Set on the dialog worker: the window is the main thread's, a resume there raises it later.
 thread_local bool t_dialogWorker = false;
 
@@ -172,6 +174,7 @@ bool Debug_DebuggerTakesError(const char* text) {
 
 void Debug_AppendOutputText(const char* text) {
     if (!text) return;
+    std::lock_guard<std::mutex> hold(g_outputLock);
     g_link.outputAllocated = true;
     // The text and its terminator must fit: later text waits for room.
     const size_t n = strlen(text);
@@ -228,6 +231,18 @@ void DebugLink_SendAnswer() {
     const int32_t length = b->position;
     net::PutU32(b->Data() + 4, static_cast<uint32_t>(length));
     Network_DebugServerSend(b->Data(), length);
+    // A large answer (the game's structure, pixels) does not keep its memory until the next.
+    if (b->size > (4 << 20)) {
+        delete b;
+        g_link.answer = nullptr;
+    }
+}
+
+std::string DebugLink_TakeOutput() {
+    std::lock_guard<std::mutex> hold(g_outputLock);
+    std::string text;
+    text.swap(g_link.output);
+    return text;
 }
 
 int64_t DebugLink_OwnBytes() {
@@ -261,5 +276,6 @@ void Debug_ResetLink() {
     Network_DebugServerStop();
     if (g_link.connected) ConsoleDebuggerSink = nullptr;
     delete g_link.answer;
+    delete g_link.watchInstance;
     g_link = DebugLinkState{};
 }

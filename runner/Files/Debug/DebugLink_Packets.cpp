@@ -28,6 +28,8 @@
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Texture_Table.h"
 #include "Files/Code/Code_Console.h"
+#include "Files/Code/Code_Error.h"
+#include "Files/Interpreter/VM_Exec.h"
 #include "Files/Interpreter/VM.h"
 #include "Files/Interpreter/VM_Debug.h"
 #include "Files/Interpreter/VM_Internal.h"
@@ -80,6 +82,12 @@ public:
         memcpy(v, &bits, sizeof bits);
         return true;
     }
+    bool Bytes(uint8_t* out, size_t n) {
+        if (n > Left()) return false;
+        if (n > 0) memcpy(out, data_ + at_, n);
+        at_ += n;
+        return true;
+    }
     // u32 n and n bytes; the text ends at the first NUL.
     bool Text(std::string* s) {
         uint32_t n = 0;
@@ -89,8 +97,9 @@ public:
         at_ += n;
         return true;
     }
-    // A count of items of at least `each` bytes: no more than the bytes left can hold.
-    bool Count(uint32_t* n, size_t each) { return U32(n) && *n <= Left() / each; }
+    // A count of items of at least `each` bytes: no more than the bytes left can hold, nor than
+    // `most`.
+    bool Count(uint32_t* n, size_t each, uint32_t most) { return U32(n) && *n <= Left() / each && *n <= most; }
 
 private:
     const uint8_t* data_;
@@ -100,6 +109,16 @@ private:
 
 struct Triple {
     int32_t a, b, c;
+};
+
+// A watch expression: its code and the names its fix-ups put into it.
+struct Watch {
+    uint32_t id = 0;
+    std::string name;
+    std::vector<uint8_t> code;
+    std::vector<std::pair<std::string, std::vector<uint32_t>>> variables, functions;
+    std::vector<std::string> strings;
+    std::vector<uint32_t> stringPushes;
 };
 
 // One command read from its request.
@@ -114,7 +133,17 @@ struct Command {
     int32_t edit[5] = {};                                   // 17: kind, index, position, y, type
     std::string text;                                       // 17
     double number = 0;                                      // 17
+    std::vector<Watch> watches;                             // 10
 };
+
+// How many items one request may ask for: a debugger asks for what it shows, and an answer stays
+// within a few megabytes (texture pixels and long array rows aside).
+constexpr uint32_t kMaxItems = 4096;
+constexpr uint32_t kMaxArrays = 16;
+constexpr uint32_t kMaxTextures = 4;
+constexpr uint32_t kMaxBatch = 64;
+// An answer that would grow past this gives the missing form for further textures.
+constexpr int64_t kAnswerLimit = 256ll << 20;
 
 bool IsAnswerCommand(int32_t word) {
     switch (word) {
@@ -122,6 +151,7 @@ bool IsAnswerCommand(int32_t word) {
         case DEBUG_CMD_GAME_STRUCTURE:
         case DEBUG_CMD_INSTANCES:
         case DEBUG_CMD_OBJECTS:
+        case DEBUG_CMD_WATCHES:
         case DEBUG_CMD_SNAPSHOT:
         case DEBUG_CMD_ARRAYS:
         case DEBUG_CMD_STRUCTURES:
@@ -133,6 +163,40 @@ bool IsAnswerCommand(int32_t word) {
     }
 }
 
+constexpr uint32_t kMaxWatches = 256;
+
+bool ReadOffsets(Reader& r, std::vector<uint32_t>* offsets) {
+    uint32_t n = 0;
+    if (!r.Count(&n, 4, kMaxItems)) return false;
+    offsets->resize(n);
+    for (uint32_t& o : *offsets)
+        r.U32(&o);
+    return true;
+}
+
+// Names, each with the offsets where it goes.
+bool ReadNamedOffsets(Reader& r, std::vector<std::pair<std::string, std::vector<uint32_t>>>* out) {
+    uint32_t n = 0;
+    if (!r.Count(&n, 8, kMaxItems)) return false;
+    out->resize(n);
+    for (auto& [name, offsets] : *out)
+        if (!r.Text(&name) || !ReadOffsets(r, &offsets)) return false;
+    return true;
+}
+
+bool ReadWatch(Reader& r, Watch* w) {
+    uint32_t length = 0, strings = 0;
+    if (!r.U32(&w->id) || !r.Text(&w->name) || !r.U32(&length) || length > r.Left()) return false;
+    w->code.resize(length);
+    if (!r.Bytes(w->code.data(), length)) return false;
+    if (!ReadNamedOffsets(r, &w->variables) || !ReadNamedOffsets(r, &w->functions)) return false;
+    if (!r.Count(&strings, 4, kMaxItems)) return false;
+    w->strings.resize(strings);
+    for (std::string& text : w->strings)
+        if (!r.Text(&text)) return false;
+    return ReadOffsets(r, &w->stringPushes);
+}
+
 // The request fields of an answer command.
 bool ReadRequest(Reader& r, Command* c) {
     uint32_t n = 0;
@@ -142,19 +206,19 @@ bool ReadRequest(Reader& r, Command* c) {
         case DEBUG_CMD_PICKED: return true;
         case DEBUG_CMD_SNAPSHOT: return r.U32(&c->flags);
         case DEBUG_CMD_INSTANCES:
-            if (!r.Count(&n, 4)) return false;
+            if (!r.Count(&n, 4, kMaxItems)) return false;
             c->ids.resize(n);
             for (int32_t& id : c->ids)
                 r.S32(&id);
             return true;
         case DEBUG_CMD_OBJECTS:
-            if (!r.Count(&n, 8)) return false;
+            if (!r.Count(&n, 8, kMaxItems)) return false;
             c->references.resize(n);
             for (uint64_t& ref : c->references)
                 r.U64(&ref);
             return true;
         case DEBUG_CMD_ARRAYS:
-            if (!r.Count(&n, 12)) return false;
+            if (!r.Count(&n, 12, kMaxArrays)) return false;
             c->references.resize(n);
             c->items.resize(n);
             for (uint32_t i = 0; i < n; ++i) {
@@ -163,7 +227,7 @@ bool ReadRequest(Reader& r, Command* c) {
             }
             return true;
         case DEBUG_CMD_STRUCTURES:
-            if (!r.Count(&n, 12)) return false;
+            if (!r.Count(&n, 12, kMaxItems)) return false;
             c->items.resize(n);
             for (Triple& t : c->items) {
                 r.S32(&t.a);
@@ -174,12 +238,18 @@ bool ReadRequest(Reader& r, Command* c) {
             return true;
         case DEBUG_CMD_BUFFERS:
         case DEBUG_CMD_TEXTURES:
-            if (!r.Count(&n, 8)) return false;
+            if (!r.Count(&n, 8, c->word == DEBUG_CMD_TEXTURES ? kMaxTextures : kMaxItems)) return false;
             c->items.resize(n);
             for (Triple& t : c->items) {
                 r.S32(&t.a);
                 r.S32(&t.b);
             }
+            return true;
+        case DEBUG_CMD_WATCHES:
+            if (!r.Count(&n, 12, kMaxWatches)) return false;
+            c->watches.resize(n);
+            for (Watch& w : c->watches)
+                if (!ReadWatch(r, &w)) return false;
             return true;
         case DEBUG_CMD_EDIT:
             for (int32_t& field : c->edit)
@@ -231,9 +301,7 @@ int32_t MemoryInUse() {
 }
 
 void WriteOutputText(IBuffer* b) {
-    DebugLinkState& link = DebugLink_State();
-    Debug_WriteString(b, link.output.c_str());
-    link.output.clear();
+    Debug_WriteString(b, DebugLink_TakeOutput().c_str());
 }
 
 void WritePendingMessage(IBuffer* b) {
@@ -400,6 +468,84 @@ void AnswerObjects(const Command& c, IBuffer* b) {
     }
 }
 
+// Puts the names' ids into a copy of the watch's code: false when an offset lies outside it or
+// a name is unknown.
+bool PatchWatch(const Watch& w, std::vector<uint8_t>* code) {
+    *code = w.code;
+    const auto Patch = [code](int64_t at, auto change) {
+        if (at < 0 || at % 4 != 0 || at + 4 > static_cast<int64_t>(code->size())) return false;
+        uint8_t* word = code->data() + at;
+        net::PutU32(word, change(net::GetU32(word)));
+        return true;
+    };
+    for (const auto& [name, offsets] : w.variables) {
+        const int32_t id = Code_Variable_Find(name.c_str());
+        if (id < 0) return false;
+        for (uint32_t o : offsets)
+            if (!Patch(static_cast<int64_t>(o) + 4, [id](uint32_t word) {
+                    return (word & 0xF0000000u) | (static_cast<uint32_t>(id) & 0x0FFFFFFFu);
+                }))
+                return false;
+    }
+    for (const auto& [name, offsets] : w.functions) {
+        int id = -1;
+        if (!Function_Find(name.c_str(), &id)) return false;
+        for (uint32_t o : offsets)
+            if (!Patch(static_cast<int64_t>(o) + 4, [id](uint32_t) { return static_cast<uint32_t>(id); })) return false;
+    }
+    for (uint32_t o : w.stringPushes)
+        if (!Patch(static_cast<int64_t>(o) - 4, [](uint32_t) { return 0xC0070000u; })) return false;
+    return true;
+}
+
+// Runs the watch's code in the current frame's instances (or a private one) with errors kept from
+// ending the game; false when its code is refused or the run failed.
+bool EvaluateWatch(const Watch& w, ScriptValue* result) {
+    std::vector<uint8_t> code;
+    if (!PatchWatch(w, &code) || code.empty()) return false;
+    VMBuffer* buffer = VMBuffer_Create(code.data(), static_cast<int32_t>(code.size()), 0, 0, true);
+    buffer->snippetStrings = w.strings;
+    bool ok = VMBuffer_Prepare(buffer);
+    if (ok) {
+        DebugLinkState& link = DebugLink_State();
+        CInstance* self = VM_Current ? VM_Current->self : nullptr;
+        CInstance* other = VM_Current ? VM_Current->other : nullptr;
+        if (!self) {
+            if (!link.watchInstance) link.watchInstance = new CInstance(0.0f, 0.0f, 0, -1, false);
+            self = link.watchInstance;
+        }
+        CCode snippet(-1, 0);
+        snippet.kind = CODE_KIND_CODE;
+        snippet.name = w.name.c_str();
+        snippet.code = buffer;
+        const bool wasSuppressed = ErrorSuppressed, wasPending = ScriptErrorPending;
+        ErrorSuppressed = true;
+        ScriptErrorPending = false;
+        ok = VM_ExecuteCode(&snippet, self, other ? other : self, result, 0, nullptr) && !ScriptErrorPending;
+        ErrorSuppressed = wasSuppressed;
+        ScriptErrorPending = wasPending;
+        snippet.code = nullptr;
+    }
+    VM_ForgetBuffer(buffer);
+    VMBuffer_Destroy(buffer);
+    return ok;
+}
+
+void AnswerWatches(const Command& c, IBuffer* b) {
+    S32(b, static_cast<int32_t>(c.watches.size()));
+    for (const Watch& w : c.watches) {
+        U32(b, w.id);
+        ScriptValue value;
+        ScriptValue_SetUndefined(&value);
+        if (!EvaluateWatch(w, &value)) {
+            ScriptValue_Release(&value);
+            ScriptValue_MakeString(&value, "Unable to evaluate");
+        }
+        Debug_WriteValue(&value, b);
+        ScriptValue_Release(&value);
+    }
+}
+
 constexpr int32_t kArrayRowsSent = 10;
 
 void AnswerArrays(const Command& c, IBuffer* b) {
@@ -511,7 +657,8 @@ void AnswerTextures(const Command& c, IBuffer* b) {
         const int32_t slot = surface ? GR_Surface_GetTexture(t.a) : t.a;
         TextureSlot* texture = slot >= 0 ? Texture_Get(slot) : nullptr;
         const int32_t w = texture ? Texture_GetWidth(slot) : 0, h = texture ? Texture_GetHeight(slot) : 0;
-        uint32_t* pixels = texture ? Texture_ReadPixels(slot, 0, 0, w, h) : nullptr;
+        const bool fits = b->position + static_cast<int64_t>(w) * h * 4 <= kAnswerLimit;
+        uint32_t* pixels = texture && fits ? Texture_ReadPixels(slot, 0, 0, w, h) : nullptr;
         if (!pixels) {
             S32(b, -1);
             continue;
@@ -655,6 +802,7 @@ void Answer(const Command& c, IBuffer* b) {
         case DEBUG_CMD_GAME_STRUCTURE: return AnswerGameStructure(b);
         case DEBUG_CMD_INSTANCES: return AnswerInstances(c, b);
         case DEBUG_CMD_OBJECTS: return AnswerObjects(c, b);
+        case DEBUG_CMD_WATCHES: return AnswerWatches(c, b);
         case DEBUG_CMD_SNAPSHOT: return AnswerSnapshot(c, b);
         case DEBUG_CMD_ARRAYS: return AnswerArrays(c, b);
         case DEBUG_CMD_STRUCTURES: return AnswerStructures(c, b);
@@ -738,7 +886,7 @@ bool DebugPackets_Run(int32_t command, int32_t argument, const uint8_t* payload,
         case DEBUG_CMD_BREAKPOINTS: {
             Command c;
             uint32_t n = 0;
-            if (!r.Count(&n, 12)) return false;
+            if (!r.Count(&n, 12, kMaxItems)) return false;
             c.breakpoints.resize(n);
             for (auto& [address, flag] : c.breakpoints) {
                 r.U64(&address);
@@ -749,7 +897,7 @@ bool DebugPackets_Run(int32_t command, int32_t argument, const uint8_t* payload,
         }
         case DEBUG_CMD_BATCH: {
             uint32_t n = 0;
-            if (!r.Count(&n, 4)) return false;
+            if (!r.Count(&n, 4, kMaxBatch)) return false;
             std::vector<Command> batch(n);
             for (Command& c : batch) {
                 uint32_t word = 0;

@@ -21,6 +21,7 @@
 #include "Files/DataStructures/DS_Stack.h"
 #include "Files/DataStructures/DS_Tables.h"
 #include "Files/Debug/Debug_Profiler.h"
+#include "Files/Function/Function_Table.h"
 #include "Files/IO/IO_DialogBackend.h"
 #include "Files/IO/IO_ErrorDialog.h"
 #include "Files/IO/IO_Window.h"
@@ -394,6 +395,14 @@ TEST_F(DebugLink, AMalformedPacketDropsTheLinkChangesNothingAndTheGameRunsOn) {
         {"a text longer than the packet", Request(DEBUG_CMD_EDIT, Writer().S32(5).S32(grid).S32(0).S32(0).S32(1).U32(99).bytes)},
         {"an unknown command", Request(99)},
         {"an unknown command in a batch", Request(DEBUG_CMD_BATCH, Writer().U32(2).U32(DEBUG_CMD_PICKED).U32(3).bytes)},
+        {"a batch of more than 64 commands", Request(DEBUG_CMD_BATCH, [] {
+             Writer w;
+             w.U32(65);
+             for (int i = 0; i < 65; ++i)
+                 w.U32(DEBUG_CMD_PICKED);
+             return w.bytes;
+         }())},
+        {"more than 4 textures", Request(DEBUG_CMD_TEXTURES, Writer().U32(5).U64(0).U64(0).U64(0).U64(0).U64(0).bytes)},
         {"a batch whose second request is cut", Request(DEBUG_CMD_BATCH, Writer().U32(2).U32(DEBUG_CMD_PICKED).U32(DEBUG_CMD_EDIT).S32(5).bytes)},
         {"an unknown step", Request(DEBUG_CMD_STEP, Writer().U32(7).bytes)},
         {"a data-structure kind that does not exist", Request(DEBUG_CMD_STRUCTURES, Writer().U32(1).U32(6).U32(0).S32(0).bytes)},
@@ -620,6 +629,67 @@ TEST_F(DebugLink, StackAndQueuePositionsCountFromTheTopAndTheHead) {
     EXPECT_FALSE(Debug_SetStackValue(s, 3, &nine));
     EXPECT_FALSE(Debug_SetQueueValue(q, -1, &nine));
     EXPECT_FALSE(Debug_SetMapValue(0, 0, &nine)) << "no map";
+}
+
+// A watch request of one expression: its code and the four fix-up tables.
+struct WatchRequest {
+    std::string text;  // the assembler's notation
+    std::vector<std::pair<std::string, std::vector<uint32_t>>> variables, functions;
+    std::vector<uint32_t> stringPushes;
+};
+
+TEST_F(DebugLink, WatchesRunInTheInterpreterAndAFailureIsUnableToEvaluate) {
+    Start();
+    // A built-in the watch names: twice its argument.
+    Function_Add("twice", [](ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+        ScriptValue_MakeReal(result, argc > 0 ? 2 * ScriptValue_ToReal(&args[0]) : 0);
+    }, 1, 0);
+    auto c = Link();
+    const std::string unable = "Unable to evaluate";
+    const struct {
+        WatchRequest watch;
+        bool evaluates;
+        double value;
+    } cases[] = {
+        {{"push.d 1\nconv.d.v\npush.d 2\nadd.d.v\nret.v", {}, {}, {}}, true, 3},
+        // The call's function word (4 bytes after offset 16) is the fix-up's: twice(-5).
+        {{"push.d -5\nconv.d.v\ncall.i any(1)\nret.v", {}, {{"twice", {16}}}, {}}, true, -10},
+        {{"push.d 1\nconv.d.v\nret.v", {}, {{"no_such_builtin", {0}}}, {}}, false, 0},  // unknown name
+        {{"push.d 1\nconv.d.v\nret.v", {{"hp", {64}}}, {}, {}}, false, 0},              // past the code
+        {{"push.d 1\nconv.d.v\nret.v", {}, {}, {2}}, false, 0},                         // not on a word
+        {{"push.d 1\nconv.d.v\npush.d 0\nmod.d.v\nret.v", {}, {}, {}}, false, 0},  // an error as it runs
+    };
+    for (const auto& k : cases) {
+        // Names the debugger has not resolved assemble as a word the fix-ups must replace.
+        gamedata::AssemblyResolver placeholders;
+        placeholders.function = [](const std::string&) { return 0x7FFFFF; };
+        gamedata::Assembly a;
+        ASSERT_TRUE(gamedata::Assemble(k.watch.text, &a, &placeholders)) << a.error;
+        Writer w;
+        w.U32(1).U32(41).Text("watch").U32(static_cast<uint32_t>(a.bytecode.size())).Raw(a.bytecode);
+        for (const auto* table : {&k.watch.variables, &k.watch.functions}) {
+            w.U32(static_cast<uint32_t>(table->size()));
+            for (const auto& [name, offsets] : *table) {
+                w.Text(name).U32(static_cast<uint32_t>(offsets.size()));
+                for (uint32_t o : offsets)
+                    w.U32(o);
+            }
+        }
+        w.U32(0).U32(static_cast<uint32_t>(k.watch.stringPushes.size()));
+        for (uint32_t o : k.watch.stringPushes)
+            w.U32(o);
+        c->Send(Request(DEBUG_CMD_WATCHES, w.bytes));
+        Writer expected;
+        expected.S32(1).U32(41);
+        if (k.evaluates)
+            expected.Real(k.value);
+        else
+            expected.U32(1).Text(unable);
+        EXPECT_EQ(c->ReadAnswer(), Answer(DEBUG_CMD_WATCHES, expected.bytes)) << k.watch.text;
+    }
+    EXPECT_TRUE(ExitCodes().empty()) << "a failed watch never ends the game";
+    EXPECT_FALSE(ScriptErrorPending);
+    EXPECT_TRUE(Debug_IsConnected());
 }
 
 TEST_F(DebugLink, CodeAddressesNameACodeObjectAndAnOffset) {
