@@ -113,7 +113,8 @@ bool LogIn() {
 
 void ReadClient() {
     qzSocket* c = g_server.client;
-    if (!c->FlushQueue()) return DropClient("send failed");
+    // A send that failed closed the socket.
+    if (c->fd < 0 || !c->FlushQueue()) return DropClient("send failed");
     const int32_t got = c->ReadStream();
     if (!g_server.loggedIn && !LogIn()) {
         if (got == 0 && g_server.client) CloseClient();
@@ -126,7 +127,7 @@ void ReadClient() {
         if (cut != net::StreamReader::Cut::Debugger) return DropClient("not a debugger packet");
         if (!Debug_ProcessPacket(packet.data(), packet.size())) return DropClient("malformed packet");
     }
-    if (got == 0 && g_server.client == c) DropClient("connection closed");
+    if (g_server.client == c && (got == 0 || c->fd < 0)) DropClient(got == 0 ? "connection closed" : "send failed");
 }
 
 }  // namespace
