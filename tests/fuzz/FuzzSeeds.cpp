@@ -759,6 +759,59 @@ void BytecodeSeeds() {
     }
 }
 
+// Debugger packets as the fuzz target takes them: the paused flag, the command word, the fields.
+class DebugFields {
+public:
+    DebugFields& U32(uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        return *this;
+    }
+    DebugFields& U64(uint64_t v) { return U32(static_cast<uint32_t>(v)).U32(static_cast<uint32_t>(v >> 32)); }
+    DebugFields& F64(double d) {
+        uint64_t bits;
+        memcpy(&bits, &d, sizeof bits);
+        return U64(bits);
+    }
+    Bytes bytes;
+};
+
+void DebugPacketSeeds() {
+    const auto Input = [](bool paused, uint32_t command, const DebugFields& fields) {
+        Bytes out = {static_cast<uint8_t>(paused ? 1 : 0)};
+        DebugFields word;
+        word.U32(command);
+        out.insert(out.end(), word.bytes.begin(), word.bytes.end());
+        out.insert(out.end(), fields.bytes.begin(), fields.bytes.end());
+        return out;
+    };
+    Put("debugpackets", "status.bin", Input(false, 1, DebugFields().U32(7).U32(3)));
+    Put("debugpackets", "batch_status_instances.bin",
+        Input(false, 19, DebugFields().U32(2).U32(1).U32(7).U32(7).U32(0).U32(2).U32(100000).U32(5)));
+    Put("debugpackets", "snapshot_paused.bin", Input(true, 11, DebugFields().U32(0x7F)));
+    Put("debugpackets", "game_structure.bin", Input(false, 2, DebugFields()));
+    Put("debugpackets", "buffers.bin", Input(false, 16, DebugFields().U32(2).U32(0).U32(3).U32(9).U32(0)));
+    Put("debugpackets", "arrays.bin", Input(false, 12, DebugFields().U32(1).U64(0x1000).U32(0xFFFFFFFDu)));
+    Put("debugpackets", "structures.bin",
+        Input(false, 13, DebugFields().U32(3).U32(0).U32(0).U32(0).U32(1).U32(1).U32(1).U32(5).U32(0).U32(0xFFFFFFFFu)));
+    Put("debugpackets", "edit_grid.bin", Input(false, 17, DebugFields().U32(5).U32(0).U32(2).U32(1).U32(0).F64(4.5)));
+    Put("debugpackets", "edit_map_text.bin",
+        Input(false, 17, DebugFields().U32(1).U32(0).U32(1).U32(0).U32(1).U32(3).U32(0x00006968)));
+    Put("debugpackets", "breakpoints.bin", Input(false, 9, DebugFields().U32(0).U32(1).U64(1ull << 32).U32(1)));
+    Put("debugpackets", "step.bin", Input(true, 6, DebugFields().U32(1)));
+    Put("debugpackets", "objects.bin", Input(false, 8, DebugFields().U32(1).U64(0x2000)));
+    Put("debugpackets", "textures.bin", Input(false, 18, DebugFields().U32(1).U32(0).U32(1)));
+    Put("debugpackets", "count_past_end.bin", Input(false, 7, DebugFields().U32(1000).U32(1)));
+    // A watch: its code (1 + 2), a function fix-up and a string fix-up that point outside it.
+    gamedata::Assembly sum;
+    if (!gamedata::Assemble("push.d 1\nconv.d.v\npush.d 2\nadd.d.v\nret.v", &sum)) exit(1);
+    DebugFields watch;
+    watch.U32(1).U32(7).U32(4).U32(0x0077).U32(static_cast<uint32_t>(sum.bytecode.size()));
+    watch.bytes.insert(watch.bytes.end(), sum.bytecode.begin(), sum.bytecode.end());
+    watch.U32(0).U32(1).U32(4).U32(0x00736261).U32(1).U32(400).U32(0).U32(1).U32(8);
+    Put("debugpackets", "watch.bin", Input(false, 10, watch));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: fuzz_seeds FOLDER\n");
@@ -785,6 +838,7 @@ int main(int argc, char** argv) {
     StoreAnswerSeeds();
     SkeletonSeeds();
     BytecodeSeeds();
+    DebugPacketSeeds();
     printf("fuzz_seeds: %d files under %s\n", g_count, g_root.c_str());
     return 0;
 }

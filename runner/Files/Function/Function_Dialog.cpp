@@ -9,6 +9,7 @@
 #include "Files/Code/Code_Console.h"
 #include "Files/Code/Code_ErrorReport.h"
 #include "Files/Code/Code_Value.h"
+#include "Files/Debug/DebugLink.h"
 #include "Files/Extension/Extension.h"
 #include "Files/Function/Function_Arguments.h"
 #include "Files/Function/Function_Builtin.h"
@@ -29,6 +30,22 @@ SplashOptions Splash;
 
 namespace {
 
+// While a debugger is linked, a worker keeps serving it for as long as the dialog blocks.
+class DebuggerServedDuringDialog {
+public:
+    DebuggerServedDuringDialog() : on_(Debug_IsConnected()) {
+        if (on_) Debug_StartDialogThread();
+    }
+    ~DebuggerServedDuringDialog() {
+        if (on_) Debug_StopDialogThread();
+    }
+    DebuggerServedDuringDialog(const DebuggerServedDuringDialog&) = delete;
+    DebuggerServedDuringDialog& operator=(const DebuggerServedDuringDialog&) = delete;
+
+private:
+    bool on_;
+};
+
 #define NEED_ARGS(n) \
     if (argc < (n)) return
 
@@ -43,6 +60,7 @@ const char* Text(ScriptValue* args, int argc, int i) {
 BUILTIN(F_ShowMessage) {
     NEED_ARGS(1);
     const std::string text = Dialog_ValueText(&args[0]);
+    const DebuggerServedDuringDialog served;
     Dialog_ShowMessage(Dialog_Caption(), text.c_str());
     IO_Clear();
 }
@@ -50,6 +68,7 @@ BUILTIN(F_ShowMessage) {
 BUILTIN(F_ShowQuestion) {
     NEED_ARGS(1);
     const std::string text = Dialog_ValueText(&args[0]);
+    const DebuggerServedDuringDialog served;
     const bool yes = Dialog_Question(Dialog_Caption(), text.c_str());
     IO_Clear();
     Result_SetReal(result, yes ? 1.0 : 0.0);
@@ -60,7 +79,11 @@ BUILTIN(F_GetString) {
     const std::string prompt = Text(args, argc, 0);
     const std::string initial = Dialog_ValueText(&args[1]);
     std::string answer;
-    const bool ok = Dialog_InputQuery(Dialog_Caption(), prompt.c_str(), initial.c_str(), &answer);
+    bool ok;
+    {
+        const DebuggerServedDuringDialog served;
+        ok = Dialog_InputQuery(Dialog_Caption(), prompt.c_str(), initial.c_str(), &answer);
+    }
     IO_Clear();
     Result_SetString(result, ok ? answer.c_str() : "");
 }
@@ -70,7 +93,11 @@ BUILTIN(F_GetInteger) {
     const std::string prompt = Text(args, argc, 0);
     const std::string initial = Dialog_ValueText(&args[1]);
     std::string answer;
-    const bool ok = Dialog_InputQuery(Dialog_Caption(), prompt.c_str(), initial.c_str(), &answer);
+    bool ok;
+    {
+        const DebuggerServedDuringDialog served;
+        ok = Dialog_InputQuery(Dialog_Caption(), prompt.c_str(), initial.c_str(), &answer);
+    }
     IO_Clear();
     if (ok) Result_SetReal(result, atof(answer.c_str()));  // a cancel leaves the result alone
 }

@@ -115,6 +115,10 @@ CSurface* GR_Surface_Get(int32_t id) {
     return nullptr;
 }
 
+int32_t GR_Surface_NextId() {
+    return g_table.nextId;
+}
+
 bool GR_Surface_Exists(int32_t id) {
     return GR_Surface_Get(id) != nullptr;
 }

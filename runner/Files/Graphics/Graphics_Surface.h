@@ -28,6 +28,8 @@ constexpr int32_t SURFACE_VIEW_STACK_WORDS = 516;
 
 CSurface* GR_Surface_Get(int32_t id);
 bool GR_Surface_Exists(int32_t id);
+// The id the next surface will get: every surface's id is below it.
+int32_t GR_Surface_NextId();
 // id -1: a new surface under the next id; otherwise the existing record of that id gets a new
 // texture (-1 when there is none). The result is the id, or -1 when no texture slot could be made.
 int32_t GR_Surface_Create(int32_t width, int32_t height, int32_t id = -1);

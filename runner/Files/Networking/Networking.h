@@ -77,3 +77,19 @@ int32_t Network_LocalPort(int32_t id);
 const char* const* Network_EventKeys(int32_t type, int32_t* count);
 // The index of the one map that carries every networking event (-1 before the first).
 int32_t Network_EventMap();
+
+// ---- The remote debugger's server (Networking_Debugger.cpp) ----
+// Made only when the runner is asked for a debugger link (DebugLink.h): one listener outside the
+// scripts' slot table and at most one debugger. It greets, checks the debugger's login (a wrong
+// one logs "ERROR: login failed" and drops it), then cuts the stream into debugger packets for
+// Debug_ProcessPacket. Anything else on the stream, a packet over 1 MiB or one the link refuses
+// drops the debugger; its leaving clears the breakpoints and unpauses the game.
+// False when it cannot listen on the address and port (0: an ephemeral port).
+bool Network_DebugServerStart(const char* address, int32_t port);
+int32_t Network_DebugServerPort();
+// Accepts, logs in, reads and dispatches, once; nothing without a server or inside a service.
+void Network_DebugServerTick();
+// Bytes to the logged-in debugger, kept whole; the bytes accepted, or -1 with none.
+int32_t Network_DebugServerSend(const uint8_t* data, int32_t size);
+// Closes the listener and the debugger's connection without telling the link.
+void Network_DebugServerStop();

@@ -10,6 +10,7 @@
 namespace net {
 
 static_assert(sizeof(kGreetingText) == kGreetingSize, "the greeting is its text and a NUL");
+static_assert(sizeof(kDebuggerGreetingText) == kDebuggerGreetingSize, "the greeting is its text and a NUL");
 
 void PutU32(uint8_t* at, uint32_t value) {
     at[0] = static_cast<uint8_t>(value);
@@ -111,7 +112,7 @@ StreamReader::Cut StreamReader::Next(std::vector<uint8_t>* packet) {
     if (framed || debugger) {
         if (held < kHeaderSize) return Cut::None;
         const uint32_t length = GetU32(data + 8);
-        if (length > kMaxPacket || (debugger && length < kHeaderSize)) return Cut::Malformed;
+        if (length > maxPacket_ || (debugger && length < kHeaderSize)) return Cut::Malformed;
         const size_t whole = framed ? static_cast<size_t>(length) + kHeaderSize : length;
         if (held < whole) return Cut::None;
         const size_t from = framed ? kHeaderSize : 0;

@@ -30,6 +30,19 @@ constexpr uint32_t kReplySize = 16;
 constexpr uint32_t kConfirmWord1 = 0xBEEF0A0Cu;
 constexpr uint32_t kConfirmWord2 = 0x0C0FF1E5u;
 constexpr uint32_t kConfirmSize = 12;
+// The remote debugger's login, shared with the debugger: the runner greets with its 18-byte text,
+// the debugger answers with two words and 16, the runner confirms with two other words and 12.
+constexpr char kDebuggerGreetingText[] = "Wq:PlovikDebugger";  // 17 characters and the NUL
+constexpr uint32_t kDebuggerGreetingSize = 18;
+constexpr uint32_t kDebuggerLoginWord1 = 0xD3B6A0C1u;
+constexpr uint32_t kDebuggerLoginWord2 = 0x0B5E4F17u;
+constexpr uint32_t kDebuggerLoginSize = 12;
+constexpr uint32_t kDebuggerAcceptWord1 = 0x5AFEC0DEu;
+constexpr uint32_t kDebuggerAcceptWord2 = 0x1D0C4B17u;
+constexpr uint32_t kDebuggerAcceptSize = 12;
+// The largest debugger packet: a longer one ends the debugger's connection.
+constexpr uint32_t kDebuggerMaxPacket = 1u << 20;
+
 // What a server sends a connection it refuses (6 bytes, no NUL).
 constexpr char kRefusal[] = "Wq:BYE";
 constexpr uint32_t kRefusalSize = 6;
@@ -61,10 +74,12 @@ public:
         Framed,    // a framed packet's payload (header removed)
         Debugger,  // a debugger packet, whole (header included)
         Unframed,  // every byte held, as it came
-        Malformed, // a header announcing more than kMaxPacket (or a debugger length under 12)
+        Malformed, // a header announcing more than the reader's limit (or a debugger length under 12)
     };
 
-    explicit StreamReader(bool debuggerLink = false) : debuggerLink_(debuggerLink) {}
+    // `maxPacket`: the longest packet a header may announce (at most kMaxPacket).
+    explicit StreamReader(bool debuggerLink = false, uint32_t maxPacket = kMaxPacket)
+        : debuggerLink_(debuggerLink), maxPacket_(maxPacket) {}
     void Append(const uint8_t* data, size_t size);
     // Moves the next packet's bytes into *packet (replacing its contents) and drops them here.
     Cut Next(std::vector<uint8_t>* packet);
@@ -77,6 +92,7 @@ private:
     std::vector<uint8_t> bytes_;
     size_t start_ = 0;
     bool debuggerLink_;
+    uint32_t maxPacket_;
 };
 
 // A received datagram's payload: behind the header, of the smaller of the announced length and

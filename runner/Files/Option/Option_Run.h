@@ -9,6 +9,10 @@
 struct RunConfiguration {
     bool debugMode = false;
     int32_t debugFlags = 0;
+    // "-debug" also opens the remote-debugger link: where it listens ("-debugaddress",
+    // "-debugport"; 0 an ephemeral port).
+    std::string debugAddress = "127.0.0.1";
+    int32_t debugPort = 6510;
     bool trace = false;
     bool extensionCallsDisabled = false;  // "-ext"
     bool oldExecution = false;            // "-oldexec"

@@ -44,6 +44,8 @@ std::string LaunchArguments(const std::string& word) {
 void CommandLine_Parse(const std::vector<std::string>& arguments) {
     RunConfiguration& c = RunConfig;
     c.debugMode = false;
+    c.debugAddress = RunConfiguration{}.debugAddress;
+    c.debugPort = RunConfiguration{}.debugPort;
     c.extensionCallsDisabled = false;
     c.recordInput = false;
     c.playbackInput = false;
@@ -81,6 +83,10 @@ void CommandLine_Parse(const std::vector<std::string>& arguments) {
                 c.debugFlags = 2;
                 Runner_InstallAssertHook();
             }
+        } else if (w == "-debugaddress") {
+            if (next(&arg)) c.debugAddress = arg;
+        } else if (w == "-debugport") {
+            if (next(&arg)) c.debugPort = std::clamp(atoi(arg.c_str()), 0, 65535);
         } else if (w == "-trace") {
             c.trace = true;
         } else if (w == "-ext") {

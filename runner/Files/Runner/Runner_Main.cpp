@@ -23,6 +23,7 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_ErrorReport.h"
 #include "Files/DataStructures/DS_Tables.h"
+#include "Files/Debug/DebugLink.h"
 #include "Files/Debug/Debug_Profiler.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Function/Function_Collision.h"
@@ -307,6 +308,7 @@ void Runner_StartSequence() {
     Log("Part Create Textures\n");
     Particles_CreateTextures();
     Log("Debug Init Remote Interface\n");
+    Debug_InitRemoteInterface();
     Log("VM Init\n");
     Log("Create Score Form\n");
     Log("Create Load Form\n");

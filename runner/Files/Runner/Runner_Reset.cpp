@@ -16,6 +16,7 @@
 #include "Files/Code/Code_Numeric.h"
 #include "Files/Code/Code_Trace.h"
 #include "Files/DataStructures/DS_Tables.h"
+#include "Files/Debug/DebugLink.h"
 #include "Files/Debug/Debug_Overlay.h"
 #include "Files/Debug/Debug_Profiler.h"
 #include "Files/Font/Font_Class.h"
@@ -304,6 +305,8 @@ constexpr AreaReset kAreas[] = {
     // Workers write into their requests: every transfer stops and joins before those go.
     {"http: workers", HTTP_Shutdown, Lifetime::Run},
     {"networking", Networking_Reset, Lifetime::Run},
+    // The debugger's server and link: closed before the sockets' table and the interpreter go.
+    {"debug: remote-debugger link", Debug_ResetLink, Lifetime::Run},
     {"asynchronous dialogs", Dialog_ResetQueue, Lifetime::Run},
     // A bound library may hold maps and queue events: it is closed before those tables empty.
     {"extensions: packages and external libraries", [] { Extension_Reset(); DLL_Reset(); }, Lifetime::Run},

@@ -201,8 +201,8 @@ TEST_F(ErrorReport, WhenNoDialogIsShownTheErrorIsStillLogged) {
     EXPECT_FALSE(IgnoreOffered(0));
 }
 
-// A linked remote debugger would take the error instead of the dialog; until the debugger is built
-// (DebugLink_Absent.cpp) none is linked and the dialog shows.
+// A linked remote debugger takes the error instead of the dialog (DebugLink.h, tested in
+// tests/runner/Debug); with none linked the dialog shows.
 TEST_F(ErrorReport, WithoutALinkedDebuggerTheDialogShows) {
     dialog.buttonAnswers = {ERROR_DIALOG_IGNORE};
     EXPECT_FALSE(Error_ShowMessage("paused here", false));

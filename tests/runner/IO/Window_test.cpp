@@ -1,5 +1,6 @@
 // The window procedure as the game step sees it: messages in, latched step state out.
 #include "Files/Code/Code_Error.h"
+#include "Files/Run/Run_Main.h"
 #include "Files/Run/Run_PendingRoom.h"
 #include "runner/IO/InputFixture.h"
 
@@ -343,13 +344,14 @@ TEST_F(WindowInput, SizeLimitsAddTheFrameToTheTrackingSizes) {
     EXPECT_EQ(info.minTrackX, 0) << "a limit of 0 leaves the bound to the system";
 }
 
-// Losing the focus to another application also asks the debugger to pause (Debug.h), which has
-// nothing to pause until it is built.
+// Losing the focus to another application also asks a linked debugger to pause (Debug.h); none is
+// linked here, so the game is not paused.
 TEST_F(WindowInput, FocusFollowsActivation) {
     Send({WindowMessage_Make(WM_ACTIVATEAPP, 1), WindowMessage_Make(WM_SETFOCUS)});
     EXPECT_TRUE(Window_HasFocus());
     Send({WindowMessage_Make(WM_ACTIVATE, WA_INACTIVE, 0), WindowMessage_Make(WM_KILLFOCUS)});
     EXPECT_FALSE(Window_HasFocus());
+    EXPECT_FALSE(DebuggerPaused);
 }
 
 }  // namespace

@@ -25,8 +25,10 @@
 #include "Files/IAP/IAP.h"
 #include "Files/Language/Language_Main.h"
 #include "Files/Object/Object_Base.h"
+#include "Files/Debug/DebugLink.h"
 #include "Files/Networking/Networking.h"
 #include "Files/Option/Option_Run.h"
+#include "Files/Run/Run_Main.h"
 #include "Files/Physics/Physics_World.h"
 #include "Files/Room/Room_Run.h"
 #include "Files/Run/Run_PendingRoom.h"
@@ -88,6 +90,11 @@ protected:
         IAP_PostStatus(0);  // the store answers "available"
         for (int32_t answer = IAP_NextPurchase(); answer >= 0; answer = IAP_NextPurchase())
             DsMap_DestroyByIndex(answer);
+        RunConfig.debugMode = true;  // a debugger link listening, paused, with output kept
+        RunConfig.debugPort = 0;
+        ASSERT_TRUE(Debug_InitRemoteInterface());
+        DebuggerPaused = true;
+        Debug_AppendOutputText("kept");
         ComparisonEpsilon = 0.5;
         PendingRoom = 1;
         ScriptErrorPending = true;
@@ -125,7 +132,9 @@ protected:
                 {"emitters", Audio_EmitterSlots() != 0},
                 {"sound device", alcGetCurrentContext() != nullptr},
                 {"physics fixtures", PhysicsFixture_Find(fixture) != nullptr},
-                {"interpreter trace and step", VM_Trace || VM_StepState().kind != VM_STEP_NONE}};
+                {"interpreter trace and step", VM_Trace || VM_StepState().kind != VM_STEP_NONE},
+                {"debugger server", Debug_ServerPort() >= 0},
+                {"debugger pause", DebuggerPaused}};
     }
     static void ExpectNoneHeld(const std::vector<std::pair<const char*, bool>>& held) {
         for (const auto& [name, stillHeld] : held)
