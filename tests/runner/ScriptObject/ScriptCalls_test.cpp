@@ -178,6 +178,30 @@ TEST_F(ScriptCalls, ANativeErrorInsideACallSurfacesAsPending) {
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+TEST_F(ScriptCalls, TheResourceObjectNamesEveryResource) {
+    AddScript("helper", "exit.i");
+    AddScript("rm", "exit.i");  // script 1, named as room 0: the later kind (rooms) wins
+    Start();
+    ScriptObjectMode = true;
+    ScriptObjectTest::BuildPrototypes();
+    JS_CreateResourceObject();
+    ScriptValue* resource = JS_OwnStorage(GlobalObject, "resource");
+    ASSERT_NE(resource, nullptr);
+    EXPECT_EQ(resource->flags, uint32_t{VALUE_FLAG_ENUMERABLE});
+    QzObjectBase* r = JS_ObjectOf(resource);
+    ASSERT_NE(r, nullptr);
+    const struct {
+        const char* name;
+        double index;
+    } kNames[] = {{"obj_a", 0}, {"obj_b", 1}, {"helper", 0}, {"rm", 0}};
+    for (const auto& n : kNames) {
+        ScriptValue* v = JS_OwnStorage(r, n.name);
+        ASSERT_NE(v, nullptr) << n.name;
+        EXPECT_EQ(v->real, n.index) << n.name;
+        EXPECT_EQ(v->flags, uint32_t{VALUE_FLAG_ENUMERABLE}) << n.name;
+    }
+}
+
 TEST_F(ScriptCalls, ErrorObjects) {
     Start();
     ScriptObjectMode = true;
