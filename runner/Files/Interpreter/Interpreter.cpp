@@ -76,4 +76,5 @@ void Interpreter_Reset() {
     VM_ResetRunCounters();
     VM_Trace = false;
     VM_DisassembleOnRun = false;
+    VM_HandlerContext = nullptr;
 }

@@ -9,6 +9,7 @@
 #include "Files/Object/Object_Base.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Room/Room_Run.h"
+#include "Files/ScriptObject/ScriptObject.h"
 #include "Files/Variable/Variable.h"
 #include "Platform/MemoryManager.h"
 
@@ -34,6 +35,7 @@ void MarkRoots(Marking& m) {
     }
     if (CInstance* camera = g_CM.ScriptInstance()) camera->Mark(m.marks, m.size);
     DataStructures_MarkAll(MarkValue, &m);
+    JS_MarkRoots(m.marks, m.size);
 }
 
 }  // namespace

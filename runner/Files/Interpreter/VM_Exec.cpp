@@ -24,6 +24,7 @@
 #include "Files/Room/Room_Run.h"
 #include "Files/Script/Script_Class.h"
 #include "Files/Script/Script_Main.h"
+#include "Files/ScriptObject/ScriptObject.h"
 #include "Files/Variable/Variable.h"
 #include "Files/Variable/Variable_Builtin.h"
 #include "Platform/MemoryManager.h"
@@ -75,7 +76,8 @@ ScriptValue* FrameArguments(VMFrame* frame) {
 uint8_t* LayFrame(VMExec* c, uint8_t* args, int32_t argc, int32_t localCount, const VMInstr* returnIp) {
     VMFrame* f = reinterpret_cast<VMFrame*>(args) - 1;
     // Every field is written (a memset of the frame costs more than the call).
-    f->reserved[0] = f->reserved[1] = f->reserved[2] = 0;
+    f->reserved = 0;
+    f->tryHooks = nullptr;
     f->returnIp = returnIp;
     f->callerBuffer = c->buffer;
     f->callerCode = c->code;
@@ -114,10 +116,18 @@ void SwitchTo(VMExec* c, CCode* code) {
     c->ip = c->buffer->prepared + (instruction < 0 ? 0 : instruction);
 }
 
+void FreeTryHooks(VMFrame* f) {
+    while (VMTryHook* h = f->tryHooks) {
+        f->tryHooks = h->next;
+        delete h;
+    }
+}
+
 // Ends the current script frame: its locals and arguments are released and the caller's state
 // comes back. Answers the position above the callee's arguments.
 uint8_t* PopFrame(VMExec* c) {
     VMFrame* f = c->frame;
+    FreeTryHooks(f);
     for (int32_t i = 0; i < c->localCount; ++i)
         ScriptValue_Release(&c->locals[i]);
     ScriptValue* args = FrameArguments(f);
@@ -236,6 +246,43 @@ uint8_t* VM_GrowStack(VMExec* c, uint8_t* sp, int64_t bytes) {
     return newEnd - used;
 }
 
+VMExec* VM_HandlerContext = nullptr;
+
+bool VM_PushTryHook(int32_t catchTarget, int32_t finallyTarget, int32_t argc) {
+    VMExec* c = VM_Current;
+    if (!c || !c->frame) return false;
+    c->frame->tryHooks = new VMTryHook{c->frame->tryHooks, catchTarget, finallyTarget,
+                                       ToDistance(c, c->sp + 16 * static_cast<int64_t>(argc))};
+    return true;
+}
+
+void VM_PopTryHook() {
+    VMExec* c = VM_Current;
+    if (!c || !c->frame || !c->frame->tryHooks) return;
+    VMTryHook* h = c->frame->tryHooks;
+    c->frame->tryHooks = h->next;
+    delete h;
+}
+
+bool VM_UnwindToHandler() {
+    for (VMExec* c = VM_Current; c; c = c->outer) {
+        while (c->callDepth > 0 && c->frame && !c->frame->tryHooks)
+            PopFrame(c);
+        const VMTryHook* h = c->frame ? c->frame->tryHooks : nullptr;
+        const int32_t target = !h ? -1 : h->catchTarget != -1 ? h->catchTarget : h->finallyTarget;
+        const int32_t instruction = (target >= 0 && target < c->buffer->size && target % 4 == 0)
+                                        ? c->buffer->instructionIndex[target / 4] : -1;
+        if (instruction >= 0) {
+            c->ip = c->buffer->prepared + instruction;
+            c->sp = FromDistance(c, h->stackHeight);
+            VM_HandlerContext = c;
+            return true;
+        }
+        c->stopped = true;
+    }
+    return false;
+}
+
 const char* VM_CodeName(const VMExec* c) {
     return c && c->code && c->code->name ? c->code->name : "<unknown>";
 }
@@ -297,6 +344,7 @@ bool VM_ExecuteCode(CCode* code, CInstance* self, CInstance* other, ScriptValue*
     while (c.callDepth > 0 && c.frame)
         PopFrame(&c);
     if (c.frame) {
+        FreeTryHooks(c.frame);
         for (int32_t i = 0; i < c.localCount; ++i)
             ScriptValue_Release(&c.locals[i]);
         DropArguments(reinterpret_cast<uint8_t*>(FrameArguments(c.frame)), c.frame->argc);
@@ -355,6 +403,17 @@ VM_DISPATCH_APART void VM_Run(VMExec* c) {
         ip = c->ip;                \
         CHECK_STOP();              \
         NEXT();                    \
+    } while (0)
+// A call threw and unwinding chose this context's handler: the call's value goes, the stack
+// drops to the try block's height and the run goes on at the handler.
+#define DIVERT_TO_HANDLER()                                   \
+    do {                                                      \
+        if (__builtin_expect(VM_HandlerContext == c, 0)) {    \
+            ScriptValue_Release(CellValue(sp));               \
+            VM_HandlerContext = nullptr;                      \
+            JS_Exception.exceptionPending = false;            \
+            RELOAD();                                         \
+        }                                                     \
     } while (0)
 #define BRANCH_COUNT()                                  \
     do {                                                \
@@ -736,6 +795,7 @@ L_CALL_BUILTIN: {
     VM_Current = c;
     sp = DropArguments(sp, argc) - 16;
     *CellValue(sp) = result;
+    DIVERT_TO_HANDLER();
     CHECK_STOP();
     NEXT();
 }
@@ -762,6 +822,7 @@ L_CALL_GENERAL: {
     VM_Current = c;
     sp = DropArguments(sp, argc) - 16;
     *CellValue(sp) = result;
+    DIVERT_TO_HANDLER();
     CHECK_STOP();
     NEXT();
 }

@@ -25,6 +25,28 @@ extern bool VM_Trace;
 // Each code object started is disassembled on the trace console first.
 extern bool VM_DisassembleOnRun;
 
+// ---- Exceptions of script objects ----
+// An open try block of a call frame: the code offsets of its catch and finally blocks (-1 for
+// none) and the value stack's height where the block began.
+struct VMTryHook {
+    VMTryHook* next;
+    int32_t catchTarget;
+    int32_t finallyTarget;
+    int64_t stackHeight;  // distance from the stack's end
+};
+// Opens a try block on the running frame, called from a built-in of `argc` arguments (the
+// block's stack height is the one below them); false when no bytecode runs.
+bool VM_PushTryHook(int32_t catchTarget, int32_t finallyTarget, int32_t argc);
+// Closes the running frame's innermost try block, when it has one.
+void VM_PopTryHook();
+// Unwinds for a thrown exception, context by context from the innermost: frames without a try
+// block are popped; at the first frame with one whose catch (else finally) target is set, that
+// context's program counter moves to the target and its stack to the block's height, and it
+// becomes VM_HandlerContext. Contexts passed on the way are stopped. False when no handler exists.
+bool VM_UnwindToHandler();
+// The context whose run must go on at a handler once the running built-in returns; null when none.
+extern VMExec* VM_HandlerContext;
+
 // Frees the buffers made for the game data's code entries, empties the breakpoint table and the
 // debugger's step state, and takes the switches back (the reset list).
 void Interpreter_Reset();

@@ -10,6 +10,7 @@
 
 class CCode;
 class CInstance;
+struct VMTryHook;
 
 // Handler numbers: Prepare picks one per instruction; the run loop jumps by it.
 enum VMHandler : uint16_t {
@@ -102,7 +103,8 @@ struct VMFrame {
     int32_t argc;  // the callee's arguments above the frame
     int32_t frameWord;
     int32_t withMark;  // the with arena's length when the frame was laid
-    int32_t reserved[3];
+    int32_t reserved;
+    VMTryHook* tryHooks;  // the frame's open try blocks, innermost first
 };
 static_assert(sizeof(VMFrame) % 16 == 0, "frames keep values aligned");
 

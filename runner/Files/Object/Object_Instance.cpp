@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Files/Debug/Debug_Profiler.h"
+#include "Files/GameData/GameData_File.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Table.h"
@@ -14,6 +15,7 @@
 #include "Files/Physics/Physics.h"
 #include "Files/Room/Room_Collision.h"
 #include "Files/Room/Room_Run.h"
+#include "Files/ScriptObject/ScriptObject.h"
 #include "Files/Skeleton/Skeleton.h"
 #include "Files/Sprite/Sprite_Shape.h"
 #include "Files/Variable/Variable.h"
@@ -74,6 +76,8 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool add
     SetObjectIndex(objectIndex, addToObjectLists);
     ObjectTable_Add(this);
     objectClass = OBJECT_CLASS_INSTANCE;
+    // Script objects see the instance's built-in variables as accessor properties.
+    if (ScriptObjectMode) JS_AddBuiltinVariableAccessors(this, false);
 }
 
 CInstance::~CInstance() {

@@ -28,6 +28,7 @@
 #include "Files/Function/Function_Action.h"
 #include "Files/Extension/Extension.h"
 #include "Files/Interpreter/VM_Exec.h"
+#include "Files/ScriptObject/ScriptObject.h"
 #include "Files/Particles/Particles.h"
 #include "Files/Graphics3D/Graphics3D.h"
 #include "Files/IAP/IAP.h"
@@ -243,6 +244,7 @@ constexpr AreaReset kAreas[] = {
     // Code objects point at the interpreter's buffers: the buffers go first (the walk runs up).
     {"code: interpreter buffers, breakpoints and step state", Interpreter_Reset, Lifetime::Run},
     {"script objects", FreeScriptObjects, Lifetime::Run},
+    {"script objects: exception state, prototypes and global scope", ScriptObject_Reset, Lifetime::Run},
     {"variables: names", FreeVariableNames, Lifetime::Run},
     {"variables: built-in rows", Variable_BuiltIn_Clear, Lifetime::Run},
     {"variables: global object", Variable_Global_Free, Lifetime::Run},

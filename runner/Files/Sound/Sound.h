@@ -37,6 +37,7 @@ void Sound_GameEnded();
 void Sound_Reset();
 
 // ---- The legacy sound table ----
+int32_t Sound_GetCount();
 bool Sound_Exists(int32_t index);
 const char* Sound_GetName(int32_t index);  // null when there is no such sound
 // The sound's kind and preload flag; false when the slot holds no sound.

@@ -459,6 +459,9 @@ void Sound_Reset() {
 
 // ---- The legacy table ----
 
+int32_t Sound_GetCount() {
+    return g_sounds.Count();
+}
 bool Sound_Exists(int32_t index) {
     return g_sounds.Exists(index);
 }
