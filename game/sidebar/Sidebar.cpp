@@ -2,8 +2,6 @@
 // the sending of orders to the match server.
 #include "sidebar/Sidebar.h"
 
-#include <cmath>
-
 #include "common/Common_Grid.h"
 
 using namespace wq;
@@ -44,13 +42,16 @@ constexpr InstanceVar kLists[] = {
 #undef UPGRADE_LISTS
 };
 
-bool IsNumber(const Value& v) {
+// A field an unsigned 32-bit integer holds: a number from 0 below 2^32.
+bool FitsField(const Value& v) {
     switch (v.Kind()) {
         case ValueKind::Real:
         case ValueKind::Int32:
         case ValueKind::Int64:
-        case ValueKind::Bool:
-            return !std::isnan(v.Real());
+        case ValueKind::Bool: {
+            const double d = v.Real();
+            return d >= 0 && d < 4294967296.0;
+        }
         default:
             return false;
     }
@@ -101,11 +102,12 @@ std::optional<Value> ItemOf(Scope& s, const Value& tab, const Value& row) {
     std::optional<Value> item;
     for (int32_t t = 1; t <= 4; ++t)
         if (Eq(tab, t)) item = s.Call(fn::ds_list_find_value, {s.Self(Tabs()[t - 1].real), row});
-    if (item && !IsNumber(*item)) item.reset();
     return item;
 }
 
 void SendToServer(Scope& s, int32_t message, std::initializer_list<Value> fields) {
+    for (const Value& f : fields)
+        if (!FitsField(f)) return;
     for (With with(s, obj::client_main); with.Next();) {
         Value buffer = s.Self(iv::client_buffer);
         s.Call(fn::buffer_seek, {buffer, kSeekStart, 0});

@@ -44,12 +44,14 @@ std::optional<Button> ButtonAt(wq::Scope& s, const wq::Value& mx, const wq::Valu
 // order the player gives through the sidebar.
 bool PlayerMayAct();
 
-// The item id of row `row` of the tab a variable names (1 to 4, each tested under the epsilon);
-// nothing when the tab is none of them or the entry is not a number.
+// The entry of row `row` of the tab a variable names (1 to 4, each tested under the epsilon): the
+// item id, or undefined past the list's end; nothing when the tab is none of them.
 std::optional<wq::Value> ItemOf(wq::Scope& s, const wq::Value& tab, const wq::Value& row);
 
 // A message to the match server through every client: sender kind 1, the message id, then the
-// fields, each an unsigned 32-bit integer written from the start of the client's buffer.
+// fields, each an unsigned 32-bit integer written from the start of the client's buffer. Only a
+// whole message goes: when any field is not a number an unsigned 32-bit integer holds (undefined,
+// negative, too large), nothing is written or sent.
 void SendToServer(wq::Scope& s, int32_t message, std::initializer_list<wq::Value> fields);
 
 }  // namespace sidebar

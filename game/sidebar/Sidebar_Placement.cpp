@@ -76,12 +76,12 @@ WQ_EVENT(wql_Object_sidebar_Mouse_57) {
 
         s.Line(4);
         if (Eq(s.Self(iv::get_elig), 1) && Lt(mx, left)) {
-            // The point of the footprint's last cell; a point left of or above the grid is no place.
+            // The point of the footprint's last cell.
             const double x = gx + kCell * std::floor(width / 2 + 0.5) - kCell + h;
             const double y = gy + kCell * std::floor(height / 2 + 0.5) - kCell + h;
             std::optional<Value> item =
                 sidebar::ItemOf(s, s.Self(iv::right_x_var_press), s.Self(iv::right_y_var_press));
-            if (item && x >= 0 && y >= 0) sidebar::SendToServer(s, kPlace, {Global(gv::iam), *item, x, y});
+            if (item) sidebar::SendToServer(s, kPlace, {Global(gv::iam), *item, x, y});
         }
     }
 

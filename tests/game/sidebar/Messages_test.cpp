@@ -95,8 +95,14 @@ TEST_F(SidebarMessages, AnIncompleteOrderSendsNothingButTheClickSounds) {
         Set(iv::right_y_var_press) = c.row;
         UserEvent(3);
     }
+    // A side a field cannot hold.
+    Global(gv::iam) = -1;
+    Set(iv::select_var_x) = 3;
+    Set(iv::select_var_y) = 0;
+    UserEvent(1);
     EXPECT_TRUE(packets.empty());
-    EXPECT_EQ(CallsOf("audio_play_sound"), std::vector<std::string>(std::size(kCases), "0 5 0"));
+    EXPECT_EQ(CallsOf("audio_play_sound"), std::vector<std::string>(std::size(kCases) + 1, "0 5 0"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 using SidebarWithoutClient = SidebarTest;

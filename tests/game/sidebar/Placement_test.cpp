@@ -154,6 +154,19 @@ TEST_F(SidebarPlacement, AFootprintOffTheGridEdgeIsBlocked) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(SidebarPlacement, APlacementPointLeftOfTheGridIsNotSent) {
+    // A footprint of no cells tests nothing, and its point is one cell before the pointer's.
+    Placing(0, {.width = 0, .height = 0});
+    ReleaseAt(16, kGy);
+    EXPECT_EQ(Get(iv::get_elig), 1);
+    EXPECT_TRUE(packets.empty());
+    Placing(0, {.width = 0, .height = 0});
+    ReleaseAt(48, kGy);
+    ASSERT_EQ(Words().size(), 1u);
+    EXPECT_EQ(Words()[0][4], 16u);
+    EXPECT_EQ(Words()[0][5], static_cast<uint32_t>(kGy - 32));
+}
+
 TEST_F(SidebarPlacement, ShiftKeepsPlacingTheSameItem) {
     ZoneEverywhere();
     HoldKey(kShift);
