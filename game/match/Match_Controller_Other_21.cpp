@@ -81,9 +81,11 @@ void QueueTrack(Scope& s, int32_t n) {
     match::LinkedScript(s, "wql_Script_queue_sound", {0, kTracks[n - 1], 1, 0, 0, 1000000});
 }
 
-// The soundtrack's channel is the first of audio_engine's track channels.
+// The soundtrack plays in the first of audio_engine's track channels (an array once the engine has
+// set its channels up).
 void StopTrack(Scope& s) {
-    Value track = match::OrZero(Of(obj::audio_engine, iv::track_playing, 0));
+    Value track = match::OrZero(Of(obj::audio_engine, iv::track_playing));
+    if (track.Is(ValueKind::Array)) track = track.At(0);
     if (s.Call(fn::audio_is_playing, {track}).Truth()) s.Call(fn::audio_stop_sound, {track});
 }
 }  // namespace
