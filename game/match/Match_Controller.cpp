@@ -135,6 +135,11 @@ Value OrZero(const TargetCell& cell) {
     return v;
 }
 
+Value LinkedScript(Scope& s, const char* entry, std::initializer_list<CallArg> args) {
+    CompiledCodeRoutine routine = FindRegisteredEntry(entry);
+    return routine ? s.Script(routine, args) : Value();
+}
+
 bool ConsoleOpen() {
     return !Eq(OrZero(Of(obj::obj_console, bv::visible)), 0);
 }

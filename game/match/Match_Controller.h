@@ -3,6 +3,7 @@
 // Destroy event, and the arrays and scalars of the map and of the local player's interface.
 #pragma once
 
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -27,6 +28,11 @@ bool PointerOverUnit(wq::Scope& s);
 wq::Value OrZero(const wq::TargetCell& cell);
 // The console is open (its instance visible).
 bool ConsoleOpen();
+
+// The compiled script `entry` (wql_Script_<name>) with these arguments, found by name among the
+// registered entries: scripts of other parts of the game (the sound queue, the particle pool, the
+// key helpers) are called this way. Undefined, with nothing run, in a build that does not hold it.
+wq::Value LinkedScript(wq::Scope& s, const char* entry, std::initializer_list<wq::CallArg> args = {});
 
 // A ruleset or map name used in a path must be one plain component (common/Common_Files.h).
 using common::PlainComponent;

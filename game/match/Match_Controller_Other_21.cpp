@@ -74,8 +74,18 @@ Value Read(Scope& s, const Value& file, bool open) {
     return open ? s.Call(fn::file_text_read_real, {file}) : Value(0);
 }
 
+// Track n (1 to 6) as the soundtrack request of the sound queue.
+void QueueTrack(Scope& s, int32_t n) {
+    constexpr int32_t kTracks[] = {snd::soundtrack_1, snd::soundtrack_2, snd::soundtrack_3,
+                                   snd::soundtrack_4, snd::soundtrack_5, snd::soundtrack_6};
+    match::LinkedScript(s, "wql_Script_queue_sound", {0, kTracks[n - 1], 1, 0, 0, 1000000});
+}
+
+// The soundtrack plays in the first of audio_engine's track channels (an array once the engine has
+// set its channels up).
 void StopTrack(Scope& s) {
     Value track = match::OrZero(Of(obj::audio_engine, iv::track_playing));
+    if (track.Is(ValueKind::Array)) track = track.At(0);
     if (s.Call(fn::audio_is_playing, {track}).Truth()) s.Call(fn::audio_stop_sound, {track});
 }
 }  // namespace
@@ -185,7 +195,8 @@ WQ_EVENT(wql_Object_ingame_sys_Other_21) {
             }
         }
 
-        // The local side's music: the playing track stops, and 1 picks one of the six at random.
+        // The local side's music: the playing track stops; 1 picks one of the six at random, 2 to 7
+        // name track 1 to 6.
         s.Line(110);
         if (Eq(sa, Global(gv::iam))) {
             StopTrack(s);
@@ -194,8 +205,13 @@ WQ_EVENT(wql_Object_ingame_sys_Other_21) {
                 chosen = s.Call(fn::choose, {1, 2, 3, 4, 5, 6});
             } else if (music >= 2 && music <= 7) {
                 StopTrack(s);
+                QueueTrack(s, music - 1);
             }
-            if (!Eq(chosen, 0)) StopTrack(s);
+            const int32_t track = chosen.Int();
+            if (track >= 1 && track <= 6) {
+                StopTrack(s);
+                QueueTrack(s, track);
+            }
         }
     }
 

@@ -11,6 +11,7 @@
 #include "Files/Function/Function_Instance.h"
 #include "Files/Object/Object_Instance.h"
 #include "game/match/ControllerFixture.h"
+#include "game/match/ScriptStandIns.h"
 
 using namespace wq;
 
@@ -205,6 +206,56 @@ TEST_F(MatchStart, ShroudSoundtrackAndMissingFactions) {
     Run();
     EXPECT_TRUE(message.Has("ERROR:"));
     EXPECT_EQ(Real(ctrl, iv::my_money), 0);
+}
+
+// The local side's soundtrack value picks the music request; the playing track stops first.
+TEST_F(MatchStart, TheLocalSoundtrackValueQueuesItsTrack) {
+    ScriptStandIns::Install();
+    if (!ScriptStandIns::QueueSoundStandsIn())
+        GTEST_SKIP() << "the sound queue is linked: its requests are checked by its own tests";
+    CInstance* audio = Instance_FindById(IdsOf(obj::audio_engine).front());
+    Global(gv::iam) = 1;
+    Sides({0, 1, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 1, 1, 0, 0, 0, 0, 0, 0});
+    RecordCalls({"audio_stop_sound", "choose"});
+    const double tracks[] = {snd::soundtrack_1, snd::soundtrack_2, snd::soundtrack_3,
+                             snd::soundtrack_4, snd::soundtrack_5, snd::soundtrack_6};
+    struct Case {
+        double value;
+        std::vector<double> queued;  // sounds of the requests, in order
+    };
+    const Case cases[] = {{4, {tracks[2]}}, {2, {tracks[0]}}, {7, {tracks[5]}}, {0, {}}, {8, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        WriteFactions({"1 " + Values(100, 41, 0, c.value)});
+        // Music plays: every value stops it.
+        const Value playing = Call(fn::audio_play_sound, {snd::click_1, 1, 1});
+        Var(audio, iv::track_playing).Set(0, playing);
+        calls.clear();
+        ScriptStandIns::QueuedSounds().clear();
+        Run();
+        std::vector<double> queued;
+        for (const std::array<double, 6>& request : ScriptStandIns::QueuedSounds()) {
+            queued.push_back(request[1]);
+            EXPECT_EQ(request[0], 0);  // the soundtrack kind
+            EXPECT_EQ(request[2], 1);
+            EXPECT_EQ(request[3], 0);
+            EXPECT_EQ(request[4], 0);
+            EXPECT_EQ(request[5], 1000000);
+        }
+        EXPECT_EQ(queued, c.queued);
+        EXPECT_EQ(CallsOf("audio_stop_sound"), std::vector<std::string>{std::to_string(playing.Int())});
+        EXPECT_FALSE(Call(fn::audio_is_playing, {playing}).Truth());
+    }
+
+    // 1: one of the six at random.
+    WriteFactions({"1 " + Values(100, 41, 0, 1)});
+    ScriptStandIns::QueuedSounds().clear();
+    calls.clear();
+    Run();
+    ASSERT_EQ(ScriptStandIns::QueuedSounds().size(), 1u);
+    ASSERT_EQ(CallsOf("choose").size(), 1u);
+    const double picked = ScriptStandIns::QueuedSounds()[0][1];
+    EXPECT_TRUE(std::find(std::begin(tracks), std::end(tracks), picked) != std::end(tracks)) << picked;
 }
 
 TEST_F(MatchStart, TheStatusOfEachSideFollowsTheAlliancesBothWays) {
