@@ -27,6 +27,8 @@ public:
     TextReader& operator=(const TextReader&) = delete;
 
     bool IsOpen() const { return open_; }
+    // The file_text handle (-1 or unset when the file did not open).
+    const wq::Value& Handle() const { return handle_; }
     // At the end of the file, or not open.
     bool Eof();
     void Readln();

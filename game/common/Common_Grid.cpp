@@ -27,6 +27,14 @@ int32_t CellOf(double v) {
     return static_cast<int32_t>(std::floor(v / 32));
 }
 
+std::vector<CellOffset> FootprintOffsets(const Value& w, const Value& h) {
+    std::vector<CellOffset> cells;
+    for (int32_t i = 0; Lt(Value(i), w); ++i)
+        for (int32_t j = 0; Lt(Value(j), h); ++j)
+            cells.push_back({i, j});
+    return cells;
+}
+
 Value LightTint(const Value& light, const Value& base) {
     Value sum = light + base;
     if (Gt(sum, 255)) return 255;

@@ -4,13 +4,12 @@
 // only once the server has confirmed the previous report (message 140, which the client turns into
 // will_unfreeze). Without the confirmation the match stands frozen on the barrier, for as long as
 // it takes: nothing times out.
+#include "common/Common_Packet.h"
 #include "match/Match_Controller.h"
 
 using namespace wq;
 
 namespace {
-constexpr int32_t kBufferU32 = 5, kSeekStart = 0;
-
 // The ordered unit (other) may fire at the candidate (self): air units need anti-air, ground units
 // anti-ground.
 bool CanHit(Scope& s) {
@@ -119,17 +118,7 @@ WQ_EVENT(wql_Object_tick_Step_0) {
 // User event 0: message 250, the report of this client's side, through every client.
 WQ_EVENT(wql_Object_tick_Other_10) {
     s.Line(1);
-    for (With with(s, obj::client_main); with.Next();) {
-        Value buffer = s.Self(iv::client_buffer);
-        s.Line(3);
-        s.Call(fn::buffer_seek, {buffer, kSeekStart, 0});
-        s.Call(fn::buffer_write, {buffer, kBufferU32, 1});
-        s.Call(fn::buffer_write, {buffer, kBufferU32, 250});
-        s.Call(fn::buffer_write, {buffer, kBufferU32, Global(gv::iam)});
-        s.Call(fn::buffer_write, {buffer, kBufferU32, s.Other(iv::alternate)});
-        s.Line(8);
-        s.Call(fn::network_send_packet, {s.Self(iv::socket), buffer, s.Call(fn::buffer_tell, {buffer})});
-    }
+    common::SendU32Packet(s, {1, 250, Global(gv::iam), s.Self(iv::alternate)});
 }
 
 // User event 1: the production queues step, then the orders whose tick has come.

@@ -3,6 +3,7 @@
 // markers, the side check, the local unit list, the computer players, its resource lists and the
 // sidebar's primaries).
 #include "common/Common_Grid.h"
+#include "common/Common_Iso.h"
 #include "units/Unit_Alarm_10.h"
 
 using namespace wq;
@@ -63,9 +64,8 @@ void StampBuildZone(Scope& s) {
     if (!Eq(s.Self(iv::str), 1) || !Eq(s.Self(iv::side), Global(gv::iam))) return;
     std::optional<Value> grid = common::Find(Of(obj::grid_handle, iv::build_grid));
     if (!grid) return;
-    for (int32_t i = 0; Lt(Value(i), s.Self(iv::c_w)); ++i)
-        for (int32_t j = 0; Lt(Value(j), s.Self(iv::c_h)); ++j)
-            s.Call(fn::ds_grid_add_disk, {*grid, CellX(s) - i, CellY(s) - j, s.Self(iv::sight), 1});
+    for (common::CellOffset c : common::FootprintOffsets(s.Self(iv::c_w), s.Self(iv::c_h)))
+        s.Call(fn::ds_grid_add_disk, {*grid, CellX(s) - c.i, CellY(s) - c.j, s.Self(iv::sight), 1});
 }
 
 void AddRefinery(Scope& s) {
@@ -93,16 +93,13 @@ void PlaceMinimapMarkers(Scope& s) {
     // Bounds that span nothing would divide by zero: no markers then.
     if (Eq(x2 - x1, 0) || Eq(y2 - y1, 0)) return;
     const Value x = s.Self(bv::x), y = s.Self(bv::y);
-    for (int32_t i = 0; Lt(Value(i), s.Self(iv::c_w)); ++i)
-        for (int32_t j = 0; Lt(Value(j), s.Self(iv::c_h)); ++j) {
-            const Value a = x - 32 * i, b = y - 32 * j;
-            AddTo(Of(obj::ingame_sys, iv::poi_x), s,
-                  (s.Script(wql_Script_iso_x, {a, b}) - x1) / (x2 - x1) * 256);
-            AddTo(Of(obj::ingame_sys, iv::poi_y), s,
-                  (s.Script(wql_Script_iso_y, {a, b}) - y1) / (y2 - y1) * 256);
-            AddTo(Of(obj::ingame_sys, iv::poi_frame), s, 0);
-            AddTo(Of(obj::ingame_sys, iv::poi_col), s, 65280);
-        }
+    for (common::CellOffset c : common::FootprintOffsets(s.Self(iv::c_w), s.Self(iv::c_h))) {
+        const Value a = x - 32 * c.i, b = y - 32 * c.j;
+        AddTo(Of(obj::ingame_sys, iv::poi_x), s, (common::IsoX(a, b) - x1) / (x2 - x1) * 256);
+        AddTo(Of(obj::ingame_sys, iv::poi_y), s, (common::IsoY(a, b) - y1) / (y2 - y1) * 256);
+        AddTo(Of(obj::ingame_sys, iv::poi_frame), s, 0);
+        AddTo(Of(obj::ingame_sys, iv::poi_col), s, 65280);
+    }
 }
 
 void CheckSideInPlay(Scope& s) {

@@ -2,6 +2,7 @@
 // art preset (sprite, footprint, structure frames), the path grid, the turret image, the light tint,
 // the placement and idle sounds. The registration steps in between are in Unit_Register.cpp.
 #include "common/Common_Grid.h"
+#include "common/Common_Iso.h"
 #include "units/Unit_Alarm_10.h"
 
 using namespace wq;
@@ -87,9 +88,9 @@ void ApplyArtPreset(Scope& s) {
     s.Self(iv::tar_y) = (s.Self(iv::c_h) - 1) * 16;
     const Value x = s.Self(bv::x), y = s.Self(bv::y);
     for (int32_t i = 0; Lt(Value(i), s.Self(iv::c_w)); ++i)
-        s.Self(iv::dis_x).Set(i, s.Script(wql_Script_iso_x, {x - 32 * i, y}));
+        s.Self(iv::dis_x).Set(i, common::IsoX(x - 32 * i, y));
     for (int32_t j = 0; Lt(Value(j), s.Self(iv::c_h)); ++j)
-        s.Self(iv::dis_y).Set(j, s.Script(wql_Script_iso_y, {x, y - 32 * j}));
+        s.Self(iv::dis_y).Set(j, common::IsoY(x, y - 32 * j));
 }
 
 void ChooseMovement(Scope& s) {
@@ -139,7 +140,7 @@ void StartIdleSound(Scope& s) {
         const Value x = s.Self(bv::x), y = s.Self(bv::y);
         Value d = s.Call(fn::point_distance,
                          {Slot(s.self, bv::view_xview, 0) + 960, Slot(s.self, bv::view_yview, 0) + 540,
-                          s.Script(wql_Script_iso_x, {x, y}), s.Script(wql_Script_iso_y, {x, y})});
+                          common::IsoX(x, y), common::IsoY(x, y)});
         Value radius = s.Self(iv::my_radius);
         Value gain = (radius - d) / radius * common::OrZero(Of(obj::obj_console, iv::s_ui)) *
                      common::OrZero(Of(obj::obj_console, iv::s_master));

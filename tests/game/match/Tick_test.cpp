@@ -310,13 +310,15 @@ TEST_F(TickOrders, AProducingStructureTakesTheOrderPointAsRallyPoint) {
         Var(u, iv::conyard) = c.conyard;
         Var(u, iv::barracks) = c.barracks;
         Var(u, iv::warfac) = c.warfac;
-        Var(u, iv::exec_x) = 321;
-        Var(u, iv::exec_y) = 654;
+        // The order point on the view plane; the unit's user event 7 makes it the destination
+        // (336, 656), the centre of the cell whose diamond holds it.
+        Var(u, iv::mouse_x_x) = -320;
+        Var(u, iv::mouse_y_y) = 496;
         Var(u, iv::rally_x) = 1;
         Var(u, iv::rally_y) = 2;
         RunOrders(70);
-        EXPECT_EQ(Real(u, iv::rally_x), c.rally ? 321 : 1);
-        EXPECT_EQ(Real(u, iv::rally_y), c.rally ? 654 : 2);
+        EXPECT_EQ(Real(u, iv::rally_x), c.rally ? 336 : 1);
+        EXPECT_EQ(Real(u, iv::rally_y), c.rally ? 656 : 2);
         Instance_Destroy(u);
     }
 }

@@ -143,6 +143,34 @@ TEST_F(UnitSetUpTest, TheIdleLoopGainFallsWithTheDistanceFromTheViewCentre) {
     }
 }
 
+TEST_F(UnitSetUpTest, AHelicopterStartsItsLoopAndAnInvisibleUnitIsSilent) {
+    RecordCalls({"audio_play_sound", "audio_sound_gain"});
+    WriteProduction({Record("heli", {{122, 2}}), Record("idle", {})});
+    // idle_sfx 2: the helicopter loop, looping, at the priority of the other unit sounds.
+    CInstance* heli = NewUnit({.x = 320, .y = 320, .kind = 1, .side = 2});
+    Slot(heli, bv::view_xview, 0) = IsoX(320, 320) - 960;
+    Slot(heli, bv::view_yview, 0) = IsoY(320, 320) - 540;
+    ASSERT_TRUE(RunAlarm10(heli));
+    const std::vector<std::string> plays = CallsOf("audio_play_sound");
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0], std::to_string(snd::heli_loop_1) + " 5 1");
+    // Its gain is set on the voice it got.
+    const std::vector<std::string> gains = CallsOf("audio_sound_gain");
+    ASSERT_EQ(gains.size(), 1u);
+    char voice[32];
+    std::snprintf(voice, sizeof voice, "%.10g ", Real(heli, iv::my_snd));
+    EXPECT_EQ(gains[0].rfind(voice, 0), 0u) << gains[0];
+
+    // A unit that is not visible holds its loop at gain 0, wherever it stands.
+    calls.clear();
+    CInstance* hidden = NewUnit({.x = 320, .y = 320, .kind = 2, .side = 2});
+    Slot(hidden, iv::my_snd) = 7;
+    Slot(hidden, bv::visible) = 0;
+    Slot(Instance_FindById(IdsOf(obj::sidebar).front()), iv::draw_shroud) = 1;  // set-up keeps it hidden
+    ASSERT_TRUE(RunAlarm10(hidden));
+    EXPECT_EQ(CallsOf("audio_sound_gain"), std::vector<std::string>{"7 0 0"});
+}
+
 TEST_F(UnitSetUpTest, ABarracksBlocksItsCellsAndMarksTheMinimap) {
     CInstance* handle = Instance_FindById(IdsOf(obj::grid_handle).front());
     WriteProduction({Record("barracks", {{3, 13}, {7, 2}, {94, 1}})});
