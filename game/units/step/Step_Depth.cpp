@@ -1,5 +1,6 @@
 // Phase 14 of the unit's step: the turret frame, selectability, the tick counter, the drawing
 // depth, the speed from damage and repair.
+#include "common/Common_Grid.h"
 #include "units/step/Step_Phases.h"
 
 using namespace wq;
@@ -32,9 +33,13 @@ void DepthSpeedAndRepair(Scope& s) {
             Put(s, iv::real_turret_rot, Real(s, iv::real_turret_rot) + Real(s, iv::turret_spin_rot));
     }
     if (Eq(Real(s, iv::selectable), 0) && Eq(Real(s, iv::selected), 1)) Put(s, iv::selected, 0);
-    Put(s, iv::tickcheck, Real(s, iv::tickcheck) + 1);
+    // Counted with the runtime's own addition: a unit made before the match's tick count has
+    // none, and keeps none.
+    s.Self(iv::tickcheck) = s.Self(iv::tickcheck).Get() + 1;
 
-    if (Gt(Of(obj::ingame_sys, iv::game_height_offset).Real(), 0)) Put(s, iv::offset_game, 64);
+    // Outside a match (no controller) there is no map offset to read.
+    const std::optional<Value> mapOffset = common::Find(Of(obj::ingame_sys, iv::game_height_offset));
+    if (mapOffset && Gt(*mapOffset, 0)) Put(s, iv::offset_game, 64);
     const Value screenY = s.Script(wql_Script_iso_y, {SelfX(s) - Real(s, iv::tar_x), SelfY(s) - Real(s, iv::tar_y)});
     s.Self(bv::depth) = -(screenY.Real() + 72) - Real(s, iv::offset_game) - Real(s, iv::height);
 
@@ -46,8 +51,9 @@ void DepthSpeedAndRepair(Scope& s) {
             Put(s, iv::isrepairing, 0);
             // Voice line 26 of the match's voice set. The voice script is reached by its index so
             // that a game without its code says nothing instead of reporting a missing script.
-            if (s.Call(fn::script_exists, {scr::scr_vo_line}).Truth())
-                s.Call(fn::script_execute, {scr::scr_vo_line, Of(obj::ingame_sys, iv::vo_type), 26});
+            const std::optional<Value> voices = common::Find(Of(obj::ingame_sys, iv::vo_type));
+            if (voices && s.Call(fn::script_exists, {scr::scr_vo_line}).Truth())
+                s.Call(fn::script_execute, {scr::scr_vo_line, *voices, 26});
         }
     }
 }

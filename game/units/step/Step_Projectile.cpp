@@ -1,8 +1,7 @@
 // The projectile's Create, as far as the unit's launch relies on it: every field the launch sets
 // starts at 0, real_offset takes the map's height offset, and alarm 0 (the weapon record read) is
 // armed for the next step. The projectile object itself (flight, impact) is not built yet.
-#include "kit/Kit.h"
-#include "resources/Resources.h"
+#include "common/Common_Grid.h"
 
 using namespace wq;
 
@@ -12,7 +11,7 @@ WQ_EVENT(wql_Object_obj_proj_Create_0) {
                           iv::my_height, iv::height, iv::offset_x, iv::offset_y, iv::offset_d, iv::super})
         s.Self(v) = 0;
     s.Line(2);
-    s.Self(iv::real_offset) = Of(obj::ingame_sys, iv::game_height_offset).Get();
+    s.Self(iv::real_offset) = common::OrZero(Of(obj::ingame_sys, iv::game_height_offset));
     s.Line(3);
     s.Self(bv::alarm, 0) = 1;
 }
