@@ -53,7 +53,8 @@ void Held(Scope& s, const HeldKey& k) {
     s.Self(k.speed) += Value(k.sign * k.step * factor);
     s.Line(4);
     Value limit = s.Self(k.max).Get() * (k.sign * factor);
-    if (k.sign < 0 ? Lt(s.Self(k.speed), limit) : Gt(s.Self(k.speed), limit)) s.Self(k.speed) = k.sign * k.cap * factor;
+    if (k.sign < 0 ? Lt(s.Self(k.speed), limit) : Gt(s.Self(k.speed), limit))
+        s.Self(k.speed) = k.sign * k.cap * factor;
     s.Line(6);
     Value view = s.Self(k.view, 0);
     if (Editing(0)) {
@@ -76,16 +77,21 @@ void Pressed(Scope& s, InstanceVar speed, int kick) {
     if (kick < 0 ? Gt(s.Self(speed), kick) : Lt(s.Self(speed), kick)) s.Self(speed) = kick;
 }
 
-const HeldKey kHeldW{iv::y_current, iv::y_max, 1, -1, 16, bv::view_yview, iv::bound_y1, false, kViewHeight, bv::room_height};
-const HeldKey kHeldS{iv::y_current, iv::y_max, 1, 1, 16, bv::view_yview, iv::bound_y2, true, kViewHeight, bv::room_height};
-const HeldKey kHeldA{iv::x_current, iv::x_max, 2, -1, 32, bv::view_xview, iv::bound_x1, false, kViewWidth, bv::room_width};
-const HeldKey kHeldD{iv::x_current, iv::x_max, 2, 1, 32, bv::view_xview, iv::bound_x2, true, kViewWidth, bv::room_width};
+const HeldKey kHeldW{iv::y_current,  iv::y_max,    1,     -1,          16,
+                     bv::view_yview, iv::bound_y1, false, kViewHeight, bv::room_height};
+const HeldKey kHeldS{iv::y_current,  iv::y_max,    1,    1,           16,
+                     bv::view_yview, iv::bound_y2, true, kViewHeight, bv::room_height};
+const HeldKey kHeldA{iv::x_current,  iv::x_max,    2,     -1,         32,
+                     bv::view_xview, iv::bound_x1, false, kViewWidth, bv::room_width};
+const HeldKey kHeldD{iv::x_current,  iv::x_max,    2,    1,          32,
+                     bv::view_xview, iv::bound_x2, true, kViewWidth, bv::room_width};
 
 // The bound clamp of free scrolling; on x the right edge comes last, on y the top edge.
 void ClampToBounds(Scope& s) {
     const bool match = Editing(0), editor = Editing(1);
     s.Line(20);
-    if (match && Lt(s.Self(iv::xview), Of(obj::ingame_sys, iv::bound_x1))) s.Self(iv::xview) = Of(obj::ingame_sys, iv::bound_x1).Get();
+    if (match && Lt(s.Self(iv::xview), Of(obj::ingame_sys, iv::bound_x1)))
+        s.Self(iv::xview) = Of(obj::ingame_sys, iv::bound_x1).Get();
     if (editor && Lt(s.Self(iv::xview), kEditorMargin)) s.Self(iv::xview) = kEditorMargin;
     if (match && Gt(s.Self(iv::xview).Get() + kViewWidth, Of(obj::ingame_sys, iv::bound_x2)))
         s.Self(iv::xview) = Of(obj::ingame_sys, iv::bound_x2).Get() - kViewWidth;
@@ -95,7 +101,8 @@ void ClampToBounds(Scope& s) {
         s.Self(iv::yview) = Of(obj::ingame_sys, iv::bound_y2).Get() - kViewHeight;
     if (editor && Gt(s.Self(iv::yview).Get() + kViewHeight, Value(s.Self(bv::room_height)) - kEditorMargin))
         s.Self(iv::yview) = Value(s.Self(bv::room_height)) - kViewHeight - kEditorMargin;
-    if (match && Lt(s.Self(iv::yview), Of(obj::ingame_sys, iv::bound_y1))) s.Self(iv::yview) = Of(obj::ingame_sys, iv::bound_y1).Get();
+    if (match && Lt(s.Self(iv::yview), Of(obj::ingame_sys, iv::bound_y1)))
+        s.Self(iv::yview) = Of(obj::ingame_sys, iv::bound_y1).Get();
     if (editor && Lt(s.Self(iv::yview), kEditorMargin)) s.Self(iv::yview) = kEditorMargin;
 }
 
@@ -143,7 +150,8 @@ WQ_EVENT(wql_Object_obj_scroll_Step_0) {
         if (Eq(lock, 0)) s.Self(iv::otherlock) = 0;
     }
     s.Line(5);
-    if (InstanceExists(s, obj::obj_ruled) && Eq(Of(obj::obj_ruled, bv::visible).Get(), 1)) s.Self(iv::otherlock) = 1;
+    if (InstanceExists(s, obj::obj_ruled) && Eq(Of(obj::obj_ruled, bv::visible).Get(), 1))
+        s.Self(iv::otherlock) = 1;
 
     // This frame shows where the previous step left the view.
     s.Line(8);
@@ -175,13 +183,16 @@ WQ_EVENT(wql_Object_obj_scroll_Step_0) {
         const Value speed = s.Self(iv::movespeed);
         const Value tx = s.Self(iv::movetox), ty = s.Self(iv::movetoy);
         if (Gt(speed, 0)) {
-            s.Self(iv::xview) += s.Call(fn::lengthdir_x,
-                                        {speed, s.Call(fn::point_direction, {s.Self(iv::xview), s.Self(iv::yview), tx, ty})});
-            s.Self(iv::yview) += s.Call(fn::lengthdir_y,
-                                        {speed, s.Call(fn::point_direction, {s.Self(iv::xview), s.Self(iv::yview), tx, ty})});
+            s.Self(iv::xview) +=
+                s.Call(fn::lengthdir_x,
+                       {speed, s.Call(fn::point_direction, {s.Self(iv::xview), s.Self(iv::yview), tx, ty})});
+            s.Self(iv::yview) +=
+                s.Call(fn::lengthdir_y,
+                       {speed, s.Call(fn::point_direction, {s.Self(iv::xview), s.Self(iv::yview), tx, ty})});
         }
         s.Line(53);
-        if (!Gt(speed, 0) || Lt(s.Call(fn::point_distance, {s.Self(iv::xview), s.Self(iv::yview), tx, ty}), speed)) {
+        if (!Gt(speed, 0) ||
+            Lt(s.Call(fn::point_distance, {s.Self(iv::xview), s.Self(iv::yview), tx, ty}), speed)) {
             s.Self(iv::xview) = tx;
             s.Self(iv::yview) = ty;
             s.Self(iv::moving) = 0;

@@ -28,7 +28,8 @@ bool AtPathLevel(Scope& s) {
 bool InViewWindow(Scope& s) {
     const Value isx = s.Self(iv::isx), isy = s.Self(iv::isy);
     const Value vx = s.Self(iv::get_xview), vy = s.Self(iv::get_yview), offset = s.Self(iv::my_offset);
-    return Gt(isx, vx - 200) && Lt(isx, vx + 2120) && Gt(isy, vy - 200 + offset) && Lt(isy, vy + 1280 + offset);
+    return Gt(isx, vx - 200) && Lt(isx, vx + 2120) && Gt(isy, vy - 200 + offset) &&
+           Lt(isy, vy + 1280 + offset);
 }
 
 void ForPathCell(Scope& s, Builtin routine) {

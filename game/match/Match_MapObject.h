@@ -32,7 +32,8 @@ struct Tint {
 inline Tint LightTint(int32_t column, int32_t row) {
     using namespace wq;
     auto channel = [&](InstanceVar grid, InstanceVar base) {
-        Value v = GridGet(Of(obj::grid_light, grid).Get().Int(), column, row) + Of(obj::obj_console, base).Get();
+        Value v =
+            GridGet(Of(obj::grid_light, grid).Get().Int(), column, row) + Of(obj::obj_console, base).Get();
         if (Gt(v, 255)) v = 255;
         return v;
     };

@@ -87,15 +87,18 @@ WQ_EVENT(wql_Object_obj_resource_Create_0) {
     s.Self(iv::isy) = IsoY(s);
     const Value isx = s.Self(iv::isx), isy = s.Self(iv::isy);
     s.Line(25);
-    s.Self(iv::tile1) = s.Call(fn::tile_add, {bg::back_resource, 0, 0, 64, 32, isx - 34, isy - 16, DepthRule(s)});
+    s.Self(iv::tile1) =
+        s.Call(fn::tile_add, {bg::back_resource, 0, 0, 64, 32, isx - 34, isy - 16, DepthRule(s)});
     s.Call(fn::tile_set_blend, {s.Self(iv::tile1), 0});
     s.Line(27);
-    s.Self(iv::tile2) = s.Call(fn::tile_add, {bg::back_resource, 0, 0, 64, 32, isx - 30, isy - 16, DepthRule(s)});
+    s.Self(iv::tile2) =
+        s.Call(fn::tile_add, {bg::back_resource, 0, 0, 64, 32, isx - 30, isy - 16, DepthRule(s)});
     s.Call(fn::tile_set_blend, {s.Self(iv::tile2), 0});
     s.Line(29);
     const match::Tint tint = TintHere(s);
     s.Line(36);
-    s.Self(iv::tile3) = s.Call(fn::tile_add, {bg::back_resource, 0, 0, 64, 32, isx - 32, isy - 16, DepthRule(s)});
+    s.Self(iv::tile3) =
+        s.Call(fn::tile_add, {bg::back_resource, 0, 0, 64, 32, isx - 32, isy - 16, DepthRule(s)});
     s.Call(fn::tile_set_blend, {s.Self(iv::tile3), match::Colour(s, tint)});
     s.Line(38);
     if (Eq(s.Self(iv::draw_me), 1)) ShowTiles(s, 0);
@@ -178,8 +181,8 @@ WQ_EVENT(wql_Object_obj_resource_fake_Step_0) {
     s.Line(1);
     if (!Eq(Of(obj::sidebar, iv::draw_shroud).Get(), 1)) return;
     s.Line(2);
-    s.Self(bv::visible) = GridGet(Of(obj::ingame_sys, iv::fog_grid).Get().Int(), CellOf(s.Self(bv::x)),
-                                  CellOf(s.Self(bv::y)));
+    s.Self(bv::visible) =
+        GridGet(Of(obj::ingame_sys, iv::fog_grid).Get().Int(), CellOf(s.Self(bv::x)), CellOf(s.Self(bv::y)));
     s.Line(3);
     if (Eq(s.Self(bv::visible), 1) && Eq(s.Self(iv::found), 0)) {
         s.Self(iv::found) = 1;
@@ -191,8 +194,8 @@ WQ_EVENT(wql_Object_obj_resource_fake_Draw_0) {
     s.Line(1);
     const Value level = LevelAtScreenPoint(s);
     s.Line(2);
-    s.Call(fn::draw_sprite_ext, {spr::spr_resource_2, 0, IsoX(s), IsoY(s) - 64 * level, 1, 1, 0,
-                                 s.Self(iv::col), 1});
+    s.Call(fn::draw_sprite_ext,
+           {spr::spr_resource_2, 0, IsoX(s), IsoY(s) - 64 * level, 1, 1, 0, s.Self(iv::col), 1});
 }
 
 // Delete: every placeholder goes; the ids they put into r_list stay there.

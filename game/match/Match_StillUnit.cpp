@@ -11,7 +11,8 @@ namespace {
 
 // Outline and shading colour, and minimap colour, by side 0 to 8.
 constexpr int32_t kSideColour[9] = {0, 255, 16711680, 65280, 8388736, 4235519, 16711935, 65535, 32896};
-constexpr int32_t kMinimapColour[9] = {8421504, 255, 16711680, 65280, 8388736, 4235519, 16711935, 65535, 32896};
+constexpr int32_t kMinimapColour[9] = {8421504, 255,      16711680, 65280, 8388736,
+                                       4235519, 16711935, 65535,    32896};
 constexpr int32_t kWhite = 16777215;
 
 // The side as a table row, or -1 outside 0 to 8.
@@ -50,7 +51,8 @@ bool BodyShown(Scope& s) {
     const Value isx = s.Self(iv::isx), isy = s.Self(iv::isy);
     const Value vx = s.Self(bv::view_xview, 0), vy = s.Self(bv::view_yview, 0);
     const Value offset = Of(obj::ingame_sys, iv::game_height_offset);
-    if (!(Gt(isx, vx - 200) && Lt(isx, vx + 2120) && Gt(isy, vy - 200 + offset) && Lt(isy, vy + 1280 + offset)))
+    if (!(Gt(isx, vx - 200) && Lt(isx, vx + 2120) && Gt(isy, vy - 200 + offset) &&
+          Lt(isy, vy + 1280 + offset)))
         return false;
     const bool own = Eq(s.Self(iv::side), Global(gv::iam));
     const Value stealth = s.Self(iv::canstealth), bonus = s.Self(iv::pu_stealth);
@@ -117,7 +119,8 @@ void DrawMinimap(Scope& s) {
     if (Eq(s.Self(iv::str), 1) && Eq(s.Self(iv::fogged), 0)) {
         for (s.Self(iv::a) = 0; Lt(s.Self(iv::a), s.Self(iv::c_w)); s.Self(iv::a)++)
             for (s.Self(iv::b) = 0; Lt(s.Self(iv::b), s.Self(iv::c_h)); s.Self(iv::b)++)
-                Dot(s, s.Self(iv::dis_x).Get().At(s.Self(iv::a).Int()), s.Self(iv::dis_y).Get().At(s.Self(iv::b).Int()));
+                Dot(s, s.Self(iv::dis_x).Get().At(s.Self(iv::a).Int()),
+                    s.Self(iv::dis_y).Get().At(s.Self(iv::b).Int()));
     }
 }
 
@@ -127,9 +130,13 @@ void DrawMinimap(Scope& s) {
 
 WQ_EVENT(wql_Object_test_f_Create_0) {
     s.Line(1);
-    for (InstanceVar v : {iv::height, iv::floatbob, iv::t_current_angle, iv::str, iv::vehicle, iv::fogged,
-                          iv::selected, iv::c_w, iv::c_h, iv::isx, iv::isy, iv::dis_x, iv::dis_y, iv::canstealth,
-                          iv::pu_stealth, iv::side, iv::col, iv::red, iv::green, iv::blue})
+    for (InstanceVar v : {iv::height,   iv::floatbob,   iv::t_current_angle,
+                          iv::str,      iv::vehicle,    iv::fogged,
+                          iv::selected, iv::c_w,        iv::c_h,
+                          iv::isx,      iv::isy,        iv::dis_x,
+                          iv::dis_y,    iv::canstealth, iv::pu_stealth,
+                          iv::side,     iv::col,        iv::red,
+                          iv::green,    iv::blue})
         s.Self(v) = 0;
     s.Self(iv::turret_offset_z) = 16;
     s.Self(iv::hasturret) = 1;

@@ -12,22 +12,35 @@ namespace {
 // Positional kinds also keep x, y and falloff per request and per channel.
 struct SoundQueue {
     InstanceVar list, volume;
-    bool positional;
-    InstanceVar x, y, falloff;
+    bool positional = false;
+    InstanceVar x{}, y{}, falloff{};
     InstanceVar max, kick, playing;
-    InstanceVar channelX, channelY, channelFall;
+    InstanceVar channelX{}, channelY{}, channelFall{};
 };
 
 // By kind: 0 track, 1 voice, 2 weaponfire, 3 warhead, 4 ui.
 const SoundQueue kQueues[] = {
-    {iv::track_list, iv::track_volume, false, {}, {}, {}, iv::track_max, iv::track_kick, iv::track_playing, {}, {}, {}},
-    {iv::voice_list, iv::voice_volume, false, {}, {}, {}, iv::voice_max, iv::voice_kick, iv::voice_playing, {}, {}, {}},
-    {iv::weaponfire_list, iv::weaponfire_volume, true, iv::weaponfire_x, iv::weaponfire_y, iv::weaponfire_falloff,
-     iv::weaponfire_max, iv::weaponfire_kick, iv::weaponfire_playing, iv::weaponfire_xx, iv::weaponfire_yy,
-     iv::weaponfire_fall},
-    {iv::warhead_list, iv::warhead_volume, true, iv::warhead_x, iv::warhead_y, iv::warhead_falloff, iv::warhead_max,
-     iv::warhead_kick, iv::warhead_playing, iv::warhead_xx, iv::warhead_yy, iv::warhead_fall},
-    {iv::ui_list, iv::ui_volume, false, {}, {}, {}, iv::ui_max, iv::ui_kick, iv::ui_playing, {}, {}, {}},
+    {.list = iv::track_list,
+     .volume = iv::track_volume,
+     .max = iv::track_max,
+     .kick = iv::track_kick,
+     .playing = iv::track_playing},
+    {.list = iv::voice_list,
+     .volume = iv::voice_volume,
+     .max = iv::voice_max,
+     .kick = iv::voice_kick,
+     .playing = iv::voice_playing},
+    {iv::weaponfire_list, iv::weaponfire_volume, true, iv::weaponfire_x, iv::weaponfire_y,
+     iv::weaponfire_falloff, iv::weaponfire_max, iv::weaponfire_kick, iv::weaponfire_playing,
+     iv::weaponfire_xx, iv::weaponfire_yy, iv::weaponfire_fall},
+    {iv::warhead_list, iv::warhead_volume, true, iv::warhead_x, iv::warhead_y, iv::warhead_falloff,
+     iv::warhead_max, iv::warhead_kick, iv::warhead_playing, iv::warhead_xx, iv::warhead_yy,
+     iv::warhead_fall},
+    {.list = iv::ui_list,
+     .volume = iv::ui_volume,
+     .max = iv::ui_max,
+     .kick = iv::ui_kick,
+     .playing = iv::ui_playing},
 };
 
 void Append(ScriptScope& s, const SoundQueue& q) {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "Files/Base/Base_Random.h"
-#include "Files/IO/IO_Display.h"
 #include "Files/Function/Function_Instance.h"
+#include "Files/IO/IO_Display.h"
 #include "Files/Object/Object_Instance.h"
 #include "game/fixture/MatchFixture.h"
 

@@ -27,7 +27,10 @@ protected:
     void SetLight(int column, int row, double red, double green, double blue) {
         int i = 0;
         for (InstanceVar grid : {iv::grid_red, iv::grid_green, iv::grid_blue})
-            Call(fn::ds_grid_set, {Of(obj::grid_light, grid), column, row, i++ == 0 ? red : i == 2 ? green : blue});
+            Call(fn::ds_grid_set, {Of(obj::grid_light, grid), column, row,
+                                   i++ == 0 ? red
+                                   : i == 2 ? green
+                                            : blue});
     }
     std::vector<double> RList() { return Numbers(Var(ctrl, iv::r_list)); }
     double ResourceCell(int column, int row) {
@@ -103,7 +106,8 @@ TEST_F(MapObjects, UnderTheShroudAFieldWaitsForItsReveal) {
     EXPECT_EQ(RList(), std::vector<double>(2, field->id));
     EXPECT_EQ(Real(field, iv::ds_place), 1);
     const std::vector<std::string> shown = CallsOf("tile_set_visible");
-    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const std::string& c) { return c.back() == '1'; }), 6);
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const std::string& c) { return c.back() == '1'; }),
+              6);
 }
 
 TEST_F(MapObjects, AFieldThatNeverRegisteredStillReleasesItsCellAndTiles) {
@@ -135,7 +139,8 @@ TEST_F(MapObjects, APlaceholderDrawsItsSpriteAtTheLiftedScreenPoint) {
         Perform(fake, EVENT_DRAW, 0);
         ASSERT_EQ(CallsOf("draw_sprite_ext").size(), 1u);
         char want[128];
-        std::snprintf(want, sizeof want, "%d 0 5888 %g 1 1 0 %.10g 1", spr::spr_resource_2, c.drawY, Real(fake, iv::col));
+        std::snprintf(want, sizeof want, "%d 0 5888 %g 1 1 0 %.10g 1", spr::spr_resource_2, c.drawY,
+                      Real(fake, iv::col));
         EXPECT_EQ(CallsOf("draw_sprite_ext")[0], want);
         Instance_Destroy(fake);
     }
@@ -354,12 +359,15 @@ TEST_F(StillCopies, TeamColouringDrawsOutlinesAndShading) {
         std::vector<std::string> colours;  // colour@alpha of every sprite draw
     };
     const std::vector<Case> cases = {
-        {0, {blue + "@1", blue + "@1", blue + "@1", blue + "@1", blue + "@1", blue + "@1", blue + "@1", blue + "@1",
-             col + "@1", col + "@1"}},
-        {1, {"0@1", "0@1", "0@1", "0@1", "0@1", "0@1", "0@1", "0@1", col + "@1", blue + "@0.075", col + "@1",
-             blue + "@0.075"}},
-        {2, {blue + "@1", blue + "@1", blue + "@1", blue + "@1", blue + "@1", blue + "@1", blue + "@1", blue + "@1",
-             col + "@1", blue + "@0.075", col + "@1", blue + "@0.075"}},
+        {0,
+         {blue + "@1", blue + "@1", blue + "@1", blue + "@1", blue + "@1", blue + "@1", blue + "@1",
+          blue + "@1", col + "@1", col + "@1"}},
+        {1,
+         {"0@1", "0@1", "0@1", "0@1", "0@1", "0@1", "0@1", "0@1", col + "@1", blue + "@0.075", col + "@1",
+          blue + "@0.075"}},
+        {2,
+         {blue + "@1", blue + "@1", blue + "@1", blue + "@1", blue + "@1", blue + "@1", blue + "@1",
+          blue + "@1", col + "@1", blue + "@0.075", col + "@1", blue + "@0.075"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.team);

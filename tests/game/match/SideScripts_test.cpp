@@ -27,10 +27,14 @@ protected:
     static Value Run(CompiledCodeRoutine entry, std::initializer_list<double> args) {
         Scope s("side_test", Controller(), Controller());
         switch (args.size()) {
-            case 0: return s.Script(entry);
-            case 1: return s.Script(entry, {args.begin()[0]});
-            case 2: return s.Script(entry, {args.begin()[0], args.begin()[1]});
-            default: return s.Script(entry, {args.begin()[0], args.begin()[1], args.begin()[2], args.begin()[3]});
+            case 0:
+                return s.Script(entry);
+            case 1:
+                return s.Script(entry, {args.begin()[0]});
+            case 2:
+                return s.Script(entry, {args.begin()[0], args.begin()[1]});
+            default:
+                return s.Script(entry, {args.begin()[0], args.begin()[1], args.begin()[2], args.begin()[3]});
         }
     }
     void States(std::initializer_list<double> states) {
@@ -63,11 +67,11 @@ TEST_F(SideScripts, TheOutcomeOfTheLocalSide) {
         std::vector<double> spoken;
     };
     const std::vector<Case> cases = {
-        {{1, 0, 1, 1}, 1, 2, {snd::you_won_1}},     // every other side defeated
-        {{1, 0, 2, 1}, 1, 0, {}},                   // a side that is neither 0 nor 1 keeps it going
-        {{1, 1, 1, 1}, 1, 1, {snd::you_lost_1}},    // defeat wins over victory
-        {{1, 0, 0}, 1, 0, {}},                      // still playing
-        {{1, 0}, 5, 2, {snd::you_won_1}},           // a side beyond the list reads as in the match
+        {{1, 0, 1, 1}, 1, 2, {snd::you_won_1}},   // every other side defeated
+        {{1, 0, 2, 1}, 1, 0, {}},                 // a side that is neither 0 nor 1 keeps it going
+        {{1, 1, 1, 1}, 1, 1, {snd::you_lost_1}},  // defeat wins over victory
+        {{1, 0, 0}, 1, 0, {}},                    // still playing
+        {{1, 0}, 5, 2, {snd::you_won_1}},         // a side beyond the list reads as in the match
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "iam " << c.iam << " over " << c.states.size() << " sides");
@@ -195,7 +199,8 @@ protected:
         Call(fn::mp_grid_add_cell, {Of(obj::grid_handle, iv::grid), column, row});
     }
     std::pair<double, double> Find(double x, double y, double w, double h) {
-        return {Run(wql_Script_scr_find_spawn_x, {x, y, w, h}).Real(), Run(wql_Script_scr_find_spawn_y, {x, y, w, h}).Real()};
+        return {Run(wql_Script_scr_find_spawn_x, {x, y, w, h}).Real(),
+                Run(wql_Script_scr_find_spawn_y, {x, y, w, h}).Real()};
     }
 };
 

@@ -29,10 +29,19 @@ protected:
         queues = {
             {{iv::track_list, iv::track_volume}, iv::track_max, iv::track_kick, iv::track_playing, 1, 0},
             {{iv::voice_list, iv::voice_volume}, iv::voice_max, iv::voice_kick, iv::voice_playing, 1, 0},
-            {{iv::weaponfire_list, iv::weaponfire_volume, iv::weaponfire_x, iv::weaponfire_y, iv::weaponfire_falloff},
-             iv::weaponfire_max, iv::weaponfire_kick, iv::weaponfire_playing, 64, 1},
+            {{iv::weaponfire_list, iv::weaponfire_volume, iv::weaponfire_x, iv::weaponfire_y,
+              iv::weaponfire_falloff},
+             iv::weaponfire_max,
+             iv::weaponfire_kick,
+             iv::weaponfire_playing,
+             64,
+             1},
             {{iv::warhead_list, iv::warhead_volume, iv::warhead_x, iv::warhead_y, iv::warhead_falloff},
-             iv::warhead_max, iv::warhead_kick, iv::warhead_playing, 64, 1},
+             iv::warhead_max,
+             iv::warhead_kick,
+             iv::warhead_playing,
+             64,
+             1},
             {{iv::ui_list, iv::ui_volume}, iv::ui_max, iv::ui_kick, iv::ui_playing, 1, 0},
         };
         for (const Queue& q : queues) {
@@ -47,7 +56,8 @@ protected:
             for (int c = 0; c < 128; ++c)
                 Slot(mixer, v).Set(c, 0);
     }
-    static void Queue6(double kind, double sound, double volume = 1, double x = 0, double y = 0, double fall = 0) {
+    static void Queue6(double kind, double sound, double volume = 1, double x = 0, double y = 0,
+                       double fall = 0) {
         Scope s("sound_test", Controller(), Controller());
         s.Script(wql_Script_queue_sound, {kind, sound, volume, x, y, fall});
     }
@@ -71,7 +81,8 @@ TEST_F(SoundScripts, TheKindIsTruncatedAndOnlyZeroToFourQueue) {
         ClearQueues();
         Queue6(c.kind, 17);
         for (int k = 0; k < 5; ++k)
-            EXPECT_EQ(Entries(queues[k].lists[0]), k == c.queue ? std::vector<double>{17} : std::vector<double>{});
+            EXPECT_EQ(Entries(queues[k].lists[0]),
+                      k == c.queue ? std::vector<double>{17} : std::vector<double>{});
     }
 }
 
@@ -144,8 +155,14 @@ TEST_F(SoundScripts, VoiceLinesNameTheirSounds) {
         std::vector<double> queued;
     };
     const std::vector<Case> cases = {
-        {0, 33, {snd::you_won_1}},     {0, 12, {142}}, {0, 0, {142}}, {1, 33, {}}, {0, 93, {}}, {0, -1, {}},
-        {0, 92.9, {snd::silo_destroy_activated_1}}, {0, 32, {snd::you_lost_1}},
+        {0, 33, {snd::you_won_1}},
+        {0, 12, {142}},
+        {0, 0, {142}},
+        {1, 33, {}},
+        {0, 93, {}},
+        {0, -1, {}},
+        {0, 92.9, {snd::silo_destroy_activated_1}},
+        {0, 32, {snd::you_lost_1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.set << ", " << c.line);
