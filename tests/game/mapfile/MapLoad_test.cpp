@@ -64,13 +64,11 @@ protected:
         StartMatch();
         ctrl = Controller();
         ASSERT_NE(ctrl, nullptr);
-        lights = Make(obj::grid_light);
-        for (InstanceVar v : {iv::grid_red, iv::grid_green, iv::grid_blue})
-            Var(lights, v) = Call(fn::ds_grid_create, {380, 380});
+        // The controller's grid_handle made its path grids and grid_light with its light grids.
         handle = Handle();
         ASSERT_NE(handle, nullptr);
-        Var(handle, iv::grid) = CallByName("mp_grid_create", {0, 0, 380, 380, 32, 32});
-        Var(handle, iv::grid1) = CallByName("mp_grid_create", {0, 0, 380, 380, 32, 32});
+        ASSERT_EQ(IdsOf(obj::grid_light).size(), 1u);
+        lights = Instance_FindById(IdsOf(obj::grid_light).front());
         Var(Console(), iv::version) = 2;
         Var(Console(), iv::proceed_load) = 1;
         Global(gv::development) = 0;

@@ -48,16 +48,9 @@ protected:
         StartMatch();
         ctrl = Controller();
         ASSERT_NE(ctrl, nullptr);
-        CInstance* lights = Make(obj::grid_light);
-        for (InstanceVar v : {iv::grid_red, iv::grid_green, iv::grid_blue}) {
-            Var(lights, v) = Call(fn::ds_grid_create, {380, 380});
-            lightGrids.push_back(Var(lights, v).Int());
-        }
-        std::vector<int32_t> handles = IdsOf(obj::grid_handle);
-        ASSERT_FALSE(handles.empty());
-        CInstance* handle = Instance_FindById(handles.front());
-        Var(handle, iv::grid) = CallByName("mp_grid_create", {0, 0, 380, 380, 32, 32});
-        Var(handle, iv::grid1) = CallByName("mp_grid_create", {0, 0, 380, 380, 32, 32});
+        // The controller's grid_handle made its path grids and grid_light with its light grids.
+        ASSERT_FALSE(IdsOf(obj::grid_handle).empty());
+        ASSERT_EQ(IdsOf(obj::grid_light).size(), 1u);
         Var(Console(), iv::version) = 2;
         Var(Console(), iv::proceed_load) = 1;
         Global(gv::development) = 0;
@@ -79,7 +72,6 @@ protected:
     bool Logged(const std::string& part) const { return trace.Has(part) || message.Has(part); }
 
     CInstance* ctrl = nullptr;
-    std::vector<int32_t> lightGrids;
 };
 
 std::string Properties() {
@@ -160,13 +152,22 @@ TEST_F(MapSave, LightsAddTheirColourOncePerRingAndStaleEntriesLeaveAnEmptyLine) 
     Var(Console(), iv::save_map) = "lit";
     Perform(ctrl, EVENT_OTHER, 11);
 
-    auto red = [&](int c, int r) { return Call(fn::ds_grid_get, {lightGrids[0], c, r}).Real(); };
+    // The teardown after the save frees grid_light's grids: the red grid is read back from the
+    // first line of the saved light mapping.
+    const std::string saved = Saved("lit");
+    const std::string mapping = "[Light Mapping]\r\n\r\n";
+    const size_t from = saved.find(mapping);
+    ASSERT_NE(from, std::string::npos);
+    const size_t start = from + mapping.size();
+    const std::string redText = saved.substr(start, saved.find("\r\n", start) - start);
+    const Value redGrid = Call(fn::ds_grid_create, {380, 380});
+    Call(fn::ds_grid_read, {redGrid, redText.c_str()});
+    auto red = [&](int c, int r) { return Call(fn::ds_grid_get, {redGrid, c, r}).Real(); };
     EXPECT_EQ(red(100, 120), 30);
     EXPECT_EQ(red(101, 120), 30);  // distance 1
     EXPECT_EQ(red(102, 120), 20);  // distance 2
     EXPECT_EQ(red(103, 120), 10);  // distance 3
     EXPECT_EQ(red(104, 120), 0);
-    const std::string saved = Saved("lit");
     const std::string section = "[Light Instances]\r\n\r\n2 \r\n" + G(2) + G(Real(light, iv::xx)) +
                                 G(Real(light, iv::yy)) + "3 1 10 1 0 \r\n\r\n3 0 0 1 0 0 0 0 \r\n\r\n";
     EXPECT_NE(saved.find(section), std::string::npos) << saved.substr(saved.find("[Light Instances]"), 200);

@@ -1,0 +1,254 @@
+// queue_sound, scr_vo_line and scr_return_sound over the match's audio_engine, whose queues are set
+// up here as the mixer's Create leaves them.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "Files/Base/Base_Random.h"
+#include "Files/Function/Function_Instance.h"
+#include "Files/Object/Object_Instance.h"
+#include "game/fixture/MatchFixture.h"
+
+using namespace wq;
+
+namespace match_test {
+namespace {
+
+struct Queue {
+    std::vector<InstanceVar> lists;  // sound, volume (and x, y, falloff)
+    InstanceVar max, kick, playing;
+    double capacity, evicts;
+};
+
+class SoundScripts : public MatchTest {
+protected:
+    void SetUp() override {
+        MatchTest::SetUp();
+        StartUnitMatch();
+        mixer = Instance_FindById(IdsOf(obj::audio_engine).front());
+        queues = {
+            {{iv::track_list, iv::track_volume}, iv::track_max, iv::track_kick, iv::track_playing, 1, 0},
+            {{iv::voice_list, iv::voice_volume}, iv::voice_max, iv::voice_kick, iv::voice_playing, 1, 0},
+            {{iv::weaponfire_list, iv::weaponfire_volume, iv::weaponfire_x, iv::weaponfire_y,
+              iv::weaponfire_falloff},
+             iv::weaponfire_max,
+             iv::weaponfire_kick,
+             iv::weaponfire_playing,
+             64,
+             1},
+            {{iv::warhead_list, iv::warhead_volume, iv::warhead_x, iv::warhead_y, iv::warhead_falloff},
+             iv::warhead_max,
+             iv::warhead_kick,
+             iv::warhead_playing,
+             64,
+             1},
+            {{iv::ui_list, iv::ui_volume}, iv::ui_max, iv::ui_kick, iv::ui_playing, 1, 0},
+        };
+        for (const Queue& q : queues) {
+            for (InstanceVar v : q.lists)
+                Var(mixer, v) = Call(fn::ds_list_create);
+            Var(mixer, q.max) = q.capacity;
+            Var(mixer, q.kick) = q.evicts;
+            for (int c = 0; c < 128; ++c)
+                Slot(mixer, q.playing).Set(c, -1);
+        }
+        for (InstanceVar v : {iv::weaponfire_xx, iv::weaponfire_yy, iv::weaponfire_fall})
+            for (int c = 0; c < 128; ++c)
+                Slot(mixer, v).Set(c, 0);
+    }
+    static void Queue6(double kind, double sound, double volume = 1, double x = 0, double y = 0,
+                       double fall = 0) {
+        Scope s("sound_test", Controller(), Controller());
+        s.Script(wql_Script_queue_sound, {kind, sound, volume, x, y, fall});
+    }
+    std::vector<double> Entries(InstanceVar list) { return Numbers(Var(mixer, list)); }
+    void ClearQueues() {
+        for (const Queue& q : queues)
+            for (InstanceVar v : q.lists)
+                Call(fn::ds_list_clear, {Var(mixer, v)});
+    }
+    CInstance* mixer = nullptr;
+    std::vector<Queue> queues;
+};
+
+TEST_F(SoundScripts, TheKindIsTruncatedAndOnlyZeroToFourQueue) {
+    struct Case {
+        double kind;
+        int queue;  // -1 none
+    };
+    for (const Case& c : {Case{4.7, 4}, Case{0, 0}, Case{1.2, 1}, Case{-0.5, 0}, Case{-1, -1}, Case{5, -1}}) {
+        SCOPED_TRACE(c.kind);
+        ClearQueues();
+        Queue6(c.kind, 17);
+        for (int k = 0; k < 5; ++k)
+            EXPECT_EQ(Entries(queues[k].lists[0]),
+                      k == c.queue ? std::vector<double>{17} : std::vector<double>{});
+    }
+}
+
+TEST_F(SoundScripts, ASecondInterfaceRequestInAStepIsDroppedButTheEditorTakesTen) {
+    Queue6(4, 5);
+    Queue6(4, 6);
+    EXPECT_EQ(Entries(iv::ui_list), std::vector<double>{5});
+    ClearQueues();
+    Var(mixer, iv::ui_max) = 10;  // the mixer's value in editor mode
+    for (int i = 0; i < 12; ++i)
+        Queue6(4, i);
+    EXPECT_EQ(Entries(iv::ui_list).size(), 10u);
+}
+
+TEST_F(SoundScripts, VoiceRequestsKeepOnlySoundAndVolume) {
+    Queue6(1, 40, 0.8, 123, 456, 1024);
+    EXPECT_EQ(Entries(iv::voice_list), std::vector<double>{40});
+    EXPECT_EQ(Entries(iv::voice_volume), std::vector<double>{0.8});
+    Queue6(2, 41, 0.5, 123, 456, 1024);
+    EXPECT_EQ(Entries(iv::weaponfire_x), std::vector<double>{123});
+    EXPECT_EQ(Entries(iv::weaponfire_y), std::vector<double>{456});
+    EXPECT_EQ(Entries(iv::weaponfire_falloff), std::vector<double>{1024});
+}
+
+TEST_F(SoundScripts, TheSixtyFourthWeaponSoundEvictsOneRandomChannelAndFlushes) {
+    RecordCalls({"audio_stop_sound", "event_perform"});
+    for (int c = 0; c < 64; ++c) {
+        Slot(mixer, iv::weaponfire_playing).Set(c, 1000 + c);
+        Slot(mixer, iv::weaponfire_fall).Set(c, 1024);
+    }
+    for (int i = 0; i < 63; ++i)
+        Queue6(2, i, 1, i, i, 1024);
+    EXPECT_TRUE(CallsOf("audio_stop_sound").empty());
+    EXPECT_TRUE(CallsOf("event_perform").empty());
+    const int32_t seed = 4242;
+    Random_SetSeed(seed);
+    Queue6(2, 63, 1, 63, 63, 1024);
+    const uint32_t after = Random_Next32();
+    Random_SetSeed(seed);
+    const int expectedChannel = static_cast<int>(Random_Real(64));
+    EXPECT_EQ(after, Random_Next32());  // one draw
+
+    ASSERT_EQ(CallsOf("audio_stop_sound").size(), 1u);
+    EXPECT_EQ(CallsOf("audio_stop_sound")[0], std::to_string(1000 + expectedChannel));
+    EXPECT_EQ(Slot(mixer, iv::weaponfire_playing).Get().At(expectedChannel).Real(), -1);
+    EXPECT_EQ(Slot(mixer, iv::weaponfire_fall).Get().At(expectedChannel).Real(), 0);
+    EXPECT_EQ(Slot(mixer, iv::weaponfire_playing).Get().At((expectedChannel + 1) % 64).Real(),
+              1000 + (expectedChannel + 1) % 64);
+    // The mixer's step ran at once on the mixer, then the request was queued again.
+    EXPECT_EQ(CallsBy("event_perform", mixer->id), std::vector<std::string>{"3 0"});
+    const std::vector<double> sounds = Entries(iv::weaponfire_list);
+    ASSERT_EQ(sounds.size(), 65u);  // this mixer has no step of its own to empty the queue
+    EXPECT_EQ(sounds[63], 63);
+    EXPECT_EQ(sounds[64], 63);
+}
+
+TEST_F(SoundScripts, WithoutAMixerNothingHappens) {
+    // List 0, which an unset queue variable would name, is left alone.
+    const double before = Call(fn::ds_list_size, {0}).Real();
+    Instance_Destroy(mixer);
+    Queue6(4, 5);
+    Queue6(2, 5);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(Call(fn::ds_list_size, {0}).Real(), before);
+}
+
+TEST_F(SoundScripts, VoiceLinesNameTheirSounds) {
+    struct Case {
+        double set, line;
+        std::vector<double> queued;
+    };
+    const std::vector<Case> cases = {
+        {0, 33, {snd::you_won_1}},
+        {0, 12, {142}},
+        {0, 0, {142}},
+        {1, 33, {}},
+        {0, 93, {}},
+        {0, -1, {}},
+        {0, 92.9, {snd::silo_destroy_activated_1}},
+        {0, 32, {snd::you_lost_1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.set << ", " << c.line);
+        ClearQueues();
+        Scope s("sound_test", Controller(), Controller());
+        s.Script(wql_Script_scr_vo_line, {c.set, c.line});
+        EXPECT_EQ(Entries(iv::ui_list), c.queued);
+        if (!c.queued.empty()) {
+            EXPECT_EQ(Entries(iv::ui_volume), std::vector<double>{1});
+        }
+    }
+}
+
+TEST_F(SoundScripts, TheVoiceLinesCoverTheAnnouncerSoundsButTwo) {
+    std::multiset<double> sounds;
+    for (int line = 0; line <= 92; ++line) {
+        ClearQueues();
+        Scope s("sound_test", Controller(), Controller());
+        s.Script(wql_Script_scr_vo_line, {0, line});
+        for (double v : Entries(iv::ui_list))
+            sounds.insert(v);
+    }
+    EXPECT_EQ(sounds.size(), 93u);
+    EXPECT_EQ(sounds.count(142), 2u);
+    for (int sound = 142; sound <= 235; ++sound)
+        if (sound != snd::enemy_engaged_1 && sound != snd::thirty_seconds_remaining_1) {
+            EXPECT_GE(sounds.count(sound), 1u) << sound;
+        }
+    EXPECT_EQ(sounds.count(snd::enemy_engaged_1) + sounds.count(snd::thirty_seconds_remaining_1), 0u);
+}
+
+class VoiceChoice : public SoundScripts {
+protected:
+    static Value Choose(double a, double b, double c) {
+        Scope s("sound_test", Controller(), Controller());
+        return s.Script(wql_Script_scr_return_sound, {a, b, c});
+    }
+    // The generator words the call drew.
+    static int Draws(double a, double b, double c) {
+        const int32_t seed = 99;
+        Random_SetSeed(seed);
+        Choose(a, b, c);
+        const uint32_t next = Random_Next32();
+        Random_SetSeed(seed);
+        for (int n = 0; n < 200; ++n)
+            if (Random_Next32() == next) return n;
+        return -1;
+    }
+};
+
+TEST_F(VoiceChoice, ANumberIsThirtyPlusTheVoiceAndOtherNumbersNameNothing) {
+    struct Case {
+        double a, b, c;
+        double sound;  // NaN: undefined
+    };
+    const double undefined = std::nan("");
+    for (const Case& k : {Case{5, 0, 0, 35}, Case{-3, 0, 7, 37}, Case{0, 0, 0, 0}, Case{47, 0, 0, undefined},
+                          Case{2.5, 0, 0, undefined}, Case{0, 46, -1, 76}, Case{1, 0, 0, 31}}) {
+        SCOPED_TRACE(testing::Message() << k.a << ", " << k.b << ", " << k.c);
+        const Value v = Choose(k.a, k.b, k.c);
+        if (std::isnan(k.sound))
+            EXPECT_TRUE(v.Is(ValueKind::Undefined));
+        else
+            EXPECT_EQ(v.Real(), k.sound);
+    }
+}
+
+TEST_F(VoiceChoice, ThreeCandidatesAllComeUpAndEachDrawsSixteenWords) {
+    std::set<double> seen;
+    for (int i = 0; i < 60; ++i)
+        seen.insert(Choose(12, 13, 14).Real());
+    EXPECT_EQ(seen, (std::set<double>{42, 43, 44}));
+    EXPECT_EQ(Draws(5, 0, 0), 16);
+    EXPECT_EQ(Draws(12, 13, 14), 48);
+    EXPECT_EQ(Draws(0, 0, 0), 0);
+}
+
+TEST_F(VoiceChoice, NoListIsLeftBehind) {
+    constexpr int kDsList = 2;
+    const Value before = Call(fn::ds_list_create);
+    Call(fn::ds_list_destroy, {before});
+    for (auto args : {std::array{5.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, {47.0, 0.0, 0.0}, {12.0, 13.0, 14.0}})
+        Choose(args[0], args[1], args[2]);
+    for (int id = before.Int(); id < before.Int() + 8; ++id)
+        EXPECT_FALSE(Call(fn::ds_exists, {id, kDsList}).Truth()) << id;
+}
+
+}  // namespace
+}  // namespace match_test
