@@ -155,7 +155,7 @@ public:
         if (!Has(count * 4)) return false;
         out->resize(static_cast<size_t>(count));
         for (uint16_t& v : *out) {
-            uint32_t w;
+            uint32_t w = 0;
             U32(&w);
             w &= 0xFFFF;
             if (w >= limit) return Fail(std::string("a ") + what + " index past its vertex count");

@@ -83,7 +83,9 @@ TEST_F(StepAirTest, PursuitHoldsTheAircraftBetweenMinrangeAndRange) {
                                  {iv::minrange, c.minrange},
                                  {iv::exec_x, 500},
                                  {iv::exec_y, 500},
-                                 {iv::air_dest, 1}});
+                                 {iv::air_dest, 1},
+                                 // Not chasing: the cell update would otherwise stop it in range.
+                                 {iv::chase, 0}});
         RunPhase(u, AirMovement);
         EXPECT_EQ(Real(u, iv::exec_x), c.execX) << "range " << c.range << " minrange " << c.minrange;
         EXPECT_EQ(Real(u, iv::exec_y), c.execY) << "range " << c.range << " minrange " << c.minrange;
