@@ -3,7 +3,7 @@
 // fire. The match is the tests' match fixture (the game's own data file, head-less backends).
 // The counter per_unit is the time of one unit's step event.
 //
-//   unit_step_bench --benchmark_counters_tabular=true
+//   game_bench --benchmark_filter=UnitStep --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
 #include "Files/Object/Object_Class.h"
