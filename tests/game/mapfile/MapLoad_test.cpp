@@ -327,6 +327,185 @@ TEST_F(MapLoad, TheLightStageWaitsForTheServerAndChecksEachLine) {
     EXPECT_TRUE(Logged("ERROR: map light line of 4 characters"));
 }
 
+// Two tiny RGBA pictures: 2 x 1 and 1 x 3 pixels.
+const char kWidePng[] =
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x01\x08\x06"
+    "\x00\x00\x00\xf4\x22\x7f\x8a\x00\x00\x00\x0e\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\xf0\x1f\x84\x01\x11"
+    "\xf7\x03\xfd\xe3\xc5\xf5\xef\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+const char kTallPng[] =
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x03\x08\x06"
+    "\x00\x00\x00\x52\xdd\x65\x82\x00\x00\x00\x10\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\xf0\x9f\x01\x4e\x00"
+    "\x00\x2c\xe2\x05\xfb\x10\x88\x4f\x6c\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+
+void PutPicture(const std::string& path, const char* bytes, size_t size) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary).write(bytes, static_cast<std::streamsize>(size));
+}
+
+// The stages of load_1 by alarm: the bar and its message once that alarm has run.
+struct StageView {
+    int alarm;
+    double bar;
+    const char* message;
+};
+const StageView kStages[] = {{0, 128, "Loading Map Tile Data..."},
+                             {1, 143, "Loading Unit Placeholders..."},
+                             {2, 158, "Loading Waypoints..."},
+                             {3, 173, "Loading Triggers..."},
+                             {4, 188, "Loading Lights"},
+                             {5, 203, "Loading Resource..."},
+                             {6, 218, "Loading Foliage..."},
+                             {7, 233, "Loading Soundscapes..."},
+                             {8, 252, "Loading complete! Click to continue..."}};
+
+class MapLoadScreen : public MapLoad {
+protected:
+    void SetUp() override {
+        MapLoad::SetUp();
+        // The match's own readytoload (for the map "start") stays out of the way.
+        for (int32_t id : IdsOf(obj::readytoload))
+            Slot(Instance_FindById(id), bv::alarm, 0) = -1;
+    }
+    static CInstance* Newest(int32_t object) {
+        const std::vector<int32_t> ids = IdsOf(object);
+        return ids.empty() ? nullptr : Instance_FindById(ids.back());
+    }
+    double SpriteSize(const char* getter, InstanceVar var) {
+        return CallByName(getter, {Var(Console(), var).Get()}).Real();
+    }
+};
+
+TEST_F(MapLoadScreen, ThePreLoadScreenShowsBothPicturesAndMakesTheLoaderAfter180Steps) {
+    WriteMap("tiny", MapText().Text());
+    PutPicture(bundleRoot + "/splash/tiny.png", kWidePng, sizeof kWidePng - 1);
+    PutPicture(bundleRoot + "/minimap/tiny.png", kTallPng, sizeof kTallPng - 1);
+    Var(Console(), iv::splash) = -1;
+    Var(Console(), iv::minimap) = -1;
+    const size_t bars = IdsOf(obj::load_bar_draw).size();
+
+    CInstance* ready = Make(obj::readytoload, 300, 200);
+    EXPECT_EQ(Slot(ready, bv::x).Real(), 0);
+    EXPECT_EQ(Slot(ready, bv::y).Real(), 0);
+    EXPECT_EQ(IdsOf(obj::load_bar_draw).size(), bars + 1);  // its loading screen
+    EXPECT_EQ(Slot(ready, bv::alarm, 0).Real(), 180);
+    // Each picture into its own variable: the splash is the wide one, the minimap the tall one.
+    EXPECT_EQ(SpriteSize("sprite_get_width", iv::splash), 2);
+    EXPECT_EQ(SpriteSize("sprite_get_height", iv::splash), 1);
+    EXPECT_EQ(SpriteSize("sprite_get_width", iv::minimap), 1);
+    EXPECT_EQ(SpriteSize("sprite_get_height", iv::minimap), 3);
+
+    Step(179);
+    EXPECT_TRUE(IdsOf(obj::load_1).empty());
+    Step();
+    ASSERT_EQ(IdsOf(obj::load_1).size(), 1u);
+    EXPECT_STREQ(Var(Newest(obj::load_bar_draw), iv::load_message).Get().Text(), "Loading World Tiles...");
+    EXPECT_EQ(Real(Console(), iv::load_version), 2);  // load_1 read the map's properties
+    EXPECT_TRUE(errors.empty()) << errors.front();
+
+    // No map, a map without pictures, and a name that is no plain file name (a picture waits where
+    // its path would lead): the screen and its alarm come, the pictures do not.
+    PutPicture(bundleRoot + "/tiny.png", kWidePng, sizeof kWidePng - 1);
+    for (const char* name : {"", "bare", "../tiny"}) {
+        Var(Console(), iv::load_map) = name;
+        Var(Console(), iv::splash) = -1;
+        Var(Console(), iv::minimap) = -1;
+        const size_t before = IdsOf(obj::load_bar_draw).size();
+        CInstance* again = Make(obj::readytoload);
+        EXPECT_EQ(IdsOf(obj::load_bar_draw).size(), before + 1) << name;
+        EXPECT_EQ(Slot(again, bv::alarm, 0).Real(), 180) << name;
+        EXPECT_EQ(Real(Console(), iv::splash), -1) << name;
+        EXPECT_EQ(Real(Console(), iv::minimap), -1) << name;
+        Slot(again, bv::alarm, 0) = -1;
+    }
+}
+
+TEST_F(MapLoadScreen, AnEmptyNameRunsEveryStageAndPerformsNoSectionEvent) {
+    Var(Console(), iv::load_map) = "";
+    Var(ctrl, iv::do_load_soundscape) = 0;
+    CInstance* bar = Make(obj::load_bar_draw);
+    RecordCalls({"file_text_open_read"});  // every section reader opens the map file first
+    CInstance* loader = Make(obj::load_1);
+    for (const StageView& stage : kStages) {
+        Perform(loader, EVENT_ALARM, stage.alarm);
+        EXPECT_EQ(Real(bar, iv::loadbar), stage.bar) << stage.alarm;
+        EXPECT_STREQ(Var(bar, iv::load_message).Get().Text(), stage.message) << stage.alarm;
+        if (stage.alarm < 8) {
+            EXPECT_EQ(Slot(loader, bv::alarm, stage.alarm + 1).Real(), 10) << stage.alarm;
+        }
+    }
+    EXPECT_TRUE(calls.empty()) << calls.front();
+    EXPECT_EQ(Real(ctrl, iv::do_load_soundscape), 0);
+    EXPECT_TRUE(Blocked(iv::grid1, 0, 0));  // the light stage's water grid still comes
+    EXPECT_TRUE(Blocked(iv::grid1, 379, 379));
+    for (int32_t object :
+         {obj::unit_ed_placehold, obj::waypoint, obj::trigger, obj::light, obj::debris, obj::soundscape})
+        EXPECT_TRUE(IdsOf(object).empty()) << object;
+    for (int32_t id : IdsOf(obj::sidebar))
+        EXPECT_EQ(Real(Instance_FindById(id), iv::mmstart), 1);
+    EXPECT_FALSE(Logged("ERROR"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(MapLoadScreen, TheWholeSequenceRunsInGameStepsAndAppliesTheSections) {
+    MapText map;
+    map.properties[0] = 90;  // base red
+    map.tiles = Record(40, 50, 64, 32, 13, 1, {3, 4});
+    map.sections = {{"[Unit Instances]", "1 \r\n7 640 320 2 15 1 90 45 2 0 \r\n"},
+                    {"[Waypoint Instances]", "1 \r\n8 100 200 \r\n"},
+                    {"[Trigger Instances]", "1 \r\n4 0 0 0 1 0 0 \r\n"},
+                    {"[Foliage Instances]", "1 \r\n9 5 6 2 \r\n"},
+                    {"[Soundscape Instances]", "1 \r\n10 10 20 3 0.5 200 0 1 \r\n"}};
+    // Light grids in the game's own text form, red 42 at (3, 4), green and blue 0.
+    const Value grid = Call(fn::ds_grid_create, {380, 380});
+    const std::string zero = Call(fn::ds_grid_write, {grid}).Text();
+    Call(fn::ds_grid_set, {grid, 3, 4, 42});
+    map.lights = std::string(Call(fn::ds_grid_write, {grid}).Text()) + "\r\n" + zero + "\r\n" + zero + "\r\n";
+    Call(fn::ds_grid_destroy, {grid});
+    WriteMap("stepped", map.Text());
+    CInstance* bar = Make(obj::load_bar_draw);
+    RecordCalls({"file_text_open_read"});
+    CInstance* loader = Make(obj::load_1);
+    EXPECT_EQ(Real(Console(), iv::base_rgb_red), 90);
+
+    // The bar moves at steps 1, 10, 19 ... 73 and nowhere else: each stage arms the next alarm
+    // for 10, and an alarm armed by a lower one counts down in that same step.
+    std::vector<std::pair<int, double>> moves;
+    double shown = Real(bar, iv::loadbar);
+    for (int step = 1; step <= 85; ++step) {
+        Step();
+        if (Real(bar, iv::loadbar) != shown) moves.emplace_back(step, shown = Real(bar, iv::loadbar));
+    }
+    std::vector<std::pair<int, double>> expected;
+    for (const StageView& stage : kStages)
+        expected.emplace_back(1 + 9 * stage.alarm, stage.bar);
+    EXPECT_EQ(moves, expected);
+    EXPECT_STREQ(Var(bar, iv::load_message).Get().Text(), "Loading complete! Click to continue...");
+    for (int a = 0; a <= 8; ++a)
+        EXPECT_LT(Slot(loader, bv::alarm, a).Real(), 0) << a;  // nothing left armed
+
+    // The sections are in place.
+    EXPECT_EQ(Call(fn::ds_grid_get, {Var(lights, iv::grid_red), 3, 4}).Real(), 42);
+    EXPECT_EQ(Call(fn::ds_grid_get, {Var(lights, iv::grid_green), 3, 4}).Real(), 0);
+    EXPECT_EQ(Cell(iv::ds_grid, 40, 50), 1);
+    EXPECT_EQ(Cell(iv::left_grid_1, 40, 50), 3);
+    ASSERT_EQ(IdsOf(obj::unit_ed_placehold).size(), 1u);
+    EXPECT_EQ(Real(Instance_FindById(IdsOf(obj::unit_ed_placehold)[0]), iv::u_id), 7);
+    ASSERT_EQ(IdsOf(obj::waypoint).size(), 1u);
+    EXPECT_EQ(Real(Instance_FindById(IdsOf(obj::waypoint)[0]), iv::u_id), 8);
+    ASSERT_EQ(IdsOf(obj::trigger).size(), 1u);
+    EXPECT_EQ(Real(Instance_FindById(IdsOf(obj::trigger)[0]), iv::u_id), 4);
+    EXPECT_EQ(IdsOf(obj::debris).size(), 1u);
+    EXPECT_EQ(IdsOf(obj::soundscape).size(), 1u);  // read once
+    EXPECT_EQ(Real(ctrl, iv::do_load_soundscape), 0);
+    // The file is opened by load_1 for the properties and the trigger check, by the light stage,
+    // and once by each of the eight section readers.
+    EXPECT_EQ(CallsOf("file_text_open_read").size(), 11u);
+    for (const LineConsole* console : {&trace, &message})
+        for (const std::string& line : console->lines)
+            EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(MapLoad, TheStartMapLoadsWholeAndFreesWaterCellsOnlyAtBaseHeight) {
     std::filesystem::copy_file(std::string(ISOFRONT_CONTENT_DIR) + "/m012.txt", bundleRoot + "/m012.txt");
     Var(Console(), iv::load_map) = "m012";

@@ -173,6 +173,49 @@ TEST_F(MapSave, LightsAddTheirColourOncePerRingAndStaleEntriesLeaveAnEmptyLine) 
     EXPECT_NE(saved.find(section), std::string::npos) << saved.substr(saved.find("[Light Instances]"), 200);
 }
 
+TEST_F(MapSave, IdsThatWouldRoundAreWrittenAsTheyAreWithAnErrorLine) {
+    // "%g " keeps six digits: 999999 is the last id written exactly.
+    struct Case {
+        int32_t object;
+        double id;
+        const char* record;  // the start of its line in the file
+        bool reported;
+    };
+    const Case cases[] = {{obj::waypoint, 999999, "999999 ", false},
+                          {obj::resource, 1e6, "1e+06 ", true},
+                          {obj::waypoint, 1234567, "1.23457e+06 ", true},
+                          {obj::light, 2e6, "2e+06 ", true}};
+    for (const Case& c : cases) {
+        CInstance* made = Make(c.object, 64, 32);
+        Var(made, iv::u_id) = c.id;
+        if (c.object == obj::light)
+            for (InstanceVar v : {iv::xx, iv::yy, iv::l_multi, iv::l_dropoff, iv::red, iv::green, iv::blue})
+                Var(made, v) = 0;
+    }
+    Var(Console(), iv::save_map) = "bigids";
+    Perform(ctrl, EVENT_OTHER, 11);
+
+    const std::string saved = Saved("bigids");
+    ASSERT_FALSE(saved.empty());  // the save goes on
+    EXPECT_FALSE(Logged("ERROR: save failed"));
+    std::vector<std::string> reported;
+    for (const LineConsole* console : {&trace, &message})
+        for (const std::string& line : console->lines)
+            if (line.find("ERROR: map object id") != std::string::npos) reported.push_back(line);
+    size_t expectedReports = 0;
+    for (const Case& c : cases) {
+        EXPECT_NE(saved.find("\r\n" + std::string(c.record)), std::string::npos) << c.record;
+        char digits[32];
+        snprintf(digits, sizeof digits, "%.0f", c.id);
+        bool found = false;
+        for (const std::string& line : reported)
+            found = found || line.find(std::string(" ") + digits) != std::string::npos;
+        EXPECT_EQ(found, c.reported) << digits;
+        expectedReports += c.reported;
+    }
+    EXPECT_EQ(reported.size(), expectedReports);
+}
+
 TEST_F(MapSave, AFailedSaveKeepsTheMatchAndTheOldFile) {
     std::filesystem::create_directories(SavePath("") + "/stuck.txt");  // nothing can replace it
     Var(Console(), iv::save_map) = "stuck";
