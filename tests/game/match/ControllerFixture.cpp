@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 
 #include "Files/Base/Base_Random.h"
@@ -49,8 +48,14 @@ namespace {
 
 const std::vector<uint8_t>& FileBytes() {
     static const std::vector<uint8_t> bytes = [] {
-        std::ifstream in(ISOFRONT_DATA_FILE, std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // One read of the whole file: a character-by-character copy of the 15 MB file cost every
+        // test process a quarter of its time under the sanitizers.
+        std::ifstream in(ISOFRONT_DATA_FILE, std::ios::binary | std::ios::ate);
+        std::vector<uint8_t> bytes(in ? static_cast<size_t>(in.tellg()) : 0);
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!in) bytes.clear();
+        return bytes;
     }();
     return bytes;
 }
