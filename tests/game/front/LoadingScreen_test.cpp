@@ -224,10 +224,10 @@ TEST_F(LoadingScreen, TheEscMenuSwitchRunsOnlyWithAMapInTheQuickStartMode) {
     // Without one, a menu is made at the screen's place for the switch and destroyed.
     Var(Console(), iv::load_map) = "m012";
     Var(Console(), iv::beta) = 1;
-    const int32_t before = Make(obj::object38)->id;
+    const int32_t before = Make(obj::object29)->id;
     Perform(Make(obj::load_bar_draw), EVENT_OTHER, 11);
     EXPECT_TRUE(IdsOf(obj::esc_menu).empty());
-    EXPECT_EQ(Make(obj::object38)->id, before + 3) << "the screen and one menu were made in between";
+    EXPECT_EQ(Make(obj::object29)->id, before + 3) << "the screen and one menu were made in between";
 }
 
 TEST_F(LoadingScreen, TheFinishFreesTheMapPicturesOnce) {
