@@ -154,6 +154,38 @@ std::optional<Message> Parse(const uint8_t* data, size_t size, uint32_t kind) {
     return m;
 }
 
+PacketWriter Encode(const Message& m) {
+    PacketWriter w(m.kind, m.id);
+    const MessageRow* row = FindMessage(m.id);
+    if (!row) return w;
+    const Layout& layout = m.kind == kFromClient ? row->toServer : row->toClients;
+    if (!layout.Travels()) return w;
+    size_t word = 0, text = 0;
+    auto put = [&](char type) {
+        if (type == 't') {
+            w.text(text < m.texts.size() ? m.texts[text++] : std::string());
+        } else {
+            const double v = word < m.words.size() ? m.words[word++] : 0;
+            if (type == 's')
+                w.s32(v);
+            else
+                w.u32(v);
+        }
+    };
+    for (const char* f = layout.head; *f; ++f)
+        put(*f);
+    if (layout.shape == Shape::Trigger) {
+        while (word < m.words.size())
+            put('u');
+    } else if (layout.countAt >= 0 && static_cast<size_t>(layout.countAt) < m.words.size()) {
+        const double count = m.words[static_cast<size_t>(layout.countAt)];
+        for (int32_t i = 0; i < static_cast<int32_t>(std::min<double>(count, layout.maxCount)); ++i)
+            for (const char* f = layout.entry; *f; ++f)
+                put(*f);
+    }
+    return w;
+}
+
 void MapCellOf(double x, double y, double* column, double* row) {
     *column = std::floor((x - 5888) / 64 + (y + 1952 + 18) / 32);
     *row = std::floor((y + 1952 + 18) / 32 - (x - 5888) / 64);

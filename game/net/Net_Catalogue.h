@@ -60,6 +60,10 @@ struct Message {
 // catalogue lists for that way, within kMaxMessage; nothing otherwise.
 std::optional<Message> Parse(const uint8_t* data, size_t size, uint32_t kind);
 
+// The message written back in its layout: for a message Parse gave, the same bytes. The server's
+// relays are built so.
+PacketWriter Encode(const Message& m);
+
 // Trigger parameter counts: the u32 values that follow a condition of type 1..13 and an action of
 // type 1..28 in message 2001 (index 0 unused). The map reader and both ends of the match use them.
 inline constexpr int kConditionTypes = 13, kActionTypes = 28;

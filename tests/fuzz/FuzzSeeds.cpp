@@ -51,6 +51,7 @@
 #include "VideoEncoder.h"
 #include "Platform/MemoryManager.h"
 #include "Files/Graphics3D/Graphics3D_Model.h"
+#include "net/Net_Catalogue.h"
 #include "fuzz/FuzzSaveGame.h"
 #include "fuzz/FuzzTarget.h"
 #include "runner/Skeleton/SkeletonTestSupport.h"
@@ -638,6 +639,56 @@ void NetworkSeeds() {
     Put("network", "text.bin", NetworkInput(0, {3}, Bytes{'h', 'e', 'l', 'l', 'o'}));
 }
 
+
+// One valid message of every id each way travels (each field 1, texts "gg", one entry where a
+// count leads entries, a trigger with condition 5 and action 2), and the refusals that matter: cut,
+// one word long, counts out of range, trigger types out of range, dead ids.
+void NetClientSeeds() {
+    auto fill = [](net::PacketWriter& w, const char* fields) {
+        for (const char* f = fields; *f; ++f) {
+            if (*f == 't')
+                w.text("gg");
+            else if (*f == 's')
+                w.s32(1);
+            else
+                w.u32(1);
+        }
+    };
+    for (const net::MessageRow& row : net::Catalogue()) {
+        for (uint32_t kind : {net::kFromClient, net::kFromServer}) {
+            const net::Layout& layout = kind == net::kFromClient ? row.toServer : row.toClients;
+            if (!layout.Travels()) continue;
+            net::PacketWriter w(kind, row.id);
+            fill(w, layout.head);
+            if (layout.shape == net::Shape::Trigger) {
+                for (double v : {1, 5, 1, 2, 3, 4, 5, 1, 2, 9})
+                    w.u32(v);
+            } else if (layout.countAt >= 0) {
+                fill(w, layout.entry);
+            }
+            Put("netclient", (std::to_string(row.id) + (kind == net::kFromClient ? "_to_server" : "_to_clients") + ".bin").c_str(),
+                w.bytes());
+        }
+    }
+    Bytes cut = net::PacketWriter(2, 1).u32(120).u32(1).u32(17).u32(0).s32(5).s32(6).bytes();
+    cut.pop_back();
+    Put("netclient", "orders_cut.bin", cut);
+    Bytes longer = net::PacketWriter(2, 140).u32(2).u32(0).u32(0).bytes();
+    Put("netclient", "release_long.bin", longer);
+    Put("netclient", "orders_count_2_31.bin", net::PacketWriter(2, 1).u32(120).u32(2147483648.0).bytes());
+    Put("netclient", "functions_51.bin", net::PacketWriter(2, 430).u32(120).u32(51).bytes());
+    net::PacketWriter huge(2, 2001);
+    for (double v : {1, 640, 320, 1, 0, 1000000000, 5})
+        huge.u32(v);
+    Put("netclient", "trigger_huge_count.bin", huge.bytes());
+    net::PacketWriter type0(2, 2001);
+    for (double v : {1, 640, 320, 1, 0, 1, 0, 0})
+        type0.u32(v);
+    Put("netclient", "trigger_type_0.bin", type0.bytes());
+    Put("netclient", "dead_170.bin", net::PacketWriter(2, 170).u32(3).bytes());
+    Put("netclient", "frame_only.bin", Bytes{2, 0, 0, 0});
+}
+
 }  // namespace
 
 // Highscore files written by the table's own writer: the cleared table, names of every padding
@@ -839,6 +890,7 @@ int main(int argc, char** argv) {
     SkeletonSeeds();
     BytecodeSeeds();
     DebugPacketSeeds();
+    NetClientSeeds();
     printf("fuzz_seeds: %d files under %s\n", g_count, g_root.c_str());
     return 0;
 }

@@ -171,3 +171,47 @@ TEST(NetCatalogue, MapCellsOfRoomPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every id, each way it travels: a message of its layout is taken and writes back byte for byte;
+// one word more or one byte less is not.
+TEST(NetCatalogue, EveryLayoutParsesAndWritesBack) {
+    auto fill = [](net::PacketWriter& w, const char* fields) {
+        for (const char* f = fields; *f; ++f) {
+            if (*f == 't')
+                w.text("gg");
+            else if (*f == 's')
+                w.s32(7);
+            else
+                w.u32(7);
+        }
+    };
+    for (const net::MessageRow& row : net::Catalogue()) {
+        for (uint32_t kind : {net::kFromClient, net::kFromServer}) {
+            const net::Layout& layout = kind == net::kFromClient ? row.toServer : row.toClients;
+            if (!layout.Travels()) continue;
+            SCOPED_TRACE(std::to_string(row.id) + " kind " + std::to_string(kind));
+            net::PacketWriter w(kind, row.id);
+            fill(w, layout.head);
+            if (layout.shape == net::Shape::Trigger) {
+                for (double v : {1, 5, 1, 2, 3, 4, 5, 1, 2, 9})
+                    w.u32(v);
+            } else if (layout.countAt >= 0) {
+                // The count field was written as 7: seven entries.
+                for (int i = 0; i < 7; ++i)
+                    fill(w, layout.entry);
+            }
+            const Bytes& bytes = w.bytes();
+            std::optional<net::Message> m = net::Parse(bytes.data(), bytes.size(), kind);
+            ASSERT_TRUE(m);
+            EXPECT_EQ(net::Encode(*m).bytes(), bytes);
+            Bytes longer = bytes;
+            longer.insert(longer.end(), 4, 0);
+            EXPECT_FALSE(net::Parse(longer.data(), longer.size(), kind));
+            EXPECT_FALSE(net::Parse(bytes.data(), bytes.size() - 1, kind));
+        }
+    }
+}
+
+}  // namespace
