@@ -114,7 +114,8 @@ TEST_F(MatchStart, StartStructuresStandInsideTheBoundsAndEverySideDrawsAPoint) {
     Sides({0, 1, 1, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 0, 0, 0, 0, 0}, {1, 1, 3, 2, 1, 1, 1, 1, 1});
     RecordCalls({"random"});
     Run();
-    EXPECT_EQ(CallsOf("random").size(), 18u);  // two draws for each of the nine sides
+    // Two draws for each of the nine sides, and the four of side 2's computer player as it is made.
+    EXPECT_EQ(CallsOf("random").size(), 22u);
     std::vector<CInstance*> units = All(obj::test_u);
     ASSERT_EQ(units.size(), 2u);  // sides 1 and 2: slot and spawn flags both 1
     std::vector<double> sides;
@@ -127,10 +128,13 @@ TEST_F(MatchStart, StartStructuresStandInsideTheBoundsAndEverySideDrawsAPoint) {
     }
     std::sort(sides.begin(), sides.end());
     EXPECT_EQ(sides, (std::vector<double>{1, 2}));
-    // The drawn points: at least 128 pixels inside the top and left bounds.
+    // The drawn points: at least 128 pixels inside the top and left bounds; the computer player's
+    // clocks draw 60, 2000, 600 and 5400.
     for (const std::string& call : CallsOf("random")) {
         const double span = std::stod(call);
-        EXPECT_TRUE(span == 600 - 128 || span == 500 - 128) << call;
+        EXPECT_TRUE(span == 600 - 128 || span == 500 - 128 || span == 60 || span == 2000 || span == 600 ||
+                    span == 5400)
+            << call;
     }
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
