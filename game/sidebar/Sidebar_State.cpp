@@ -48,6 +48,15 @@ WQ_EVENT(wql_Object_sidebar_Create_0) {
             iv::right_x_var, iv::right_y_var, iv::right_x_var_press, iv::right_y_var_press, iv::action_type},
            0);
     s.Self(iv::right_t_var) = -8;
+    SetAll(s,
+           {iv::mouse_get_x, iv::halfx, iv::halfy, iv::starta, iv::startb, iv::debug_var, iv::debug_var_2,
+            iv::place_column, iv::flash_cancel, iv::build_id_1, iv::build_id_2, iv::build_id_3, iv::build_id_4,
+            iv::format_m_1, iv::format_m_2, iv::format_m_3, iv::format_m_4, iv::format_s_1, iv::format_s_2,
+            iv::format_s_3, iv::format_s_4, iv::format_ms_1, iv::format_ms_2, iv::format_ms_3, iv::format_ms_4,
+            iv::build_var, iv::mouse_pointer_offset},
+           0);
+    s.Self(iv::check_placement) = 1;
+    s.Self(iv::multiplier_var) = 1;
 
     // Work variables of the ruleset readers, the message handlers and the upgrades.
     s.Line(5);
