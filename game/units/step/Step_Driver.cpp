@@ -41,6 +41,12 @@ double Alliance(const Scope& s, double a, double b) {
     return s.Script(wql_Script_scr_ally, {a, b}).Real();
 }
 
+std::optional<Value> OwnList(const Scope& s, InstanceVar list) {
+    Value v = s.Self(list).Get();
+    if (Eq(v, -1)) return std::nullopt;
+    return v;
+}
+
 double TurnTowards(double current, double target, double turn) {
     const double diff = target - current;
     if (Lt(std::min(360 - Abs(diff), Abs(diff)), turn))

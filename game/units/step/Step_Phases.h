@@ -3,6 +3,8 @@
 // Every phase runs with the unit as self.
 #pragma once
 
+#include <optional>
+
 #include "kit/Kit.h"
 #include "resources/Resources.h"
 
@@ -74,6 +76,10 @@ struct Point {
 Point BasePoint(int32_t instance);
 // scr_ally(a, b), with a side outside 0 to 8 never allied (0).
 double Alliance(const wq::Scope& s, double a, double b);
+// One of the unit's own lists, or nothing once the destroy event has released it (-1): a unit
+// destroyed earlier in the step runs the later phases, and a freed list index may already belong
+// to another object.
+std::optional<wq::Value> OwnList(const wq::Scope& s, wq::InstanceVar list);
 // Turns `current` towards `target` by `turn` the shorter way, snapping when the rest is below the
 // turn, and keeps the result in [0, 360). Body and turret turn alike.
 double TurnTowards(double current, double target, double turn);
