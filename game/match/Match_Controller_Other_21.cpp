@@ -78,14 +78,12 @@ Value Read(Scope& s, const Value& file, bool open) {
 void QueueTrack(Scope& s, int32_t n) {
     constexpr int32_t kTracks[] = {snd::soundtrack_1, snd::soundtrack_2, snd::soundtrack_3,
                                    snd::soundtrack_4, snd::soundtrack_5, snd::soundtrack_6};
-    match::LinkedScript(s, "wql_Script_queue_sound", {0, kTracks[n - 1], 1, 0, 0, 1000000});
+    s.Script(wql_Script_queue_sound, {0, kTracks[n - 1], 1, 0, 0, 1000000});
 }
 
-// The soundtrack plays in the first of audio_engine's track channels (an array once the engine has
-// set its channels up).
+// The soundtrack plays in the first of audio_engine's track channels.
 void StopTrack(Scope& s) {
-    Value track = match::OrZero(Of(obj::audio_engine, iv::track_playing));
-    if (track.Is(ValueKind::Array)) track = track.At(0);
+    Value track = match::OrZero(Of(obj::audio_engine, iv::track_playing, 0));
     if (s.Call(fn::audio_is_playing, {track}).Truth()) s.Call(fn::audio_stop_sound, {track});
 }
 }  // namespace

@@ -104,7 +104,7 @@ void MessageExpiry(Scope& s) {
 
 void ParticleUpdate(Scope& s) {
     s.Line(130);
-    if (Eq(s.Self(iv::paused), 0)) LinkedScript(s, "wql_Script_scr_gov_partic");
+    if (Eq(s.Self(iv::paused), 0)) s.Script(wql_Script_scr_gov_partic);
 }
 
 void FoliageSway(Scope& s) {

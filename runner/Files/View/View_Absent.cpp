@@ -1,5 +1,4 @@
-// Until views run (following, cameras, the surface as scripts see it): the room's backgrounds
-// move and no view has a camera.
+// Until views run (following, cameras): the room's backgrounds move and no view has a camera.
 #include "Files/View/View.h"
 
 #include "Files/Room/Room_Run.h"
@@ -19,9 +18,6 @@ int32_t View_CreateCamera(const RoomView&) {
 }
 void View_ResetDrawing() {}
 
-int32_t View_ApplicationSurface() {
-    return -17899859;
-}
 int32_t View_DisplayAntialiasing() {
     return 0;
 }

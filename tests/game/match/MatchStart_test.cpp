@@ -11,7 +11,6 @@
 #include "Files/Function/Function_Instance.h"
 #include "Files/Object/Object_Instance.h"
 #include "game/match/ControllerFixture.h"
-#include "game/match/ScriptStandIns.h"
 
 using namespace wq;
 
@@ -214,10 +213,13 @@ TEST_F(MatchStart, ShroudSoundtrackAndMissingFactions) {
 
 // The local side's soundtrack value picks the music request; the playing track stops first.
 TEST_F(MatchStart, TheLocalSoundtrackValueQueuesItsTrack) {
-    ScriptStandIns::Install();
-    if (!ScriptStandIns::QueueSoundStandsIn())
-        GTEST_SKIP() << "the sound queue is linked: its requests are checked by its own tests";
     CInstance* audio = Instance_FindById(IdsOf(obj::audio_engine).front());
+    // The mixer's track queue, read before its next step takes the request.
+    auto queued = [&] { return Numbers(Var(audio, iv::track_list)); };
+    auto clearQueue = [&] {
+        for (InstanceVar v : {iv::track_list, iv::track_volume})
+            Call(fn::ds_list_clear, {Var(audio, v)});
+    };
     Global(gv::iam) = 1;
     Sides({0, 1, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 1, 1, 0, 0, 0, 0, 0, 0});
     RecordCalls({"audio_stop_sound", "choose"});
@@ -235,30 +237,24 @@ TEST_F(MatchStart, TheLocalSoundtrackValueQueuesItsTrack) {
         const Value playing = Call(fn::audio_play_sound, {snd::click_1, 1, 1});
         Var(audio, iv::track_playing).Set(0, playing);
         calls.clear();
-        ScriptStandIns::QueuedSounds().clear();
+        clearQueue();
         Run();
-        std::vector<double> queued;
-        for (const std::array<double, 6>& request : ScriptStandIns::QueuedSounds()) {
-            queued.push_back(request[1]);
-            EXPECT_EQ(request[0], 0);  // the soundtrack kind
-            EXPECT_EQ(request[2], 1);
-            EXPECT_EQ(request[3], 0);
-            EXPECT_EQ(request[4], 0);
-            EXPECT_EQ(request[5], 1000000);
-        }
-        EXPECT_EQ(queued, c.queued);
+        EXPECT_EQ(queued(), c.queued);
+        // A track request carries volume 1 and no position.
+        EXPECT_EQ(Numbers(Var(audio, iv::track_volume)), std::vector<double>(c.queued.size(), 1));
+        EXPECT_TRUE(Numbers(Var(audio, iv::track_x)).empty());
         EXPECT_EQ(CallsOf("audio_stop_sound"), std::vector<std::string>{std::to_string(playing.Int())});
         EXPECT_FALSE(Call(fn::audio_is_playing, {playing}).Truth());
     }
 
     // 1: one of the six at random.
     WriteFactions({"1 " + Values(100, 41, 0, 1)});
-    ScriptStandIns::QueuedSounds().clear();
+    clearQueue();
     calls.clear();
     Run();
-    ASSERT_EQ(ScriptStandIns::QueuedSounds().size(), 1u);
+    ASSERT_EQ(queued().size(), 1u);
     ASSERT_EQ(CallsOf("choose").size(), 1u);
-    const double picked = ScriptStandIns::QueuedSounds()[0][1];
+    const double picked = queued()[0];
     EXPECT_TRUE(std::find(std::begin(tracks), std::end(tracks), picked) != std::end(tracks)) << picked;
 }
 

@@ -1,5 +1,5 @@
-// queue_sound, scr_vo_line and scr_return_sound over the match's audio_engine, whose queues are set
-// up here as the mixer's Create leaves them.
+// queue_sound, scr_vo_line and scr_return_sound over the match's audio_engine, its queues as the
+// mixer's Create makes them and its slots as its first step leaves them (free).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -45,16 +45,11 @@ protected:
             {{iv::ui_list, iv::ui_volume}, iv::ui_max, iv::ui_kick, iv::ui_playing, 1, 0},
         };
         for (const Queue& q : queues) {
-            for (InstanceVar v : q.lists)
-                Var(mixer, v) = Call(fn::ds_list_create);
-            Var(mixer, q.max) = q.capacity;
-            Var(mixer, q.kick) = q.evicts;
+            EXPECT_EQ(Real(mixer, q.max), q.capacity);
+            EXPECT_EQ(Real(mixer, q.kick), q.evicts);
             for (int c = 0; c < 128; ++c)
                 Slot(mixer, q.playing).Set(c, -1);
         }
-        for (InstanceVar v : {iv::weaponfire_xx, iv::weaponfire_yy, iv::weaponfire_fall})
-            for (int c = 0; c < 128; ++c)
-                Slot(mixer, v).Set(c, 0);
     }
     static void Queue6(double kind, double sound, double volume = 1, double x = 0, double y = 0,
                        double fall = 0) {
@@ -109,34 +104,38 @@ TEST_F(SoundScripts, VoiceRequestsKeepOnlySoundAndVolume) {
 
 TEST_F(SoundScripts, TheSixtyFourthWeaponSoundEvictsOneRandomChannelAndFlushes) {
     RecordCalls({"audio_stop_sound", "event_perform"});
+    // Every slot plays; the requests are heard at the listener, the centre of view 0.
+    std::vector<double> busy;
     for (int c = 0; c < 64; ++c) {
-        Slot(mixer, iv::weaponfire_playing).Set(c, 1000 + c);
+        busy.push_back(Call(fn::audio_play_sound, {snd::click_1, 1, 1}).Real());
+        Slot(mixer, iv::weaponfire_playing).Set(c, busy.back());
         Slot(mixer, iv::weaponfire_fall).Set(c, 1024);
     }
+    const double x = Slot(mixer, bv::view_xview, 0).Real() + 960, y = Slot(mixer, bv::view_yview, 0).Real() + 540;
     for (int i = 0; i < 63; ++i)
-        Queue6(2, i, 1, i, i, 1024);
+        Queue6(2, snd::click_1, i, x, y, 1024);
     EXPECT_TRUE(CallsOf("audio_stop_sound").empty());
     EXPECT_TRUE(CallsOf("event_perform").empty());
     const int32_t seed = 4242;
     Random_SetSeed(seed);
-    Queue6(2, 63, 1, 63, 63, 1024);
+    Queue6(2, snd::click_1, 63, x, y, 1024);
     const uint32_t after = Random_Next32();
     Random_SetSeed(seed);
     const int expectedChannel = static_cast<int>(Random_Real(64));
     EXPECT_EQ(after, Random_Next32());  // one draw
 
     ASSERT_EQ(CallsOf("audio_stop_sound").size(), 1u);
-    EXPECT_EQ(CallsOf("audio_stop_sound")[0], std::to_string(1000 + expectedChannel));
-    EXPECT_EQ(Slot(mixer, iv::weaponfire_playing).Get().At(expectedChannel).Real(), -1);
-    EXPECT_EQ(Slot(mixer, iv::weaponfire_fall).Get().At(expectedChannel).Real(), 0);
-    EXPECT_EQ(Slot(mixer, iv::weaponfire_playing).Get().At((expectedChannel + 1) % 64).Real(),
-              1000 + (expectedChannel + 1) % 64);
-    // The mixer's step ran at once on the mixer, then the request was queued again.
+    EXPECT_EQ(CallsOf("audio_stop_sound")[0], std::to_string(static_cast<int>(busy[expectedChannel])));
+    // The freed slot took the oldest request at once; the others play on.
+    const Value playing = Slot(mixer, iv::weaponfire_playing).Get();
+    EXPECT_NE(playing.At(expectedChannel).Real(), busy[expectedChannel]);
+    EXPECT_TRUE(Call(fn::audio_is_playing, {playing.At(expectedChannel)}).Truth());
+    const int other = (expectedChannel + 1) % 64;
+    EXPECT_EQ(playing.At(other).Real(), busy[other]);
+    // The mixer's step ran at once on the mixer and emptied the queue, then the request was queued
+    // again.
     EXPECT_EQ(CallsBy("event_perform", mixer->id), std::vector<std::string>{"3 0"});
-    const std::vector<double> sounds = Entries(iv::weaponfire_list);
-    ASSERT_EQ(sounds.size(), 65u);  // this mixer has no step of its own to empty the queue
-    EXPECT_EQ(sounds[63], 63);
-    EXPECT_EQ(sounds[64], 63);
+    EXPECT_EQ(Entries(iv::weaponfire_volume), std::vector<double>{63});
 }
 
 TEST_F(SoundScripts, WithoutAMixerNothingHappens) {
