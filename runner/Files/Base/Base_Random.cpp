@@ -5,28 +5,56 @@ namespace {
 constexpr uint32_t kMaskCurrent = 0xDA442D24u;
 constexpr uint32_t kMaskOld = 0xDA442D20u;
 
-uint32_t g_state[16];
-uint32_t g_index;
-int32_t g_seed;
+struct Generator {
+    uint32_t state[16];
+    uint32_t index;
+    int32_t seed;
+};
+
+// [0] the simulation generator, [1] the cosmetic one; draws come from the selected one.
+Generator g_generators[2];
+Generator* g_selected = &g_generators[0];
 uint32_t g_mask = kMaskCurrent;
 
-}  // namespace
+Generator& Of(RandomStream stream) {
+    return g_generators[stream == RandomStream::Cosmetic ? 1 : 0];
+}
 
-int32_t Random_SetSeed(int32_t seed) {
+void Seed(Generator& g, int32_t seed) {
     int32_t v = seed;
-    for (uint32_t& word : g_state) {
+    for (uint32_t& word : g.state) {
         // The sum wraps in 32 bits; read as signed, it is shifted arithmetically.
         const int32_t sum = static_cast<int32_t>(static_cast<uint32_t>(v) * 214013u + 2531011u);
         v = (sum >> 16) & 0x7FFFFFFF;
         word = static_cast<uint32_t>(v);
     }
-    g_index = 0;
-    g_seed = seed;
+    g.index = 0;
+    g.seed = seed;
+}
+
+}  // namespace
+
+int32_t Random_SetSeed(int32_t seed) {
+    Seed(*g_selected, seed);
     return seed;
 }
 
 int32_t Random_GetSeed() {
-    return g_seed;
+    return g_selected->seed;
+}
+
+void Random_SetStreamSeed(RandomStream stream, int32_t seed) {
+    Seed(Of(stream), seed);
+}
+
+RandomStream Random_Select(RandomStream stream) {
+    const RandomStream before = Random_Selected();
+    g_selected = &Of(stream);
+    return before;
+}
+
+RandomStream Random_Selected() {
+    return g_selected == &g_generators[1] ? RandomStream::Cosmetic : RandomStream::Simulation;
 }
 
 void Random_UseOldVersion(bool oldVersion) {
@@ -34,18 +62,20 @@ void Random_UseOldVersion(bool oldVersion) {
 }
 
 uint32_t Random_Next32() {
-    uint32_t a = g_state[g_index];
-    uint32_t c = g_state[(g_index + 13) & 15];
+    uint32_t* const state = g_selected->state;
+    uint32_t& index = g_selected->index;
+    uint32_t a = state[index];
+    uint32_t c = state[(index + 13) & 15];
     const uint32_t b = a ^ c ^ (a << 16) ^ (c << 15);
-    c = g_state[(g_index + 9) & 15];
+    c = state[(index + 9) & 15];
     c ^= c >> 11;
     a = b ^ c;
-    g_state[g_index] = a;
+    state[index] = a;
     const uint32_t d = a ^ ((a << 5) & g_mask);
-    g_index = (g_index + 15) & 15;
-    a = g_state[g_index];
-    g_state[g_index] = a ^ b ^ d ^ (a << 2) ^ (b << 18) ^ (c << 28);
-    return g_state[g_index];
+    index = (index + 15) & 15;
+    a = state[index];
+    state[index] = a ^ b ^ d ^ (a << 2) ^ (b << 18) ^ (c << 28);
+    return state[index];
 }
 
 double Random_Real(double x) {
@@ -70,9 +100,12 @@ int64_t Random_Int64(int64_t n) {
 }
 
 void Random_Reset() {
-    for (uint32_t& word : g_state)
-        word = 0;
-    g_index = 0;
-    g_seed = 0;
+    for (Generator& g : g_generators) {
+        for (uint32_t& word : g.state)
+            word = 0;
+        g.index = 0;
+        g.seed = 0;
+    }
+    g_selected = &g_generators[0];
     g_mask = kMaskCurrent;
 }

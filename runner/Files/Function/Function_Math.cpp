@@ -249,12 +249,13 @@ double RandomSetSeed(uint32_t seed) {
 double RandomGetSeed() {
     return static_cast<uint32_t>(Random_GetSeed());
 }
-// The clock (with its origin) folded into 32 bits.
+// The clock (with its origin) folded into 32 bits. Only the cosmetic generator takes it: the
+// simulation generator is seeded by the match, the same on every machine.
 double Randomize() {
     const uint64_t t = static_cast<uint64_t>(Timing_Now() + Timing_Origin());
     const uint32_t lo = static_cast<uint32_t>(t), hi = static_cast<uint32_t>(t >> 32);
     const uint32_t seed = (hi + lo) ^ ((lo >> 16) & 0xFFFFu) ^ (lo << 16);
-    Random_SetSeed(static_cast<int32_t>(seed));
+    Random_SetStreamSeed(RandomStream::Cosmetic, static_cast<int32_t>(seed));
     return seed;
 }
 double RandomUseOldVersion(int32_t flag) {

@@ -67,6 +67,42 @@ TEST_F(Random, RealScalesTheDrawIntoTheRange) {
     }
 }
 
+// The two generators keep their own sequences: draws from one never move the other, and the
+// selection decides where the draws (and Random_SetSeed) go.
+TEST_F(Random, StreamsKeepTheirOwnSequences) {
+    EXPECT_EQ(Random_Selected(), RandomStream::Simulation);
+    Random_SetSeed(1);
+    const uint32_t first = Random_Next32(), second = Random_Next32();
+    Random_SetSeed(1);
+    EXPECT_EQ(Random_Next32(), first);
+
+    // Cosmetic draws in between leave the simulation sequence where it was.
+    Random_SetStreamSeed(RandomStream::Cosmetic, 1);
+    EXPECT_EQ(Random_Select(RandomStream::Cosmetic), RandomStream::Simulation);
+    EXPECT_EQ(Random_Next32(), first);
+    Random_Next32();
+    Random_SetSeed(9);  // the selected one: cosmetic
+    EXPECT_EQ(Random_GetSeed(), 9);
+    EXPECT_EQ(Random_Select(RandomStream::Simulation), RandomStream::Cosmetic);
+    EXPECT_EQ(Random_GetSeed(), 1);
+    EXPECT_EQ(Random_Next32(), second);
+
+    // Seeding a stream by name leaves the selected one's position alone.
+    Random_SetStreamSeed(RandomStream::Cosmetic, 2);
+    Random_SetSeed(1);
+    Random_Next32();
+    Random_SetStreamSeed(RandomStream::Cosmetic, 3);
+    EXPECT_EQ(Random_Next32(), second);
+
+    // The reset empties both and selects the simulation generator.
+    Random_Select(RandomStream::Cosmetic);
+    Random_Reset();
+    EXPECT_EQ(Random_Selected(), RandomStream::Simulation);
+    EXPECT_EQ(Random_Next32(), 0u);
+    Random_Select(RandomStream::Cosmetic);
+    EXPECT_EQ(Random_Next32(), 0u);
+}
+
 TEST(Common, HashToNewline) {
     const struct {
         const char* in;

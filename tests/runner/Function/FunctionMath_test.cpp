@@ -190,8 +190,16 @@ TEST_F(MathTest, ASeedRepeatsItsSequence) {
     EXPECT_GE(first[4], -50);
     EXPECT_LE(first[4], 50);
 
+    // randomize reseeds only the cosmetic generator: the simulation sequence goes on.
+    Call("random_set_seed", {4000000000.0});
+    const double before = Real("random", {100});
+    Call("random_set_seed", {4000000000.0});
     const double seed = Real("randomize");
-    EXPECT_EQ(Real("random_get_seed"), seed);
+    EXPECT_EQ(Real("random_get_seed"), 4000000000.0);
+    EXPECT_EQ(Real("random", {100}), before);
+    Random_Select(RandomStream::Cosmetic);
+    EXPECT_EQ(static_cast<uint32_t>(Random_GetSeed()), static_cast<uint32_t>(seed));
+    Random_Select(RandomStream::Simulation);
 }
 
 // How many generator words each row consumes: the next raw word shows where the sequence stands.

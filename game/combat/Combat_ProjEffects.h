@@ -1,0 +1,37 @@
+// The projectile's effects that the launch and the impact run at fixed points of their events:
+// firing sound, muzzle particles, firing blast and flight loop at the launch; warhead particles and
+// explosions, explosion sounds, tree blast, camera shake and crater at the impact. Each runs with
+// the projectile as self and reads its variables. The gates that decide whether an effect runs at
+// all (rid, noshake, the fog cell) are the caller's; what an effect itself tests (the tree
+// setting, the crater's warhead kinds, the particle setting) is its own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kit/Kit.h"
+
+namespace combat {
+
+// Launch steps 9, 10, 12 and 13.
+void FiringSound(wq::Scope& s);
+void MuzzleParticles(wq::Scope& s);
+void FiringBlast(wq::Scope& s);
+void StartLoopSound(wq::Scope& s);
+
+// Impact: the warhead's particles and explosions (the point is seen and rid is 0), the near
+// explosion sound (likewise), the distant one (rid 0), the tree blast and the camera shake (rid
+// and noshake 0), and the crater (always offered; it picks its own warhead kinds).
+void WarheadEffect(wq::Scope& s);
+void NearExplosionSound(wq::Scope& s);
+void DistantExplosionSound(wq::Scope& s);
+void TreeBlast(wq::Scope& s);
+void CameraShake(wq::Scope& s);
+void Crater(wq::Scope& s);
+
+// While the effects are not built (Combat_ProjEffects_Absent.cpp), each call appends its name to
+// the log given here, so tests can see which ran and in which order; nullptr (the default) logs
+// nothing.
+void RecordAbsentEffects(std::vector<std::string>* log);
+
+}  // namespace combat
