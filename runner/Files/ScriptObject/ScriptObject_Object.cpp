@@ -353,7 +353,9 @@ void JS_InitObject() {
     JS_SetOwnReal(proto, "[[Extensible]]", 1.0);
 
     QzObjectBase* ctor = JS_NewNativeFunction(JS_Object_Call, 1, false);
-    JS_SetOwnReal(ctor, "length", 1.0);
+    ScriptValue one;
+    ScriptValue_MakeInt32(&one, 1);
+    JS_SetOwn(ctor, "length", &one, 0);
     JS_SetOwnObject(proto, "constructor", ctor, kCW);
     JS_AddMethod(proto, "toString", ProtoToString, 0);
     JS_AddMethod(proto, "toLocaleString", ProtoToLocaleString, 0);

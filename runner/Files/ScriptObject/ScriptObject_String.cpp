@@ -436,7 +436,9 @@ void JS_InitString() {
     };
     for (const auto& m : methods)
         JS_AddMethod(proto, m.name, m.routine, m.length);
-    JS_SetOwnReal(proto, "length", 0.0);
+    ScriptValue zero;
+    ScriptValue_MakeInt32(&zero, 0);
+    JS_SetOwn(proto, "length", &zero, 0);
     JS_SetOwnString(proto, "[[PrimitiveValue]]", "");
 
     QzObjectBase* ctor = JS_NewNativeFunction(StringCall, 1, false);
