@@ -11,7 +11,7 @@
 
 namespace {
 
-class Operators : public LibraryTest {
+class ScriptOperators : public LibraryTest {
 public:
     std::string TypeOf(ScriptValue v) {
         ScriptValue out = Kind(ValueKind::Undefined);
@@ -37,7 +37,7 @@ public:
     }
 };
 
-TEST_F(Operators, TypeOfNamesEveryKind) {
+TEST_F(ScriptOperators, TypeOfNamesEveryKind) {
     ScriptValue runtimeArray = Kind(ValueKind::Undefined);
     F_JS_NewWQLArray(&runtimeArray, nullptr, nullptr, 0, nullptr);
     ScriptValue instance = ObjectValue(QzObjectBase_Alloc(2, static_cast<uint32_t>(ValueKind::Unset), true));
@@ -57,7 +57,7 @@ TEST_F(Operators, TypeOfNamesEveryKind) {
     QzObjectBase_Free(instance.obj);  // an instance-class object is deleted, not pooled
 }
 
-TEST_F(Operators, ForInListsElementsThenNamesAndShadowedNamesOnce) {
+TEST_F(ScriptOperators, ForInListsElementsThenNamesAndShadowedNamesOnce) {
     QzObjectBase* a = ArrayOf({Real(1), Real(2)});
     ScriptValue tag = Real(3);
     tag.flags = VALUE_FLAG_ENUMERABLE;
@@ -77,7 +77,7 @@ TEST_F(Operators, ForInListsElementsThenNamesAndShadowedNamesOnce) {
     EXPECT_TRUE(ForIn(Kind(ValueKind::Null)).empty());
 }
 
-TEST_F(Operators, EqualityAndRelationalComparison) {
+TEST_F(ScriptOperators, EqualityAndRelationalComparison) {
     ScriptValue five32, five32b;
     ScriptValue_MakeInt32(&five32, 5);
     ScriptValue_MakeInt32(&five32b, 5);
@@ -110,7 +110,7 @@ TEST_F(Operators, EqualityAndRelationalComparison) {
     EXPECT_TRUE(errors.messages().empty());
 }
 
-TEST_F(Operators, ObjectLiteralsRefuseInternalNames) {
+TEST_F(ScriptOperators, ObjectLiteralsRefuseInternalNames) {
     ScriptValue pairs[2] = {Str("[[Prototype]]"), Kind(ValueKind::Null)};
     ScriptValue out = Kind(ValueKind::Undefined);
     Catch([&] { F_JS_NewObject(&out, nullptr, nullptr, 2, pairs); });
@@ -118,7 +118,7 @@ TEST_F(Operators, ObjectLiteralsRefuseInternalNames) {
     EXPECT_EQ(JS_PrototypeOf(out.obj), JS_Prototypes.object);
 }
 
-TEST_F(Operators, DateArithmetic) {
+TEST_F(ScriptOperators, DateArithmetic) {
     const double leapDay = Date_MakeDate(Date_MakeDay(2000, 1, 29), 0);
     EXPECT_EQ(Date_YearFromTime(0), 1970);
     EXPECT_EQ(Date_YearFromTime(-1), 1969);
@@ -132,7 +132,7 @@ TEST_F(Operators, DateArithmetic) {
     EXPECT_TRUE(std::isnan(Date_TimeClip(8.65e15)));
 }
 
-TEST_F(Operators, DateReaderConstructorAndIsoText) {
+TEST_F(ScriptOperators, DateReaderConstructorAndIsoText) {
     auto parse = [&](const char* text) {
         ScriptValue arg = Str(text), out = Kind(ValueKind::Undefined);
         JS_Date_Parse(&out, nullptr, nullptr, 1, &arg);
