@@ -533,6 +533,12 @@ int32_t Code_Constant_Count() {
     return g_count;
 }
 
+const char* Code_Constant_At(int32_t index, const ScriptValue** value) {
+    if (index < 0 || index >= g_count) return nullptr;
+    if (value) *value = &g_values[index];
+    return g_names[index];
+}
+
 void Code_Constant_RegisterBuiltins() {
     for (const BuiltinConstant& c : kBuiltinConstants)
         Code_Constant_AddReal(c.name, c.value);

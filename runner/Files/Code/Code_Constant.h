@@ -21,6 +21,8 @@ ScriptValue* Code_Constant_Find(const char* name);
 // The same, case-sensitive (the asset-name resolver's search).
 ScriptValue* Code_Constant_FindExact(const char* name);
 int32_t Code_Constant_Count();
+// The name of constant `index` (in the order they were added) and its value; null outside the table.
+const char* Code_Constant_At(int32_t index, const ScriptValue** value);
 // Adds the built-in constants in their order, then the platform's (OS_RegisterConstants).
 void Code_Constant_RegisterBuiltins();
 void Code_Constant_Free();

@@ -36,6 +36,7 @@
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Runner/Runner_Load.h"
 #include "Files/Runner/Runner_Main.h"
+#include "Files/ScriptObject/ScriptObject_Library.h"
 #include "Files/VirtualKey/VirtualKey.h"
 #include "Platform/MemoryManager.h"
 
@@ -829,6 +830,7 @@ void Platform_RegisterServiceBuiltins() {
     Achievements_LoadCache();
     IAP_RegisterBuiltins();
     Builtin_AddRows(kServiceRows);
+    JS_AddRuntimeFunctions();
 }
 
 void Win8_RegisterBuiltins() {

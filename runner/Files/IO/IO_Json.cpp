@@ -67,6 +67,11 @@ public:
         if (e != json_success) return e;
         return Value(out, 0);
     }
+    // Where reading stopped, past any white space and comments after the value.
+    size_t StopPosition() {
+        SkipSpace();
+        return pos;
+    }
 
 private:
     // The character at the position: its 16-bit value (0 at the end) and its step in bytes, which
@@ -552,10 +557,14 @@ int32_t DecodeWrapped(const std::string& text) {
 
 }  // namespace
 
-JsonError Json_Tokenise(const char* text, size_t length, JsonValue* out) {
+JsonError Json_Tokenise(const char* text, size_t length, JsonValue* out, size_t* stop) {
     *out = JsonValue();
+    if (stop) *stop = 0;
     if (!text) return json_parse_eof;
-    return Tokeniser(text, length).Run(out);
+    Tokeniser tokeniser(text, length);
+    const JsonError error = tokeniser.Run(out);
+    if (stop) *stop = tokeniser.StopPosition();
+    return error;
 }
 
 std::string Json_Write(const JsonValue& value) {

@@ -61,7 +61,8 @@ constexpr int32_t JSON_MAX_DEPTH = 32;
 const char* Json_ErrorText(JsonError error);
 
 // Reads the first JSON value of the text (`length` bytes). json_success and the value, or the error.
-JsonError Json_Tokenise(const char* text, size_t length, JsonValue* out);
+// `stop`, when given, receives the offset where reading stopped (after trailing white space).
+JsonError Json_Tokenise(const char* text, size_t length, JsonValue* out, size_t* stop = nullptr);
 
 // The text form: objects "{ \"a\": 1.000000, \"b\": [ 1, 2 ] }", "{ }" and "[ ]" when empty,
 // doubles "%lf", ints "%d", strings with \b \t \n \r \" \/ \\ and \u00xx escapes.

@@ -155,4 +155,5 @@ void ScriptObject_Reset() {
     JS_Exception.exceptionPending = false;
     JS_Prototypes = JSStandardPrototypes{};
     g_globalScope = nullptr;
+    ScriptObject_ResetLibrary();
 }

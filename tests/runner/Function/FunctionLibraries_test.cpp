@@ -87,10 +87,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         int count;
         uint64_t hash;
     } cases[] = {
-        {false, 800, 2416, 5729677172947288223ull},
-        {true, 800, 2369, 7943780583386681388ull},
-        {false, 700, 2415, 16479391737890599739ull},
-        {true, 700, 2368, 2044989062945745952ull},
+        {false, 800, 2439, 13685462714256872553ull},
+        {true, 800, 2392, 10616312554067227660ull},
+        {false, 700, 2438, 17111672488446136189ull},
+        {true, 700, 2391, 5712931952395313256ull},
     };
     for (const Case& c : cases) {
         Register(c.version2, c.generation);
@@ -144,6 +144,10 @@ TEST_F(Libraries, TheIdsOfEveryKindOfGameStayPinned) {
         EXPECT_EQ(IdOf("iap_activate") + 14, IdOf("iap_files_purchased"));
         EXPECT_EQ(IdOf("Quexo_AddVirtualKey"), IdOf("iap_files_purchased") + 1);
         EXPECT_EQ(IdOf("Quexo_LoginAchievements"), IdOf("virtual_key_hide") + 1);
+        // The script-object runtime's 23 rows close the services, before the tile notifications.
+        EXPECT_EQ(IdOf("$ERROR"), IdOf("video_set_volume") + 1);
+        EXPECT_EQ(IdOf("$ERROR") + 22, IdOf("@@ForInIteratorDelete@@"));
+        EXPECT_EQ(IdOf("@@ForInIteratorDelete@@") + 1, IdOf("win8_livetile_tile_notification"));
         // "Physics.." (98 rows) stands between the sound rows and "Gamepad..", then "Buffers..".
         EXPECT_EQ(IdOf("audio_debug") + 1, IdOf("physics_world_create"));
         EXPECT_EQ(IdOf("physics_world_create") + 97, IdOf("physics_particle_set_gravity_scale"));
