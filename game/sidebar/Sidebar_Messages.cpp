@@ -3,6 +3,7 @@
 // A message goes out only complete: without a tab (no button chosen yet) or with a row that holds
 // no item, the server would misread the fields, so nothing is sent.
 #include "sidebar/Sidebar.h"
+#include "sidebar/Sidebar_Rules.h"
 
 using namespace wq;
 
@@ -21,6 +22,8 @@ WQ_EVENT(wql_Object_sidebar_Other_11) {
     s.Line(3);
     std::optional<Value> item = sidebar::ItemOf(s, s.Self(iv::select_var_x), s.Self(iv::select_var_y));
     if (item) sidebar::SendToServer(s, kRequest, {Global(gv::iam), *item, s.Self(iv::multiplier_generate_var)});
+    s.Line(4);
+    sidebar::VoiceLine(s, 9);
 }
 
 // User event 3: take one copy (action 0) or, with Shift, every copy (action 1) of the item of the

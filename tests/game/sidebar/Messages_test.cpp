@@ -41,6 +41,18 @@ TEST_F(SidebarMessages, ALeftClickAsksForTheItemOfItsButton) {
     EXPECT_EQ(packets[0], (std::vector<uint8_t>{1, 0, 0, 0, 0xBC, 0x02, 0, 0, 3, 0, 0, 0, 32, 0, 0, 0, 1, 0, 0, 0}));
 }
 
+TEST_F(SidebarMessages, ARequestSpeaksVoiceLine9EvenWhenNothingIsSent) {
+    StandInScripts();
+    LeftClick(3, 1);
+    Set(iv::select_var_x) = 0;  // no tab: nothing sent, still spoken
+    UserEvent(1);
+    EXPECT_EQ(packets.size(), 1u);
+    std::vector<std::vector<double>> lines;
+    for (const ScriptCall& c : scriptCalls)
+        if (c.script == scr::scr_vo_line) lines.push_back(c.args);
+    EXPECT_EQ(lines, (std::vector<std::vector<double>>{{0, 9}, {0, 9}}));
+}
+
 TEST_F(SidebarMessages, TheMultiplierIsClampedIntoOneTo128) {
     const struct {
         double multiplier;

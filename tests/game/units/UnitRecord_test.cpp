@@ -130,8 +130,9 @@ TEST_F(UnitRecordTest, AKindWithoutARecordDestroysTheUnit) {
         const size_t listed = Numbers(Var(Controller(), iv::process_list)).size();
         CInstance* u = NewUnit({.kind = c.kind});
         EXPECT_FALSE(RunAlarm10(u));
-        // Destroyed before registration: the only process_list entry is the Create event's.
-        EXPECT_EQ(Numbers(Var(Controller(), iv::process_list)).size(), listed + 1);
+        // Destroyed before registration: the destroy event takes back the Create event's entry,
+        // and no second entry was made.
+        EXPECT_EQ(Numbers(Var(Controller(), iv::process_list)).size(), listed);
         std::filesystem::remove_all(bundleRoot + "/user");
     }
     EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
