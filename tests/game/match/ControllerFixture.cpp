@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 
 #include "Files/Base/Base_Random.h"
 #include "Files/Code/Code_Error.h"
@@ -39,6 +40,7 @@
 #include "Files/Sound/Sound_Output.h"
 #include "Files/Variable/Variable_Builtin.h"
 #include "resources/CompiledGame.h"
+#include "support/ForkedTests.h"
 
 using wq::Value;
 
@@ -98,10 +100,110 @@ std::string MakeTempFolder(const char* stem) {
     return made ? made : "";
 }
 
+// The backends of the current load: one for every test when the tests share the parent's load,
+// a fresh one for each test that loads the game itself.
+std::unique_ptr<ControllerBackends>& CurrentBackends() {
+    static std::unique_ptr<ControllerBackends> backends;
+    return backends;
+}
+
+ControllerBackends& BackendsForNewTest() {
+    std::unique_ptr<ControllerBackends>& backends = CurrentBackends();
+    if (!backends || !forked_tests::UsePrepared()) backends = std::make_unique<ControllerBackends>();
+    return *backends;
+}
+
+void InstallReporters() {
+    Error_SetHandlers({[](const char* text, bool) {
+                           if (g_errors) g_errors->push_back(std::string("error ") + text);
+                       },
+                       [](int) {}, nullptr});
+    // A built-in's report, with the compiled entry and line that called it.
+    Builtin_SetErrorReporter([](const char* text) {
+        std::string where;
+        if (TraceFrameHead)
+            where = std::string(" (") + TraceFrameHead->name + " line " +
+                    std::to_string(TraceFrameHead->line) + ")";
+        if (g_errors) g_errors->push_back(text + where);
+    });
+}
+
+// The game's data through the start sequence's steps over the backends, up to a shown 1920 x 1080
+// window on the headless platform (so that the step's input and mouse phases run as in the game).
+// The sound system (whose output runs a thread) starts apart, with StartSound. "" when it loaded,
+// else what failed.
+std::string LoadGame(ControllerBackends& b) {
+    Platform_Set(&b.platform);
+    Dialog_Set(&b.dialogs);
+    SoundOutput_Set(SoundOutput_Loopback());
+    InstallReporters();
+
+    // The recording device as the graphics device, and the recording 2-D layer.
+    GfxPresentParams params = {};
+    params.backBufferWidth = 1920;
+    params.backBufferHeight = 1080;
+    params.backBufferFormat = GFX_FMT_A8R8G8B8;
+    params.windowed = true;
+    params.autoDepthStencil = true;
+    params.depthStencilFormat = GFX_FMT_D24S8;
+    if (b.device.CreateDevice(0, GFX_CREATE_HARDWARE_VERTEXPROCESSING, &params) != GFX_OK)
+        return "the recording device was not made";
+    g_GfxDevice = &b.device;
+    g_D3D.renderTargetCount = 4;
+    g_D3D.backBufferWidth = 1920;
+    g_D3D.backBufferHeight = 1080;
+    DeviceTexture_ServeTable();
+    Draw_Set(&b.draw);
+
+    // Built-in variables, header, built-in functions, chunks.
+    Variable_BuiltIn_Init();
+    GameData_SetCompiledGame(wq::CompiledGame_Info());
+    b.data = FileBytes();
+    if (b.data.empty()) return std::string("no ") + ISOFRONT_DATA_FILE;
+    if (!GameData_PrePass(b.data.data(), static_cast<uint32_t>(b.data.size()))) return GameData_LastError();
+    Function_RegisterLibraries();
+    if (!GameData_ProcessChunks(b.data.data(), static_cast<uint32_t>(b.data.size())))
+        return GameData_LastError();
+
+    Window_Options.flags = OPTION_ALLOW_CURSOR;
+    Window_CreateMain(1920, 1080);
+    if (!MainWindow.created) return "the game window was not made";
+    b.platform.ShowWindow();
+    IO_Init();
+    IO_Update();
+    return "";
+}
+
+// The parent's load, which every forked test starts from.
+bool PrepareSharedGame() {
+    Runtime_ResetAll();
+    const std::string failure = LoadGame(*CurrentBackends());
+    if (!failure.empty()) fprintf(stderr, "the game did not load: %s\n", failure.c_str());
+    return failure.empty();
+}
+
+const bool kPreparationSet = forked_tests::SetPreparation(
+    [] {
+        CurrentBackends() = std::make_unique<ControllerBackends>();
+        return PrepareSharedGame();
+    },
+    [] { Runtime_ResetAll(); });
+
 }  // namespace
 
+ControllerTest::ControllerTest()
+    : backends_(BackendsForNewTest()),
+      platform(backends_.platform),
+      dialogs(backends_.dialogs),
+      device(backends_.device),
+      draw(backends_.draw),
+      data(backends_.data) {}
+
 void ControllerTest::SetUp() {
-    Runtime_ResetAll();
+    // A test that sets up again (to play a second time from the start) loads the game itself.
+    prepared_ = !setUp_ && forked_tests::UsePrepared();
+    setUp_ = true;
+    if (!prepared_) Runtime_ResetAll();
     g_calls = &calls;
     g_callers = &callers;
     g_errors = &errors;
@@ -116,61 +218,20 @@ void ControllerTest::SetUp() {
     ASSERT_FALSE(saveRoot.empty());
     ASSERT_FALSE(bundleRoot.empty());
     setenv("PLOVIK_SAVE_ROOT", saveRoot.c_str(), 1);
+    LoadSave_Reset();  // the roots are read again, from the test's own save area
 
     TraceConsole = &trace;
     MessageConsole = &message;
-    Platform_Set(&platform);
-    Dialog_Set(&dialogs);
-    SoundOutput_Set(SoundOutput_Loopback());
-    Error_SetHandlers({[](const char* text, bool) { g_errors->push_back(std::string("error ") + text); },
-                       [](int) {}, nullptr});
-    // A built-in's report, with the compiled entry and line that called it.
-    Builtin_SetErrorReporter([](const char* text) {
-        std::string where;
-        if (TraceFrameHead)
-            where = std::string(" (") + TraceFrameHead->name + " line " +
-                    std::to_string(TraceFrameHead->line) + ")";
-        g_errors->push_back(text + where);
-    });
-
-    // The recording device as the graphics device, and the recording 2-D layer.
-    GfxPresentParams params = {};
-    params.backBufferWidth = 1920;
-    params.backBufferHeight = 1080;
-    params.backBufferFormat = GFX_FMT_A8R8G8B8;
-    params.windowed = true;
-    params.autoDepthStencil = true;
-    params.depthStencilFormat = GFX_FMT_D24S8;
-    ASSERT_EQ(device.CreateDevice(0, GFX_CREATE_HARDWARE_VERTEXPROCESSING, &params), GFX_OK);
-    g_GfxDevice = &device;
-    g_D3D.renderTargetCount = 4;
-    g_D3D.backBufferWidth = 1920;
-    g_D3D.backBufferHeight = 1080;
-    DeviceTexture_ServeTable();
-    Draw_Set(&draw);
-
-    // The game's data through the start sequence's steps: built-in variables, header, built-in
-    // functions, chunks.
-    Variable_BuiltIn_Init();
-    GameData_SetCompiledGame(wq::CompiledGame_Info());
-    data = FileBytes();
-    ASSERT_FALSE(data.empty()) << "no " << ISOFRONT_DATA_FILE;
-    ASSERT_TRUE(GameData_PrePass(data.data(), static_cast<uint32_t>(data.size()))) << GameData_LastError();
-    Function_RegisterLibraries();
-    ASSERT_TRUE(GameData_ProcessChunks(data.data(), static_cast<uint32_t>(data.size())))
-        << GameData_LastError();
+    if (prepared_) {
+        InstallReporters();
+    } else {
+        const std::string failure = LoadGame(backends_);
+        ASSERT_TRUE(failure.empty()) << failure;
+    }
     ASSERT_TRUE(Sound_Prepare());  // the sound system, as the start sequence starts it
     LoadSave_SetBundleRoot(bundleRoot.c_str());
     LoadSave_SetWorkingDirectory(bundleRoot.c_str());
     Variable_InitWorkingDirectory((bundleRoot + "/data.win").c_str());
-    // A 1920 x 1080 game window on the headless platform, shown, so that the step's input and
-    // mouse phases run as in the game.
-    Window_Options.flags = OPTION_ALLOW_CURSOR;
-    Window_CreateMain(1920, 1080);
-    ASSERT_TRUE(MainWindow.created);
-    platform.ShowWindow();
-    IO_Init();
-    IO_Update();
     Random_SetSeed(2101988);
     DrawEventEnabled = false;
     trace.lines.clear();
@@ -179,9 +240,12 @@ void ControllerTest::SetUp() {
 void ControllerTest::TearDown() {
     EXPECT_EQ(TraceFrameHead, nullptr);
     Error_SetHandlers({});
-    Runtime_ResetAll();
-    for (CompiledBuiltinName* n = wq::fn::Table; n->name; ++n)
-        n->index = -1;
+    // A forked test's process ends with it: only what lies outside the process is cleaned up.
+    if (!prepared_) {
+        Runtime_ResetAll();
+        for (CompiledBuiltinName* n = wq::fn::Table; n->name; ++n)
+            n->index = -1;
+    }
     g_calls = nullptr;
     g_callers = nullptr;
     g_errors = nullptr;
@@ -193,7 +257,7 @@ void ControllerTest::TearDown() {
         setenv("PLOVIK_SAVE_ROOT", keptSaveRoot_.c_str(), 1);
     else
         unsetenv("PLOVIK_SAVE_ROOT");
-    LoadSave_Reset();
+    if (!prepared_) LoadSave_Reset();
 }
 
 // A 1920 x 1080 window and application surface, and view 0 showing the room from (0, 0) one to

@@ -11,8 +11,9 @@
 //   Perform(ctrl, EVENT_OTHER, 24);     // one event of one instance
 //   Step();                             // a whole game step, and the room change it asked for
 //
-// Built-ins are the runtime's own; RecordCalls only wraps them. Everything is reset before and
-// after each test.
+// Built-ins are the runtime's own; RecordCalls only wraps them. Each test starts from the loaded
+// game: in a process of its own forked from a parent that loaded it once (support/ForkedTests.h),
+// or, when the tests run in one process, after a reset and a load of its own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -68,8 +69,19 @@ struct UnitSetup {
     bool visible = true;
 };
 
+// The backends the loaded game is bound to, shared by the tests that start from one load.
+struct ControllerBackends {
+    HeadlessPlatform platform;
+    ScriptedDialogs dialogs;
+    RecordingDevice device;
+    RecordingDraw draw;
+    std::vector<uint8_t> data;  // the data file, which the loaded game points into
+};
+
 class ControllerTest : public ::testing::Test {
 protected:
+    ControllerTest();
+
     void SetUp() override;
     void TearDown() override;
 
@@ -116,19 +128,25 @@ protected:
     // A save-area path as a test reads it back ("" when the sandbox refuses it).
     std::string SavePath(const std::string& relative) const;
 
-    HeadlessPlatform platform;
-    ScriptedDialogs dialogs;
-    RecordingDevice device;
-    RecordingDraw draw;
+private:
+    ControllerBackends& backends_;
+
+protected:
+    HeadlessPlatform& platform;
+    ScriptedDialogs& dialogs;
+    RecordingDevice& device;
+    RecordingDraw& draw;
     LineConsole trace, message;
     std::vector<std::string> errors;  // fatal script errors and built-in error reports
     std::vector<std::string> calls;   // the recorded built-ins
     std::vector<int32_t> callers;     // the id of each recorded call's self (-1 none)
     std::string saveRoot, bundleRoot;
-    std::vector<uint8_t> data;
+    std::vector<uint8_t>& data;
 
 private:
     static void ShowViewZero();
+    bool prepared_ = false;  // started from the parent's loaded game
+    bool setUp_ = false;
     std::string keptSaveRoot_;
     bool hadSaveRoot_ = false;
 };
