@@ -259,7 +259,7 @@ void FiringBlast(Scope& s) {
 void StartLoopSound(Scope& s) {
     if (!Eq(s.Self(iv::hit_c), 0) || !Eq(s.Self(iv::dontdoit), 0)) return;
     if (s.Self(iv::loop_sfx_id).Int() == 1)
-        s.Self(iv::snd_loop) = s.Call(fn::audio_play_sound, {snd::missile_loop_1, 5, Value::Bool(true)});
+        s.Self(iv::snd_loop) = s.Call(fn::audio_play_sound, {snd::missile_loop_1, 5, 1});
     if (Eq(s.Self(iv::snd_loop), 0)) return;
     const Value x = s.Self(bv::x), y = s.Self(bv::y);
     const double d = s.Call(fn::point_distance,
