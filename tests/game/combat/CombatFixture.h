@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Files/Base/Base_Random.h"
 #include "game/units/step/StepFixture.h"
 
 namespace match_test {
@@ -38,6 +39,8 @@ class CombatTest : public UnitStepTest {
 protected:
     void SetUp() override {
         UnitStepTest::SetUp();
+        // The effects draw from the cosmetic generator, which the game seeds with randomize.
+        Random_SetStreamSeed(RandomStream::Cosmetic, 424242);
         StandInScripts();
         CInstance* sidebar = Instance_FindById(IdsOf(obj::sidebar).front());
         for (InstanceVar v : {iv::upgrade_owner_3, iv::upgrade_id_3, iv::upgrade_property_3,
