@@ -49,7 +49,7 @@ TEST_F(BeamsTest, LaserDotsAlongTheBand) {
     } cases[] = {{20, {100, 100, 108}}, {16, {100, 100}}, {5, {100}}, {0, {}}};
     for (const Case& c : cases) {
         CInstance* l = Laser(100, 200, 100 + c.length, 200);
-        Perform(l, EVENT_ALARM, 0);
+        EXPECT_TRUE(LeavesSimulationAlone([&] { Perform(l, EVENT_ALARM, 0); }));
         EXPECT_EQ(Dots(l), c.xs) << c.length;
         EXPECT_EQ(Dots(l, iv::dot_y), std::vector<double>(c.xs.size(), 200)) << c.length;
         std::vector<double> life = Dots(l, iv::dot_life), direction = Dots(l, iv::dot_direction);
@@ -201,8 +201,11 @@ TEST_F(BeamsTest, LightningSplitWalks) {
         size_t points;
     } cases[] = {{5.9, 0, 0}, {12, 0, 2}, {600, 0, 100}, {-10, 14.3, 2}, {0, 0, 0}, {17.9, 0, 2}};
     for (const Case& c : cases) {
-        CInstance* b = Bolt(500, 500, 500 + c.dx, 500 + c.dy);
-        Split(b, b->id);
+        CInstance* b = nullptr;
+        EXPECT_TRUE(LeavesSimulationAlone([&] {
+            b = Bolt(500, 500, 500 + c.dx, 500 + c.dy);
+            Split(b, b->id);
+        }));
         std::vector<double> walk = Numbers(Var(b, iv::splits).Get());
         ASSERT_EQ(walk.size(), 2 * c.points) << c.dx;
         const double bearing = PointDirection(500, 500, 500 + c.dx, 500 + c.dy);

@@ -185,6 +185,16 @@ protected:
     static double Force(int column, int row) {
         return GridGet(Slot(Controller(), iv::force_grid_0).Int(), column, row).Real();
     }
+    // Runs `f` and tells whether the simulation generator went on as if it had not run: every draw
+    // of the effects is cosmetic.
+    template <typename F>
+    static bool LeavesSimulationAlone(F f) {
+        Random_SetStreamSeed(RandomStream::Simulation, 11);
+        const uint32_t expected = Random_Next32();
+        Random_SetStreamSeed(RandomStream::Simulation, 11);
+        f();
+        return Random_Selected() == RandomStream::Simulation && Random_Next32() == expected;
+    }
     // Every cell of the force grid is 0.
     static bool ForceCleared() {
         return CallByName("ds_grid_get_max", {Slot(Controller(), iv::force_grid_0).Get(), 0, 0, 379, 379})

@@ -129,7 +129,7 @@ TEST_F(ProjEffectsTest, LaunchFireSoundAndMuzzleParticles) {
         WriteWeapons({{"Gun", {{6, 32}, {22, c.effect}}}});
         Random_SetStreamSeed(RandomStream::Cosmetic, 77);
         const size_t from = Particles();
-        Launch(Shot(300, 200, 600, 200));
+        EXPECT_TRUE(LeavesSimulationAlone([&] { Launch(Shot(300, 200, 600, 200)); }));
         std::vector<std::vector<double>> made = ParticlesFrom(from);
         ASSERT_EQ(made.size(), c.count) << c.effect;
         for (const std::vector<double>& p : made)
@@ -249,12 +249,8 @@ TEST_F(ProjEffectsTest, ImpactParticlesAndExplosionsByWarhead) {
 
     // 4: 391 explosions on 23 rays of 17 points, 23 of them on the point, the farthest 256 away.
     // Every draw is cosmetic: the simulation generator goes on as if nothing happened.
-    Random_SetStreamSeed(RandomStream::Simulation, 11);
-    const uint32_t expected = Random_Next32();
-    Random_SetStreamSeed(RandomStream::Simulation, 11);
     std::vector<int32_t> before = IdsOf(obj::warhead_main);
-    Impact(2000, 2000, {{iv::warhead, 4}});
-    EXPECT_EQ(Random_Next32(), expected);
+    EXPECT_TRUE(LeavesSimulationAlone([&] { Impact(2000, 2000, {{iv::warhead, 4}}); }));
     std::vector<CInstance*> made = NewExplosions(before);
     ASSERT_EQ(made.size(), 391u);
     size_t centre = 0;

@@ -523,7 +523,8 @@ TEST_F(ProjTest, ImpactEffectsByGate) {
             EXPECT_EQ(sounds.front(), snd::ex_2) << gate;
         }
         if (c.distant) {
-            EXPECT_TRUE(sounds.back() >= double(snd::exp_dis_1) && sounds.back() <= double(snd::exp_dis_11)) << gate;
+            EXPECT_TRUE(sounds.back() >= double(snd::exp_dis_1) && sounds.back() <= double(snd::exp_dis_11))
+                << gate;
         }
         EXPECT_EQ(Real(tree, iv::rot_speed), c.blast ? 2.5 : 0.5) << gate;
         EXPECT_EQ(Of(obj::obj_scroll, iv::xshakebase).Real(), shake + (c.blast ? 1 : 0)) << gate;

@@ -53,6 +53,15 @@ protected:
 };
 
 TEST_F(WarheadTest, FlashDepthBatchesAndTints) {
+    // Made outside any cosmetic scope (a dying unit's explosion), it still draws only cosmetic
+    // numbers.
+    EXPECT_TRUE(LeavesSimulationAlone([] {
+        auto [x, y] = OnScreen(900, 500);
+        CInstance* e = Make(obj::warhead_main, x, y);
+        for (int k = 0; k < 5; ++k)
+            Perform(e, EVENT_STEP, 0);
+    }));
+
     // On the screen: the flash puff (scale 1.25, alpha 0.9 to 1, level 192), the next level 176 and
     // the depth; on a map with a height offset 64 nearer.
     for (double offset : {0.0, 32.0}) {

@@ -40,7 +40,7 @@ protected:
 TEST_F(WeatherTest, StarField) {
     // The first step of "Space": 8 or 9 dots, each already at 0.001, white, in the 1920 x 1080 frame.
     Weather(1);
-    StepWeather();
+    EXPECT_TRUE(LeavesSimulationAlone([&] { StepWeather(); }));
     std::vector<double> alpha = Stars(iv::b_list_alpha);
     ASSERT_TRUE(alpha.size() == 8 || alpha.size() == 9) << alpha.size();
     for (double a : alpha)
@@ -94,7 +94,7 @@ TEST_F(WeatherTest, RainAndStrikes) {
     bool struck = false;
     for (int step = 0; step < 3000 && !struck; ++step) {
         const size_t from = Sprites().size(), bolts = IdsOf(obj::obj_lighting).size();
-        StepWeather();
+        ASSERT_TRUE(LeavesSimulationAlone([&] { StepWeather(); }));
         std::vector<double> sprites = Sprites();
         std::vector<double> added(sprites.begin() + static_cast<long>(from), sprites.end());
         ASSERT_FALSE(added.empty());
