@@ -215,7 +215,9 @@ TEST_F(ProjEffectsTest, FiringBlastAndFlightLoop) {
         GridSet(Slot(Controller(), iv::tree_grid_0).Int(), 41, 41, -4);
     }
 
-    // The flight loop: 960 px from the view's centre with both volumes 1 plays at half gain.
+    // The flight loop, out of sight too: 960 px from the view's centre with both volumes 1 it plays
+    // at half gain.
+    SeeAll(false);
     RecordCalls({"audio_play_sound", "audio_sound_gain"});
     Slot(Console(), iv::s_weapon) = 1;
     Slot(Console(), iv::s_master) = 1;
