@@ -50,12 +50,6 @@ int32_t MapCell(double v) {
     return static_cast<int32_t>(std::trunc(v / 32));
 }
 
-// The local player sees the point: its cell of the fog grid holds 1.
-bool InSight(double x, double y) {
-    std::optional<int32_t> fog = ControllerGrid(iv::fog_grid);
-    return fog && Eq(GridGet(*fog, MapCell(x), MapCell(y)), 1);
-}
-
 // ---- The weapon record ----
 
 // The record's 54 values after its id, by position (2 to 55); positions not listed are the group
@@ -151,10 +145,10 @@ void SpecialEffect(Scope& s) {
     const int32_t effect = InstanceCreate(X(s) - lift, Y(s) - lift, kind == 2 ? obj::obj_laser : obj::obj_lighting);
     Of(effect, iv::targetX) = R(s, iv::target_x) - h - offset;
     Of(effect, iv::targetY) = R(s, iv::target_y) - h - offset;
-    if (kind == 1 && s.Call(fn::script_exists, {scr::lightning_split}).Truth()) {
+    if (kind == 1) {
         CosmeticRandom cosmetic;
-        s.Call(fn::script_execute, {scr::lightning_split, effect});
-        s.Call(fn::script_execute, {scr::lightning_split, effect});
+        s.Script(wql_Script_lightning_split, {effect});
+        s.Script(wql_Script_lightning_split, {effect});
     }
 }
 

@@ -2,16 +2,18 @@
 // firing sound, muzzle particles, firing blast and flight loop at the launch; warhead particles and
 // explosions, explosion sounds, tree blast, camera shake and crater at the impact. Each runs with
 // the projectile as self and reads its variables. The gates that decide whether an effect runs at
-// all (rid, noshake, the fog cell) are the caller's; what an effect itself tests (the tree
-// setting, the crater's warhead kinds, the particle setting) is its own.
+// all (rid, noshake, the fog cell) are the caller's; what an effect itself tests (the launch
+// point's sight, the tree setting, the crater's warhead kinds) is its own. Every random draw here
+// only changes what this machine shows or plays, so each comes from the cosmetic generator.
 #pragma once
-
-#include <string>
-#include <vector>
 
 #include "kit/Kit.h"
 
 namespace combat {
+
+// The local player sees the map point: its cell of the controller's fog grid holds 1. Nothing is
+// in sight without a controller.
+bool InSight(double x, double y);
 
 // Launch steps 9, 10, 12 and 13.
 void FiringSound(wq::Scope& s);
@@ -28,10 +30,5 @@ void DistantExplosionSound(wq::Scope& s);
 void TreeBlast(wq::Scope& s);
 void CameraShake(wq::Scope& s);
 void Crater(wq::Scope& s);
-
-// While the effects are not built (Combat_ProjEffects_Absent.cpp), each call appends its name to
-// the log given here, so tests can see which ran and in which order; nullptr (the default) logs
-// nothing.
-void RecordAbsentEffects(std::vector<std::string>* log);
 
 }  // namespace combat

@@ -1,161 +1,35 @@
 // The projectile: its weapon record and upgrades at the launch, the launch point, beam, bolt and
-// descent, the flight with its trail, the direct hit and the impact's area damage. The weapon
-// effects are not built: their calls are logged (Combat_ProjEffects.h) and checked by name.
+// descent, the flight with its trail, the direct hit and the impact's area damage, and which of
+// the weapon effects run at the launch and under each gate of the impact (the effects themselves:
+// ProjEffects_test.cpp).
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "combat/Combat_ProjEffects.h"
 #include "common/Common_Iso.h"
-#include "game/units/step/StepFixture.h"
+#include "game/combat/CombatFixture.h"
 
 using namespace wq;
 
 namespace match_test {
 namespace {
 
-// One weapon of the compiled weapon file: its name and values by position (2 to 55; 1 is the id,
-// given by the record's place unless set).
-struct Weapon {
-    std::string name;
-    std::map<int, double> values;
-    double id = 0;  // 0: its place in the file, from 1
-};
-
 // The record's positions of the projectile's fields.
 const std::vector<std::pair<int, InstanceVar>> kFields = {
-    {5, iv::damage},       {6, iv::w_speed},          {10, iv::armour_1},   {11, iv::armour_2},
-    {12, iv::armour_3},    {13, iv::armour_4},        {14, iv::armour_5},   {18, iv::warhead},
-    {19, iv::proj_id},     {20, iv::se},              {21, iv::weapontype}, {22, iv::start_effect},
-    {26, iv::arc},         {27, iv::arc_type},        {28, iv::bullet},     {29, iv::track},
-    {33, iv::sound_fire},  {34, iv::warhead_soundid}, {38, iv::pre_rad},    {39, iv::pre_blast_power},
-    {40, iv::rad},         {41, iv::blast_power},     {45, iv::dam_radius}, {46, iv::drop_radius},
+    {5, iv::damage},       {6, iv::w_speed},          {10, iv::armour_1},
+    {11, iv::armour_2},    {12, iv::armour_3},        {13, iv::armour_4},
+    {14, iv::armour_5},    {18, iv::warhead},         {19, iv::proj_id},
+    {20, iv::se},          {21, iv::weapontype},      {22, iv::start_effect},
+    {26, iv::arc},         {27, iv::arc_type},        {28, iv::bullet},
+    {29, iv::track},       {33, iv::sound_fire},      {34, iv::warhead_soundid},
+    {38, iv::pre_rad},     {39, iv::pre_blast_power}, {40, iv::rad},
+    {41, iv::blast_power}, {45, iv::dam_radius},      {46, iv::drop_radius},
     {50, iv::shake_x},     {51, iv::shake_y},         {55, iv::loop_sfx_id},
 };
 
-const std::vector<InstanceVar> kParticleLists = {
-    iv::part_col,         iv::part_x,         iv::part_y,         iv::part_sprite,      iv::part_frame,
-    iv::part_frame_var,   iv::part_scale_x,   iv::part_scale_y,   iv::part_scale_x_var, iv::part_scale_y_var,
-    iv::part_bounce,      iv::part_rot,       iv::part_rot_var,   iv::part_alpha,       iv::part_alpha_var,
-    iv::part_height,      iv::part_x_speed,   iv::part_y_speed,   iv::part_z_speed,     iv::part_g_speed,
-    iv::part_time};
-
-class ProjTest : public UnitStepTest {
-protected:
-    void SetUp() override {
-        UnitStepTest::SetUp();
-        combat::RecordAbsentEffects(&effects);
-        StandInScripts();
-        CInstance* sidebar = Instance_FindById(IdsOf(obj::sidebar).front());
-        for (InstanceVar v : {iv::upgrade_owner_3, iv::upgrade_id_3, iv::upgrade_property_3, iv::upgrade_mod_3,
-                              iv::upgrade_relative_3, iv::upgrade_invert_3})
-            if (Unset(sidebar, v)) Slot(sidebar, v) = Call(fn::ds_list_create);
-        CInstance* console = Console();
-        Slot(console, iv::s_weapon) = 0.5;
-        Slot(console, iv::s_master) = 0.8;
-        // Scores of sides 0 to 8, all 0.
-        if (Unset(Controller(), iv::score_list)) Slot(Controller(), iv::score_list) = Call(fn::ds_list_create);
-        for (int side = 0; side <= 8; ++side)
-            Call(fn::ds_list_set, {Slot(Controller(), iv::score_list).Get(), side, 0});
-        SeeAll(true);
-    }
-    void TearDown() override {
-        combat::RecordAbsentEffects(nullptr);
-        UnitStepTest::TearDown();
-    }
-
-    void WriteWeapons(const std::vector<Weapon>& weapons, const std::string& ruleset = "test") {
-        std::string text = "[Weapon Default]\r\n\r\n";
-        int place = 1;
-        for (const Weapon& w : weapons) {
-            char number[64];
-            std::snprintf(number, sizeof number, "%.17g ", w.id ? w.id : place);
-            ++place;
-            text += w.name + "\r\n" + number;
-            for (int position = 2; position <= 55; ++position) {
-                auto found = w.values.find(position);
-                std::snprintf(number, sizeof number, "%.17g ", found == w.values.end() ? 0.0 : found->second);
-                text += number;
-            }
-            text += "\r\n\r\n";
-        }
-        WriteFile("user/ruled/" + ruleset + "/compiled/weapon_default.txt", text);
-    }
-
-    // The fog grid: every cell seen, or none.
-    static void SeeAll(bool seen) {
-        CallByName("ds_grid_set_region", {Slot(Controller(), iv::fog_grid).Get(), 0, 0, 379, 379, seen ? 1 : 0});
-    }
-
-    // A projectile spawned at (x, y) with the firing contract of side 1 (the launch point is the
-    // spawn point: no offsets), aimed at (tx, ty) and at `target` (-4 none), flying at height 50.
-    CInstance* Shot(double x, double y, double tx, double ty, double target = -4, double weapon = 1) {
-        CInstance* p = Make(obj::obj_proj, x, y);
-        Set(p, {{iv::weapon_side, 1},
-                {iv::weapon_id, weapon},
-                {iv::target_x, tx},
-                {iv::target_y, ty},
-                {iv::target_id, target},
-                {iv::my_height, 50},
-                {iv::height, 50}});
-        return p;
-    }
-    static void Launch(CInstance* p) { Perform(p, EVENT_ALARM, 0); }
-    // One flight step as the runner runs it: previous position, Step event, then the motion.
-    static bool Fly(CInstance* p, int times = 1) {
-        for (int i = 0; i < times; ++i) {
-            const int32_t id = p->id;
-            Slot(p, bv::xprevious) = X(p);
-            Slot(p, bv::yprevious) = Y(p);
-            Perform(p, EVENT_STEP, 0);
-            if (!Alive(id)) return false;
-            const double speed = Slot(p, bv::speed).Real(), dir = Slot(p, bv::direction).Real();
-            SetXY(p, X(p) + LengthDirX(speed, dir), Y(p) + LengthDirY(speed, dir));
-        }
-        return true;
-    }
-    static size_t Particles() { return Numbers(Of(obj::ingame_sys, iv::part_x).Get()).size(); }
-    static std::vector<size_t> ListLengths() {
-        std::vector<size_t> lengths;
-        for (InstanceVar v : kParticleLists)
-            lengths.push_back(Numbers(Of(obj::ingame_sys, v).Get()).size());
-        return lengths;
-    }
-    // A unit of `side` without armour or defence, then the fields given.
-    CInstance* Target(double x, double y, const Fields& fields = {}, double side = 2) {
-        CInstance* u = Unit(x, y,
-                            {{iv::armourtype, 0}, {iv::armour, 0}, {iv::pu_defence, 0}, {iv::immortal, 0},
-                             {iv::pu_immortal, 0}},
-                            side);
-        Set(u, fields);
-        return u;
-    }
-    // A launched shot standing at (x, y), heading for (tx, ty), with the fields given.
-    CInstance* Flying(double x, double y, double tx, double ty, const Fields& fields, double target = -4) {
-        CInstance* p = Shot(x, y, tx, ty, target);
-        Set(p, {{iv::do_now, 1}, {iv::w_speed, 32}, {iv::height_temp_apply, 50}});
-        Set(p, fields);
-        return p;
-    }
-    static void Destroy(CInstance* p) {
-        Scope kill("proj_test", p, p);
-        kill.Call(fn::instance_destroy);
-    }
-    static double Score(int side) {
-        return Call(fn::ds_list_find_value, {Slot(Controller(), iv::score_list).Get(), side}).Real();
-    }
-    static void AddWeaponUpgrade(double side, double weapon, double property, double mod, double relative,
-                                 double invert) {
-        const std::pair<InstanceVar, double> entries[] = {
-            {iv::upgrade_owner_3, side},    {iv::upgrade_id_3, weapon},       {iv::upgrade_property_3, property},
-            {iv::upgrade_mod_3, mod},       {iv::upgrade_relative_3, relative}, {iv::upgrade_invert_3, invert}};
-        for (const auto& [list, value] : entries)
-            Call(fn::ds_list_add, {Of(obj::sidebar, list).Get(), value});
-    }
-    std::vector<std::string> effects;
-};
+class ProjTest : public CombatTest {};
 
 // ---- Weapon record ----
 
@@ -163,10 +37,7 @@ TEST_F(ProjTest, WeaponRecordSearch) {
     Weapon full{"Full", {}};
     for (int position = 2; position <= 55; ++position)
         full.values[position] = position * 1.5;
-    WriteWeapons({full,
-                  {"First two", {{5, 11}}, 2},
-                  {"Second two", {{5, 22}}, 2},
-                  {"Three", {{5, 33}}, 3}});
+    WriteWeapons({full, {"First two", {{5, 11}}, 2}, {"Second two", {{5, 22}}, 2}, {"Three", {{5, 33}}, 3}});
     // Every field from its own position; the group headings are dropped.
     CInstance* p = Shot(100, 100, 400, 100);
     Launch(p);
@@ -219,7 +90,11 @@ TEST_F(ProjTest, UpgradesApplyInListOrder) {
         double expected, val2;
     } cases[] = {
         {"none", {}, iv::damage, 40, 0},
-        {"add, add, set", {{1, 1, 0, 5, 1, 0}, {1, 1, 0, 5, 1, 0}, {1, 1, 0, 100, 0, 0}}, iv::damage, 100, 100},
+        {"add, add, set",
+         {{1, 1, 0, 5, 1, 0}, {1, 1, 0, 5, 1, 0}, {1, 1, 0, 100, 0, 0}},
+         iv::damage,
+         100,
+         100},
         {"add, add", {{1, 1, 0, 5, 1, 0}, {1, 1, 0, 5, 1, 0}}, iv::damage, 50, 5},
         {"inverted add", {{1, 1, 1, 3, 1, 1}}, iv::w_speed, 13, -3},
         {"inverted set", {{1, 1, 1, 3, 0, 1}}, iv::w_speed, -3, -3},
@@ -230,8 +105,8 @@ TEST_F(ProjTest, UpgradesApplyInListOrder) {
         {"another weapon", {{1, 2, 0, 100, 0, 0}}, iv::damage, 40, 0},
     };
     for (const Case& c : cases) {
-        for (InstanceVar v : {iv::upgrade_owner_3, iv::upgrade_id_3, iv::upgrade_property_3, iv::upgrade_mod_3,
-                              iv::upgrade_relative_3, iv::upgrade_invert_3})
+        for (InstanceVar v : {iv::upgrade_owner_3, iv::upgrade_id_3, iv::upgrade_property_3,
+                              iv::upgrade_mod_3, iv::upgrade_relative_3, iv::upgrade_invert_3})
             Call(fn::ds_list_clear, {Of(obj::sidebar, v).Get()});
         for (const Upgrade& u : c.upgrades)
             AddWeaponUpgrade(u.side, u.weapon, u.property, u.mod, u.relative, u.invert);
@@ -247,20 +122,24 @@ TEST_F(ProjTest, UpgradesApplyInListOrder) {
 
 // ---- Launch ----
 
-TEST_F(ProjTest, LaunchPointDescentAndEffectOrder) {
-    WriteWeapons({{"Gun", {{5, 40}, {6, 32}}}});
+TEST_F(ProjTest, LaunchPointDescentAndEffects) {
+    WriteWeapons({{"Gun", {{5, 40}, {6, 32}, {22, 1}, {33, 2}}}});
     CInstance* target = Target(420, 100, {{iv::height, 10}}, 2);
     // The creator moved the shot by its offsets after the Create; the launch takes them off.
     CInstance* p = Shot(100, 100, 420, 100, target->id);
     Set(p, {{iv::offset_x, -20}, {iv::offset_y, 0}});
     SetXY(p, 80, 100);
+    const size_t particles = Particles();
     Launch(p);
     EXPECT_EQ(X(p), 100);
     EXPECT_EQ(Real(p, iv::int_distance), 320);
     EXPECT_EQ(Real(p, iv::height_temp_apply), 50);
     // (50 - (10 + 4)) over 320 / 32 steps.
     EXPECT_NEAR(Real(p, iv::height_calc), 3.6, 1e-12);
-    EXPECT_EQ(effects, (std::vector<std::string>{"FiringSound", "MuzzleParticles", "FiringBlast", "StartLoopSound"}));
+    // The fire sound and the muzzle puff, at the launch point.
+    EXPECT_EQ(FireSounds(), std::vector<double>{snd::pew2});
+    EXPECT_EQ(Particles(), particles + 1);
+    EXPECT_EQ(ListOf(obj::ingame_sys, iv::part_x).back(), 100);
 
     // A launch point on the aim point, or no speed: no descent, nothing infinite.
     for (double speed : {32.0, 0.0}) {
@@ -284,16 +163,15 @@ TEST_F(ProjTest, BeamAndBoltBySpecialEffect) {
         bool targetAlive;
         size_t lasers, bolts;
     } cases[] = {
-        {2, All, true, 1, 0},         {2.9, All, true, 1, 0}, {1, All, true, 0, 1},  {3, All, true, 0, 0},
-        {6, All, true, 0, 0},         {2, None, true, 0, 0},  {2, All, false, 0, 0}, {1, All, false, 0, 0},
-        {2, TargetOnly, true, 1, 0},
+        {2, All, true, 1, 0},  {2.9, All, true, 1, 0}, {1, All, true, 0, 1},
+        {3, All, true, 0, 0},  {6, All, true, 0, 0},   {2, None, true, 0, 0},
+        {2, All, false, 0, 0}, {1, All, false, 0, 0},  {2, TargetOnly, true, 1, 0},
     };
     for (const Case& c : cases) {
         WriteWeapons({{"Gun", {{5, 40}, {6, 32}, {20, c.se}}}});
         SeeAll(c.sight == All);
         if (c.sight == TargetOnly) GridSet(Slot(Controller(), iv::fog_grid).Int(), 420 / 32, 100 / 32, 1);
         const size_t lasers = IdsOf(obj::obj_laser).size(), bolts = IdsOf(obj::obj_lighting).size();
-        scriptCalls.clear();
         CInstance* p = Shot(100, 100, 420, 100, c.targetAlive ? target->id : 999999);
         Launch(p);
         EXPECT_EQ(IdsOf(obj::obj_laser).size() - lasers, c.lasers) << c.se << " " << c.sight;
@@ -308,12 +186,13 @@ TEST_F(ProjTest, BeamAndBoltBySpecialEffect) {
             EXPECT_EQ(Real(laser, iv::targetY), 90);
         }
         if (c.bolts) {
-            const double bolt = IdsOf(obj::obj_lighting).back();
-            EXPECT_EQ(Real(Instance_FindById(static_cast<int32_t>(bolt)), iv::targetX), 390);
-            EXPECT_EQ(scriptCalls, (std::vector<ScriptCall>{{scr::lightning_split, {bolt}},
-                                                             {scr::lightning_split, {bolt}}}));
-        } else {
-            EXPECT_TRUE(scriptCalls.empty()) << c.se;
+            // From (75, 75) to the aim point lifted by the target's flight height; two walks of
+            // trunc(d) div 6 points each, two entries a point.
+            CInstance* bolt = Instance_FindById(IdsOf(obj::obj_lighting).back());
+            EXPECT_EQ(Real(bolt, iv::targetX), 390);
+            EXPECT_EQ(Real(bolt, iv::targetY), 70);
+            const int n = Call(fn::point_distance, {75, 75, 390, 70}).Int() / 6;
+            EXPECT_EQ(Numbers(Var(bolt, iv::splits).Get()).size(), 4u * n);
         }
         // A target gone at launch: level flight.
         if (!c.targetAlive) {
@@ -337,27 +216,30 @@ TEST_F(ProjTest, BeforeTheLaunchItHeadsForTheAimPointAtThirtyTwo) {
 }
 
 TEST_F(ProjTest, ArrivalDirectHitAndGroundStrike) {
-    WriteWeapons({{"Gun", {{5, 100}, {6, 32}, {10, 100}}}});
+    // Warhead 1 leaves a crater, the impact's last step.
+    WriteWeapons({{"Gun", {{5, 100}, {6, 32}, {10, 100}, {18, 1}}}});
+    auto craters = [] { return ListOf(obj::ingame_sys, iv::crater_list).size(); };
     // A speed above the remaining distance: placed on the aim point and hit in the same step.
     CInstance* target = Target(120, 100, {}, 2);
     CInstance* p = Shot(100, 100, 120, 100, target->id);
     Launch(p);
     Set(p, {{iv::height_calc, 0}});
+    size_t before = craters();
     EXPECT_FALSE(Fly(p));
     EXPECT_EQ(Real(target, iv::hp), 0);
     EXPECT_EQ(Score(1), 100);
-    EXPECT_EQ(effects.back(), "Crater");
+    EXPECT_EQ(craters(), before + 1);
 
     // One that sinks to the ground short of its aim point: destroyed, no direct hit, the impact.
     CInstance* other = Target(900, 100, {}, 2);
     CInstance* q = Shot(100, 100, 900, 100, other->id);
     Launch(q);
     Set(q, {{iv::height_calc, 30}});
-    effects.clear();
+    before = craters();
     EXPECT_TRUE(Fly(q));   // 50 - 30 = 20 above the ground
     EXPECT_FALSE(Fly(q));  // -10
     EXPECT_EQ(Real(other, iv::hp), 100);
-    EXPECT_EQ(effects.back(), "Crater");
+    EXPECT_EQ(craters(), before + 1);
 
     // No speed and the aim point under it: finite, and it hits at once.
     WriteWeapons({{"Gun", {{5, 100}, {6, 0}, {10, 100}, {20, 3}, {26, 40}}}});
@@ -400,12 +282,13 @@ TEST_F(ProjTest, LoopSoundGainFallsWithScreenDistance) {
     // A bullet aimed at its own spot stays there before its launch.
     CInstance* p = Shot(320, 320, 320, 320);
     Set(p, {{iv::bullet, 1}, {iv::snd_loop, 7}, {iv::height_temp_apply, 40}, {iv::calc_dir, -10}});
-    const double isx = common::IsoX(Value(320), Value(320)).Real(), isy = common::IsoY(Value(320), Value(320)).Real();
+    const double isx = common::IsoX(Value(320), Value(320)).Real(),
+                 isy = common::IsoY(Value(320), Value(320)).Real();
     struct Case {
         double viewX;
         double gain;
     } cases[] = {
-        {isx - 960, 0.5 * 0.8},         // the drawn shot (50 px up) mid-view
+        {isx - 960, 0.5 * 0.8},  // the drawn shot (50 px up) mid-view
         {isx - 960 + 960, 0.5 * 0.8 / 2},
         {isx - 960 + 1920, 0},
     };
@@ -474,13 +357,22 @@ TEST_F(ProjTest, ArcOffsetByArcType) {
     struct Case {
         double arc, type, expected;
     } cases[] = {
-        {0, 0, 0},   {0, 1, 0},  {0, 2, 0},  {40, 0, -40}, {40, 1, -40 * std::sin(M_PI / 4)},
-        {40, 2, 40 * std::sin(M_PI / 4)},    {40, 3, 5},  // any other type keeps the value
+        {0, 0, 0},
+        {0, 1, 0},
+        {0, 2, 0},
+        {40, 0, -40},
+        {40, 1, -40 * std::sin(M_PI / 4)},
+        {40, 2, 40 * std::sin(M_PI / 4)},
+        {40, 3, 5},  // any other type keeps the value
     };
     for (const Case& c : cases) {
         CInstance* p = Flying(400, 100, 500, 100,
-                              {{iv::se, 7}, {iv::first, 1}, {iv::int_distance, 200}, {iv::arc, c.arc},
-                               {iv::arc_type, c.type}, {iv::calc_dir, 5}});
+                              {{iv::se, 7},
+                               {iv::first, 1},
+                               {iv::int_distance, 200},
+                               {iv::arc, c.arc},
+                               {iv::arc_type, c.type},
+                               {iv::calc_dir, 5}});
         Set(p, {{iv::gx, 396}, {iv::gy, 100}});
         ASSERT_TRUE(Fly(p));
         EXPECT_NEAR(Real(p, iv::calc_dir), c.expected, 1e-4) << c.arc << " " << c.type;
@@ -511,11 +403,18 @@ TEST_F(ProjTest, DirectHitThroughArmour) {
         Of(obj::ingame_sys, iv::cheat_god) = c.god;
         Call(fn::ds_list_set, {Slot(Controller(), iv::score_list).Get(), 1, 0});
         CInstance* u = Target(300, y,
-                            {{iv::armourtype, c.armourtype}, {iv::armour, c.armour}, {iv::pu_defence, c.defence},
-                             {iv::typerec, -1}, {iv::hit_side, -1}, {iv::last_hit_id, -1}},
-                            c.side);
+                              {{iv::armourtype, c.armourtype},
+                               {iv::armour, c.armour},
+                               {iv::pu_defence, c.defence},
+                               {iv::typerec, -1},
+                               {iv::hit_side, -1},
+                               {iv::last_hit_id, -1}},
+                              c.side);
         CInstance* p = Flying(290, y, 300, y,
-                              {{iv::damage, 100}, {iv::armour_1, 50}, {iv::armour_2, 10}, {iv::weapontype, 4},
+                              {{iv::damage, 100},
+                               {iv::armour_1, 50},
+                               {iv::armour_2, 10},
+                               {iv::weapontype, 4},
                                {iv::proj_owner, 12345}},
                               u->id);
         Set(p, {{iv::hit_c, 1}});
@@ -529,7 +428,8 @@ TEST_F(ProjTest, DirectHitThroughArmour) {
     Of(obj::ingame_sys, iv::cheat_god) = 0;
     // An immortal unit is untouched.
     CInstance* u = Target(300, 5000, {{iv::immortal, 1}, {iv::typerec, -1}}, 2);
-    CInstance* p = Flying(290, 5000, 300, 5000, {{iv::damage, 100}, {iv::armour_1, 50}, {iv::hit_c, 1}}, u->id);
+    CInstance* p =
+        Flying(290, 5000, 300, 5000, {{iv::damage, 100}, {iv::armour_1, 50}, {iv::hit_c, 1}}, u->id);
     ASSERT_FALSE(Fly(p));
     EXPECT_EQ(Real(u, iv::hp), 100);
     EXPECT_EQ(Real(u, iv::typerec), -1);
@@ -541,19 +441,20 @@ TEST_F(ProjTest, AreaDamageShareByDistance) {
     struct Case {
         double dam, drop, distance, share;
     } cases[] = {
-        {100, 200, 99, 1},  {100, 200, 100, 0.5}, {100, 200, 150, 0.75}, {0, 200, 100, 0.5},
-        {0, 200, 190, 0.95}, {0, 200, 200, 0},    {300, 200, 150, 1},    {50, 0, 0, 0},
-        {0, 0, 0, 0},
+        {100, 200, 99, 1},  {100, 200, 100, 0.5}, {100, 200, 150, 0.75},
+        {0, 200, 100, 0.5}, {0, 200, 190, 0.95},  {0, 200, 200, 0},
+        {300, 200, 150, 1}, {50, 0, 0, 0},        {0, 0, 0, 0},
     };
     double x = 0;
     for (const Case& c : cases) {
         x += 1000;
         CInstance* u = Target(x + c.distance, 700, {}, 2);
-        CInstance* p = Flying(x, 700, x, 700,
-                              {{iv::damage, 100}, {iv::armour_1, 100}, {iv::dam_radius, c.dam},
-                               {iv::drop_radius, c.drop}});
+        CInstance* p = Flying(
+            x, 700, x, 700,
+            {{iv::damage, 100}, {iv::armour_1, 100}, {iv::dam_radius, c.dam}, {iv::drop_radius, c.drop}});
         Destroy(p);
-        EXPECT_NEAR(Real(u, iv::hp), 100 - 100 * c.share, 1e-4) << c.dam << " " << c.drop << " " << c.distance;
+        EXPECT_NEAR(Real(u, iv::hp), 100 - 100 * c.share, 1e-4)
+            << c.dam << " " << c.drop << " " << c.distance;
         EXPECT_EQ(Real(p, iv::damage_give), 100);
         EXPECT_EQ(Real(p, iv::dontdoit), 1);
     }
@@ -576,28 +477,59 @@ TEST_F(ProjTest, ImpactHitsOwnUnitsAndTargetTwice) {
 
 TEST_F(ProjTest, ImpactEffectsByGate) {
     RecordCalls({"audio_stop_sound"});
+    Slot(Console(), iv::g_tree) = 3;
     struct Case {
         double rid, noshake;
         bool seen;
-        std::vector<std::string> effects;
+        bool flash, near, distant, blast;  // the crater comes under every gate
     } cases[] = {
-        {0, 0, true, {"WarheadEffect", "NearExplosionSound", "DistantExplosionSound", "TreeBlast", "CameraShake", "Crater"}},
-        {0, 0, false, {"DistantExplosionSound", "TreeBlast", "CameraShake", "Crater"}},
-        {0, 1, true, {"WarheadEffect", "NearExplosionSound", "DistantExplosionSound", "Crater"}},
-        {1, 1, true, {"Crater"}},
+        {0, 0, true, true, true, true, true},
+        {0, 0, false, false, false, true, true},
+        {0, 1, true, true, true, true, false},
+        {1, 1, true, false, false, false, false},
     };
     double x = 0;
     for (const Case& c : cases) {
         x += 1000;
         SeeAll(c.seen);
         CInstance* u = Target(x + 10, 900, {}, 2);
+        CInstance* tree = Tree(static_cast<int>(x / 32), 900 / 32, 0.5);
         CInstance* p = Flying(x, 900, x, 900,
-                              {{iv::damage, 100}, {iv::armour_1, 100}, {iv::dam_radius, 50}, {iv::drop_radius, 50},
-                               {iv::rid, c.rid}, {iv::noshake, c.noshake}, {iv::snd_loop, 9}});
-        effects.clear();
+                              {{iv::damage, 100},
+                               {iv::armour_1, 100},
+                               {iv::dam_radius, 50},
+                               {iv::drop_radius, 50},
+                               {iv::rid, c.rid},
+                               {iv::noshake, c.noshake},
+                               {iv::snd_loop, 9},
+                               {iv::warhead, 6},
+                               {iv::warhead_soundid, 2},
+                               {iv::rad, 1},
+                               {iv::rad_orig, 1},
+                               {iv::blast_power, 2},
+                               {iv::shake_x, 1}},
+                              u->id);
         calls.clear();
+        ClearSoundQueues();
+        const size_t particles = Particles(), craters = ListOf(obj::ingame_sys, iv::crater_list).size();
+        const double shake = Of(obj::obj_scroll, iv::xshakebase).Real();
         Destroy(p);
-        EXPECT_EQ(effects, c.effects) << c.rid << c.noshake << c.seen;
+        const std::string gate =
+            std::to_string(c.rid) + " " + std::to_string(c.noshake) + " " + (c.seen ? "seen" : "fog");
+        EXPECT_EQ(Particles(), particles + (c.flash ? 1 : 0)) << gate;
+        std::vector<double> sounds = WarheadSounds();
+        ASSERT_EQ(sounds.size(), size_t(c.near) + size_t(c.distant)) << gate;
+        if (c.near) {
+            EXPECT_EQ(sounds.front(), snd::ex_2) << gate;
+        }
+        if (c.distant) {
+            EXPECT_TRUE(sounds.back() >= double(snd::exp_dis_1) && sounds.back() <= double(snd::exp_dis_11))
+                << gate;
+        }
+        EXPECT_EQ(Real(tree, iv::rot_speed), c.blast ? 2.5 : 0.5) << gate;
+        EXPECT_EQ(Of(obj::obj_scroll, iv::xshakebase).Real(), shake + (c.blast ? 1 : 0)) << gate;
+        EXPECT_EQ(ListOf(obj::ingame_sys, iv::crater_list).size(), craters + 1) << gate;
+        EXPECT_TRUE(ForceCleared()) << gate;
         // The damage with or without effects; the loop sound ends.
         EXPECT_EQ(Real(u, iv::hp), 0);
         EXPECT_EQ(CallsOf("audio_stop_sound"), std::vector<std::string>{"9"});
