@@ -9,13 +9,11 @@
 // send), Server_Network.cpp (the networking event: connections, admission, dispatch, relay),
 // Server_Production.cpp (the user events of the production queues and the sidebar look-ups).
 //
-// What a client may send, and what is dropped (a violation, counted per connection):
-// - a message whose bytes are not exactly its layout (net::Parse), of an id outside the client's
-//   list (1, 101-110, 120, 128, 129, 131, 132, 172, 250, 430, 700, 703, 705, 800, 2000, 2001,
-//   2400, 2401, 2555, 2556, 3000), or whose side field is not the connection's side;
-// - orders for another side's units, production counts outside 1..128, items outside the
-//   sidebar file, placements off the map or on blocked cells, editor messages while the host's
-//   editor is off or with values outside their ranges.
+// What a client may send, and what is dropped (a violation, counted per connection): what
+// net::DecodeFromClient drops on the bytes alone (Server_Decode.h), then orders or functions for
+// another side's units, items outside the sidebar file, placements off the map or on blocked
+// cells of the host's path grid, a production building that is not the side's of that kind, an
+// editor unit of no record or with no script.
 // A connection is closed at its ninth violation, at its 65th message in one step, for a message
 // over 4096 bytes, and when its first message is not the hello.
 #pragma once
@@ -24,6 +22,7 @@
 #include <optional>
 
 #include "kit/Kit.h"
+#include "net/Server_Decode.h"
 
 namespace net {
 
@@ -31,9 +30,6 @@ namespace net {
 inline constexpr int kMaxViolations = 8;          // the next one closes the connection
 inline constexpr int kMaxMessagesPerStep = 64;    // the next one in the same step closes it
 inline constexpr int kGoneSteps = 600;            // before the match starts: a seat gone this long is given up
-inline constexpr uint32_t kMaxProduction = 128;   // items one production request may ask for
-inline constexpr size_t kMaxChat = 255;           // bytes of one chat line
-inline constexpr int kSides = 8;
 
 // The match seed that message 1799 carries: drawn once per match from the system's entropy, or
 // this value when it is set (tests, replays). Nothing else draws it.
@@ -45,9 +41,5 @@ int32_t ServerSideOf(int32_t instanceId, int32_t socket);
 bool ServerStarted(int32_t instanceId);
 // Forgets every server's connection table (a fresh process).
 void Server_Reset();
-
-// The chat text as it is relayed: cut to kMaxChat bytes at a character boundary, control bytes
-// turned into blanks; nothing when the text is not valid UTF-8.
-std::optional<std::string> CleanChat(std::string_view text);
 
 }  // namespace net

@@ -17,7 +17,6 @@
 #include "common/Common_Files.h"
 #include "common/Common_Grid.h"
 #include "net/Net_Catalogue.h"
-#include "net/Net_Client.h"
 #include "net/Server.h"
 #include "net/Server_Internal.h"
 #include "sidebar/Sidebar.h"
@@ -67,14 +66,6 @@ int FreeSide(const Table& t) {
         if (std::none_of(t.peers.begin(), t.peers.end(), [&](const Peer& p) { return p.side == side; }))
             return side;
     return 0;
-}
-
-// Each id a client may send; 109 is the editor's waypoint relay that travels back as 106.
-bool ClientMaySend(uint32_t id) {
-    static constexpr uint32_t kIds[] = {1,   101, 102, 103, 104, 105, 106,  107,  108,  109,  110,  120,  128, 129,
-                                        131, 132, 172, 250, 430, 700, 703,  705,  800,  2000, 2001, 2400, 2401,
-                                        2555, 2556, 3000};
-    return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
 }
 
 // The variables each plain message's fields are staged in, in wire order.
@@ -220,27 +211,20 @@ bool InRange(double v, double low, double high) {
     return v >= low && v <= high;
 }
 
-// The values of a message the checks of its id allow.
-bool ValuesAllowed(Scope& s, Peer& peer, const net::Message& m) {
+// The checks that need the match: units, the sidebar file, the path grid, the script table.
+bool MatchAllows(Scope& s, const Peer& peer, const net::Message& m) {
     const std::vector<double>& w = m.words;
-    if (m.id != 1 && m.id != net::kHelloId && (w.empty() || w[0] != peer.side)) return false;
-    const net::MessageRow* row = net::FindMessage(m.id);
-    if (row->editor && !net::EditorMessageAllowed(m)) return false;
     switch (m.id) {
         case 1: return OwnUnits(s, {w.begin() + 5, w.end()}, peer.side);
         case 430: return OwnUnits(s, {w[1]}, peer.side);
-        case 700:
-            return InRange(w[2], 1, net::kMaxProduction) && InRange(w[1], 1, RecordCount(s));
+        case 700: return InRange(w[1], 1, RecordCount(s));
         case 705: return InRange(w[1], 1, RecordCount(s)) && PlacementFree(s, w[1], w[2], w[3]);
         case 800: {
             std::optional<UnitInfo> u = FindUnit(s, w[2]);
             return u && Eq(u->side, peer.side) && InRange(w[1], 1, 3) && u->kind[static_cast<int>(w[1])];
         }
         case 103:
-            return InRange(w[3], 1, RecordsOf(s, "prod_default")) && InRange(w[5], 0, net::kSides) &&
-                   s.Call(fn::script_exists, {w[6]}).Truth();
-        case 2000: return InRange(w[3], 0, 255) && InRange(w[4], 0, 255) && InRange(w[5], 0, 255) && w[6] >= 1;
-        case 3000: return net::CleanChat(m.texts[0]).has_value();
+            return InRange(w[3], 1, RecordsOf(s, "prod_default")) && s.Call(fn::script_exists, {w[6]}).Truth();
         default: return true;
     }
 }
@@ -290,11 +274,7 @@ void Violation(Scope& s, Table& t, Peer& peer) {
 }
 
 // The hello: the connection joins the match with its side.
-void Greet(Scope& s, Table& t, Peer& peer, const std::optional<net::Message>& m) {
-    if (!m || m->id != net::kHelloId || m->texts[0] != net::kHelloText) {
-        Drop(s, t, peer.socket, true);
-        return;
-    }
+void Greet(Scope& s, Table& t, Peer& peer) {
     peer.greeted = true;
     s.Call(fn::ds_list_add, {s.Self(iv::socketlist), peer.socket});
     if (!t.gone.empty()) t.gone.erase(t.gone.begin());
@@ -372,7 +352,7 @@ bool Handle(Scope& s, Table& t, Peer& peer, const net::Message& m) {
                            .u32(tick()));
             return true;
         case 3000: {
-            const std::string text = *net::CleanChat(m.texts[0]);
+            const std::string& text = m.texts[0];
             if (text.empty()) return false;
             Compose(s, PacketWriter(net::kFromServer, 3000).u32(s.Self(iv::side_receive).Real()).text(text));
             return true;
@@ -395,27 +375,33 @@ bool Handle(Scope& s, Table& t, Peer& peer, const net::Message& m) {
 
 // One received packet of a connection of this server.
 void Received(Scope& s, Table& t, Peer& peer, const uint8_t* data, size_t size) {
-    if (size > net::kMaxMessage || ++peer.messages > net::kMaxMessagesPerStep) {
+    if (++peer.messages > net::kMaxMessagesPerStep) {
         Drop(s, t, peer.socket, true);
         return;
     }
-    std::optional<net::Message> m = net::Parse(data, size, net::kFromClient);
-    if (!peer.greeted) {
-        Greet(s, t, peer, m);
+    const net::ServerPeerView view{peer.side, peer.greeted, Eq(common::OrZero(Of(obj::ingame_sys, iv::editing)), 1)};
+    const net::ServerDecoded d = net::DecodeFromClient(data, size, view);
+    if (d.verdict == net::ServerVerdict::Close) {
+        Drop(s, t, peer.socket, true);
         return;
     }
-    if (!m || !ClientMaySend(m->id) || !ValuesAllowed(s, peer, *m)) {
+    if (!peer.greeted) {
+        Greet(s, t, peer);
+        return;
+    }
+    if (d.verdict == net::ServerVerdict::Drop || !MatchAllows(s, peer, *d.message)) {
         Violation(s, t, peer);
         return;
     }
+    const net::Message& m = *d.message;
     // The editor's cursor goes on once per step.
-    if (m->id == 102 && peer.cursorSent) return;
-    s.Self(iv::sent_for) = static_cast<double>(m->kind);
-    s.Self(iv::msgid) = static_cast<double>(m->id);
+    if (m.id == 102 && peer.cursorSent) return;
+    s.Self(iv::sent_for) = static_cast<double>(m.kind);
+    s.Self(iv::msgid) = static_cast<double>(m.id);
     s.Self(iv::confirm_re) = 1;
     s.Self(iv::confirm_redistribute) = 1;
     const int32_t socket = peer.socket;
-    if (Handle(s, t, peer, *m)) Broadcast(s);
+    if (Handle(s, t, peer, m)) Broadcast(s);
     if (PeerOf(t, socket)) Complete(s, t);
 }
 
@@ -426,10 +412,6 @@ bool BufferBytes(const Value& index, const uint8_t** data, size_t* size) {
     *data = buffer->Data();
     *size = static_cast<size_t>(buffer->size);
     return true;
-}
-
-bool Utf8Continuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
 }
 
 }  // namespace
@@ -455,31 +437,6 @@ bool ServerStarted(int32_t instanceId) {
 void Server_Reset() {
     g_tables.clear();
     g_seedOption.reset();
-}
-
-std::optional<std::string> CleanChat(std::string_view text) {
-    std::string out;
-    for (size_t at = 0; at < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[at]);
-        size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || at + length > text.size()) return std::nullopt;
-        uint32_t code = length == 1 ? c : c & (0xFF >> (length + 1));
-        for (size_t k = 1; k < length; ++k) {
-            const unsigned char n = static_cast<unsigned char>(text[at + k]);
-            if (!Utf8Continuation(n)) return std::nullopt;
-            code = code << 6 | (n & 0x3F);
-        }
-        static constexpr uint32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
-        if (out.size() + length <= kMaxChat) {
-            if (code < 0x20 || code == 0x7F)
-                out += ' ';
-            else
-                out.append(text.substr(at, length));
-        }
-        at += length;
-    }
-    return out;
 }
 
 }  // namespace net
