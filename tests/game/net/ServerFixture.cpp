@@ -72,9 +72,8 @@ void ServerTest::Send(double socket, const net::PacketWriter& message) {
 }
 
 void ServerTest::Join(int count) {
-    const int first = static_cast<int>(Call(fn::ds_list_size, {Var(server, iv::socketlist)}).Real());
     for (int i = 0; i < count; ++i) {
-        const double socket = 201 + first + i;
+        const double socket = nextSocket++;
         Connect(socket);
         Send(socket, W(1, net::kHelloId).text(net::kHelloText));
     }

@@ -47,8 +47,9 @@ protected:
     void SendBytes(double socket, const std::vector<uint8_t>& bytes);
     // Any networking event of temps: async_load is the map for its duration, then destroyed.
     void Deliver(int32_t map);
-    // Connection and hello of sockets 201, 202 ... (sides 1, 2 ...).
+    // Connection and hello of the next sockets, 201, 202 ... (the lowest free sides).
     void Join(int count);
+    double nextSocket = 201;
     void Step(int count = 1);
 
     // The packets captured since the last call, and the sockets they went to.

@@ -35,6 +35,7 @@ protected:
         if (server) Instance_Destroy(server);
         server = Make(obj::temps);
         ASSERT_NE(server, nullptr);
+        nextSocket = 201;
         Join(2);
         Take();
     }

@@ -336,5 +336,48 @@ TEST_F(Server, PlacementsAndProductionBuildingsAnswerOnlyWhenTheyHold) {
     EXPECT_TRUE(Take().empty());
 }
 
+TEST_F(Server, SeatsLeftBeforeTheStartNumbersSoundAndTheStatusDisplay) {
+    StartServer(3);
+    Join(2);
+    Lose(202);
+    EXPECT_EQ(Take(), (std::vector<std::vector<uint8_t>>{W(2, 3000).u32(0).text("Player 2 disconnected.").bytes()}));
+    Step(599);
+    EXPECT_EQ(Real(Console(), iv::exp_players), 3);
+    Step();
+    EXPECT_EQ(Real(Console(), iv::exp_players), 2);
+    EXPECT_TRUE(Take().empty());  // one of two expected: no start yet
+    Join(1);
+    EXPECT_TRUE(net::ServerStarted(server->id));
+    Lose(201);
+    Step(700);
+    EXPECT_EQ(Real(Console(), iv::exp_players), 2);  // after the start a seat stays expected
+    Take();
+
+    // User event 1: each client its own side; user event 2: the sound and message 100.
+    Join(1);
+    Perform(server, EVENT_OTHER, 11);
+    std::vector<std::vector<uint8_t>> sent = Take();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sentTo, (std::vector<double>{203, 204}));
+    EXPECT_EQ(U32s(sent[0]), (U{2, 11, 2}));
+    EXPECT_EQ(U32s(sent[1]), (U{2, 11, 1}));
+    RecordCalls({"audio_play_sound", "draw_text", "draw_set_colour"});
+    Var(server, iv::side) = 3;
+    Perform(server, EVENT_OTHER, 12);
+    EXPECT_EQ(CallsOf("audio_play_sound").size(), 1u);
+    EXPECT_EQ(Broadcasts({203, 204}), (std::vector<U>{{2, 100, 3}}));
+
+    // The status display: only while stats is 1, 96 grid cells and the entries of side 1's lists.
+    Perform(server, EVENT_DRAW, 0);
+    EXPECT_TRUE(CallsOf("draw_text").empty());
+    EXPECT_EQ(CallsOf("draw_set_colour").size(), 1u);
+    Var(server, iv::stats) = 1;
+    Fill({{iv::ds_1_3, {4, 5}}});
+    Perform(server, EVENT_DRAW, 0);
+    const std::vector<std::string> texts = CallsOf("draw_text");
+    ASSERT_EQ(texts.size(), 98u);
+    EXPECT_EQ(texts.back().substr(0, 7), "576 80 ");  // entry 1 of category 3
+}
+
 }  // namespace
 }  // namespace net_test
