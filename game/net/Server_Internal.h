@@ -46,8 +46,8 @@ struct Record {
     double number[13] = {};
 };
 Record Lookup(wq::Scope& s, const wq::Value& id);
-// The number of records of the sidebar file (0 without the file).
-int32_t RecordCount(wq::Scope& s);
+// The number of records of a compiled ruleset file, the sidebar's by default (0 without the file).
+int32_t RecordCount(wq::Scope& s, const char* stem = "sidebar_default");
 
 }  // namespace net::server
 

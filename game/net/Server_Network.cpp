@@ -14,7 +14,6 @@
 #include "Files/Buffer/Buffer_Table.h"
 #include "Files/Buffer/IBuffer.h"
 #include "Files/Object/Object_Instance.h"
-#include "common/Common_Files.h"
 #include "common/Common_Grid.h"
 #include "net/Net_Catalogue.h"
 #include "net/Server.h"
@@ -193,20 +192,6 @@ bool PlacementFree(Scope& s, double item, double x, double y) {
     return true;
 }
 
-int32_t RecordsOf(Scope& s, const char* stem) {
-    common::TextReader file(s, common::CompiledRulesetPath(s, stem));
-    if (!file.IsOpen()) return 0;
-    int32_t count = 0;
-    while (!file.Eof()) {
-        file.Readln();
-        file.Readln();
-        file.ReadString();
-        file.Readln();
-        if (Gt(file.ReadReal(), 0)) ++count;
-    }
-    return count;
-}
-
 bool InRange(double v, double low, double high) {
     return v >= low && v <= high;
 }
@@ -224,7 +209,7 @@ bool MatchAllows(Scope& s, const Peer& peer, const net::Message& m) {
             return u && Eq(u->side, peer.side) && InRange(w[1], 1, 3) && u->kind[static_cast<int>(w[1])];
         }
         case 103:
-            return InRange(w[3], 1, RecordsOf(s, "prod_default")) && s.Call(fn::script_exists, {w[6]}).Truth();
+            return InRange(w[3], 1, RecordCount(s, "prod_default")) && s.Call(fn::script_exists, {w[6]}).Truth();
         default: return true;
     }
 }

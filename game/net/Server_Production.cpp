@@ -117,8 +117,8 @@ Record Lookup(Scope& s, const Value& id) {
     return Search(s, id, kCategoryAt);
 }
 
-int32_t RecordCount(Scope& s) {
-    common::TextReader file(s, common::CompiledRulesetPath(s, "sidebar_default"));
+int32_t RecordCount(Scope& s, const char* stem) {
+    common::TextReader file(s, common::CompiledRulesetPath(s, stem));
     if (!file.IsOpen()) return 0;
     int32_t count = 0;
     while (!file.Eof()) {
