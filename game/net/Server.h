@@ -27,9 +27,9 @@
 namespace net {
 
 // Limits a client connection lives with.
-inline constexpr int kMaxViolations = 8;          // the next one closes the connection
-inline constexpr int kMaxMessagesPerStep = 64;    // the next one in the same step closes it
-inline constexpr int kGoneSteps = 600;            // before the match starts: a seat gone this long is given up
+inline constexpr int kMaxViolations = 8;        // the next one closes the connection
+inline constexpr int kMaxMessagesPerStep = 64;  // the next one in the same step closes it
+inline constexpr int kGoneSteps = 600;          // before the match starts: a seat gone this long is given up
 
 // The match seed that message 1799 carries: drawn once per match from the system's entropy, or
 // this value when it is set (tests, replays). Nothing else draws it.

@@ -25,20 +25,27 @@ bool ValuesAllowed(const Message& m, const ServerPeerView& peer) {
     if (row->editor && !peer.editing) return false;
     switch (m.id) {
         case 101:
-        case 120: return BrushAllowed(m);
-        case 103: return InRange(w[5], 0, kSides);
-        case 2000: return InRange(w[3], 0, 255) && InRange(w[4], 0, 255) && InRange(w[5], 0, 255) && w[6] >= 1;
-        case 700: return InRange(w[2], 1, kMaxProduction);
-        case 3000: return CleanChat(m.texts[0]).has_value();
-        default: return true;
+        case 120:
+            return BrushAllowed(m);
+        case 103:
+            return InRange(w[5], 0, kSides);
+        case 2000:
+            return InRange(w[3], 0, 255) && InRange(w[4], 0, 255) && InRange(w[5], 0, 255) && w[6] >= 1;
+        case 700:
+            return InRange(w[2], 1, kMaxProduction);
+        case 3000:
+            return CleanChat(m.texts[0]).has_value();
+        default:
+            return true;
     }
 }
 
 }  // namespace
 
 bool ClientMaySend(uint32_t id) {
-    static constexpr uint32_t kIds[] = {1,   101, 102, 103, 104, 105, 106,  107,  108,  109,  110,  120,  128,  129, 131,
-                                        132, 172, 250, 430, 700, 703, 705,  800,  2000, 2001, 2400, 2401, 2555, 2556, 3000};
+    static constexpr uint32_t kIds[] = {1,   101, 102, 103,  104,  105,  106,  107,  108,  109,
+                                        110, 120, 128, 129,  131,  132,  172,  250,  430,  700,
+                                        703, 705, 800, 2000, 2001, 2400, 2401, 2555, 2556, 3000};
     return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
 }
 
@@ -68,7 +75,11 @@ std::optional<std::string> CleanChat(std::string_view text) {
     bool full = false;
     for (size_t at = 0; at < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[at]);
-        const size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        const size_t length = c < 0x80           ? 1
+                              : (c >> 5) == 0x6  ? 2
+                              : (c >> 4) == 0xE  ? 3
+                              : (c >> 3) == 0x1E ? 4
+                                                 : 0;
         if (length == 0 || at + length > text.size()) return std::nullopt;
         uint32_t code = length == 1 ? c : c & (0xFFu >> (length + 1));
         for (size_t k = 1; k < length; ++k) {
@@ -76,7 +87,8 @@ std::optional<std::string> CleanChat(std::string_view text) {
             if ((n & 0xC0) != 0x80) return std::nullopt;
             code = code << 6 | (n & 0x3F);
         }
-        if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+        if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return std::nullopt;
         const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
         full = full || out.size() + (control ? 1 : length) > kMaxChat;
         if (!full) {

@@ -1,8 +1,8 @@
 // temps (object 31): "Create_0 Destroy_0 Step_0 Other_3 Other_11 Other_12 Other_14 Other_15 Other_16
 // Other_17 Other_18 Other_19 Other_20 Other_21 Other_22 Other_68 Draw_0". The production user
 // events (14 to 20) are in Server_Production.cpp, the networking event in Server_Network.cpp.
-#include <algorithm>
 #include <arpa/inet.h>
+#include <algorithm>
 #include <cmath>
 
 #include "Files/Networking/Networking.h"
@@ -27,8 +27,8 @@ constexpr int kBatch = 50;
 // match where the network settings say; at most the expected number of players, 1 to 8.
 Value OpenServer(Scope& s) {
     const double expected = common::OrZero(Of(obj::obj_console, iv::exp_players)).Real();
-    const int32_t clients = static_cast<int32_t>(std::clamp(std::isnan(expected) ? 1.0 : std::trunc(expected), 1.0,
-                                                            static_cast<double>(net::kSides)));
+    const int32_t clients = static_cast<int32_t>(
+        std::clamp(std::isnan(expected) ? 1.0 : std::trunc(expected), 1.0, static_cast<double>(net::kSides)));
     if (clients > 1) return s.Call(fn::network_create_server, {kTcp, net::MatchPort(), clients});
     const uint32_t saved = Network_ListenAddress();
     Network_SetListenAddress("127.0.0.1");
@@ -83,16 +83,17 @@ void CreateState(Scope& s) {
             iv::get_c, iv::get_a, iv::timestamp, iv::target_get, iv::alt_tick2, iv::alt_tick},
            0);
     s.Self(iv::socketlist) = s.Call(fn::ds_list_create);
-    SetAll(s, {iv::sent_for, iv::stat_count, iv::msgid, iv::confirm_side_d, iv::set_height, iv::side_receive}, 0);
+    SetAll(s, {iv::sent_for, iv::stat_count, iv::msgid, iv::confirm_side_d, iv::set_height, iv::side_receive},
+           0);
     SetAll(s,
-           {iv::send_x, iv::send_y, iv::size_get, iv::socketid, iv::c_c_id, iv::c_h, iv::costamount, iv::vehicle,
-            iv::type, iv::option_select, iv::side},
+           {iv::send_x, iv::send_y, iv::size_get, iv::socketid, iv::c_c_id, iv::c_h, iv::costamount,
+            iv::vehicle, iv::type, iv::option_select, iv::side},
            0);
     SetAll(s, {iv::c_id_r, iv::list_type_r}, 0);
     SetAll(s, {iv::text_name_lobby, iv::text_string_lobby}, "");
     SetAll(s,
-           {iv::type_angle, iv::dir_angle, iv::mouse_xx, iv::mouse_yy, iv::s_x, iv::s_y, iv::brush, iv::tile_set,
-            iv::u_id_r, iv::mouse_x_r, iv::mouse_y_r, iv::confirm_side},
+           {iv::type_angle, iv::dir_angle, iv::mouse_xx, iv::mouse_yy, iv::s_x, iv::s_y, iv::brush,
+            iv::tile_set, iv::u_id_r, iv::mouse_x_r, iv::mouse_y_r, iv::confirm_side},
            0);
     TableCreated(s);
 }
@@ -145,7 +146,8 @@ void Countdown(Scope& s) {
     for (int k = 1; k <= kQueues; ++k) {
         const int p = SideOfQueue(k), x = kColumn[CategoryOfQueue(k)];
         const bool building = primaries && !Eq(s.Call(fn::ds_grid_get, {*primaries, x, p}), 0);
-        if (Gt(s.Call(fn::ds_grid_get, {grid, 1, k}), -1) && building) s.Call(fn::ds_grid_add, {grid, 1, k, -1});
+        if (Gt(s.Call(fn::ds_grid_get, {grid, 1, k}), -1) && building)
+            s.Call(fn::ds_grid_add, {grid, 1, k, -1});
         if (!Eq(s.Call(fn::ds_grid_get, {grid, 1, k}), 0)) continue;
         s.Call(fn::ds_grid_set, {grid, 1, k, -1});
         s.Self(iv::value_compare) = s.Call(fn::ds_grid_get, {grid, 0, k});
@@ -296,12 +298,13 @@ WQ_EVENT(wql_Object_temps_Draw_0) {
     const Value grid = s.Self(iv::ds_security);
     for (int r = 1; r < kGridRows; ++r)
         for (int c = 0; c < 3; ++c)
-            s.Call(fn::draw_text,
-                   {x0 + (128 + 32 * c), y0 + (128 + 16 * r), s.Call(fn::string, {s.Call(fn::ds_grid_get, {grid, c, r})})});
+            s.Call(fn::draw_text, {x0 + (128 + 32 * c), y0 + (128 + 16 * r),
+                                   s.Call(fn::string, {s.Call(fn::ds_grid_get, {grid, c, r})})});
     s.Line(5);
     for (int c = 1; c <= 4; ++c) {
         const Value list = s.Self(Queues()[c - 1].items);
         for (Value i = 0; Lt(i, s.Call(fn::ds_list_size, {list})); i++)
-            s.Call(fn::draw_text, {x0 + (480 + 32 * c), y0 + 64 + 16 * i, s.Call(fn::ds_list_find_value, {list, i})});
+            s.Call(fn::draw_text,
+                   {x0 + (480 + 32 * c), y0 + 64 + 16 * i, s.Call(fn::ds_list_find_value, {list, i})});
     }
 }

@@ -33,14 +33,14 @@ struct Peer {
     int side = 0;
     bool greeted = false;
     int violations = 0;
-    int messages = 0;       // in this step
+    int messages = 0;         // in this step
     bool cursorSent = false;  // a 102 relayed in this step
 };
 
 struct Table {
-    std::vector<Peer> peers;        // in accept order
-    std::set<int32_t> confirmed;    // sockets whose 250 the current cycle counted
-    std::vector<int64_t> gone;      // before the start: the step each seat was left
+    std::vector<Peer> peers;      // in accept order
+    std::set<int32_t> confirmed;  // sockets whose 250 the current cycle counted
+    std::vector<int64_t> gone;    // before the start: the step each seat was left
     int64_t step = 0;
     bool started = false;
     uint32_t seed = 0;
@@ -200,17 +200,23 @@ bool InRange(double v, double low, double high) {
 bool MatchAllows(Scope& s, const Peer& peer, const net::Message& m) {
     const std::vector<double>& w = m.words;
     switch (m.id) {
-        case 1: return OwnUnits(s, {w.begin() + 5, w.end()}, peer.side);
-        case 430: return OwnUnits(s, {w[1]}, peer.side);
-        case 700: return InRange(w[1], 1, RecordCount(s));
-        case 705: return InRange(w[1], 1, RecordCount(s)) && PlacementFree(s, w[1], w[2], w[3]);
+        case 1:
+            return OwnUnits(s, {w.begin() + 5, w.end()}, peer.side);
+        case 430:
+            return OwnUnits(s, {w[1]}, peer.side);
+        case 700:
+            return InRange(w[1], 1, RecordCount(s));
+        case 705:
+            return InRange(w[1], 1, RecordCount(s)) && PlacementFree(s, w[1], w[2], w[3]);
         case 800: {
             std::optional<UnitInfo> u = FindUnit(s, w[2]);
             return u && Eq(u->side, peer.side) && InRange(w[1], 1, 3) && u->kind[static_cast<int>(w[1])];
         }
         case 103:
-            return InRange(w[3], 1, RecordCount(s, "prod_default")) && s.Call(fn::script_exists, {w[6]}).Truth();
-        default: return true;
+            return InRange(w[3], 1, RecordCount(s, "prod_default")) &&
+                   s.Call(fn::script_exists, {w[6]}).Truth();
+        default:
+            return true;
     }
 }
 
@@ -226,7 +232,8 @@ void Complete(Scope& s, Table& t) {
 // Message 1799 once the expected players are all in: the match's seed.
 void StartWhenFull(Scope& s, Table& t) {
     if (t.started) return;
-    if (!Eq(s.Call(fn::ds_list_size, {s.Self(iv::socketlist)}), common::OrZero(Of(obj::obj_console, iv::exp_players))))
+    if (!Eq(s.Call(fn::ds_list_size, {s.Self(iv::socketlist)}),
+            common::OrZero(Of(obj::obj_console, iv::exp_players))))
         return;
     t.started = true;
     Compose(s, net::PacketWriter(net::kFromServer, 1799).u32(t.seed));
@@ -343,7 +350,8 @@ bool Handle(Scope& s, Table& t, Peer& peer, const net::Message& m) {
             return true;
         }
         case net::kHelloId:
-        case 2401: return false;
+        case 2401:
+            return false;
         default: {
             // The shared editor's edits go on to every player unchanged, 110 as 109 and 109 as 106.
             if (m.id == 2001) StageTrigger(s, m);
@@ -364,7 +372,8 @@ void Received(Scope& s, Table& t, Peer& peer, const uint8_t* data, size_t size) 
         Drop(s, t, peer.socket, true);
         return;
     }
-    const net::ServerPeerView view{peer.side, peer.greeted, Eq(common::OrZero(Of(obj::ingame_sys, iv::editing)), 1)};
+    const net::ServerPeerView view{peer.side, peer.greeted,
+                                   Eq(common::OrZero(Of(obj::ingame_sys, iv::editing)), 1)};
     const net::ServerDecoded d = net::DecodeFromClient(data, size, view);
     if (d.verdict == net::ServerVerdict::Close) {
         Drop(s, t, peer.socket, true);
@@ -500,7 +509,7 @@ WQ_EVENT(wql_Object_temps_Other_68) {
         Drop(s, t, s.Call(fn::ds_map_find_value, {load, "socket"}).Int(), false);
     } else if (Eq(s.Self(iv::type_event), kData)) {
         s.Line(4);
-        s.Script(wql_Script_ReceivedPacket_Server,
-                 {s.Call(fn::ds_map_find_value, {load, "buffer"}), s.Call(fn::ds_map_find_value, {load, "id"})});
+        s.Script(wql_Script_ReceivedPacket_Server, {s.Call(fn::ds_map_find_value, {load, "buffer"}),
+                                                    s.Call(fn::ds_map_find_value, {load, "id"})});
     }
 }

@@ -18,10 +18,12 @@ constexpr int32_t kSeekStart = 0;
 constexpr double kUnlimited = 1000000;
 constexpr int kTimeAt = 10, kCostAt = 11, kCategoryAt = 12;
 
-#define WQ_SIDE_QUEUES(p)                                                                         \
-    Queue{iv::ds_##p##_1, iv::ds_##p##_1_c, iv::b_ds_##p##_1}, Queue{iv::ds_##p##_2, iv::ds_##p##_2_c, iv::b_ds_##p##_2}, \
-        Queue{iv::ds_##p##_3, iv::ds_##p##_3_c, iv::b_ds_##p##_3},                                \
-        Queue{iv::ds_##p##_4, iv::ds_##p##_4_c, iv::b_ds_##p##_4}
+#define WQ_SIDE_QUEUES(p)                                                  \
+    Queue{iv::ds_##p##_1, iv::ds_##p##_1_c, iv::b_ds_##p##_1},             \
+        Queue{iv::ds_##p##_2, iv::ds_##p##_2_c, iv::b_ds_##p##_2},         \
+        Queue{iv::ds_##p##_3, iv::ds_##p##_3_c, iv::b_ds_##p##_3}, Queue { \
+        iv::ds_##p##_4, iv::ds_##p##_4_c, iv::b_ds_##p##_4                 \
+    }
 
 const std::array<Queue, kQueues> kQueueTable = {WQ_SIDE_QUEUES(1), WQ_SIDE_QUEUES(2), WQ_SIDE_QUEUES(3),
                                                 WQ_SIDE_QUEUES(4), WQ_SIDE_QUEUES(5), WQ_SIDE_QUEUES(6),
@@ -228,7 +230,8 @@ WQ_EVENT(wql_Object_temps_Other_18) {
             if (!Gt(s.Call(fn::ds_grid_get, {grid, 1, k}), 0)) continue;
             s.Call(fn::ds_grid_set, {grid, 1, k, -1});
             const Cell funds = s.Self(iv::player_funds);
-            funds.Set(side, funds.At(side) + s.Script(wql_Script_scr_refund_server, {s.Self(iv::id_receive)}));
+            funds.Set(side,
+                      funds.At(side) + s.Script(wql_Script_scr_refund_server, {s.Self(iv::id_receive)}));
             done = true;
         }
     }
@@ -260,7 +263,8 @@ WQ_EVENT(wql_Object_temps_Other_20) {
         if (!Eq(r.number[kCategoryAt], c)) continue;
         const Value list = s.Self(PlacementLists()[2 * (side - 1) + c - 1]);
         for (Value i = 0; Lt(i, s.Call(fn::ds_list_size, {list})); i++) {
-            if (Eq(s.Self(iv::confirm_redistribute_s), 0) && Eq(s.Call(fn::ds_list_find_value, {list, i}), r.number[1])) {
+            if (Eq(s.Self(iv::confirm_redistribute_s), 0) &&
+                Eq(s.Call(fn::ds_list_find_value, {list, i}), r.number[1])) {
                 DeleteAt(s, list, i);
                 s.Self(iv::confirm_redistribute_s) = 1;
             }

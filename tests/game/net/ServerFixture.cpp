@@ -50,12 +50,12 @@ void ServerTest::Deliver(int32_t map) {
 
 void ServerTest::Connect(double socket) {
     Deliver(DsMap_CreateFromPairs(
-                        {{"type", 1, nullptr}, {"id", Real(server, iv::server_id), nullptr}, {"socket", socket, nullptr}}));
+        {{"type", 1, nullptr}, {"id", Real(server, iv::server_id), nullptr}, {"socket", socket, nullptr}}));
 }
 
 void ServerTest::Lose(double socket) {
     Deliver(DsMap_CreateFromPairs(
-                        {{"type", 2, nullptr}, {"id", Real(server, iv::server_id), nullptr}, {"socket", socket, nullptr}}));
+        {{"type", 2, nullptr}, {"id", Real(server, iv::server_id), nullptr}, {"socket", socket, nullptr}}));
 }
 
 void ServerTest::SendBytes(double socket, const std::vector<uint8_t>& bytes) {
@@ -63,7 +63,7 @@ void ServerTest::SendBytes(double socket, const std::vector<uint8_t>& bytes) {
     IBuffer* b = Buffer_Get(buffer);
     if (!bytes.empty()) std::memcpy(b->Data(), bytes.data(), bytes.size());
     Deliver(DsMap_CreateFromPairs(
-                        {{"type", 3, nullptr}, {"id", socket, nullptr}, {"buffer", static_cast<double>(buffer), nullptr}}));
+        {{"type", 3, nullptr}, {"id", socket, nullptr}, {"buffer", static_cast<double>(buffer), nullptr}}));
     Buffer_Delete(buffer);
 }
 
@@ -100,8 +100,9 @@ void ServerTest::WriteSidebar(const std::vector<SidebarItem>& items) {
         char line[512];
         std::snprintf(line, sizeof line, "item%zu\r\n%zu 0 0 0 0 0 0 0 0 %g ", i + 1, i + 1, item.time);
         text += line;
-        text += item.costText.empty() ? (std::snprintf(line, sizeof line, "%g ", item.cost), std::string(line))
-                                      : item.costText + " ";
+        text += item.costText.empty()
+                    ? (std::snprintf(line, sizeof line, "%g ", item.cost), std::string(line))
+                    : item.costText + " ";
         std::snprintf(line, sizeof line, "%g 0 0 0 0 0 \r\n\r\n", item.category);
         text += line;
     }

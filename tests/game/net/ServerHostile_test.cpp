@@ -55,7 +55,9 @@ protected:
         ASSERT_FALSE(sent.empty()) << row;
         EXPECT_EQ(U32s(sent.back()), (U{2, 1, 205, 1, 60, 3, 4, 5})) << row;
     }
-    std::vector<uint8_t> Chat(double side, const std::string& text) { return W(1, 3000).u32(side).text(text).bytes(); }
+    std::vector<uint8_t> Chat(double side, const std::string& text) {
+        return W(1, 3000).u32(side).text(text).bytes();
+    }
 };
 
 struct Row {
@@ -78,7 +80,8 @@ TEST_F(ServerHostile, EveryRowIsDroppedAndTheMatchRunsOn) {
         {"a stranger on another listener and one without hello",
          [this] {
              Send(0, W(1, 250).u32(0).u32(0));  // data from a socket of nobody's
-             Deliver(DsMap_CreateFromPairs({{"type", 1, nullptr}, {"id", 999, nullptr}, {"socket", 230, nullptr}}));
+             Deliver(DsMap_CreateFromPairs(
+                 {{"type", 1, nullptr}, {"id", 999, nullptr}, {"socket", 230, nullptr}}));
              Send(230, W(1, 250).u32(3).u32(0));
              Connect(231);
              Send(231, W(1, 250).u32(3).u32(0));
@@ -109,10 +112,14 @@ TEST_F(ServerHostile, EveryRowIsDroppedAndTheMatchRunsOn) {
              EXPECT_EQ(U32s(sent[1]), (U{2, 1, 205, 1, 61, 3, 4, 5}));
              Fresh();
          }},
-        {"an order for another side's unit", [this] { Send(201, W(1, 1).s32(0).s32(1).s32(3).s32(4).s32(5).s32(50)); }, nothing},
-        {"a function of another side's unit", [this] { Send(201, W(1, 430).u32(1).u32(50).u32(2)); }, nothing},
-        {"an order of 2^31 units", [this] { Send(201, W(1, 1).s32(0).u32(2147483648.0).s32(3).s32(4).s32(5).s32(60)); }, nothing},
-        {"an order past its body", [this] { Send(201, W(1, 1).s32(0).s32(3).s32(3).s32(4).s32(5).s32(60)); }, nothing},
+        {"an order for another side's unit",
+         [this] { Send(201, W(1, 1).s32(0).s32(1).s32(3).s32(4).s32(5).s32(50)); }, nothing},
+        {"a function of another side's unit", [this] { Send(201, W(1, 430).u32(1).u32(50).u32(2)); },
+         nothing},
+        {"an order of 2^31 units",
+         [this] { Send(201, W(1, 1).s32(0).u32(2147483648.0).s32(3).s32(4).s32(5).s32(60)); }, nothing},
+        {"an order past its body", [this] { Send(201, W(1, 1).s32(0).s32(3).s32(3).s32(4).s32(5).s32(60)); },
+         nothing},
         {"a function for the wrong side", [this] { Send(201, W(1, 430).u32(2).u32(60).u32(2)); }, nothing},
         {"production counts and items out of range",
          [this] {
@@ -161,7 +168,18 @@ TEST_F(ServerHostile, EveryRowIsDroppedAndTheMatchRunsOn) {
          [this] {
              Send(201, W(1, 110).u32(1).u32(2).u32(3).u32(4));
              Of(obj::ingame_sys, iv::editing) = 1;
-             Send(201, W(1, 101).u32(1).u32(6000).u32(0).u32(0).u32(0).u32(1).u32(1).u32(0).u32(4294967295.0).u32(1).u32(0));
+             Send(201, W(1, 101)
+                           .u32(1)
+                           .u32(6000)
+                           .u32(0)
+                           .u32(0)
+                           .u32(0)
+                           .u32(1)
+                           .u32(1)
+                           .u32(0)
+                           .u32(4294967295.0)
+                           .u32(1)
+                           .u32(0));
              Send(201, W(1, 2000).u32(1).u32(1).u32(1).u32(256).u32(0).u32(0).u32(5).u32(0));
              Send(201, W(1, 2001).u32(1).u32(2).u32(3).u32(0).u32(0).u32(1e9).u32(0));
              Send(201, W(1, 103).u32(1).u32(1).u32(1).u32(99).u32(0).u32(1).u32(0));

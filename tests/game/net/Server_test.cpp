@@ -1,13 +1,13 @@
 // The match server temps: its state after creation and on a busy port, the destroy line, the
 // confirmation cycle and the order batches, message 1799, the editor relays, the production step,
 // admission, cancellation with refund, the reset, and the real hello on a loopback connection.
+#include "net/Server.h"
 #include "Files/Function/Function_Instance.h"
 #include "Files/Networking/Networking.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Instance.h"
 #include "game/net/ServerFixture.h"
 #include "net/Net_Catalogue.h"
-#include "net/Server.h"
 
 using namespace wq;
 
@@ -55,7 +55,8 @@ TEST_F(Server, CreateSetsTheStateAndABusyPortStillBuildsIt) {
     EXPECT_STREQ(Call(fn::ds_grid_get, {grid, 1, 0}).Text(), "TIME");
     EXPECT_STREQ(Call(fn::ds_grid_get, {grid, 2, 0}).Text(), "STAT");
     for (int r = 1; r <= 32; ++r)
-        EXPECT_EQ(std::vector<double>({Cell(0, r), Cell(1, r), Cell(2, r)}), std::vector<double>({0, -1, 0})) << r;
+        EXPECT_EQ(std::vector<double>({Cell(0, r), Cell(1, r), Cell(2, r)}), std::vector<double>({0, -1, 0}))
+            << r;
     EXPECT_EQ(Var(server, iv::x_s_t_e).At(0).Real(), 0);
     EXPECT_EQ(Var(server, iv::x_s_t_e).At(5).Real(), 5);
     EXPECT_EQ(Var(server, iv::x_s_t_a).At(1).Real(), 8);
@@ -92,9 +93,9 @@ TEST_F(Server, DistinctConfirmationsReleaseTheStampedOrders) {
     Send(202, W(1, 250).u32(2).u32(90));
     EXPECT_EQ(Broadcasts(all), (std::vector<U>{{2, 140, 1, 0}, {2, 140, 1, 0}, {2, 140, 1, 0}}));
     Send(203, W(1, 250).u32(3).u32(90));
-    EXPECT_EQ(Broadcasts(all), (std::vector<U>{{2, 140, 2, 0},
-                                               {2, 1, 205, 1, 17, kMinus1, 400, 250},
-                                               {2, 430, 205, 1, 18, 2, 3}}));
+    EXPECT_EQ(
+        Broadcasts(all),
+        (std::vector<U>{{2, 140, 2, 0}, {2, 1, 205, 1, 17, kMinus1, 400, 250}, {2, 430, 205, 1, 18, 2, 3}}));
     EXPECT_EQ(Real(server, iv::player_get), 0);
     // The next cycle starts from nothing and sends no empty batch.
     Send(203, W(1, 250).u32(3).u32(91));
@@ -105,7 +106,10 @@ TEST_F(Server, OrdersGoInBatchesOfFifty) {
     StartServer(1);
     Join(1);
     for (int i = 0; i < 60; ++i)
-        Fill({{iv::l_real_list, {double(i)}}, {iv::l_send_target, {-1}}, {iv::l_send_x, {-5}}, {iv::l_send_y, {7}}});
+        Fill({{iv::l_real_list, {double(i)}},
+              {iv::l_send_target, {-1}},
+              {iv::l_send_x, {-5}},
+              {iv::l_send_y, {7}}});
     for (int i = 0; i < 120; ++i)
         Fill({{iv::function_uid, {double(i)}}, {iv::function_side, {1}}, {iv::function_type, {4}}});
     Perform(server, EVENT_OTHER, 22);
@@ -210,7 +214,7 @@ TEST_F(Server, TheStepStartsCountsDownAndCompletesProduction) {
     Step();
     EXPECT_EQ(Funds(1), 20);
     EXPECT_EQ(Cell(0, 1), 1);
-    EXPECT_EQ(Cell(1, 1), 2);  // 3 entered, counted once in the start step
+    EXPECT_EQ(Cell(1, 1), 2);   // 3 entered, counted once in the start step
     EXPECT_EQ(Cell(1, 2), -1);  // category 2 waits for its funds
     EXPECT_EQ(List(iv::ds_1_2), std::vector<double>({2}));
     EXPECT_TRUE(Take().empty());
@@ -340,7 +344,8 @@ TEST_F(Server, SeatsLeftBeforeTheStartNumbersSoundAndTheStatusDisplay) {
     StartServer(3);
     Join(2);
     Lose(202);
-    EXPECT_EQ(Take(), (std::vector<std::vector<uint8_t>>{W(2, 3000).u32(0).text("Player 2 disconnected.").bytes()}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::vector<uint8_t>>{W(2, 3000).u32(0).text("Player 2 disconnected.").bytes()}));
     Step(599);
     EXPECT_EQ(Real(Console(), iv::exp_players), 3);
     Step();
