@@ -52,6 +52,7 @@
 #include "Platform/MemoryManager.h"
 #include "Files/Graphics3D/Graphics3D_Model.h"
 #include "net/Net_Catalogue.h"
+#include "net/Server_Decode.h"
 #include "fuzz/FuzzSaveGame.h"
 #include "fuzz/FuzzTarget.h"
 #include "runner/Skeleton/SkeletonTestSupport.h"
@@ -689,6 +690,46 @@ void NetClientSeeds() {
     Put("netclient", "frame_only.bin", Bytes{2, 0, 0, 0});
 }
 
+// One client message of every id the server takes, on a greeted side-2 connection with the editor
+// on (each field 1 but the side, 2; a count of 1; a trigger with condition 5 and action 2), the
+// hello before the greeting, and the refusals: a wrong side, an editor id with the editor off, a
+// production count of 129, a chat with control bytes, a message of 5000 bytes.
+void NetServerSeeds() {
+    constexpr uint8_t kSide2 = 1, kEditing = 0x80, kNoHello = 0x40;
+    auto put = [](const char* name, uint8_t peer, const Bytes& packet) {
+        Bytes input{peer};
+        input.insert(input.end(), packet.begin(), packet.end());
+        Put("netserver", name, input);
+    };
+    for (const net::MessageRow& row : net::Catalogue()) {
+        if (!row.toServer.Travels() || !net::ClientMaySend(row.id)) continue;
+        net::PacketWriter w(net::kFromClient, row.id);
+        bool first = true;
+        for (const char* f = row.toServer.head; *f; ++f, first = false) {
+            if (*f == 't')
+                w.text(row.id == net::kHelloId ? net::kHelloText : "gg");
+            else if (*f == 's')
+                w.s32(1);
+            else
+                w.u32(first ? 2 : 1);
+        }
+        if (row.toServer.shape == net::Shape::Trigger) {
+            for (double v : {1, 5, 1, 2, 3, 4, 5, 1, 2, 9})
+                w.u32(v);
+        } else if (row.toServer.countAt >= 0) {
+            w.s32(1);
+        }
+        put((std::to_string(row.id) + ".bin").c_str(), kSide2 | kEditing, w.bytes());
+    }
+    put("hello_first.bin", kSide2 | kNoHello, net::PacketWriter(1, net::kHelloId).text(net::kHelloText).bytes());
+    put("order_first.bin", kSide2 | kNoHello, net::PacketWriter(1, 250).u32(2).u32(0).bytes());
+    put("wrong_side.bin", kSide2, net::PacketWriter(1, 430).u32(3).u32(1).u32(1).bytes());
+    put("editor_off.bin", kSide2, net::PacketWriter(1, 110).u32(2).u32(1).u32(1).u32(1).bytes());
+    put("count_129.bin", kSide2, net::PacketWriter(1, 700).u32(2).u32(1).u32(129).bytes());
+    put("chat_controls.bin", kSide2, net::PacketWriter(1, 3000).u32(2).text("a\x01\x1b[2J\xc3\xa9").bytes());
+    put("size_5000.bin", kSide2, Bytes(5000, 1));
+}
+
 }  // namespace
 
 // Highscore files written by the table's own writer: the cleared table, names of every padding
@@ -891,6 +932,7 @@ int main(int argc, char** argv) {
     BytecodeSeeds();
     DebugPacketSeeds();
     NetClientSeeds();
+    NetServerSeeds();
     printf("fuzz_seeds: %d files under %s\n", g_count, g_root.c_str());
     return 0;
 }
