@@ -128,11 +128,15 @@ WQ_SCRIPT(wql_Script_exec_reveal_zone) {
             s.Call(fn::ds_grid_set_disk, {*grid, cx, cy, radius, 1});
         s.Line(9);
         const Value reach = radius + 1;
-        for (Value i = x - reach; Le(i, x + reach); i = i + 1)
+        for (Value i = x - reach; Le(i, x + reach); i = i + 1) {
+            const int32_t c = Whole(i);
+            if (!Ge(i, 0)) continue;
+            if (c > kGridCells - 1) break;  // past the grid's last column
             for (Value j = y - reach; Le(j, y + reach); j = j + 1) {
-                const int32_t c = Whole(i), r = Whole(j);
-                if (!Ge(i, 0) || !Le(j, kGridCells - 1) || c > kGridCells - 1 || r < 0) continue;
-                UncoverCell(s, c, r, i, j);
+                const int32_t r = Whole(j);
+                if (!Le(j, kGridCells - 1)) break;
+                if (r >= 0) UncoverCell(s, c, r, i, j);
             }
+        }
     }
 }
