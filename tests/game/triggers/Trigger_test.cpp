@@ -146,6 +146,43 @@ TEST_F(Triggers, AMatchFrozenAtABarrierCountsAndFiresNothing) {
     EXPECT_EQ(Real(waiting, iv::frame_count), 3);
 }
 
+TEST_F(Triggers, InEditModeADraggedMarkerIsReportedUntilItStandsUnderTheCursor) {
+    StartClient();
+    Of(obj::ingame_sys, iv::editing) = 1;
+    CInstance* editor = Make(obj::editor_ui);
+    Var(editor, iv::view_setting).Set(5, 1);
+    Var(editor, iv::mouse_xx_z) = 640;
+    Var(editor, iv::mouse_yy_z) = 320;
+    Of(obj::mouse_pos, iv::place_x) = 1000;
+    Of(obj::mouse_pos, iv::place_y) = 1000;
+    CInstance* t = NewTrigger();
+    Var(t, iv::u_id) = 9;
+    Var(t, iv::move) = 1;
+    Var(t, iv::selected) = 1;
+    Var(t, iv::p_open) = 5;
+    Var(t, iv::depth_offset) = 10;
+    Perform(t, EVENT_STEP, 0);
+    EXPECT_EQ(Slot(t, bv::visible).Real(), 1);
+    EXPECT_EQ(Real(t, iv::p_open), 4);
+    EXPECT_EQ(Slot(t, bv::depth).Real(), 5 - 1892);
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(U32s(packets[0]), (std::vector<uint32_t>{1, 108, 1, 9, 640, 320}));
+
+    // Standing under the cursor, or with another trigger where it would go: nothing is sent.
+    Of(obj::mouse_pos, iv::place_x) = 0;
+    Of(obj::mouse_pos, iv::place_y) = 0;
+    Perform(t, EVENT_STEP, 0);
+    Of(obj::mouse_pos, iv::place_x) = 1000;
+    Make(obj::trigger, 640, 320);
+    Perform(t, EVENT_STEP, 0);
+    EXPECT_EQ(packets.size(), 1u);
+
+    Of(obj::ingame_sys, iv::editing) = 0;
+    Perform(t, EVENT_STEP, 0);
+    EXPECT_EQ(Slot(t, bv::visible).Real(), 0);
+    EXPECT_EQ(Real(t, iv::current_angle), 4);
+}
+
 // ---- The action runner ----
 
 TEST_F(Triggers, TheRunnerRunsEachRowsScriptAndWritesItsLineAfter) {
