@@ -2,6 +2,8 @@
 // revealed zone. Production is in Production_test.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Files/Object/Object_Instance.h"
 #include "game/triggers/TriggerFixture.h"
 
@@ -115,6 +117,39 @@ TEST_F(Actions, SoundEntriesQueueTheirSoundAndTheSoundtrackRestarts) {
     EXPECT_EQ(CallsOf("audio_play_sound").front(), std::to_string(snd::soundtrack_2) + " 5 1");
     ASSERT_EQ(CallsOf("audio_stop_sound").size(), 1u) << "the playing track stops first";
     EXPECT_EQ(CallsOf("audio_stop_sound").front(), std::to_string(first.Int()));
+}
+
+TEST_F(Actions, WarheadsViewAndTextsActOnTheirObjects) {
+    WaypointOnCell(6, 5, 5);
+    WaypointOnCell(6, 7, 7);
+    CInstance* view = WaypointOnCell(8, 20, 20);
+    const size_t blasts = IdsOf(obj::warhead_main).size();
+    Run(wql_Script_exec_spawnwarhead, {99, 6});
+    std::vector<double> at;
+    for (int32_t id : IdsOf(obj::warhead_main)) {
+        CInstance* w = Instance_FindById(id);
+        at.push_back(Slot(w, bv::x).Real() * 1000 + Slot(w, bv::y).Real());
+    }
+    std::sort(at.begin(), at.end());
+    ASSERT_EQ(at.size(), blasts + 2);
+    EXPECT_EQ(at, (std::vector<double>{176 * 1000 + 176, 240 * 1000 + 240}));
+
+    CInstance* camera = Instance_FindById(IdsOf(obj::obj_scroll).front());
+    Run(wql_Script_exec_changeview, {2, 8, 12, 1});  // another side's view
+    EXPECT_EQ(Real(camera, iv::locked), 0);
+    Run(wql_Script_exec_changeview, {1, 8, 12, 0});
+    EXPECT_EQ(Real(camera, iv::movetox), Slot(view, bv::x).Real() - 960);
+    EXPECT_EQ(Real(camera, iv::movetoy), Slot(view, bv::y).Real() - 540);
+    EXPECT_EQ(Real(camera, iv::locked), 1);
+    EXPECT_EQ(Real(camera, iv::moving), 1);
+    EXPECT_EQ(Real(camera, iv::movespeed), 12);
+
+    WriteFile("user/ruled/test/compiled/string_default.txt", "[String Default]\r\n\r\nfirst\r\n1 Hold the bridge\r\n\r\n");
+    Run(wql_Script_exec_displaystring, {1, 1, 30});
+    CInstance* ctrl = Controller();
+    EXPECT_EQ(Numbers(Var(ctrl, iv::ui_display_type)).back(), 1);
+    EXPECT_EQ(Numbers(Var(ctrl, iv::ui_display_life)).back(), 30);
+    EXPECT_EQ(Texts(Var(ctrl, iv::ui_display_string)).back(), " Hold the bridge");
 }
 
 // ---- The match state ----
