@@ -24,6 +24,20 @@ Value Parameter(Scope& s, InstanceVar table, int32_t p, int32_t r) {
     return array.At(p, r);
 }
 
+bool OfCategory(Scope& s, int32_t type) {
+    switch (type) {
+        case 1:
+        case 2:
+            return Eq(s.Self(iv::str), 1);
+        case 3:
+            return Eq(s.Self(iv::str), 0) && Eq(s.Self(iv::vehicle), 0);
+        case 4:
+            return Eq(s.Self(iv::str), 0) && Eq(s.Self(iv::vehicle), 1);
+        default:
+            return false;
+    }
+}
+
 std::optional<Value> ControllerData(InstanceVar v) {
     return common::Find(Of(obj::ingame_sys, v));
 }

@@ -23,6 +23,10 @@ inline bool SideInRange(int32_t side) {
     return side >= 0 && side <= 8;
 }
 
+// The unit (self) is of category code `type`: 1 and 2 structures, 3 infantry, 4 vehicles; other
+// codes match no unit.
+bool OfCategory(wq::Scope& s, int32_t type);
+
 // The controller's grid (or list) held by `v`, or nothing when there is no controller.
 std::optional<wq::Value> ControllerData(wq::InstanceVar v);
 

@@ -29,17 +29,6 @@ void TaggedUnitTest(ScriptScope& s, Test test) {
         if (Eq(s.Self(iv::u_id), tag) && test(s)) s.Other(iv::verify) = flag == 0 ? 1 : 0;
 }
 
-// The unit (self) is of category code `type`: 1 and 2 structures, 3 infantry, 4 vehicles.
-bool OfCategory(Scope& s, int32_t type) {
-    switch (type) {
-        case 1:
-        case 2: return Eq(s.Self(iv::str), 1);
-        case 3: return Eq(s.Self(iv::str), 0) && Eq(s.Self(iv::vehicle), 0);
-        case 4: return Eq(s.Self(iv::str), 0) && Eq(s.Self(iv::vehicle), 1);
-        default: return false;
-    }
-}
-
 }  // namespace
 
 // Kind 1: the trigger has counted `limit` live ticks (flag 0), or not yet (flag 1); another flag
@@ -69,7 +58,8 @@ WQ_SCRIPT(wql_Script_exec_o_destroyed) {
         const Value tag = s.Arg(1);
         if (std::optional<Value> list = triggers::ControllerData(iv::list_destroyed))
             for (int32_t k = 0; k < s.Call(fn::ds_list_size, {*list}).Int(); ++k)
-                if (Eq(s.Call(fn::ds_list_find_value, {*list, k}), tag)) s.Self(iv::verify) = flag == 1 ? 0 : 1;
+                if (Eq(s.Call(fn::ds_list_find_value, {*list, k}), tag))
+                    s.Self(iv::verify) = flag == 1 ? 0 : 1;
     }
     return s.Return(s.Self(iv::verify));
 }
@@ -125,12 +115,14 @@ WQ_SCRIPT(wql_Script_exec_proximity) {
     for (With with(s, obj::waypoint); with.Next();)
         if (Eq(s.Self(iv::u_id), waypointTag)) s.Other(iv::get_id_w) = s.Self(bv::id).Get();
     s.Line(4);
-    if (Eq(s.Self(iv::get_id_w), kNoone) || Eq(s.Self(iv::get_id_o), kNoone)) return s.Return(s.Self(iv::verify));
+    if (Eq(s.Self(iv::get_id_w), kNoone) || Eq(s.Self(iv::get_id_o), kNoone))
+        return s.Return(s.Self(iv::verify));
     const Value unit = s.Self(iv::get_id_o), waypoint = s.Self(iv::get_id_w);
     const Value wx = Of(waypoint, bv::x), wy = Of(waypoint, bv::y);
     s.Line(6);
-    const Value d = s.Call(fn::point_distance, {Of(unit, bv::x), Of(unit, bv::y), s.Script(wql_Script_grid_iso_x, {wx, wy}),
-                                                s.Script(wql_Script_grid_iso_y, {wx, wy})});
+    const Value d = s.Call(fn::point_distance,
+                           {Of(unit, bv::x), Of(unit, bv::y), s.Script(wql_Script_grid_iso_x, {wx, wy}),
+                            s.Script(wql_Script_grid_iso_y, {wx, wy})});
     const Value limit = s.Arg(3) * 32;
     s.Line(8);
     const int32_t flag = Whole(s.Arg(0));
@@ -206,7 +198,8 @@ WQ_SCRIPT(wql_Script_exec_type_exists) {
         const Value side = s.Arg(1);
         const int32_t type = Whole(s.Arg(2));
         for (With with(s, obj::test_u); with.Next();)
-            if (Eq(s.Self(iv::side), side) && OfCategory(s, type)) s.Other(iv::verify) = flag == 0 ? 1 : 0;
+            if (Eq(s.Self(iv::side), side) && triggers::OfCategory(s, type))
+                s.Other(iv::verify) = flag == 0 ? 1 : 0;
     }
     return s.Return(s.Self(iv::verify));
 }

@@ -22,8 +22,9 @@ const InstanceVar kSightGrids[] = {iv::s_grid_1, iv::s_grid_2, iv::s_grid_3, iv:
                                    iv::s_grid_5, iv::s_grid_6, iv::s_grid_7, iv::s_grid_8};
 const InstanceVar kLayers[] = {iv::layer_0, iv::layer_1, iv::layer_2, iv::layer_3, iv::layer_4,
                                iv::layer_5, iv::layer_6, iv::layer_7, iv::layer_8};
-const InstanceVar kColours[] = {iv::col_grid_0, iv::col_grid_1, iv::col_grid_2, iv::col_grid_3, iv::col_grid_4,
-                                iv::col_grid_5, iv::col_grid_6, iv::col_grid_7, iv::col_grid_8};
+const InstanceVar kColours[] = {iv::col_grid_0, iv::col_grid_1, iv::col_grid_2,
+                                iv::col_grid_3, iv::col_grid_4, iv::col_grid_5,
+                                iv::col_grid_6, iv::col_grid_7, iv::col_grid_8};
 
 int32_t ControllerGrid(InstanceVar v) {
     return common::OrZero(Of(obj::ingame_sys, v)).Int();
@@ -67,7 +68,8 @@ void UncoverCell(Scope& s, int32_t c, int32_t r, const Value& i, const Value& j)
     const Value layers = GridGet(ControllerGrid(iv::ds_grid), c, r);
     for (int32_t k = -1; k < 8 && (k < 0 || Lt(Value(k), layers)); ++k) {
         const Value tile = GridGet(ControllerGrid(kLayers[k + 1]), c, r);
-        if (!Eq(tile, kNoTile)) s.Call(fn::tile_set_blend, {tile, GridGet(ControllerGrid(kColours[k + 1]), c, r)});
+        if (!Eq(tile, kNoTile))
+            s.Call(fn::tile_set_blend, {tile, GridGet(ControllerGrid(kColours[k + 1]), c, r)});
     }
     GridSet(reveal, c, r, 0);
     MinimapHole(s, i, j);

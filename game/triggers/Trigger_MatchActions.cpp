@@ -84,7 +84,8 @@ void ChangeFunds(ScriptScope& s, Change change) {
         Of(obj::ingame_sys, iv::my_money) = change(Of(obj::ingame_sys, iv::my_money).Get(), amount);
     s.Line(3);
     if (s.Call(fn::instance_exists, {obj::temps}).Truth())
-        Of(obj::temps, iv::player_funds, side) = change(common::OrZero(Of(obj::temps, iv::player_funds, side)), amount);
+        Of(obj::temps, iv::player_funds, side) =
+            change(common::OrZero(Of(obj::temps, iv::player_funds, side)), amount);
 }
 
 // A stance or a computer player's property: 0 to 1.
@@ -117,12 +118,14 @@ WQ_SCRIPT(wql_Script_exec_endgame) {
 WQ_SCRIPT(wql_Script_exec_add_objective) {
     s.Line(1);
     std::optional<Value> xs = triggers::ControllerData(iv::obj_x), ys = triggers::ControllerData(iv::obj_y),
-                         nums = triggers::ControllerData(iv::obj_num), types = triggers::ControllerData(iv::obj_type);
+                         nums = triggers::ControllerData(iv::obj_num),
+                         types = triggers::ControllerData(iv::obj_type);
     if (!xs || !ys || !nums || !types) return;
     const Value waypoint = s.Arg(0), unit = s.Arg(1), number = s.Call(fn::real, {s.Arg(2)});
     const bool onUnit = Gt(unit, 0);
     s.Line(3);
-    for (With with(s, onUnit ? static_cast<int32_t>(obj::test_u) : static_cast<int32_t>(obj::waypoint)); with.Next();) {
+    for (With with(s, onUnit ? static_cast<int32_t>(obj::test_u) : static_cast<int32_t>(obj::waypoint));
+         with.Next();) {
         if (!Eq(s.Self(iv::u_id), onUnit ? unit : waypoint)) continue;
         s.Call(fn::ds_list_add, {*xs, s.Self(bv::x)});
         s.Call(fn::ds_list_add, {*ys, s.Self(bv::y)});
@@ -135,7 +138,8 @@ WQ_SCRIPT(wql_Script_exec_add_objective) {
 WQ_SCRIPT(wql_Script_exec_remove_objective) {
     s.Line(1);
     std::optional<Value> xs = triggers::ControllerData(iv::obj_x), ys = triggers::ControllerData(iv::obj_y),
-                         nums = triggers::ControllerData(iv::obj_num), types = triggers::ControllerData(iv::obj_type);
+                         nums = triggers::ControllerData(iv::obj_num),
+                         types = triggers::ControllerData(iv::obj_type);
     if (!xs || !ys || !nums || !types) return;
     const Value number = s.Arg(0);
     for (int32_t i = 0; i < ListSize(s, *xs).Int(); ++i) {

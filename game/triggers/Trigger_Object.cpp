@@ -43,13 +43,20 @@ bool Exists(Scope& s, int32_t object) {
 
 Value RunScript(Scope& s, CompiledCodeRoutine f, const std::vector<Value>& a) {
     switch (a.size()) {
-        case 0: return s.Script(f);
-        case 1: return s.Script(f, {a[0]});
-        case 2: return s.Script(f, {a[0], a[1]});
-        case 3: return s.Script(f, {a[0], a[1], a[2]});
-        case 4: return s.Script(f, {a[0], a[1], a[2], a[3]});
-        case 5: return s.Script(f, {a[0], a[1], a[2], a[3], a[4]});
-        default: return s.Script(f, {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]});
+        case 0:
+            return s.Script(f);
+        case 1:
+            return s.Script(f, {a[0]});
+        case 2:
+            return s.Script(f, {a[0], a[1]});
+        case 3:
+            return s.Script(f, {a[0], a[1], a[2]});
+        case 4:
+            return s.Script(f, {a[0], a[1], a[2], a[3]});
+        case 5:
+            return s.Script(f, {a[0], a[1], a[2], a[3], a[4]});
+        default:
+            return s.Script(f, {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]});
     }
 }
 
@@ -101,7 +108,8 @@ void Evaluate(Scope& s) {
     s.Line(20);
     for (int32_t i = 0; i < ListSize(s, iv::table_y_event).Int(); ++i) {
         if (ListAt(s, iv::conditions, i).Real() != 0) continue;  // held already
-        const triggers::KindRow* kind = triggers::ConditionKind(triggers::Whole(ListAt(s, iv::table_y_event, i)));
+        const triggers::KindRow* kind =
+            triggers::ConditionKind(triggers::Whole(ListAt(s, iv::table_y_event, i)));
         if (!kind) continue;
         std::vector<Value> args;
         for (int32_t k = 0; k < kind->passed; ++k)
@@ -136,14 +144,15 @@ void Evaluate(Scope& s) {
 
 WQ_EVENT(wql_Object_trigger_Create_0) {
     s.Line(1);
-    for (InstanceVar v : {iv::depth_offset, iv::type, iv::side, iv::u_id, iv::move, iv::selected, iv::xx, iv::yy})
+    for (InstanceVar v :
+         {iv::depth_offset, iv::type, iv::side, iv::u_id, iv::move, iv::selected, iv::xx, iv::yy})
         s.Self(v) = 0;
     s.Self(bv::sprite_index) = kTriggerSprite;
     s.Self(iv::dis_ingame) = 1;
     s.Self(iv::disabled) = 0;
     s.Self(iv::fireonce) = 1;
-    for (InstanceVar v : {iv::get_x_w, iv::get_y_w, iv::frame_count, iv::verify, iv::uni, iv::to_fire, iv::get_id_o,
-                          iv::get_id_w, iv::get_y_event, iv::get_y_action})
+    for (InstanceVar v : {iv::get_x_w, iv::get_y_w, iv::frame_count, iv::verify, iv::uni, iv::to_fire,
+                          iv::get_id_o, iv::get_id_w, iv::get_y_event, iv::get_y_action})
         s.Self(v) = 0;
     s.Line(2);
     s.Self(iv::conditions) = s.Call(fn::ds_list_create);
@@ -218,7 +227,8 @@ WQ_EVENT(wql_Object_trigger_Other_13) {
     if (!Eq(common::OrZero(Of(obj::ingame_sys, iv::editing)), 0)) return;
     s.Line(2);
     for (int32_t i = 0; i < ListSize(s, iv::table_y_action).Int(); ++i) {
-        const triggers::KindRow* kind = triggers::ActionKind(triggers::Whole(ListAt(s, iv::table_y_action, i)));
+        const triggers::KindRow* kind =
+            triggers::ActionKind(triggers::Whole(ListAt(s, iv::table_y_action, i)));
         if (!kind) continue;
         std::vector<Value> args;
         for (int32_t k = 0; k < kind->passed; ++k)

@@ -56,8 +56,8 @@ WQ_SCRIPT(wql_Script_exec_spawnwarhead) {
     for (With with(s, obj::waypoint); with.Next();) {
         if (!Eq(s.Self(iv::u_id), waypoint)) continue;
         const Value x = s.Self(bv::x), y = s.Self(bv::y);
-        s.Call(fn::instance_create, {s.Script(wql_Script_grid_iso_x, {x, y}), s.Script(wql_Script_grid_iso_y, {x, y}),
-                                     obj::warhead_main});
+        s.Call(fn::instance_create, {s.Script(wql_Script_grid_iso_x, {x, y}),
+                                     s.Script(wql_Script_grid_iso_y, {x, y}), obj::warhead_main});
     }
 }
 
@@ -95,6 +95,7 @@ WQ_SCRIPT(wql_Script_exec_soundtrack) {
     for (With with(s, obj::audio_engine); with.Next();) {
         if (Gt(s.Call(fn::audio_is_playing, {s.Self(iv::soundtrack)}), 0.5))
             s.Call(fn::audio_stop_sound, {s.Self(iv::soundtrack)});
-        if (n >= 1 && n <= 6) s.Self(iv::soundtrack) = s.Call(fn::audio_play_sound, {snd::soundtrack_1 + n - 1, 5, 1});
+        if (n >= 1 && n <= 6)
+            s.Self(iv::soundtrack) = s.Call(fn::audio_play_sound, {snd::soundtrack_1 + n - 1, 5, 1});
     }
 }

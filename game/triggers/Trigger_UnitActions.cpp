@@ -15,6 +15,7 @@ namespace {
 constexpr int32_t kMaxSpawn = 64;
 
 // Property codes 1 to 86 of the change-property action, in code order.
+// clang-format off
 const InstanceVar kProperties[] = {
     iv::c_c_art,         iv::hpmax,           iv::selectable,      iv::sight,           iv::armourtype,
     iv::armour,          iv::deathtype,       iv::locomotive,      iv::speed_normal,    iv::rot,
@@ -34,18 +35,8 @@ const InstanceVar kProperties[] = {
     iv::reqpower,        iv::stealable,       iv::repairable,      iv::repair_rate,     iv::immortal,
     iv::canstealth,      iv::candisguise,     iv::sensor,          iv::regen,           iv::engineer_repairable,
     iv::medic_repairable};
+// clang-format on
 static_assert(sizeof kProperties / sizeof kProperties[0] == 86);
-
-// The unit (self) is of category code `type`: 1 and 2 structures, 3 infantry, 4 vehicles.
-bool OfCategory(Scope& s, int32_t type) {
-    switch (type) {
-        case 1:
-        case 2: return Eq(s.Self(iv::str), 1);
-        case 3: return Eq(s.Self(iv::str), 0) && Eq(s.Self(iv::vehicle), 0);
-        case 4: return Eq(s.Self(iv::str), 0) && Eq(s.Self(iv::vehicle), 1);
-        default: return false;
-    }
-}
 
 // The new unit (self) as the row's arguments set it up before its own set-up one step later.
 void SetUpSpawn(ScriptScope& s) {
@@ -72,7 +63,8 @@ void SetUpSpawn(ScriptScope& s) {
             s.Self(iv::str) = 0;
             s.Self(iv::vehicle) = 1;
             break;
-        default: break;
+        default:
+            break;
     }
     // The local player's sidebar gains what the new type unlocks.
     if (Eq(s.Self(iv::side), Global(gv::iam)))
@@ -102,7 +94,8 @@ WQ_SCRIPT(wql_Script_exec_create) {
     const int32_t amount = std::min(Whole(s.Arg(3)), kMaxSpawn);
     for (int32_t k = 0; k < amount; ++k) {
         s.Line(4);
-        s.Self(iv::inst) = s.Call(fn::instance_create, {s.Self(iv::get_x_w), s.Self(iv::get_y_w), obj::test_u});
+        s.Self(iv::inst) =
+            s.Call(fn::instance_create, {s.Self(iv::get_x_w), s.Self(iv::get_y_w), obj::test_u});
         s.Line(5);
         for (With with(s, s.Self(iv::inst).Get()); with.Next();)
             SetUpSpawn(s);
@@ -181,7 +174,7 @@ WQ_SCRIPT(wql_Script_exec_destroy_type) {
     const Value side = s.Arg(0);
     const int32_t type = Whole(s.Arg(1));
     for (With with(s, obj::test_u); with.Next();)
-        if (Eq(s.Self(iv::side), side) && OfCategory(s, type)) s.Call(fn::instance_destroy);
+        if (Eq(s.Self(iv::side), side) && triggers::OfCategory(s, type)) s.Call(fn::instance_destroy);
 }
 
 // Kind 28: the unit blinks white for Length steps.

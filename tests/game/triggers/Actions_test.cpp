@@ -18,11 +18,14 @@ protected:
         TriggerTest::SetUp();
         trigger = NewTrigger();
     }
-    Value Run(CompiledCodeRoutine script, std::initializer_list<Value> args) { return RunScript(trigger, script, args); }
+    Value Run(CompiledCodeRoutine script, std::initializer_list<Value> args) {
+        return RunScript(trigger, script, args);
+    }
     static std::vector<CInstance*> UnitsTagged(double tag) {
         std::vector<CInstance*> out;
         for (int32_t id : IdsOf(obj::test_u))
-            if (CInstance* u = Instance_FindById(id); u && !u->marked && Real(u, iv::u_id) == tag) out.push_back(u);
+            if (CInstance* u = Instance_FindById(id); u && !u->marked && Real(u, iv::u_id) == tag)
+                out.push_back(u);
         return out;
     }
     CInstance* trigger = nullptr;
@@ -106,8 +109,9 @@ TEST_F(Actions, SoundEntriesQueueTheirSoundAndTheSoundtrackRestarts) {
     Var(mixer, iv::ui_max) = 10;
     for (double entry : {22.0, 10.0, 0.0, 103.0, 24.0})
         Run(wql_Script_exec_playsound, {entry, 0, 0});
-    EXPECT_EQ(Numbers(Var(mixer, iv::ui_list)),
-              (std::vector<double>{snd::air_enemy_detected_1, snd::air_enemy_detected_1, snd::enemy_defeated_1}));
+    EXPECT_EQ(
+        Numbers(Var(mixer, iv::ui_list)),
+        (std::vector<double>{snd::air_enemy_detected_1, snd::air_enemy_detected_1, snd::enemy_defeated_1}));
 
     RecordCalls({"audio_play_sound", "audio_stop_sound"});
     Run(wql_Script_exec_soundtrack, {2});
@@ -144,7 +148,8 @@ TEST_F(Actions, WarheadsViewAndTextsActOnTheirObjects) {
     EXPECT_EQ(Real(camera, iv::moving), 1);
     EXPECT_EQ(Real(camera, iv::movespeed), 12);
 
-    WriteFile("user/ruled/test/compiled/string_default.txt", "[String Default]\r\n\r\nfirst\r\n1 Hold the bridge\r\n\r\n");
+    WriteFile("user/ruled/test/compiled/string_default.txt",
+              "[String Default]\r\n\r\nfirst\r\n1 Hold the bridge\r\n\r\n");
     Run(wql_Script_exec_displaystring, {1, 1, 30});
     CInstance* ctrl = Controller();
     EXPECT_EQ(Numbers(Var(ctrl, iv::ui_display_type)).back(), 1);
@@ -197,8 +202,8 @@ TEST_F(Actions, ObjectivesBuildZonesCreditsDiplomacyAndBotProperties) {
     Run(wql_Script_exec_add_bz, {1, 10, 10, 12, 11});
     Run(wql_Script_exec_remove_bz, {1, 10, 10, 12, 11});
     Run(wql_Script_exec_remove_bz, {1, 20, 20, 20, 20});
-    Run(wql_Script_exec_add_bz, {4, 30, 30, 30, 30});       // another side's zone
-    Run(wql_Script_exec_add_bz, {1, -5, 378, 1e9, 1e9});    // off the grid where it leaves it
+    Run(wql_Script_exec_add_bz, {4, 30, 30, 30, 30});     // another side's zone
+    Run(wql_Script_exec_add_bz, {1, -5, 378, 1e9, 1e9});  // off the grid where it leaves it
     EXPECT_EQ(GridGet(grid, 12, 11).Real(), 1);
     EXPECT_EQ(GridGet(grid, 13, 11).Real(), 0);
     EXPECT_EQ(GridGet(grid, 20, 20).Real(), -1);

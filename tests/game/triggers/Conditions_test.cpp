@@ -12,8 +12,8 @@ class Conditions : public TriggerTest {};
 
 TEST_F(Conditions, EachKindAnswersAsItsRowSays) {
     // Two units tagged 4, one of them destroyed; unit 7 on cell (3, 2), a structure of side 1 at
-    // 45 of 100 hit points and set up for side 1; waypoint 2 over cell (5, 5), whose centre is (176, 176); unit 8 on that
-    // centre and unit 9 two cells from it.
+    // 45 of 100 hit points and set up for side 1; waypoint 2 over cell (5, 5), whose centre is (176, 176);
+    // unit 8 on that centre and unit 9 two cells from it.
     TaggedUnit(4, 50, 50);
     CInstance* gone = TaggedUnit(4, 60, 60);
     {
@@ -82,11 +82,21 @@ TEST_F(Conditions, EachKindAnswersAsItsRowSays) {
         Scope s("conditions_test", t, t);
         Value result;
         switch (c.args.size()) {
-            case 1: result = s.Script(c.script, {c.args[0]}); break;
-            case 2: result = s.Script(c.script, {c.args[0], c.args[1]}); break;
-            case 3: result = s.Script(c.script, {c.args[0], c.args[1], c.args[2]}); break;
-            case 4: result = s.Script(c.script, {c.args[0], c.args[1], c.args[2], c.args[3]}); break;
-            default: result = s.Script(c.script, {c.args[0], c.args[1], c.args[2], c.args[3], c.args[4]}); break;
+            case 1:
+                result = s.Script(c.script, {c.args[0]});
+                break;
+            case 2:
+                result = s.Script(c.script, {c.args[0], c.args[1]});
+                break;
+            case 3:
+                result = s.Script(c.script, {c.args[0], c.args[1], c.args[2]});
+                break;
+            case 4:
+                result = s.Script(c.script, {c.args[0], c.args[1], c.args[2], c.args[3]});
+                break;
+            default:
+                result = s.Script(c.script, {c.args[0], c.args[1], c.args[2], c.args[3], c.args[4]});
+                break;
         }
         if (c.expected == -99)
             EXPECT_TRUE(result.Is(ValueKind::Undefined));

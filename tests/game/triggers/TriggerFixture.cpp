@@ -19,7 +19,7 @@ CInstance* TriggerTest::NewTrigger() {
 }
 
 void TriggerTest::AddRow(CInstance* trigger, InstanceVar kinds, InstanceVar table, const Value& kind,
-            std::initializer_list<Value> params) {
+                         std::initializer_list<Value> params) {
     const int32_t row = Call(fn::ds_list_size, {Slot(trigger, kinds)}).Int();
     Call(fn::ds_list_add, {Slot(trigger, kinds), kind});
     int32_t p = 0;
@@ -59,21 +59,29 @@ CInstance* TriggerTest::WaypointOnCell(double tag, int c, int r) {
 }
 
 CInstance* TriggerTest::TaggedUnit(double tag, double x, double y, double side, double str, double vehicle) {
-    CInstance* u = NewUnit({.x = x, .y = y, .kind = 1, .side = side, .str = str, .fixedId = true, .uId = tag});
+    CInstance* u =
+        NewUnit({.x = x, .y = y, .kind = 1, .side = side, .str = str, .fixedId = true, .uId = tag});
     Var(u, iv::vehicle) = vehicle;
     return u;
 }
 
-Value TriggerTest::RunScript(CInstance* trigger, CompiledCodeRoutine script, std::initializer_list<Value> args) {
+Value TriggerTest::RunScript(CInstance* trigger, CompiledCodeRoutine script,
+                             std::initializer_list<Value> args) {
     Scope s("trigger_test", trigger, trigger);
     std::vector<Value> a(args);
     switch (a.size()) {
-        case 1: return s.Script(script, {a[0]});
-        case 2: return s.Script(script, {a[0], a[1]});
-        case 3: return s.Script(script, {a[0], a[1], a[2]});
-        case 4: return s.Script(script, {a[0], a[1], a[2], a[3]});
-        case 5: return s.Script(script, {a[0], a[1], a[2], a[3], a[4]});
-        default: return s.Script(script, {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]});
+        case 1:
+            return s.Script(script, {a[0]});
+        case 2:
+            return s.Script(script, {a[0], a[1]});
+        case 3:
+            return s.Script(script, {a[0], a[1], a[2]});
+        case 4:
+            return s.Script(script, {a[0], a[1], a[2], a[3]});
+        case 5:
+            return s.Script(script, {a[0], a[1], a[2], a[3], a[4]});
+        default:
+            return s.Script(script, {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]});
     }
 }
 

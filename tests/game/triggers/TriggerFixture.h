@@ -24,7 +24,8 @@ protected:
     static CInstance* NewTrigger();
     // A row of the kind with its parameters [0, row], [1, row] ... (numbers or texts); a condition
     // also gains its fulfilled flag 0.
-    static void AddCondition(CInstance* trigger, const wq::Value& kind, std::initializer_list<wq::Value> params);
+    static void AddCondition(CInstance* trigger, const wq::Value& kind,
+                             std::initializer_list<wq::Value> params);
     static void AddAction(CInstance* trigger, const wq::Value& kind, std::initializer_list<wq::Value> params);
     static void GoLive(CInstance* trigger);
     // The simulation tick advances, then the trigger's step runs.
@@ -34,10 +35,12 @@ protected:
     static CInstance* NewWaypoint(double tag, double x, double y);
     static CInstance* WaypointOnCell(double tag, int c, int r);
     // A unit with a fixed tag at grid position (x, y).
-    static CInstance* TaggedUnit(double tag, double x, double y, double side = 1, double str = 0, double vehicle = 0);
+    static CInstance* TaggedUnit(double tag, double x, double y, double side = 1, double str = 0,
+                                 double vehicle = 0);
 
     // A condition or action script run with the trigger as self.
-    static wq::Value RunScript(CInstance* trigger, CompiledCodeRoutine script, std::initializer_list<wq::Value> args);
+    static wq::Value RunScript(CInstance* trigger, CompiledCodeRoutine script,
+                               std::initializer_list<wq::Value> args);
 
     // The console's lines and their colours, newest first.
     static std::vector<std::string> ConsoleLines();
@@ -45,8 +48,8 @@ protected:
     static void Debug(bool on);
 
 private:
-    static void AddRow(CInstance* trigger, wq::InstanceVar kinds, wq::InstanceVar table, const wq::Value& kind,
-                       std::initializer_list<wq::Value> params);
+    static void AddRow(CInstance* trigger, wq::InstanceVar kinds, wq::InstanceVar table,
+                       const wq::Value& kind, std::initializer_list<wq::Value> params);
 };
 
 }  // namespace match_test

@@ -46,7 +46,8 @@ TEST_F(Triggers, ANewTriggerTakesAFreeTagAndStaysSuspendedWithEmptyRows) {
         NextTick(second);
     EXPECT_EQ(Firings(), 0) << "suspended";
 
-    const Value firstLists[] = {Var(first, iv::conditions), Var(first, iv::table_y_event), Var(first, iv::table_y_action)};
+    const Value firstLists[] = {Var(first, iv::conditions), Var(first, iv::table_y_event),
+                                Var(first, iv::table_y_action)};
     const Value secondLists[] = {Var(second, iv::conditions), Var(second, iv::table_y_event),
                                  Var(second, iv::table_y_action)};
     Destroy(first);
@@ -214,11 +215,12 @@ TEST_F(Triggers, TheRunnerSkipsKindsWithoutAScriptAndTruncatesTheKind) {
     Perform(t, EVENT_OTHER, 13);
     EXPECT_EQ(Real(unit, iv::hp), 40);
     EXPECT_EQ(Real(unit, iv::side), 6);
-    EXPECT_EQ(ConsoleLines(), (std::vector<std::string>{
-                                  "Trigger[ 2.50 ] Successfully fired action ID [ 3 ] [ exec_changeownership )",
-                                  "Trigger[ 2.50 ] Successfully fired action ID [ 2 ] [ exec_changeownership )",
-                                  "Trigger[ 2.50 ] Successfully fired action ID [ 1 ] [ exec_sethp )",
-                              }));
+    EXPECT_EQ(ConsoleLines(),
+              (std::vector<std::string>{
+                  "Trigger[ 2.50 ] Successfully fired action ID [ 3 ] [ exec_changeownership )",
+                  "Trigger[ 2.50 ] Successfully fired action ID [ 2 ] [ exec_changeownership )",
+                  "Trigger[ 2.50 ] Successfully fired action ID [ 1 ] [ exec_sethp )",
+              }));
 }
 
 TEST_F(Triggers, DebugOtherThanOneAndEditModeWriteOrRunNothing) {
@@ -248,7 +250,8 @@ TEST_F(Triggers, EveryStoredRowRunsAndAParameterNeverStoredReadsZero) {
     AddAction(t, 5, {7});  // row 299: its side was never stored
     Perform(t, EVENT_OTHER, 13);
     EXPECT_EQ(ConsoleLines().size(), 300u);
-    EXPECT_EQ(ConsoleLines().front(), "Trigger[ 0 ] Successfully fired action ID [ 299 ] [ exec_changeownership )");
+    EXPECT_EQ(ConsoleLines().front(),
+              "Trigger[ 0 ] Successfully fired action ID [ 299 ] [ exec_changeownership )");
     EXPECT_EQ(Real(unit, iv::side), 0);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
