@@ -2,6 +2,7 @@
 // its kind, and the objects made on the way make structures of their own, so the order of the steps
 // below decides every index: keep it.
 #include "match/Match_Controller.h"
+#include "triggers/TriggerTables.h"
 
 using namespace wq;
 
@@ -257,13 +258,10 @@ WQ_EVENT(wql_Object_ingame_sys_Create_0) {
 
     // Parameter counts of the trigger condition and action types, for the map's trigger rows.
     s.Line(21);
-    static const int32_t kConditionBounds[] = {2, 2, 3, 2, 5, 3, 2, 3, 3, 3, 2, 4, 4};
-    static const int32_t kActionCounts[] = {8, 1, 2, 3, 2, 2, 4, 2, 2, 3, 3, 3, 1, 1,
-                                            3, 4, 1, 5, 5, 2, 2, 2, 2, 2, 3, 3, 3, 2};
-    for (int32_t t = 1; t <= 13; ++t)
-        s.Self(iv::x_s_t_e).Set(t, kConditionBounds[t - 1]);
-    for (int32_t t = 1; t <= 28; ++t)
-        s.Self(iv::x_s_t_a).Set(t, kActionCounts[t - 1]);
+    for (int32_t t = 1; t <= triggers::kConditionKinds; ++t)
+        s.Self(iv::x_s_t_e).Set(t, triggers::kConditionParameters[t]);
+    for (int32_t t = 1; t <= triggers::kActionKinds; ++t)
+        s.Self(iv::x_s_t_a).Set(t, triggers::kActionParameters[t]);
     SetAll(s, {iv::get_e_size, iv::get_a_size}, 0);
 
     s.Line(22);

@@ -139,8 +139,8 @@ std::optional<Message> Parse(const uint8_t* data, size_t size, uint32_t kind) {
     const Layout& layout = kind == kFromClient ? row->toServer : row->toClients;
     if (!layout.Travels() || !ReadFields(r, layout.head, m)) return std::nullopt;
     if (layout.shape == Shape::Trigger) {
-        if (!ReadTriggerEntries(r, kConditionParameters, kConditionTypes, m) ||
-            !ReadTriggerEntries(r, kActionParameters, kActionTypes, m))
+        if (!ReadTriggerEntries(r, triggers::kConditionParameters, triggers::kConditionKinds, m) ||
+            !ReadTriggerEntries(r, triggers::kActionParameters, triggers::kActionKinds, m))
             return std::nullopt;
     } else if (layout.countAt >= 0) {
         const double count = m.words[static_cast<size_t>(layout.countAt)];

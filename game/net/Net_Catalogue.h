@@ -1,6 +1,7 @@
 // The catalogue of the game's network messages: one row per message id with its layout in each
-// direction, the trigger parameter counts that message 2001 depends on, the match port, and the
-// check that a received message has exactly its layout. Both ends of a match read this table.
+// direction, the match port, and the check that a received message has exactly its layout. Both
+// ends of a match read this table. Message 2001 carries trigger rows with the parameter counts of
+// triggers/TriggerTables.h.
 //
 //   std::optional<net::Message> m = net::Parse(bytes, size, net::kFromServer);
 //   if (m && m->id == 3000) Chat(m->words[0], m->text);
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "net/Net_Packet.h"
+#include "triggers/TriggerTables.h"
 
 namespace net {
 
@@ -64,12 +66,6 @@ std::optional<Message> Parse(const uint8_t* data, size_t size, uint32_t kind);
 // relays are built so.
 PacketWriter Encode(const Message& m);
 
-// Trigger parameter counts: the u32 values that follow a condition of type 1..13 and an action of
-// type 1..28 in message 2001 (index 0 unused). The map reader and both ends of the match use them.
-inline constexpr int kConditionTypes = 13, kActionTypes = 28;
-inline constexpr int kConditionParameters[kConditionTypes + 1] = {0, 2, 2, 3, 2, 5, 3, 2, 3, 3, 3, 2, 4, 4};
-inline constexpr int kActionParameters[kActionTypes + 1] = {0, 8, 1, 2, 3, 2, 2, 4, 2, 2, 3, 3, 3, 1, 1,
-                                                            3, 4, 1, 5, 5, 2, 2, 2, 2, 2, 3, 3, 3, 2};
 // The most conditions, and the most actions, one pasted trigger may carry.
 inline constexpr uint32_t kMaxTriggerEntries = 128;
 

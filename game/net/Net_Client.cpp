@@ -143,10 +143,10 @@ WQ_EVENT(wql_Object_client_main_Create_0) {
     s.Line(7);
     s.Self(iv::list_select) = s.Call(fn::ds_list_create);
     s.Line(8);
-    for (int k = 0; k <= net::kConditionTypes; ++k)
-        s.Self(iv::x_s_t_e).Set(k, net::kConditionParameters[k]);
-    for (int k = 0; k <= net::kActionTypes; ++k)
-        s.Self(iv::x_s_t_a).Set(k, net::kActionParameters[k]);
+    for (int k = 0; k <= triggers::kConditionKinds; ++k)
+        s.Self(iv::x_s_t_e).Set(k, triggers::kConditionParameters[k]);
+    for (int k = 0; k <= triggers::kActionKinds; ++k)
+        s.Self(iv::x_s_t_a).Set(k, triggers::kActionParameters[k]);
 }
 
 WQ_EVENT(wql_Object_client_main_Destroy_0) {

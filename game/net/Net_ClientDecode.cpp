@@ -169,7 +169,7 @@ void PasteTrigger(Scope& s, const net::Message& m) {
         s.Self(iv::disabled) = m.words[at++];
         const InstanceVar lists[2] = {iv::table_y_event, iv::table_y_action};
         const InstanceVar tables[2] = {iv::table_x_event, iv::table_x_action};
-        const int* counts[2] = {net::kConditionParameters, net::kActionParameters};
+        const int* counts[2] = {triggers::kConditionParameters, triggers::kActionParameters};
         for (int part = 0; part < 2; ++part) {
             const uint32_t n = static_cast<uint32_t>(m.words[at++]);
             s.Other(iv::get_size_t) = static_cast<double>(n);

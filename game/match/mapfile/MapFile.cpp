@@ -46,8 +46,8 @@ bool InRange(double v, double lo, double hi) {
 
 // One condition or action list of a trigger: the types into the list, the parameters into the
 // table at [parameter, entry].
-bool ReadEntries(Scope& s, const Value& file, int32_t count, int32_t types, InstanceVar counts, InstanceVar list,
-                 InstanceVar table, bool create, CInstance* controller) {
+bool ReadEntries(Scope& s, const Value& file, int32_t count, int32_t types, const int* counts, InstanceVar list,
+                 InstanceVar table, bool create) {
     for (int32_t i = 0; i < count; ++i) {
         Value type = ReadReal(s, file);
         if (!InRange(type.Real(), 1, types)) {
@@ -57,7 +57,7 @@ bool ReadEntries(Scope& s, const Value& file, int32_t count, int32_t types, Inst
         }
         const int32_t t = type.Int();
         if (create) s.Call(fn::ds_list_add, {s.Self(list), type});
-        const int32_t params = Slot(controller, counts).At(t).Int();
+        const int32_t params = counts[t];
         for (int32_t k = 0; k < params; ++k) {
             Value v = ReadReal(s, file);
             if (create) s.Self(table).Set(k, i, v);
@@ -111,10 +111,10 @@ bool ReadTriggers(Scope& s, const Value& file, bool create) {
             for (InstanceVar list : {iv::table_y_event, iv::table_y_action})
                 if (!s.Self(list).Get().Is(ValueKind::Real)) s.Self(list) = s.Call(fn::ds_list_create);
         }
-        ok = ReadEntries(s, file, conditions.Int(), kConditionTypes, iv::x_s_t_e, iv::table_y_event,
-                         iv::table_x_event, create, controller) &&
-             ReadEntries(s, file, actions.Int(), kActionTypes, iv::x_s_t_a, iv::table_y_action, iv::table_x_action,
-                         create, controller);
+        ok = ReadEntries(s, file, conditions.Int(), kConditionTypes, triggers::kConditionParameters, iv::table_y_event,
+                         iv::table_x_event, create) &&
+             ReadEntries(s, file, actions.Int(), kActionTypes, triggers::kActionParameters, iv::table_y_action,
+                         iv::table_x_action, create);
         s.self = keptSelf;
         s.other = keptOther;
         if (!ok) return false;

@@ -6,6 +6,7 @@
 
 #include "kit/Kit.h"
 #include "resources/Resources.h"
+#include "triggers/TriggerTables.h"
 
 namespace mapfile {
 
@@ -13,8 +14,8 @@ inline constexpr int32_t kMapCells = 380;          // columns and rows of every 
 inline constexpr int32_t kMaxRecords = 100000;     // records one instance section may announce
 inline constexpr int32_t kMaxEntries = 512;        // conditions or actions of one trigger
 inline constexpr int32_t kMaxHeight = 64;          // elevation levels of one cell
-inline constexpr int32_t kConditionTypes = 13;     // condition types 1 to 13
-inline constexpr int32_t kActionTypes = 28;        // action types 1 to 28
+inline constexpr int32_t kConditionTypes = triggers::kConditionKinds;  // condition types 1 to 13
+inline constexpr int32_t kActionTypes = triggers::kActionKinds;        // action types 1 to 28
 // The text form of a 380 x 380 grid of reals: 12 header bytes, then 12 bytes a cell, two digits a byte.
 inline constexpr size_t kLightLineLength = 24 + size_t{kMapCells} * kMapCells * 24;
 

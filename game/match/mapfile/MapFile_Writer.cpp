@@ -273,14 +273,15 @@ void WriteTriggers(Writer& w, CInstance* ctrl) {
         w.Real(s.Call(fn::ds_list_size, {actions}));
         struct Part {
             const Value& list;
-            InstanceVar table, counts;
+            InstanceVar table;
+            int (*counts)(int);
         };
-        for (const Part& part : {Part{events, iv::table_x_event, iv::x_s_t_e},
-                                 Part{actions, iv::table_x_action, iv::x_s_t_a}}) {
+        for (const Part& part : {Part{events, iv::table_x_event, triggers::ConditionParameters},
+                                 Part{actions, iv::table_x_action, triggers::ActionParameters}}) {
             for (int32_t i = 0; i < s.Call(fn::ds_list_size, {part.list}).Int(); ++i) {
                 Value type = s.Call(fn::ds_list_find_value, {part.list, i});
                 w.Real(type);
-                for (int32_t p = 0; p < Slot(ctrl, part.counts).At(type.Int()).Int(); ++p)
+                for (int32_t p = 0; p < part.counts(type.Int()); ++p)
                     w.Real(s.Self(part.table).At(p, i));
             }
         }

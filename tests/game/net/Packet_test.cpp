@@ -87,9 +87,9 @@ TEST(NetCatalogue, EveryRowIsInIdOrderAndFindable) {
         EXPECT_TRUE(row.toServer.Travels() || row.toClients.Travels()) << row.id;
     }
     EXPECT_EQ(net::FindMessage(5), nullptr);
-    EXPECT_EQ(net::kConditionParameters[5], 5);
-    EXPECT_EQ(net::kActionParameters[1], 8);
-    EXPECT_EQ(net::kActionParameters[16], 4);
+    EXPECT_EQ(triggers::kConditionParameters[5], 5);
+    EXPECT_EQ(triggers::kActionParameters[1], 8);
+    EXPECT_EQ(triggers::kActionParameters[16], 4);
 }
 
 // A trigger paste: side, x, y, once, disabled, then the conditions and the actions.
