@@ -12,6 +12,7 @@
 #include "net/Net_Catalogue.h"
 #include "net/Server.h"
 #include "net/Server_Internal.h"
+#include "triggers/TriggerTables.h"
 
 using namespace wq;
 using namespace net::server;
@@ -170,10 +171,10 @@ WQ_EVENT(wql_Object_temps_Create_0) {
     for (With with(s, obj::temps); with.Next();)
         CreateState(s);
     s.Line(40);
-    for (int k = 0; k <= net::kConditionTypes; ++k)
-        s.Self(iv::x_s_t_e).Set(k, net::kConditionParameters[k]);
-    for (int k = 0; k <= net::kActionTypes; ++k)
-        s.Self(iv::x_s_t_a).Set(k, net::kActionParameters[k]);
+    for (int k = 0; k <= triggers::kConditionKinds; ++k)
+        s.Self(iv::x_s_t_e).Set(k, triggers::kConditionParameters[k]);
+    for (int k = 0; k <= triggers::kActionKinds; ++k)
+        s.Self(iv::x_s_t_a).Set(k, triggers::kActionParameters[k]);
     s.Self(iv::get_l_e).Set(0, 0);
     s.Self(iv::get_l_a).Set(0, 0);
     SetAll(s, {iv::get_once, iv::get_disabled}, 0);

@@ -19,6 +19,7 @@
 #include "net/Server.h"
 #include "net/Server_Internal.h"
 #include "sidebar/Sidebar.h"
+#include "triggers/TriggerTables.h"
 
 using namespace wq;
 using namespace net::server;
@@ -133,8 +134,8 @@ void StageTrigger(Scope& s, const net::Message& m) {
                 s.Self(parameters).Set(p, static_cast<int32_t>(i), m.words[at++]);
         }
     };
-    walk(iv::get_size_e, iv::get_l_e, iv::get_t_e, net::kConditionParameters);
-    walk(iv::get_size_a, iv::get_l_a, iv::get_t_a, net::kActionParameters);
+    walk(iv::get_size_e, iv::get_l_e, iv::get_t_e, triggers::kConditionParameters);
+    walk(iv::get_size_a, iv::get_l_a, iv::get_t_a, triggers::kActionParameters);
 }
 
 // A unit of the match by its u_id: its side and its structure kind flags.

@@ -214,6 +214,7 @@ TEST_F(Actions, ObjectivesBuildZonesCreditsDiplomacyAndBotProperties) {
     // Credits: the local money, and the host's funds where a temps exists.
     CInstance* host = Make(obj::temps);
     Var(host, iv::player_funds).Set(1, 1000);
+    Var(host, iv::player_funds).Set(2, 0);
     Of(obj::ingame_sys, iv::my_money) = 300;
     Run(wql_Script_exec_remove_funds, {1, 500});
     EXPECT_EQ(Real(ctrl, iv::my_money), -200);
