@@ -153,7 +153,7 @@ WQ_EVENT(wql_Object_client_main_Destroy_0) {
     s.Line(1);
     s.Call(fn::network_destroy, {s.Self(iv::socket)});
     s.Line(2);
-    s.Script(wql_Script_console_print, {"A client has been destroyed!", kGreen});
+    s.Script(wql_Script_console_print, {kGreen, "A client has been destroyed!"});
 }
 
 WQ_EVENT(wql_Object_client_main_Alarm_0) {}

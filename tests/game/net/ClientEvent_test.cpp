@@ -92,6 +92,9 @@ TEST_F(ClientEvent, ConnectingSendsTheHelloAndNoServerIsQuiet) {
     EXPECT_EQ(Var(lonely, iv::x_s_t_a).At(0).Real(), 0);
     packets.clear();
     Instance_Destroy(lonely);
+    // The console's newest line, in green.
+    EXPECT_EQ(Texts(Var(Console(), iv::print_string)).front(), "A client has been destroyed!");
+    EXPECT_EQ(Numbers(Var(Console(), iv::colour_string)).front(), 65280);
     Instance_Destroy(client);
 
     int32_t server = -1;
