@@ -76,6 +76,29 @@ TEST_F(Orders, ThreeUnitsMoveInOneFortyByteMessage) {
     EXPECT_TRUE(Call(fn::ds_list_empty, {Var(client, iv::list_select)}).Truth());
 }
 
+// A message holds at most 1017 ids (4096 bytes): a larger selection goes out as several, every id
+// once.
+TEST_F(Orders, ASelectionOverTheLimitIsSplitIntoFullMessages) {
+    StartOrders();
+    for (int id = 1; id <= 1018; ++id)
+        Soldier(id, 1, true);
+    Press(1000, 500);
+    ASSERT_EQ(packets.size(), 2u);
+    EXPECT_EQ(packets[0].size(), 4096u);
+    EXPECT_EQ(packets[1].size(), 32u);
+    std::vector<uint32_t> ids;
+    for (const std::vector<uint8_t>& packet : packets) {
+        const std::vector<uint32_t> words = U32s(packet);
+        EXPECT_EQ(words[3], words.size() - 7);
+        ids.insert(ids.end(), words.begin() + 7, words.end());
+    }
+    std::sort(ids.begin(), ids.end());
+    ASSERT_EQ(ids.size(), 1018u);
+    EXPECT_EQ(ids.front(), 1u);
+    EXPECT_EQ(ids.back(), 1018u);
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+}
+
 TEST_F(Orders, TargetsAndPressesThatSendNothing) {
     StartOrders();
     // Only another side's unit selected: it answers, nothing is sent.
