@@ -6,6 +6,7 @@
 #include "Files/Networking/Networking.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Instance.h"
+#include "Files/Room/Room_Run.h"
 #include "game/net/ServerFixture.h"
 #include "net/Net_Catalogue.h"
 
@@ -202,6 +203,29 @@ TEST_F(Server, TheEditorsEditsReachEveryPlayer) {
     Step();
     Send(201, W(1, 102).u32(1).u32(8).u32(9));
     EXPECT_EQ(Broadcasts(both), (std::vector<U>{{2, 102, 1, 8, 9}}));
+}
+
+// The server outlives the match room: outside it, no queue starts and no count moves.
+TEST_F(Server, OutsideTheMatchRoomNothingMoves) {
+    StartServer(1);
+    Join(1);
+    WriteSidebar({Item(80, 1, 3)});
+    Building(0, 1, 77);
+    Funds(1, 100);
+    Fill({{iv::ds_1_1, {1}}, {iv::ds_1_1_c, {80}}});
+    Step();
+    EXPECT_EQ(Cell(1, 1), 2);
+    const int32_t id = server->id;
+    Room_Switch(room::save_warn);
+    server = Instance_FindById(id);  // carried into the new room
+    ASSERT_NE(server, nullptr);
+    ASSERT_EQ(Slot(server, bv::room).Real(), room::save_warn);
+    // A sidebar with the building again, so that only the room holds the count.
+    ASSERT_NE(Make(obj::sidebar), nullptr);
+    Building(0, 1, 77);
+    Step(3);
+    EXPECT_EQ(Cell(1, 1), 2);
+    EXPECT_EQ(Funds(1), 20);
 }
 
 TEST_F(Server, TheStepStartsCountsDownAndCompletesProduction) {
