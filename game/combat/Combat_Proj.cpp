@@ -7,6 +7,7 @@
 // record can make zero (a launch point on the aim point, a speed of 0 or less, a flight length of
 // 0) are never made: the shot then has no descent, lays no trail and hits where it stands, so no
 // position, height or volume ever becomes infinite or NaN.
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <optional>
@@ -170,9 +171,24 @@ void Descent(Scope& s) {
 
 // ---- Trail ----
 
+// The particle of each trail kind 3 to 6. `frames` 2 or 3: the frame is drawn from 0..frames-1,
+// else it is `frame`; `drift` > 0: each speed is drawn from -drift/2..drift/2, after the frame.
+struct TrailLook {
+    int32_t sprite;
+    int frames;
+    double frame, drift, scale, scaleVar, bounce, rotVar, alpha, alphaVar, gSpeed, time;
+};
+const TrailLook kTrailLooks[] = {
+    {spr::spr_puff, 2, 0, 0.02, 1, 0.002, 1, 0.5, 0.5, -0.01, 0, 300},                    // 3
+    {spr::spr_plasmaball, 0, 0, 0.02, 1, 0.002, 1, 0.5, 0.5, -0.01, 0, 2},               // 4
+    {spr::spr_redspark, 0, 1, 0.8, 4, 0.02, 1, 0, 0.5, -0.05, 0.1, 150},                 // 5
+    {spr::spr_large_proj_flashing, 3, 0, 0, 0.5, 0.01, 0, 0, 1, -0.005, 0, 3500},        // 6
+};
+
 // One trail particle at the cursor, by trail kind 3 to 6; the frame and drift draws are cosmetic.
 void TrailParticle(Scope& s, int32_t kind, double height) {
     CosmeticRandom cosmetic;
+    const TrailLook& look = kTrailLooks[kind >= 3 && kind <= 5 ? kind - 3 : 3];
     common::Particle p;
     p.col = 16777215;
     p.x = s.Self(iv::gx).Get();
@@ -181,64 +197,18 @@ void TrailParticle(Scope& s, int32_t kind, double height) {
     p.rot = 0;
     p.z_speed = 0;
     p.height = height;
-    switch (kind) {
-        case 3:
-            p.sprite = spr::spr_puff;
-            p.frame = Choose({0, 1});
-            p.x_speed = Random(0.02) - 0.01;
-            p.y_speed = Random(0.02) - 0.01;
-            p.scale_x = p.scale_y = 1;
-            p.scale_x_var = p.scale_y_var = 0.002;
-            p.bounce = 1;
-            p.rot_var = 0.5;
-            p.alpha = 0.5;
-            p.alpha_var = -0.01;
-            p.g_speed = 0;
-            p.time = 300;
-            break;
-        case 4:
-            p.sprite = spr::spr_plasmaball;
-            p.frame = 0;
-            p.x_speed = Random(0.02) - 0.01;
-            p.y_speed = Random(0.02) - 0.01;
-            p.scale_x = p.scale_y = 1;
-            p.scale_x_var = p.scale_y_var = 0.002;
-            p.bounce = 1;
-            p.rot_var = 0.5;
-            p.alpha = 0.5;
-            p.alpha_var = -0.01;
-            p.g_speed = 0;
-            p.time = 2;
-            break;
-        case 5:
-            p.sprite = spr::spr_redspark;
-            p.frame = 1;
-            p.x_speed = Random(0.8) - 0.4;
-            p.y_speed = Random(0.8) - 0.4;
-            p.scale_x = p.scale_y = 4;
-            p.scale_x_var = p.scale_y_var = 0.02;
-            p.bounce = 1;
-            p.rot_var = 0;
-            p.alpha = 0.5;
-            p.alpha_var = -0.05;
-            p.g_speed = 0.1;
-            p.time = 150;
-            break;
-        default:  // 6
-            p.sprite = spr::spr_large_proj_flashing;
-            p.frame = Choose({0, 1, 2});
-            p.x_speed = 0;
-            p.y_speed = 0;
-            p.scale_x = p.scale_y = 0.5;
-            p.scale_x_var = p.scale_y_var = 0.01;
-            p.bounce = 0;
-            p.rot_var = 0;
-            p.alpha = 1;
-            p.alpha_var = -0.005;
-            p.g_speed = 0;
-            p.time = 3500;
-            break;
-    }
+    p.sprite = look.sprite;
+    p.frame = look.frames == 2 ? Choose({0, 1}) : look.frames == 3 ? Choose({0, 1, 2}) : Value(look.frame);
+    p.x_speed = look.drift > 0 ? Random(look.drift) - look.drift / 2 : 0;
+    p.y_speed = look.drift > 0 ? Random(look.drift) - look.drift / 2 : 0;
+    p.scale_x = p.scale_y = look.scale;
+    p.scale_x_var = p.scale_y_var = look.scaleVar;
+    p.bounce = look.bounce;
+    p.rot_var = look.rotVar;
+    p.alpha = look.alpha;
+    p.alpha_var = look.alphaVar;
+    p.g_speed = look.gSpeed;
+    p.time = look.time;
     common::AppendParticle(s, p);
 }
 
