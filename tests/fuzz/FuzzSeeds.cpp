@@ -688,6 +688,12 @@ void NetClientSeeds() {
     Put("netclient", "trigger_type_0.bin", type0.bytes());
     Put("netclient", "dead_170.bin", net::PacketWriter(2, 170).u32(3).bytes());
     Put("netclient", "frame_only.bin", Bytes{2, 0, 0, 0});
+    // Orders and functions the lockstep can honour (tick 120, a barrier after tick 100): they reach
+    // the units of the client's networking event.
+    Put("netclient", "orders_future.bin",
+        net::PacketWriter(2, 1).u32(120).u32(2).u32(17).u32(0).s32(640).s32(352).u32(3).u32(0).s32(5).s32(6).bytes());
+    Put("netclient", "functions_future.bin",
+        net::PacketWriter(2, 430).u32(120).u32(2).u32(17).u32(1).u32(4).u32(3).u32(1).u32(2).bytes());
 }
 
 // One client message of every id the server takes, on a greeted side-2 connection with the editor
