@@ -85,6 +85,7 @@ TILE_GETTER(F_TileGetBackground, t.background)
 BUILTIN(F_TileSetPosition) {
     NEED_ARGS(3);
     if (RoomTile* t = TileOrReport(I(args, 0))) {
+        CurrentRoom->TileMoved();
         t->x = F(args, 1);
         t->y = F(args, 2);
     }
@@ -100,6 +101,7 @@ BUILTIN(F_TileSetBackground) {
 BUILTIN(F_TileSetRegion) {
     NEED_ARGS(5);
     if (RoomTile* t = TileOrReport(I(args, 0))) {
+        CurrentRoom->TileMoved();
         t->left = I(args, 1);
         t->top = I(args, 2);
         t->width = I(args, 3);
@@ -108,11 +110,15 @@ BUILTIN(F_TileSetRegion) {
 }
 BUILTIN(F_TileSetDepth) {
     NEED_ARGS(2);
-    if (RoomTile* t = TileOrReport(I(args, 0))) t->depth = F(args, 1);
+    if (RoomTile* t = TileOrReport(I(args, 0))) {
+        CurrentRoom->TileMoved();
+        t->depth = F(args, 1);
+    }
 }
 BUILTIN(F_TileSetScale) {
     NEED_ARGS(3);
     if (RoomTile* t = TileOrReport(I(args, 0))) {
+        CurrentRoom->TileMoved();
         t->xscale = F(args, 1);
         t->yscale = F(args, 2);
     }

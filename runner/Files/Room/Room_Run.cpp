@@ -104,6 +104,7 @@ void CLiveRoom::Clear() {
     tiles.shrink_to_fit();
     tileCache = -1;
     tileIndex.Clear();
+    tileDepths.Clear();
     CRoom::Clear();
 }
 

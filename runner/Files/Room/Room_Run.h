@@ -61,7 +61,9 @@ public:
     void ShiftTileLayer(float depth, float dx, float dy);
     void SetTileLayerDepth(float depth, float newDepth);
     void DeleteTileLayer(float depth);
-    int32_t FindTileAtPoint(float depth, float x, float y) const;
+    int32_t FindTileAtPoint(float depth, float x, float y);
+    // A tile's depth or box was changed in place (through a pointer into `tiles`).
+    void TileMoved() { tileDepths.Invalidate(); }
     void DeleteTileAtPoint(float depth, float x, float y);
 
     RoomInstanceList activeList;
@@ -69,6 +71,7 @@ public:
     std::vector<int32_t> startIds;  // placed instances, in definition order
     int32_t tileCache = -1;
     TileIdIndex tileIndex;  // tile ids to positions in `tiles`
+    TileDepthIndex tileDepths;  // tiles by depth, for FindTileAtPoint
     void* physicsWorld = nullptr;  // the physics area's world, owned there
 };
 

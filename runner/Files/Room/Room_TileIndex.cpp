@@ -73,3 +73,59 @@ void TileIdIndex::Removing(int32_t position, const std::vector<RoomTile>& tiles)
     slots_.erase(known);
     --live_;
 }
+
+void TileDepthIndex::Clear() {
+    byDepth_.clear();
+    live_ = 0;
+    built_ = false;
+}
+
+TileDepthIndex::Entry TileDepthIndex::EntryOf(const RoomTile& t) {
+    return {t.x, t.y, static_cast<float>(t.width) * t.xscale, static_cast<float>(t.height) * t.yscale, t.id};
+}
+
+void TileDepthIndex::Build(const std::vector<RoomTile>& tiles) {
+    byDepth_.clear();
+    for (const RoomTile& t : tiles)
+        if (t.depth == t.depth) byDepth_[t.depth].push_back(EntryOf(t));
+    live_ = tiles.size();
+    built_ = true;
+}
+
+void TileDepthIndex::Appended(const std::vector<RoomTile>& tiles) {
+    if (!built_ || tiles.empty() || live_ + 1 != tiles.size()) {
+        built_ = false;
+        return;
+    }
+    const RoomTile& t = tiles.back();
+    if (t.depth == t.depth) byDepth_[t.depth].push_back(EntryOf(t));
+    ++live_;
+}
+
+void TileDepthIndex::Removing(int32_t position, const std::vector<RoomTile>& tiles) {
+    if (!built_ || live_ != tiles.size()) {
+        built_ = false;
+        return;
+    }
+    const RoomTile& t = tiles[static_cast<size_t>(position)];
+    --live_;
+    if (t.depth != t.depth) return;
+    const auto listed = byDepth_.find(t.depth);
+    if (listed != byDepth_.end()) {
+        std::vector<Entry>& entries = listed->second;
+        for (auto e = entries.begin(); e != entries.end(); ++e)
+            if (e->id == t.id) {
+                entries.erase(e);
+                if (entries.empty()) byDepth_.erase(listed);
+                return;
+            }
+    }
+    built_ = false;  // a tile the index never listed
+}
+
+const std::vector<TileDepthIndex::Entry>* TileDepthIndex::At(float depth, const std::vector<RoomTile>& tiles) {
+    if (!built_ || live_ != tiles.size()) Build(tiles);
+    if (depth != depth) return nullptr;
+    const auto listed = byDepth_.find(depth);
+    return listed == byDepth_.end() ? nullptr : &listed->second;
+}

@@ -36,3 +36,31 @@ private:
     size_t live_ = 0;  // tiles the index accounts for
     bool built_ = false;
 };
+
+// The live room's tiles by depth, for the tile under a point at one depth (a map's loader asks
+// once per cell among 100,000 tiles and more). Each depth lists its tiles' boxes and ids in array
+// order (a depth sort is stable, so it keeps that order). Additions and single deletions keep it
+// in step; the room invalidates it wherever a tile's depth or box changes, and a change of the
+// tile count it did not see makes it build again from the array at the next lookup.
+class TileDepthIndex {
+public:
+    struct Entry {
+        float x, y, width, height;  // the box as the search reads it: width and height scaled
+        int32_t id;
+    };
+
+    void Clear();
+    void Invalidate() { built_ = false; }
+    void Appended(const std::vector<RoomTile>& tiles);
+    void Removing(int32_t position, const std::vector<RoomTile>& tiles);
+    // The tiles at this depth (none for NaN), or null when there are none.
+    const std::vector<Entry>* At(float depth, const std::vector<RoomTile>& tiles);
+
+private:
+    void Build(const std::vector<RoomTile>& tiles);
+    static Entry EntryOf(const RoomTile& t);
+
+    std::unordered_map<float, std::vector<Entry>> byDepth_;
+    size_t live_ = 0;
+    bool built_ = false;
+};

@@ -16,12 +16,14 @@ int32_t CLiveRoom::AddTile(const RoomTile& tile) {
     tiles.back().id = ++Room_LastTileId;
     tileCache = static_cast<int32_t>(tiles.size()) - 1;
     tileIndex.Appended(tiles);
+    tileDepths.Appended(tiles);
     return tileCache;
 }
 
 void CLiveRoom::DeleteTile(int32_t index) {
     if (index < 0 || index >= static_cast<int32_t>(tiles.size())) return;
     tileIndex.Removing(index, tiles);
+    tileDepths.Removing(index, tiles);
     tiles.erase(tiles.begin() + index);
     if (tiles.empty()) tiles.shrink_to_fit();
 }
@@ -51,6 +53,7 @@ void CLiveRoom::ShowTileLayer(float depth) {
 }
 
 void CLiveRoom::ShiftTileLayer(float depth, float dx, float dy) {
+    tileDepths.Invalidate();
     for (RoomTile& t : tiles)
         if (t.depth == depth) {
             t.x += dx;
@@ -59,11 +62,13 @@ void CLiveRoom::ShiftTileLayer(float depth, float dx, float dy) {
 }
 
 void CLiveRoom::SetTileLayerDepth(float depth, float newDepth) {
+    tileDepths.Invalidate();
     for (RoomTile& t : tiles)
         if (t.depth == depth) t.depth = newDepth;
 }
 
 void CLiveRoom::DeleteTileLayer(float depth) {
+    tileDepths.Invalidate();
     tiles.erase(
         std::remove_if(tiles.begin(), tiles.end(), [depth](const RoomTile& t) { return t.depth == depth; }),
         tiles.end());
@@ -77,24 +82,40 @@ bool Contains(const RoomTile& t, float x, float y) {
 }
 }  // namespace
 
-int32_t CLiveRoom::FindTileAtPoint(float depth, float x, float y) const {
-    int32_t best = -1;
-    float bestDistance = 0.0f;
-    for (int32_t i = 0; i < static_cast<int32_t>(tiles.size()); ++i) {
-        const RoomTile& t = tiles[i];
-        if (t.depth != depth || !Contains(t, x, y)) continue;
-        float cx = t.x + static_cast<float>(t.width) * t.xscale * 0.5f - x;
-        float cy = t.y + static_cast<float>(t.height) * t.yscale * 0.5f - y;
-        float distance = cx * cx + cy * cy;
-        if (best < 0 || distance < bestDistance) {
-            best = i;
-            bestDistance = distance;
+// Among the tiles of that depth whose box holds the point, the one with the nearest centre (the
+// earliest in the array on a tie), found through the depth index.
+int32_t CLiveRoom::FindTileAtPoint(float depth, float x, float y) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::vector<TileDepthIndex::Entry>* entries = tileDepths.At(depth, tiles);
+        if (!entries) return -1;
+        const TileDepthIndex::Entry* best = nullptr;
+        float bestDistance = 0.0f;
+        for (const TileDepthIndex::Entry& e : *entries) {
+            if (!(e.x <= x && x < e.x + e.width && e.y <= y && y < e.y + e.height)) continue;
+            const float cx = e.x + e.width * 0.5f - x;
+            const float cy = e.y + e.height * 0.5f - y;
+            const float distance = cx * cx + cy * cy;
+            if (!best || distance < bestDistance) {
+                best = &e;
+                bestDistance = distance;
+            }
         }
+        if (!best) return -1;
+        const int32_t at = FindTileIndex(best->id);
+        if (at >= 0) {
+            const RoomTile& t = tiles[static_cast<size_t>(at)];
+            if (t.depth == depth && t.x == best->x && t.y == best->y &&
+                static_cast<float>(t.width) * t.xscale == best->width &&
+                static_cast<float>(t.height) * t.yscale == best->height)
+                return at;
+        }
+        tileDepths.Invalidate();  // a tile changed behind the index's back: build it again
     }
-    return best;
+    return -1;
 }
 
 void CLiveRoom::DeleteTileAtPoint(float depth, float x, float y) {
+    tileDepths.Invalidate();
     tiles.erase(std::remove_if(tiles.begin(), tiles.end(),
                                [&](const RoomTile& t) { return t.depth == depth && Contains(t, x, y); }),
                 tiles.end());

@@ -739,6 +739,7 @@ CLiveRoom* MakeRoom(int32_t slot, StagedRoom& s, bool registerInstances) {
     room->tiles = s.tiles;
     room->tileCache = -1;
     room->tileIndex.Clear();
+    room->tileDepths.Clear();
     for (StagedInstance& staged : s.lists[0]) {
         CInstance* instance = MakeInstance(staged, registerInstances);
         room->InsertActive(instance);

@@ -165,6 +165,67 @@ TEST_F(TileBuiltins, FindTakesTheNearestCentreAndTheFirstOnTies) {
     EXPECT_EQ(Real("tile_layer_find", {7, 45, 5}), right);
 }
 
+// The search goes through an index by depth; every way a tile's depth or box can change, and
+// every way tiles come and go, must reach it. A long random run against a plain scan of the tiles.
+TEST_F(TileBuiltins, FindFollowsEveryChangeToTheTiles) {
+    auto scan = [&](float depth, float x, float y) -> double {
+        int32_t best = -1;
+        float bestDistance = 0;
+        for (size_t i = 0; i < room->tiles.size(); ++i) {
+            const RoomTile& t = room->tiles[i];
+            const float w = static_cast<float>(t.width) * t.xscale, h = static_cast<float>(t.height) * t.yscale;
+            if (t.depth != depth || !(t.x <= x && x < t.x + w && t.y <= y && y < t.y + h)) continue;
+            const float cx = t.x + w * 0.5f - x, cy = t.y + h * 0.5f - y, d = cx * cx + cy * cy;
+            if (best < 0 || d < bestDistance) {
+                best = static_cast<int32_t>(i);
+                bestDistance = d;
+            }
+        }
+        return best < 0 ? -1 : room->tiles[static_cast<size_t>(best)].id;
+    };
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    std::vector<double> ids;
+    auto some = [&] { return ids.empty() ? -1.0 : ids[next(static_cast<uint32_t>(ids.size()))]; };
+    auto depth = [&] { return static_cast<double>(next(4)); };
+    int found = 0;
+    for (int step = 0; step < 4000; ++step) {
+        switch (next(14)) {
+            case 0: case 1: case 2:
+                ids.push_back(Add(next(64), next(64), depth(), 1 + next(24), 1 + next(24)));
+                break;
+            case 3: Call("tile_delete", {some()}); break;
+            case 4: Call("tile_set_depth", {some(), depth()}); break;
+            case 5: Call("tile_set_position", {some(), double(next(64)), double(next(64))}); break;
+            case 6: Call("tile_set_scale", {some(), 0.5 * (1 + next(4)), 0.5 * (1 + next(4))}); break;
+            case 7: Call("tile_set_region", {some(), 0, 0, double(1 + next(24)), double(1 + next(24))}); break;
+            case 8: Call("tile_layer_shift", {depth(), double(next(9)) - 4, double(next(9)) - 4}); break;
+            case 9: if (next(8) == 0) Call("tile_layer_depth", {depth(), depth()}); break;
+            case 10: if (next(16) == 0) Call("tile_layer_delete", {depth()}); break;
+            case 11: Call("tile_layer_delete_at", {depth(), double(next(64)), double(next(64))}); break;
+            case 12: room->SortTiles(); break;
+            default: Call("tile_set_blend", {some(), double(next(255))}); break;
+        }
+        for (int q = 0; q < 4; ++q) {
+            const float d = static_cast<float>(depth()), x = static_cast<float>(next(80)), y = static_cast<float>(next(80));
+            const double want = scan(d, x, y);
+            found += want >= 0;
+            ASSERT_EQ(Real("tile_layer_find", {d, x, y}), want) << "step " << step << " at " << x << ", " << y;
+        }
+    }
+    EXPECT_GT(found, 1000);  // the run finds tiles, not only misses
+    // Tiles pushed in bulk, as a room start places its own, are found too.
+    RoomTile placed;
+    placed.width = placed.height = 8;
+    placed.depth = 9;
+    placed.id = 999999;
+    room->tiles.push_back(placed);
+    EXPECT_EQ(Real("tile_layer_find", {9, 4, 4}), 999999);
+}
+
 TEST_F(TileBuiltins, IdListsInIndexOrder) {
     // A room without tiles leaves the result as it was.
     EXPECT_FALSE(Call("tile_get_ids", {}).defined);
