@@ -6,6 +6,7 @@
 // ends when its frames or its opacity run out; the particle quality at creation sets the pace.
 #include "common/Common_Grid.h"
 #include "kit/Kit.h"
+#include "kit/Kit_Random.h"
 #include "resources/Resources.h"
 
 using namespace wq;
@@ -42,6 +43,8 @@ Value Light(int32_t column, int32_t row, InstanceVar grid, InstanceVar base) {
 }
 
 void Create(Scope& s, const Member& m) {
+    // Made only near this machine's view: cosmetic draws.
+    CosmeticRandom cosmetic;
     s.Line(1);
     s.Self(iv::frame) = 3;
     s.Self(iv::scalex) = m.scale;

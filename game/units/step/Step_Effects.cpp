@@ -1,10 +1,12 @@
 // Phase 16 of the unit's step: the idle, movement and damage effects, at most one emission every 8
 // steps while the unit is visible. Effects are instances of the effect objects (only near the view)
 // or entries of the controller's particle lists (wherever the unit is). The random draws come in a
-// fixed order: the step's direction first, then each effect's in field order.
+// fixed order: the step's direction first, then each effect's in field order; the effects' own
+// draws come from the cosmetic generator.
 #include "common/Common_Grid.h"
 #include "common/Common_Iso.h"
 #include "common/Common_Particles.h"
+#include "kit/Kit_Random.h"
 #include "units/step/Step_Phases.h"
 
 using namespace wq;
@@ -115,6 +117,9 @@ bool BadlyDamaged(const Scope& s) {
 void EffectParticles(Scope& s) {
     double dir = Random(359);
     if (Le(Real(s, iv::gfx_time), 0) && Eq(s.Self(bv::visible).Get(), 1)) {
+        // Whether a unit is visible, and near the view, is this machine's own: what follows must not
+        // move the generator the machines of a match share.
+        CosmeticRandom cosmetic;
         Put(s, iv::gfx_time, 8);
         Emit(s, s.Self(iv::idle_particle), true, dir);
         if (Eq(Real(s, iv::iammoving), 1)) Emit(s, s.Self(iv::move_particle), false, dir);

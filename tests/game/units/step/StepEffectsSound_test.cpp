@@ -84,6 +84,28 @@ TEST_F(StepEffectsTest, SparksGrowEveryListBy16AndTheKindsAddUp) {
     EXPECT_EQ(Particles(), was);
 }
 
+// Visibility and the view are this machine's own, so an emission must leave the generator the
+// machines of a match share where a hidden unit leaves it: every kind, on water and on land.
+TEST_F(StepEffectsTest, EmissionsDrawNothingFromTheSharedGenerator) {
+    const Value water = Of(obj::ingame_sys, iv::water_grid);
+    for (double wet : {0, 1}) {
+        Call(fn::ds_grid_clear, {water, wet});  // the shore kind floats on water and puffs on land
+        for (double kind : {1, 2, 3, 4, 5, 8, 9}) {
+            const double dx = kind == 8 ? -5000 : 500;  // particles come off screen too
+            double next[2];
+            for (int visible = 0; visible < 2; ++visible) {
+                CInstance* u = Emitter(320, 320, {{iv::idle_particle, kind}, {iv::hasturret, 1}});
+                ViewAt(u, dx);
+                Slot(u, bv::visible) = visible;
+                Call(fn::random_set_seed, {1799});
+                RunPhase(u, EffectParticles);
+                next[visible] = Call(fn::random, {1000000}).Real();
+            }
+            EXPECT_EQ(next[1], next[0]) << "kind " << kind << " on water " << wet;
+        }
+    }
+}
+
 TEST_F(StepEffectsTest, KindsSixSevenAndNineOutsideIdleEmitNothing) {
     const size_t particles = Particles();
     const size_t instances = IdsOf(obj::obj_float).size() + IdsOf(obj::obj_lightdust).size();
