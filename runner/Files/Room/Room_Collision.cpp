@@ -22,8 +22,9 @@ namespace {
 
 constexpr int32_t kBlockNodes = 1024;
 
+// In 64 bits: a box may span most of the 32-bit range (an instance placed far out).
 float Area(const SpriteRect& r) {
-    return static_cast<float>(r.right - r.left) * static_cast<float>(r.bottom - r.top);
+    return static_cast<float>(int64_t{r.right} - r.left) * static_cast<float>(int64_t{r.bottom} - r.top);
 }
 
 SpriteRect Combine(const SpriteRect& a, const SpriteRect& b) {
