@@ -187,7 +187,10 @@ void CheatPage(Scope& s) {
             ToggleCheat(s, iv::cheat_del, 1, "2. DEL Destroy: False", "2. DEL Destroy: True");
             break;
         case 2:  // Kill Everything: every unit of every side
+            // The menu's pause holds the units deactivated, out of reach of a with block: woken
+            // first, they go at once; their still copies go when the match thaws.
             s.Line(50);
+            s.Call(fn::instance_activate_object, {obj::test_u});
             for (With with(s, obj::test_u); with.Next();) {
                 s.UserEvent(15);
                 InstanceDestroy(s);

@@ -161,13 +161,17 @@ TEST_F(EscMenuSelection, SpriteShadingReachesEveryUnit) {
     EXPECT_EQ(Page(iv::menu_8)[1], "2.Team colouring: Sprite Shading");
 }
 
-TEST_F(EscMenuSelection, KillEverythingTakesEverySideAndTheQuitPageLeaves) {
-    Var(ctrl, iv::paused) = 0;
-    Perform(ctrl, EVENT_OTHER, 25);  // thawed, so the units are reachable
+TEST_F(EscMenuSelection, KillEverythingTakesEverySideEvenWhilePausedAndTheQuitPageLeaves) {
+    std::vector<int32_t> units;
     for (int side : {1, 2, 3})
-        Place({.x = 400.0 + 64 * side, .y = 400, .side = side});
+        units.push_back(Place({.x = 400.0 + 64 * side, .y = 400, .side = side})->id);
+    Perform(ctrl, EVENT_OTHER, 25);  // frozen by the menu's pause: deactivated, with still copies
+    ASSERT_EQ(IdsOf(obj::test_f).size(), 3u);
     Choose(iv::menu_3, 2);
-    EXPECT_TRUE(IdsOf(obj::test_u).empty());
+    for (int32_t id : units) {
+        CInstance* unit = Instance_FindById(id);
+        EXPECT_TRUE(unit == nullptr || unit->marked) << id;
+    }
 
     Choose(iv::menu_4, 0);
     EXPECT_EQ(PendingRoom, room::main);
@@ -186,6 +190,31 @@ TEST_F(EscMenuSelection, InANetworkedMatchTheCheatsAndTheEditorItemOnlyClick) {
     EXPECT_EQ(Real(ctrl, iv::editing), 0);
     EXPECT_EQ(Page(iv::menu_1)[5], "6. Editor Mode: False");
     EXPECT_EQ(CallsOf("audio_play_sound").size(), 3u);
+}
+
+}  // namespace
+}  // namespace escmenu_test
+
+namespace escmenu_test {
+namespace {
+
+TEST_F(EscMenuSelection, LoadReopensTheEditedMapWhenItsNameIsPlain) {
+    Choose(iv::menu_1, 3);  // no editor: only the click
+    EXPECT_LT(PendingRoom, 0);
+    EXPECT_EQ(CallsOf("audio_play_sound").size(), 1u);
+
+    CInstance* editor = Make(obj::editor_ui);
+    Var(editor, iv::input_name_sub) = "../escape";
+    Choose(iv::menu_1, 3);
+    EXPECT_LT(PendingRoom, 0);
+    EXPECT_TRUE(trace.Has("refused") || message.Has("refused"));
+
+    Var(editor, iv::input_name_sub) = "m012";
+    Choose(iv::menu_1, 3);
+    EXPECT_EQ(PendingRoom, room::offline);
+    EXPECT_STREQ(Var(console, iv::load_map).Get().Text(), "m012");
+    EXPECT_EQ(Real(console, iv::mem_ed), 1);
+    EXPECT_EQ(Real(console, iv::mem_pos), 1);
 }
 
 }  // namespace
