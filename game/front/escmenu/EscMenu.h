@@ -14,10 +14,11 @@ namespace escmenu {
 
 // The page variables in the order the create event makes and fills them.
 inline constexpr wq::InstanceVar kPages[] = {
-    wq::iv::menu_1,    wq::iv::menu_2,    wq::iv::menu_3,    wq::iv::menu_4,    wq::iv::menu_5,    wq::iv::menu_6,
-    wq::iv::menu_7,    wq::iv::menu_8,    wq::iv::graphic_1, wq::iv::graphic_2, wq::iv::graphic_3, wq::iv::graphic_4,
-    wq::iv::graphic_5, wq::iv::graphic_6, wq::iv::graphic_7, wq::iv::sound_1,   wq::iv::sound_2,   wq::iv::sound_3,
-    wq::iv::sound_4,   wq::iv::sound_5,   wq::iv::sound_6,   wq::iv::game_1,    wq::iv::game_2,
+    wq::iv::menu_1,    wq::iv::menu_2,    wq::iv::menu_3,    wq::iv::menu_4,    wq::iv::menu_5,
+    wq::iv::menu_6,    wq::iv::menu_7,    wq::iv::menu_8,    wq::iv::graphic_1, wq::iv::graphic_2,
+    wq::iv::graphic_3, wq::iv::graphic_4, wq::iv::graphic_5, wq::iv::graphic_6, wq::iv::graphic_7,
+    wq::iv::sound_1,   wq::iv::sound_2,   wq::iv::sound_3,   wq::iv::sound_4,   wq::iv::sound_5,
+    wq::iv::sound_6,   wq::iv::game_1,    wq::iv::game_2,
 };
 
 // A match whose state other machines share in lockstep: more than one player expected, or this

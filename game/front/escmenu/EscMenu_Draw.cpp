@@ -6,8 +6,8 @@ using namespace wq;
 
 namespace {
 
-constexpr int32_t kWidth = 640;            // panel and band, one line per pixel column
-constexpr double kFadeStep = 0.0015625;    // alpha lost per column
+constexpr int32_t kWidth = 640;          // panel and band, one line per pixel column
+constexpr double kFadeStep = 0.0015625;  // alpha lost per column
 constexpr int32_t kBlack = 0, kWhite = 16777215;
 
 // The halo's eight offsets, clockwise from the top left.

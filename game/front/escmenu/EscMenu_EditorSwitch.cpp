@@ -12,10 +12,10 @@ constexpr int32_t kSides = 9, kBotProperties = 7;
 constexpr int32_t kNoone = -4;
 
 const InstanceVar kParticleLists[] = {
-    iv::part_col,         iv::part_x,         iv::part_y,         iv::part_sprite,      iv::part_frame,
-    iv::part_frame_var,   iv::part_scale_x,   iv::part_scale_y,   iv::part_scale_x_var, iv::part_scale_y_var,
-    iv::part_bounce,      iv::part_rot,       iv::part_rot_var,   iv::part_alpha,       iv::part_alpha_var,
-    iv::part_height,      iv::part_x_speed,   iv::part_y_speed,   iv::part_z_speed,     iv::part_g_speed,
+    iv::part_col,       iv::part_x,       iv::part_y,       iv::part_sprite,      iv::part_frame,
+    iv::part_frame_var, iv::part_scale_x, iv::part_scale_y, iv::part_scale_x_var, iv::part_scale_y_var,
+    iv::part_bounce,    iv::part_rot,     iv::part_rot_var, iv::part_alpha,       iv::part_alpha_var,
+    iv::part_height,    iv::part_x_speed, iv::part_y_speed, iv::part_z_speed,     iv::part_g_speed,
     iv::part_time,
 };
 
@@ -81,8 +81,9 @@ void SwitchOn(Scope& s) {
         InstanceDestroy(s);
     }
     s.Line(48);
-    for (InstanceVar list : {iv::player_name_list, iv::destroyed_list, iv::loss_list, iv::score_list, iv::ping_list,
-                             iv::credit_list, iv::status_list, iv::obj_x, iv::obj_y, iv::obj_num, iv::obj_type})
+    for (InstanceVar list :
+         {iv::player_name_list, iv::destroyed_list, iv::loss_list, iv::score_list, iv::ping_list,
+          iv::credit_list, iv::status_list, iv::obj_x, iv::obj_y, iv::obj_num, iv::obj_type})
         Clear(s, list);
     // Each side's stance towards the local player, and its stance towards them.
     s.Line(60);
@@ -116,8 +117,8 @@ void SwitchOn(Scope& s) {
         for (int32_t j = 0; j < 64; ++j)
             s.Self(iv::grouping).Set(i, j, 0);
     s.Line(92);
-    for (int32_t object : {obj::obj_float, obj::obj_lightdust, obj::obj_heavydust, obj::obj_shortghost,
-                           obj::obj_longghost})
+    for (int32_t object :
+         {obj::obj_float, obj::obj_lightdust, obj::obj_heavydust, obj::obj_shortghost, obj::obj_longghost})
         DestroyAll(s, object);
     s.Line(97);
     s.UserEvent(14);
@@ -159,8 +160,8 @@ void SwitchOff(Scope& s) {
         s.Other(iv::count_inst) += 1;
     Global(gv::un_id_1) = s.Self(iv::count_inst).Get();
     s.Line(135);
-    for (int32_t object : {obj::editor_ui, obj::tile_s, obj::unit_s, obj::waypoint_s, obj::trigger_s, obj::resource_s,
-                           obj::deb_s, obj::light_s})
+    for (int32_t object : {obj::editor_ui, obj::tile_s, obj::unit_s, obj::waypoint_s, obj::trigger_s,
+                           obj::resource_s, obj::deb_s, obj::light_s})
         DestroyAll(s, object);
     s.Line(145);
     for (With with(s, obj::ingame_sys); with.Next();) {

@@ -44,19 +44,25 @@ void Copy(Scope& s, int32_t object, InstanceVar copy, InstanceVar setting) {
 
 WQ_EVENT(wql_Object_esc_menu_Other_16) {  // user event 6: option labels
     s.Line(1);
-    s.Call(fn::ds_list_replace, {s.Self(iv::menu_5), 0,
-                                 "1. Resolution: " + s.Call(fn::string, {Of(obj::obj_console, iv::g_res_width)}) +
-                                     "x" + s.Call(fn::string, {Of(obj::obj_console, iv::g_res_height)})});
+    s.Call(fn::ds_list_replace,
+           {s.Self(iv::menu_5), 0,
+            "1. Resolution: " + s.Call(fn::string, {Of(obj::obj_console, iv::g_res_width)}) + "x" +
+                s.Call(fn::string, {Of(obj::obj_console, iv::g_res_height)})});
     s.Line(2);
-    Coded(s, iv::menu_5, 1, iv::g_screen, {{0, "2. Screen Mode: Windowed"}, {1, "2. Screen Mode: Fullscreen"}});
+    Coded(s, iv::menu_5, 1, iv::g_screen,
+          {{0, "2. Screen Mode: Windowed"}, {1, "2. Screen Mode: Fullscreen"}});
     s.Line(4);
     Coded(s, iv::menu_5, 2, iv::g_tree,
-          {{0, "3. Tree Quality: Low"}, {1, "3. Tree Quality: Medium"}, {2, "3. Tree Quality: High"},
+          {{0, "3. Tree Quality: Low"},
+           {1, "3. Tree Quality: Medium"},
+           {2, "3. Tree Quality: High"},
            {3, "3. Tree Quality: Ultra"}});
     Copy(s, obj::obj_debris, iv::tree_state, iv::g_tree);
     s.Line(10);
     Coded(s, iv::menu_5, 3, iv::g_particle,
-          {{0, "4. Particle Quality: Low"}, {1, "4. Particle Quality: Medium"}, {2, "4. Particle Quality: High"},
+          {{0, "4. Particle Quality: Low"},
+           {1, "4. Particle Quality: Medium"},
+           {2, "4. Particle Quality: High"},
            {3, "4. Particle Quality: Ultra"}});
     Copy(s, obj::ingame_sys, iv::part_state, iv::g_particle);
     s.Line(16);
@@ -65,7 +71,9 @@ WQ_EVENT(wql_Object_esc_menu_Other_16) {  // user event 6: option labels
         Copy(s, object, iv::outline_me, iv::g_outline);
     s.Line(22);
     Coded(s, iv::menu_5, 5, iv::g_aa,
-          {{0, "6. Anti-Aliasing: Disabled"}, {2, "6. Anti-Aliasing: 2x"}, {4, "6. Anti-Aliasing: 4x"},
+          {{0, "6. Anti-Aliasing: Disabled"},
+           {2, "6. Anti-Aliasing: 2x"},
+           {4, "6. Anti-Aliasing: 4x"},
            {8, "6. Anti-Aliasing: 8x"}});
     s.Line(27);
     Coded(s, iv::menu_5, 6, iv::g_vs, {{0, "7. Verticle Sync: Disabled"}, {1, "7. Verticle Sync: Enabled"}});
@@ -82,7 +90,8 @@ WQ_EVENT(wql_Object_esc_menu_Other_16) {  // user event 6: option labels
     Copy(s, obj::ingame_sys, iv::line_state, iv::o_linedraw);
     s.Line(94);
     Coded(s, iv::menu_8, 1, iv::o_team,
-          {{0, "2.Team colouring: Outlines"}, {1, "2.Team colouring: Sprite Shading"},
+          {{0, "2.Team colouring: Outlines"},
+           {1, "2.Team colouring: Sprite Shading"},
            {2, "2.Team colouring: Outlines + Sprite Shading"}});
     Copy(s, obj::test_u, iv::colour_me, iv::o_team);
 }

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int32_t kWhiteOut = 64;  // pixels a page slides in from
 
-const char* const kVolumeLabels[] = {"1. Mute", "2. 10%", "3. 20%", "4. 30%", "5. 40%",  "6. 50%",
+const char* const kVolumeLabels[] = {"1. Mute", "2. 10%", "3. 20%", "4. 30%",  "5. 40%",   "6. 50%",
                                      "7. 60%",  "8. 70%", "9. 80%", "10. 90%", "11. 100%", "12. Back"};
 const char* const kQualityLabels[] = {"1. Low", "2. Medium", "3. High", "4. Ultra", "5. Back"};
 const char* const kSwitchLabels[] = {"1. Enable", "2. Disable", "3. Back"};
@@ -22,11 +22,16 @@ const std::vector<std::vector<const char*>>& FixedLabels() {
         p[1] = {"1. Graphics Settings", "2. Sound Settings", "3. Keyboard/Mouse Settings", "4. Game Options",
                 "5. Back"};
         p[3] = {"1. Exit to menu", "2. Exit to desktop", "3. Back"};
-        p[4] = {"1. Resolution: 640 x 480",   "2. Screen mode: Fullscreen", "3. Tree Quality: Ultra",
-                "4. Particle Quality: Ultra", "5. Outlines: Enabled",       "6. Anti-Aliasing: Disabled",
+        p[4] = {"1. Resolution: 640 x 480",   "2. Screen mode: Fullscreen",
+                "3. Tree Quality: Ultra",     "4. Particle Quality: Ultra",
+                "5. Outlines: Enabled",       "6. Anti-Aliasing: Disabled",
                 "7. Verticle Sync: Disabled", "8. Back"};
-        p[5] = {"1. Master volume: Medium", "2. Soundtrack volume: Medium", "3. Voice volume: Medium",
-                "4. Weapon Volume: Medium", "5. Warhead: Medium",           "6. UI volume: Medium",
+        p[5] = {"1. Master volume: Medium",
+                "2. Soundtrack volume: Medium",
+                "3. Voice volume: Medium",
+                "4. Weapon Volume: Medium",
+                "5. Warhead: Medium",
+                "6. UI volume: Medium",
                 "7. Back"};
         p[6] = {"1. Add something later", "2. Add something later", "3. Back"};
         p[7] = {"1. Draw command lines: Enabled", "2. Team colouring: Outlines Only", "3. Back"};
@@ -67,7 +72,8 @@ namespace escmenu {
 
 bool Networked(const Scope& s) {
     if (Gt(common::OrZero(Of(obj::obj_console, iv::exp_players)), 1)) return true;
-    return InstanceExists(s, obj::client_main) && !Eq(common::OrZero(Of(obj::obj_console, iv::hosting_server)), 1);
+    return InstanceExists(s, obj::client_main) &&
+           !Eq(common::OrZero(Of(obj::obj_console, iv::hosting_server)), 1);
 }
 
 Value Controller(InstanceVar v) {
@@ -100,7 +106,8 @@ WQ_EVENT(wql_Object_esc_menu_Create_0) {
     s.Call(fn::ds_list_add, {main, "7. Quit"});
     const Value cheats = s.Self(iv::menu_3).Get();
     AddFlagLabel(s, cheats, escmenu::Controller(iv::cheat_god), "1. God Mode: False", "1. God Mode: True");
-    AddFlagLabel(s, cheats, escmenu::Controller(iv::cheat_del), "2. DEL Destroy: False", "2. DEL Destroy: True");
+    AddFlagLabel(s, cheats, escmenu::Controller(iv::cheat_del), "2. DEL Destroy: False",
+                 "2. DEL Destroy: True");
     for (const char* label : {"3. Kill Everything", "4. Clear Grid", "5. Back"})
         s.Call(fn::ds_list_add, {cheats, label});
     const auto& fixed = FixedLabels();

@@ -38,9 +38,10 @@ const std::vector<NavigationPage>& Navigation() {
     static const std::vector<NavigationPage> pages = {
         {iv::menu_2, {iv::menu_5, iv::menu_6, iv::menu_7, iv::menu_8, iv::menu_1}},
         {iv::menu_5,
-         {iv::graphic_1, iv::graphic_2, iv::graphic_3, iv::graphic_4, iv::graphic_5, iv::graphic_6, iv::graphic_7,
-          iv::menu_2}},
-        {iv::menu_6, {iv::sound_1, iv::sound_2, iv::sound_3, iv::sound_4, iv::sound_5, iv::sound_6, iv::menu_2}},
+         {iv::graphic_1, iv::graphic_2, iv::graphic_3, iv::graphic_4, iv::graphic_5, iv::graphic_6,
+          iv::graphic_7, iv::menu_2}},
+        {iv::menu_6,
+         {iv::sound_1, iv::sound_2, iv::sound_3, iv::sound_4, iv::sound_5, iv::sound_6, iv::menu_2}},
         {iv::menu_8, {iv::game_1, iv::game_2, iv::menu_2}},
     };
     return pages;
@@ -71,7 +72,8 @@ const std::vector<ChoicePage>& Choices() {
             {iv::graphic_6, iv::menu_5, iv::g_aa, iv::g_aa, true, Single({0, 2, 4, 8})},
             {iv::graphic_7, iv::menu_5, iv::g_vs, iv::g_vs, true, Single({1, 0})},
         };
-        for (InstanceVar page : {iv::sound_1, iv::sound_2, iv::sound_3, iv::sound_4, iv::sound_5, iv::sound_6}) {
+        for (InstanceVar page :
+             {iv::sound_1, iv::sound_2, iv::sound_3, iv::sound_4, iv::sound_5, iv::sound_6}) {
             static const InstanceVar kVolumes[] = {iv::s_master, iv::s_soundtrack, iv::s_voice,
                                                    iv::s_weapon, iv::s_warhead,    iv::s_ui};
             const InstanceVar setting = kVolumes[p.size() - 7];
@@ -243,7 +245,8 @@ void ChoiceBlock(Scope& s, const ChoicePage& page) {
     if (*item < count) {
         s.Line(80);
         Of(obj::obj_console, page.setting) = page.values[*item].first;
-        if (page.second.row != page.setting.row) Of(obj::obj_console, page.second) = page.values[*item].second;
+        if (page.second.row != page.setting.row)
+            Of(obj::obj_console, page.second) = page.values[*item].second;
         if (page.window) s.UserEvent(4);
         s.UserEvent(3);
     }

@@ -34,7 +34,8 @@ bool SavedBytes(const Value& name, std::string* bytes) {
 
 WQ_EVENT(wql_Object_esc_menu_Other_14) {  // user event 4: window mode
     s.Line(1);
-    s.Call(fn::window_set_size, {Of(obj::obj_console, iv::g_res_width), Of(obj::obj_console, iv::g_res_height)});
+    s.Call(fn::window_set_size,
+           {Of(obj::obj_console, iv::g_res_width), Of(obj::obj_console, iv::g_res_height)});
     s.Line(2);
     s.Call(fn::window_set_fullscreen, {Of(obj::obj_console, iv::g_screen)});
     s.Line(3);

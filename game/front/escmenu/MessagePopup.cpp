@@ -39,7 +39,8 @@ bool Inside(const Scope& s, const Box& b, const Button& button) {
 
 void DrawButton(Scope& s, const Box& b, const Button& button) {
     const bool over = Inside(s, b, button);
-    const Value x1 = b.cx + button.from, y1 = b.cy + b.halfH - 96, x2 = b.cx + button.to, y2 = b.cy + b.halfH - 32;
+    const Value x1 = b.cx + button.from, y1 = b.cy + b.halfH - 96, x2 = b.cx + button.to,
+                y2 = b.cy + b.halfH - 32;
     if (over) {
         s.Call(fn::draw_set_colour, {kWhite});
         s.Call(fn::draw_rectangle, {x1, y1, x2, y2, 0});
@@ -62,8 +63,8 @@ WQ_EVENT(wql_Object_message_popup_Create_0) {
     s.Line(1);
     for (InstanceVar text : {iv::headerstring, iv::message1, iv::message2, iv::option1, iv::option2})
         s.Self(text) = "";
-    for (InstanceVar v : {iv::is_statement, iv::is_question, iv::box_width, iv::box_height, iv::type, iv::parent,
-                          iv::answer})
+    for (InstanceVar v :
+         {iv::is_statement, iv::is_question, iv::box_width, iv::box_height, iv::type, iv::parent, iv::answer})
         s.Self(v) = 0;
     s.Line(13);
     Global(gv::popupfocus) = 1;

@@ -23,7 +23,8 @@ TEST_F(PlacementCues, ACueLasts21StepsAndItsLastVisibleDrawIsTheOuterSquare) {
             RecordCalls({"draw_set_alpha", "draw_rectangle", "draw_set_colour"});
             Perform(cue, EVENT_DRAW, 0);
             std::vector<std::string> shown;
-            const std::vector<std::string> alphas = CallsOf("draw_set_alpha"), squares = CallsOf("draw_rectangle");
+            const std::vector<std::string> alphas = CallsOf("draw_set_alpha"),
+                                           squares = CallsOf("draw_rectangle");
             ASSERT_EQ(squares.size(), 32u);
             for (size_t i = 0; i < squares.size(); ++i)
                 if (std::stod(alphas[i]) > 0) shown.push_back(alphas[i] + " " + squares[i]);

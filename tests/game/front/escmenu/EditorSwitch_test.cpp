@@ -54,8 +54,9 @@ TEST_F(EditorSwitch, OnClearsTheMatchWithoutEffectsAndOffStartsAFreshOne) {
     EXPECT_EQ(Real(ctrl, iv::editing), 0);
     EXPECT_EQ(Page(iv::menu_1)[5], "6. Editor Mode: False");
     EXPECT_EQ(Global(gv::tickrate2).Real(), 0);
-    const std::vector<double> tick = {Real(Tick(), iv::tick_i), Real(Tick(), iv::tick_j), Real(Tick(), iv::tick_h),
-                                      Real(Tick(), iv::tick_k), Real(Tick(), iv::cantick)};
+    const std::vector<double> tick = {Real(Tick(), iv::tick_i), Real(Tick(), iv::tick_j),
+                                      Real(Tick(), iv::tick_h), Real(Tick(), iv::tick_k),
+                                      Real(Tick(), iv::cantick)};
     EXPECT_EQ(tick, (std::vector<double>{30, 30, 0, 60, 1}));
     EXPECT_TRUE(IdsOf(obj::editor_ui).empty());
     EXPECT_EQ(Slot(console, bv::view_visible, 1).Real(), 1);
@@ -87,7 +88,7 @@ TEST_F(EditorSwitch, AnAllianceMadeInTheEditorComesBackAtTheNextSwitchOn) {
     Switch();  // off: stored
     EXPECT_EQ(Var(ctrl, iv::temp_ally).At(1, 2).Real(), 1);
     Var(ctrl, iv::ally).Set(1, 2, 0);  // diplomacy during play
-    Switch();  // on: back
+    Switch();                          // on: back
     EXPECT_EQ(Var(ctrl, iv::ally).At(1, 2).Real(), 1);
 }
 

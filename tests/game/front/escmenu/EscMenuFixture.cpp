@@ -16,10 +16,10 @@ void EscMenuTest::SetUp() {
     console = Console();
     Slot(console, bv::visible) = 0;
     const double settings[] = {3, 1, 1, 1920, 1080, 1, 0.7, 0.7, 0.7, 0.7, 0.7, 0.7, 1, 2, 0, 0};
-    const InstanceVar vars[] = {iv::g_tree,   iv::g_particle,   iv::g_outline, iv::g_res_width, iv::g_res_height,
-                                iv::g_screen, iv::s_master,     iv::s_soundtrack, iv::s_voice, iv::s_weapon,
-                                iv::s_warhead, iv::s_ui,        iv::o_linedraw, iv::g_aa,     iv::g_vs,
-                                iv::o_team};
+    const InstanceVar vars[] = {iv::g_tree,       iv::g_particle, iv::g_outline, iv::g_res_width,
+                                iv::g_res_height, iv::g_screen,   iv::s_master,  iv::s_soundtrack,
+                                iv::s_voice,      iv::s_weapon,   iv::s_warhead, iv::s_ui,
+                                iv::o_linedraw,   iv::g_aa,       iv::g_vs,      iv::o_team};
     for (size_t i = 0; i < std::size(vars); ++i)
         Slot(console, vars[i]) = settings[i];
 }

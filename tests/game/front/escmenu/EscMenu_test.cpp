@@ -19,8 +19,9 @@ TEST_F(EscMenu, EscapeOpensTheMainPagePausedAndEscapeThereClosesIt) {
     Slot(console, bv::view_visible, 2) = 1;
     CInstance* menu = Open();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(Page(iv::menu_1), (std::vector<std::string>{"1. Resume", "2. Options", "3. Save", "4. Load",
-                                                          "5. Cheat Menu", "6. Editor Mode: False", "7. Quit"}));
+    EXPECT_EQ(Page(iv::menu_1),
+              (std::vector<std::string>{"1. Resume", "2. Options", "3. Save", "4. Load", "5. Cheat Menu",
+                                        "6. Editor Mode: False", "7. Quit"}));
     EXPECT_TRUE(Showing(iv::menu_1));
     EXPECT_EQ(Real(ctrl, iv::paused), 1);
     EXPECT_EQ(View(1), 0);

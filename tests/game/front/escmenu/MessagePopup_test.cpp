@@ -50,7 +50,8 @@ TEST_F(MessagePopup, TheRightButtonAnswersTwoAndCallsNothing) {
 }
 
 TEST_F(MessagePopup, EdgesDoNothingAndShiftClosesWithoutAnAnswer) {
-    for (auto [x, y] : {std::pair{768.0, 620.0}, {928.0, 620.0}, {800.0, 594.0}, {800.0, 658.0}, {960.0, 620.0}}) {
+    for (auto [x, y] :
+         {std::pair{768.0, 620.0}, {928.0, 620.0}, {800.0, 594.0}, {800.0, 658.0}, {960.0, 620.0}}) {
         PointAt(x, y);
         Perform(box, EVENT_MOUSE, 53);
         Perform(box, EVENT_KEYPRESS, 16);
@@ -70,8 +71,9 @@ TEST_F(MessagePopup, AButtonUnderThePointerIsAWhiteBlockWithABlackCaption) {
     RecordCalls({"draw_rectangle", "draw_set_colour", "draw_text"});
     Perform(box, EVENT_DRAW, 0);
     const std::vector<std::string> rectangles = CallsOf("draw_rectangle");
-    EXPECT_EQ(rectangles, (std::vector<std::string>{"660 390 1260 690 0", "660 390 1260 690 1", "768 594 928 658 0",
-                                                    "768 594 928 658 1", "992 594 1152 658 1"}));
+    EXPECT_EQ(rectangles,
+              (std::vector<std::string>{"660 390 1260 690 0", "660 390 1260 690 1", "768 594 928 658 0",
+                                        "768 594 928 658 1", "992 594 1152 658 1"}));
     EXPECT_EQ(CallsOf("draw_text")[3], "848 626 Yes");
     EXPECT_EQ(CallsOf("draw_text")[4], "1072 626 No");
 }

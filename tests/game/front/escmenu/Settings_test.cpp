@@ -42,7 +42,7 @@ TEST_F(EscMenuSettings, LabelsFollowTheSettingsAndUnknownValuesKeepTheLastLabel)
         {iv::g_aa, 6, iv::menu_5, 5, "6. Anti-Aliasing: 8x"},  // no label for 6
         {iv::g_screen, 0, iv::menu_5, 1, "2. Screen Mode: Windowed"},
         {iv::s_voice, 0.1 + 0.2, iv::menu_6, 2, "3. Voice volume: 30%"},
-        {iv::s_voice, 0.35, iv::menu_6, 2, "3. Voice volume: 30%"},  // between tenths
+        {iv::s_voice, 0.35, iv::menu_6, 2, "3. Voice volume: 30%"},   // between tenths
         {iv::s_voice, 1e-12, iv::menu_6, 2, "3. Voice volume: 30%"},  // not exactly 0
         {iv::s_ui, 0, iv::menu_6, 5, "6. UI volume: Disabled"},
         {iv::s_warhead, 1, iv::menu_6, 4, "5. Warhead volume: 100%"},
@@ -71,7 +71,8 @@ TEST_F(EscMenuSettings, TheFileHoldsSixteenNumbersInTheConsoleLayout) {
     Press();
     const std::string bytes = ConfigBytes();
     EXPECT_EQ(bytes,
-              "3 \r\n1 \r\n1 \r\n1920 \r\n1080 \r\n1 \r\n0.3 \r\n0.7 \r\n0.7 \r\n0.7 \r\n0.7 \r\n0.7 \r\n1 \r\n2 \r\n0 "
+              "3 \r\n1 \r\n1 \r\n1920 \r\n1080 \r\n1 \r\n0.3 \r\n0.7 \r\n0.7 \r\n0.7 \r\n0.7 \r\n0.7 \r\n1 "
+              "\r\n2 \r\n0 "
               "\r\n0 ");
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 15);
     EXPECT_FALSE(std::filesystem::exists(SavePath("config.txt.tmp")));
