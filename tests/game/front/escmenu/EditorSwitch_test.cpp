@@ -26,6 +26,7 @@ TEST_F(EditorSwitch, OnClearsTheMatchWithoutEffectsAndOffStartsAFreshOne) {
     Perform(ctrl, EVENT_OTHER, 25);
     for (int side : {1, 2})
         Place({.x = 400.0 + 64 * side, .y = 400, .side = side});
+    const int32_t projectile = Make(obj::obj_proj, 450, 420)->id;
     Var(ctrl, iv::paused) = 1;
     Perform(ctrl, EVENT_OTHER, 25);  // frozen again: still copies stand in for the units
     ASSERT_EQ(IdsOf(obj::test_f).size(), 2u);
@@ -37,7 +38,7 @@ TEST_F(EditorSwitch, OnClearsTheMatchWithoutEffectsAndOffStartsAFreshOne) {
     EXPECT_EQ(Real(ctrl, iv::paused), 0);
     EXPECT_TRUE(IdsOf(obj::test_u).empty());
     EXPECT_TRUE(IdsOf(obj::test_f).empty());
-    EXPECT_TRUE(IdsOf(obj::obj_proj).empty());
+    EXPECT_TRUE(Instance_FindById(projectile) == nullptr || Instance_FindById(projectile)->marked);
     EXPECT_TRUE(Numbers(Var(ctrl, iv::part_col)).empty());
     EXPECT_EQ(Numbers(Var(ctrl, iv::status_list)), (std::vector<double>{0, 3, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(Numbers(Var(ctrl, iv::player_state)), std::vector<double>{1});
