@@ -220,6 +220,16 @@ WQ_EVENT(wql_Object_trigger_Step_0) {
     Evaluate(s);
 }
 
+// User event 2: every condition unmet again, one 0 per condition row (the editor-mode switch
+// runs it when play starts).
+WQ_EVENT(wql_Object_trigger_Other_12) {
+    s.Line(1);
+    s.Call(fn::ds_list_clear, {s.Self(iv::conditions)});
+    s.Line(2);
+    for (int32_t i = 0; i < ListSize(s, iv::table_y_event).Int(); ++i)
+        s.Call(fn::ds_list_add, {s.Self(iv::conditions), 0});
+}
+
 // User event 3, the action runner: every action row in list order, each kind's script with the
 // row's parameters as numbers, and a debug line after each.
 WQ_EVENT(wql_Object_trigger_Other_13) {
