@@ -354,6 +354,12 @@ private:
             Word(word | (static_cast<uint32_t>(n) & 0xFFFF));
             return true;
         }
+        // An operator may name its mode (the script-object forms): add.v.v 1.
+        if (opcode >= 0x07 && opcode <= 0x14 && !l.operand.empty()) {
+            if (!ParseInt(l.operand, &n) || n < 0 || n > 15) return Fail(l.number, "an operator's mode is 0 to 15");
+            Word(word | static_cast<uint32_t>(n) << 8);
+            return true;
+        }
         if (!l.operand.empty()) return Fail(l.number, "unexpected operand " + l.operand);
         Word(word);
         return true;

@@ -103,6 +103,17 @@ uint8_t* LayFrame(VMExec* c, uint8_t* args, int32_t argc, int32_t localCount, co
     return reinterpret_cast<uint8_t*>(locals);
 }
 
+// In a script-object game local slot 0 holds an object: `this` for code started from outside,
+// the Arguments object for a script called from bytecode (flags 5: enumerable, writable).
+void SetLocalZero(VMExec* c, QzObjectBase* object) {
+    if (c->localCount < 1 || !object) return;
+    ScriptValue* slot = &c->locals[0];
+    ScriptValue_Release(slot);
+    slot->obj = object;
+    slot->flags = VALUE_FLAG_ENUMERABLE | VALUE_FLAG_WRITABLE;
+    slot->kindWord = static_cast<uint32_t>(ValueKind::Object);
+}
+
 int64_t FrameBytes(int32_t argc, int32_t localCount) {
     return static_cast<int64_t>(sizeof(VMFrame)) + static_cast<int64_t>(Round16(sizeof(ScriptValue*) * static_cast<size_t>(argc))) +
            16 * static_cast<int64_t>(localCount);
@@ -330,6 +341,7 @@ bool VM_ExecuteCode(CCode* code, CInstance* self, CInstance* other, ScriptValue*
     c.frame->callerLocals = -1;
     c.frame->callerArguments = -1;
     SwitchTo(&c, code);
+    if (ScriptObjectMode && self) SetLocalZero(&c, JS_This(self));
 
     c.outer = VM_Current;
     if (VM_Current) VM_Current->inner = &c;
@@ -376,9 +388,9 @@ VM_DISPATCH_APART void VM_Run(VMExec* c) {
         &&L_BREAK,       &&L_BREAKPOINT,
         &&L_ADD_VV,      &&L_ADD_VD,       &&L_ADD_VI,          &&L_SUB_VV,       &&L_SUB_VD,
         &&L_SUB_VI,      &&L_MUL_VV,       &&L_MUL_VD,          &&L_MUL_VI,       &&L_SET_VV,
-        &&L_SET_VD,      &&L_SET_VI,
+        &&L_SET_VD,      &&L_SET_VI,       &&L_SCRIPT_OP,
     };
-    static_assert(H_SET_VI + 1 == H_COUNT, "one label per handler");
+    static_assert(H_SCRIPT_OP + 1 == H_COUNT, "one label per handler");
 
     uint8_t* sp = c->sp;
     const VMInstr* in = nullptr;
@@ -396,13 +408,24 @@ VM_DISPATCH_APART void VM_Run(VMExec* c) {
     do {                                 \
         if (c->stopped) goto L_FINISH;   \
     } while (0)
-#define OUT_OF_LINE(call)          \
-    do {                           \
-        SYNC();                    \
-        sp = call(c, in, sp);      \
-        ip = c->ip;                \
-        CHECK_STOP();              \
-        NEXT();                    \
+// A handler that raised a script exception which unwinding sent to this context's try block:
+// the stack drops to the block's height and the run goes on at its handler.
+#define TAKE_HANDLER()                                     \
+    do {                                                   \
+        if (__builtin_expect(VM_HandlerContext == c, 0)) { \
+            VM_HandlerContext = nullptr;                   \
+            JS_Exception.exceptionPending = false;         \
+            RELOAD();                                      \
+        }                                                  \
+    } while (0)
+#define OUT_OF_LINE(call)     \
+    do {                      \
+        SYNC();               \
+        sp = call(c, in, sp); \
+        ip = c->ip;           \
+        TAKE_HANDLER();       \
+        CHECK_STOP();         \
+        NEXT();               \
     } while (0)
 // A call threw and unwinding chose this context's handler: the call's value goes, the stack
 // drops to the try block's height and the run goes on at the handler.
@@ -635,6 +658,8 @@ L_SET_VD:
 L_SET_VI:
     COMPARE(8, static_cast<double>(CellI32(sp)));
 
+L_SCRIPT_OP:
+    OUT_OF_LINE(VM_DoScriptOperator);
 L_NEG:
     OUT_OF_LINE(VM_DoNeg);
 L_NOT:
@@ -692,9 +717,12 @@ L_POP_MOVE:
     OUT_OF_LINE(VM_DoPopMove);
 L_POPZ:
     if (in->t1 == VM_VAR && CellValue(sp)->Is(ValueKind::Unset) && ScriptObjectMode) {
+        sp += 16;  // an unset value holds nothing
         SYNC();
-        Error_FatalVM(c, "DoPopNull : Could not find variable");
+        JS_ThrowReferenceError("DoPopNull : Could not find variable");
+        TAKE_HANDLER();
         CHECK_STOP();
+        NEXT();
     }
     sp = VM_DropTyped(in->t1, sp);
     NEXT();
@@ -928,6 +956,7 @@ L_FINISH:
 #undef NEXT
 #undef CHECK_STOP
 #undef OUT_OF_LINE
+#undef TAKE_HANDLER
 #undef BRANCH_COUNT
 #undef FAST_ARITH
 #undef ARITH_VV
@@ -953,5 +982,11 @@ uint8_t* VM_CallScript(VMExec* c, int32_t script, int32_t argc, uint8_t* sp) {
     sp = LayFrame(c, sp, argc, code->code->localCount, c->ip);
     SwitchTo(c, code);
     ++c->callDepth;
+    if (ScriptObjectMode && c->localCount > 0) {
+        ScriptValue arguments;
+        ScriptValue_SetUndefined(&arguments);
+        JS_CreateArgumentsObject(&arguments, nullptr, argc, FrameArguments(c->frame), false);
+        SetLocalZero(c, JS_ObjectOf(&arguments));
+    }
     return sp;
 }

@@ -1,14 +1,17 @@
 // The push and pop family: constants and variables between the variable stores and the value
 // stack, by target (self, other, all, noone, global, local, an object or an instance).
+#include <cstdio>
 #include <cstring>
 
 #include "Files/Code/Code_CodeObject.h"
 #include "Files/Code/Code_Error.h"
+#include "Files/Function/Function_Table.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/Interpreter/VM_Internal.h"
 #include "Files/Object/Object_Base.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Object/Object_Table.h"
+#include "Files/ScriptObject/ScriptObject.h"
 #include "Files/Variable/Variable.h"
 #include "Files/Variable/Variable_Target.h"
 
@@ -61,6 +64,92 @@ bool UseGlobal(int32_t id) {
     return id >= VARIABLE_SLOT_BASE && Variable_Global_IsFlagged(id);
 }
 
+// The scope chain of global names (script-object games): the global scope object, then the
+// "wq" object that holds the built-in functions, constants and global built-in variables.
+int32_t ScopeChain(QzObjectBase* chain[2]) {
+    int32_t n = 0;
+    if (QzObjectBase* g = JS_GlobalScopeObject()) chain[n++] = g;
+    if (QzObjectBase* wq = JS_BuiltinObject()) chain[n++] = wq;
+    return n;
+}
+
+const char* ScopedName(const VMExec* c, int32_t id) {
+    return Code_Variable_GetName(VM_CodeName(c), VARIABLE_SCOPE_INSTANCE, id);
+}
+
+// Target -11: the first scope that has the name (an accessor read through its getter); with none,
+// a callable object for a built-in function of that name; else the value stays unset.
+bool ReadScoped(const VMExec* c, const Reference& r, ScriptValue* out) {
+    const char* name = ScopedName(c, r.id);
+    if (!name) return false;
+    QzObjectBase* chain[2];
+    const int32_t n = ScopeChain(chain);
+    ScriptValue found;
+    ScriptValue_MakeKind(&found, ValueKind::Unset);
+    QzObjectBase* holder = nullptr;
+    for (int32_t k = 0; k < n && found.Is(ValueKind::Unset); ++k) {
+        JS_Object_GetOwnProperty(chain[k], &found, name);
+        holder = chain[k];
+    }
+    if (JS_IsAccessorPair(&found)) {
+        const ScriptValue pair = found;  // objects are not counted
+        ScriptValue_SetUndefined(&found);
+        JS_CallGetter(holder, &found, &pair);
+    }
+    if (found.Is(ValueKind::Unset)) {
+        int functionId;
+        if (Function_Find(name, &functionId)) {
+            BuiltinRoutine routine = nullptr;
+            Function_GetInfo(functionId, nullptr, &routine, nullptr, nullptr);
+            ScriptValue_MakeObject(&found);
+            found.obj->AddPointer("[[Call_Cpp]]", reinterpret_cast<void*>(routine), 0);
+        }
+    }
+    if (found.Is(ValueKind::Unset)) return true;  // stays unset: the script decides
+    const bool ok = ScriptValue_GetIndexed(out, &found, r.index);
+    ScriptValue_Release(&found);
+    return ok;
+}
+
+// Target -11 stores: into the first scope that has the name, else into the global scope object;
+// an accessor's setter takes the value; a property made here gets attributes 7.
+bool StoreScoped(const VMExec* c, const Reference& r, const ScriptValue* value) {
+    const char* name = ScopedName(c, r.id);
+    if (!name) return false;
+    QzObjectBase* chain[2];
+    const int32_t n = ScopeChain(chain);
+    if (n == 0) return false;
+    QzObjectBase* scope = chain[0];
+    ScriptValue* cell = nullptr;
+    for (int32_t k = 0; k < n && !cell; ++k) {
+        ScriptValue* own = JS_OwnStorage(chain[k], name);
+        if (own && !own->Is(ValueKind::Unset)) {
+            scope = chain[k];
+            cell = own;
+        }
+    }
+    if (cell && JS_IsAccessorPair(cell)) {
+        ScriptValue argument;
+        ScriptValue_CopyInto(&argument, value);
+        JS_CallSetter(scope, &argument, cell);
+        ScriptValue_Release(&argument);
+        return true;
+    }
+    bool fresh = false;
+    if (!cell) {
+        ScriptValue undefined;
+        ScriptValue_SetUndefined(&undefined);
+        JS_SetOwn(scope, name, &undefined, VALUE_FLAG_ENUMERABLE | VALUE_FLAG_CONFIGURABLE | VALUE_FLAG_WRITABLE);
+        cell = JS_OwnStorage(scope, name);
+        fresh = true;
+        if (!cell) return false;
+    }
+    const uint32_t flags = cell->flags;
+    ScriptValue_SetIndexed(cell, value, r.index);
+    cell->flags = fresh ? (VALUE_FLAG_ENUMERABLE | VALUE_FLAG_CONFIGURABLE | VALUE_FLAG_WRITABLE) : flags;
+    return !ArrayAccessFault.failed;
+}
+
 // Reads the referenced variable into `out`; false when the read failed.
 bool Read(VMExec* c, const Reference& r, ScriptValue* out, bool* noInstance) {
     *noInstance = false;
@@ -75,6 +164,9 @@ bool Read(VMExec* c, const Reference& r, ScriptValue* out, bool* noInstance) {
             if (slot < 0 || slot >= c->localCount) return false;
             return ScriptValue_GetIndexed(out, &c->locals[slot], r.index);
         }
+        case -11:
+            if (ScriptObjectMode) return ReadScoped(c, r, out);
+            return false;
         case -8: {
             const int32_t slot = r.id - VARIABLE_SLOT_BASE;
             if (slot >= 0 && slot < c->localCount && ScriptValue_GetIndexed(out, &c->locals[slot], r.index) &&
@@ -111,6 +203,7 @@ bool Store(VMExec* c, const Reference& r, const ScriptValue* value) {
             ScriptValue_SetIndexed(&c->locals[slot], value, r.index);
             return !ArrayAccessFault.failed;
         }
+        case -11: return ScriptObjectMode && StoreScoped(c, r, value);
         default: return Variable_SetOnTarget(r.target, r.id, r.index, value);
     }
 }
@@ -221,7 +314,9 @@ uint8_t* VM_DoPop(VMExec* c, const VMInstr* in, uint8_t* sp) {
         }
     }
     if (ScriptObjectMode && haveValue && value.Is(ValueKind::Unset)) {
-        Error_FatalVM(c, "Attempting to set variable %s to an invalid value", NameOf(c, r.target, r.id));
+        char message[320];
+        snprintf(message, sizeof message, "Attempting to set variable %s to an invalid value", NameOf(c, r.target, r.id));
+        JS_ThrowReferenceError(message);
         return sp;
     }
     if (in->t1 == VM_INT && (in->v.ref & VM_REF_NOT_CONFIGURABLE)) value.flags &= ~VALUE_FLAG_CONFIGURABLE;
@@ -245,7 +340,7 @@ uint8_t* VM_DoPop(VMExec* c, const VMInstr* in, uint8_t* sp) {
     }
     ArrayAccessFault.failed = false;
     bool ok;
-    if (r.target == -3 || r.target == -4 || r.target < -8) {
+    if (r.target == -3 || r.target == -4 || (r.target < -8 && !(r.target == -11 && ScriptObjectMode))) {
         Error_FatalVM(c, "Pop :: Execution Error - Variable references invalid object (%d).%s", r.target,
                       NameOf(c, r.target, r.id));
         ok = true;

@@ -129,6 +129,13 @@ private:
             case H_NOT:
                 if (s.empty() || s.back() != EntryOf(in.t1)) return Pop(in, s, EntryOf(in.t1));
                 break;
+            case H_SCRIPT_OP: {
+                const int32_t mode = static_cast<int32_t>((in.word >> 8) & 0xF);
+                if (!Pop(in, s, EntryOf(in.t1))) return false;
+                if (op != OP_NEG && op != OP_NOT && op != OP_CONV && !Pop(in, s, EntryOf(in.t2))) return false;
+                s.push_back(VM_ScriptOperatorGivesValue(op, mode) ? E_VALUE : E_PLAIN);
+                break;
+            }
             case H_SET_VV:
             case H_SET_VD:
             case H_SET_VI:
