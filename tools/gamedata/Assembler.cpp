@@ -144,7 +144,7 @@ private:
     static bool Has(const Op& op, const std::vector<int>& types) {
         if (op.opcode == 0xC0 || op.opcode == 0xC1 || op.opcode == 0xC2 || op.opcode == 0xC3) return true;
         if (op.opcode == 0x45) return !types.empty() && types[0] != 15;
-        if (op.opcode == 0xD9) return true;
+        if (op.opcode == 0xD9) return types.empty() || types[0] != 5;  // call.v has no operand
         return false;
     }
     bool Match(const std::string& mnemonic, const Op** found, std::vector<int>* types) {
@@ -348,8 +348,8 @@ private:
                     return Fail(l.number, "push cannot take that type");
             }
         }
-        // push.i, pushv, dup take an immediate; the rest nothing.
-        if (opcode == 0x84 || opcode == 0x80 || opcode == 0x86) {
+        // push.i, pushv, dup and call.v (its argument count) take an immediate; the rest nothing.
+        if (opcode == 0x84 || opcode == 0x80 || opcode == 0x86 || opcode == 0x99) {
             if (!ParseInt(l.operand, &n)) return Fail(l.number, "a number is wanted");
             Word(word | (static_cast<uint32_t>(n) & 0xFFFF));
             return true;

@@ -27,6 +27,7 @@
 #include "Files/ScriptObject/ScriptObject.h"
 #include "Files/Variable/Variable.h"
 #include "Files/Variable/Variable_Builtin.h"
+#include "Files/Variable/Variable_List.h"
 #include "Platform/MemoryManager.h"
 
 VMExec* VM_Current = nullptr;
@@ -161,6 +162,9 @@ uint8_t* PopFrame(VMExec* c) {
     }
     return above;
 }
+
+// call.v (defined after the run loop).
+uint8_t* CallFunctionValue(VMExec* c, int32_t argc, uint8_t* sp);
 
 uint8_t* PushReal(VMExec* c, uint8_t* sp, double d) {
     sp = Room(c, sp, 16) - 16;
@@ -864,7 +868,9 @@ L_CALL_SCRIPT:
 
 L_CALLV:
     SYNC();
-    Error_FatalVM(c, "DoCall :: Execution Engine type error");
+    sp = CallFunctionValue(c, in->a, sp);
+    ip = c->ip;
+    TAKE_HANDLER();
     CHECK_STOP();
     NEXT();
 
@@ -964,8 +970,12 @@ L_FINISH:
 #undef COMPARE
 }
 
-uint8_t* VM_CallScript(VMExec* c, int32_t script, int32_t argc, uint8_t* sp) {
-    CScript* s = Script_Get(script);
+namespace {
+
+// Lays the frame of a call of script `s` (or replaces the arguments by real 0 when nothing can
+// run). In a script-object game local slot 0 gets the call's Arguments object (`function` its
+// callee, when the call was of a function object).
+uint8_t* CallScriptRecord(VMExec* c, CScript* s, int32_t argc, uint8_t* sp, QzObjectBase* function) {
     CCode* code = s ? s->GetCode() : nullptr;
     if (!s) {
         Error_FatalVM(c, "call to non-existent script\n");
@@ -985,8 +995,83 @@ uint8_t* VM_CallScript(VMExec* c, int32_t script, int32_t argc, uint8_t* sp) {
     if (ScriptObjectMode && c->localCount > 0) {
         ScriptValue arguments;
         ScriptValue_SetUndefined(&arguments);
-        JS_CreateArgumentsObject(&arguments, nullptr, argc, FrameArguments(c->frame), false);
+        JS_CreateArgumentsObject(&arguments, function, argc, FrameArguments(c->frame), false);
         SetLocalZero(c, JS_ObjectOf(&arguments));
     }
     return sp;
+}
+
+// The pointer an own internal property holds; null when it is missing or not a pointer.
+void* OwnPointer(QzObjectBase* object, const char* name, bool* present) {
+    CVariableListNode* node = object->names ? object->names->Find(name) : nullptr;
+    *present = node && node->value.Is(ValueKind::Pointer);
+    return *present ? node->value.ptr : nullptr;
+}
+
+// The `this` of a call of a function value as an object: objects and pointers as they are, other
+// kinds wrapped (null when they cannot be).
+QzObjectBase* ThisObject(VMExec* c, const ScriptValue* value) {
+    if (value->Is(ValueKind::Object)) return value->obj;
+    if (value->Is(ValueKind::Pointer)) return static_cast<QzObjectBase*>(value->ptr);
+    ScriptValue wrapped;
+    ScriptValue_SetUndefined(&wrapped);
+    if (F_JS_ToObject(&wrapped, value) == JS_DONE && wrapped.Is(ValueKind::Object)) return wrapped.obj;
+    ScriptValue_Release(&wrapped);
+    Error_FatalVM(c, "could not convert rvalue of kind=%d to object", static_cast<int>(value->Kind()));
+    return nullptr;
+}
+
+// call.v: the function value on top, `this` below it, then the arguments. A script function's
+// frame replaces all of them (its value comes back in their place); a native function's result
+// replaces them at once.
+uint8_t* CallFunctionValue(VMExec* c, int32_t argc, uint8_t* sp) {
+    ScriptValue function = *CellValue(sp);
+    ScriptValue thisValue = *CellValue(sp + 16);
+    uint8_t* args = sp + 32;
+    auto replace = [&](ScriptValue result) {
+        ScriptValue_Release(&function);
+        ScriptValue_Release(&thisValue);
+        uint8_t* above = DropArguments(args, argc) - 16;
+        *CellValue(above) = result;
+        return above;
+    };
+    ScriptValue result;
+    ScriptValue_SetUndefined(&result);
+    if (function.Is(ValueKind::Unset)) {
+        JS_ThrowReferenceError("Invalid callv target");
+        return replace(result);
+    }
+    if (!function.Is(ValueKind::Object) || !function.obj) {
+        JS_ThrowTypeError("Invalid callv target #2");
+        return replace(result);
+    }
+    QzObjectBase* f = function.obj;
+    bool isScript = false, isNative = false;
+    void* script = OwnPointer(f, "[[Call_Script]]", &isScript);
+    void* native = OwnPointer(f, "[[Call_Cpp]]", &isNative);
+    if (!isScript && !isNative) {
+        JS_ThrowTypeError("Invalid callv target #1");
+        return replace(result);
+    }
+    QzObjectBase* self = ThisObject(c, &thisValue);
+    if (!self) return replace(result);
+    if (isScript) {
+        ScriptValue_Release(&function);
+        ScriptValue_Release(&thisValue);
+        const int32_t depth = c->callDepth;
+        sp = CallScriptRecord(c, static_cast<CScript*>(script), argc, args, f);
+        if (c->callDepth > depth) c->self = JS_AsSelf(self);  // the frame keeps the caller's self
+        return sp;
+    }
+    if (native) {
+        reinterpret_cast<BuiltinRoutine>(native)(&result, JS_AsSelf(self), c->other, argc, CellValue(args));
+        VM_Current = c;
+    }
+    return replace(result);
+}
+
+}  // namespace
+
+uint8_t* VM_CallScript(VMExec* c, int32_t script, int32_t argc, uint8_t* sp) {
+    return CallScriptRecord(c, Script_Get(script), argc, sp, nullptr);
 }

@@ -312,7 +312,11 @@ private:
                 return true;
             }
             case OP_CALLV:
-                return Refuse("the call of a function value at offset %d needs the script-object runtime", o);
+                if (!ScriptObjectMode) return Refuse("the call of a function value at offset %d needs the script-object runtime", o);
+                if (t1 != VM_VAR) return Refuse("the call of a function value at offset %d has type %d", o, t1);
+                if (in->a < 0) return Refuse("the call at offset %d passes %d arguments", o, in->a);
+                in->h = H_CALLV;
+                return true;
             case OP_RET:
                 if (!(t1 <= VM_STRING || t1 == VM_IMMEDIATE)) return Refuse("the ret at offset %d has type %d", o, t1);
                 in->h = H_RET;

@@ -220,6 +220,12 @@ private:
                     s.push_back(e);
                 break;
             }
+            case H_CALLV:
+                // The function value and `this` above the arguments.
+                for (int32_t k = 0; k < in.a + 2; ++k)
+                    if (!Pop(in, s, E_VALUE)) return false;
+                s.push_back(E_VALUE);
+                break;
             case H_CALL_BUILTIN:
             case H_CALL_SCRIPT:
             case H_CALL_GENERAL:

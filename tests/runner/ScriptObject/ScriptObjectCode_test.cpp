@@ -375,4 +375,51 @@ TEST_F(ScriptObjectCode, GlobalNamesGoThroughTheScopeChain) {
     EXPECT_EQ(Outcome(conv, {}), "ReferenceError: could not find lhs variable on conv");
 }
 
+// call.v: a function value called with `this` and arguments; a script function runs with
+// `this` as self and gets an Arguments object naming it as callee.
+TEST_F(ScriptObjectCode, CallingAFunctionValue) {
+    const int32_t minus = AddScript("minus", "push.b.v self.$argument0$\npush.b.v self.$argument1$\nsub.v.v\nret.v", 4, 2);
+    const int32_t hp = AddScript("hp", "push.v self.$hp$\nret.v", 4, 0);
+    const int32_t arguments = AddScript("arguments", "push.l.v local.$i$\nret.v", 4, 0);
+    // (function, this): calls function.call(this, 10, 3), then adds its own self's hp.
+    const int32_t caller = AddScript("caller",
+                                     "push.d 3\nconv.d.v\npush.d 10\nconv.d.v\npush.b.v self.$argument1$\n"
+                                     "push.b.v self.$argument0$\ncall.v 2\nret.v", 4, 2);
+    const int32_t plusSelf = AddScript("plus_self",
+                                       "push.b.v self.$argument1$\npush.b.v self.$argument0$\ncall.v 0\n"
+                                       "push.v self.$hp$\nadd.v.v\nret.v", 4, 2);
+    const int32_t justCall = AddScript("just_call", "push.b.v self.$argument1$\npush.b.v self.$argument0$\ncall.v 0\nret.v", 4, 2);
+    Start();
+    CInstance* me = CurrentRoom->CreateInstance(0, 0, 0);
+    CInstance* other = CurrentRoom->CreateInstance(0, 0, 1);
+    ScriptValue nine = Real(9), one = Real(1);
+    Variable_Set(other, 100000, ARRAY_INDEX_WHOLE, &nine);
+    Variable_Set(me, 100000, ARRAY_INDEX_WHOLE, &one);
+    auto function = [](QzObjectBase* f) { return ScriptObjectTest::ObjectValue(f); };
+    auto instance = [](CInstance* i) { return ScriptObjectTest::ObjectValue(JS_This(i)); };
+
+    ErrorCapture::Messages().clear();
+    EXPECT_EQ(Run(caller, {function(JS_NewScriptFunction(minus)), instance(me)}, me).real, 7.0);
+    EXPECT_EQ(Run(plusSelf, {function(JS_NewScriptFunction(hp)), instance(other)}, me).real, 10.0)
+        << "the callee's self is this (9), the caller's comes back after (1)";
+    QzObjectBase* f = JS_NewScriptFunction(arguments);
+    ScriptValue a = Run(justCall, {function(f), instance(other)}, me);
+    EXPECT_TRUE(ErrorCapture::Messages().empty()) << ErrorCapture::Messages().front();
+    ASSERT_TRUE(a.Is(ValueKind::Object));
+    EXPECT_STREQ(JS_ClassOf(a.obj), "Arguments");
+    EXPECT_EQ(ScriptObjectTest::Get(a.obj, "callee").obj, f);
+
+    static CInstance* seenSelf;
+    QzObjectBase* native = JS_NewNativeFunction([](ScriptValue* result, CInstance* self, CInstance*, int argc, ScriptValue* args) {
+        seenSelf = self;
+        ScriptValue_MakeReal(result, argc * 100 + args[0].real);
+    }, 2, false);
+    seenSelf = nullptr;
+    EXPECT_EQ(Outcome(caller, {function(native), instance(other)}), "real:210");
+    EXPECT_EQ(seenSelf, other);
+    EXPECT_EQ(Outcome(caller, {Unset(), instance(other)}), "ReferenceError: Invalid callv target");
+    EXPECT_EQ(Outcome(caller, {Real(1), instance(other)}), "TypeError: Invalid callv target #2");
+    EXPECT_EQ(Outcome(caller, {Numbered(1), instance(other)}), "TypeError: Invalid callv target #1");
+}
+
 }  // namespace
