@@ -229,6 +229,11 @@ uint8_t* VM_DoPushBuiltin(VMExec* c, const VMInstr* in, uint8_t* sp);
 uint8_t* VM_DoPop(VMExec* c, const VMInstr* in, uint8_t* sp);
 uint8_t* VM_DoPopMove(VMExec* c, const VMInstr* in, uint8_t* sp);
 
+// The object values a variable instruction takes after its reference's entries: 1 for a member
+// of an object value (target -9), 2 for a computed member (-10, the key below the object); 0
+// otherwise. Only with the target in the instruction, in a script-object game.
+int32_t VM_MemberOperands(uint32_t ref, int32_t immediate);
+
 // Calls script `script` with the `argc` values at `sp`: lays its frame and switches the context
 // to it (answers the callee's stack pointer), or replaces the arguments by real 0 when nothing
 // can run.

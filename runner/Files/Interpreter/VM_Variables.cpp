@@ -2,6 +2,7 @@
 // stack, by target (self, other, all, noone, global, local, an object or an instance).
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Files/Code/Code_CodeObject.h"
 #include "Files/Code/Code_Error.h"
@@ -150,6 +151,98 @@ bool StoreScoped(const VMExec* c, const Reference& r, const ScriptValue* value) 
     return !ArrayAccessFault.failed;
 }
 
+// The object of a member access (-9, -10); null after raising.
+QzObjectBase* MemberObject(const VMExec* c, const Reference& r, const ScriptValue& v, ScriptValue* holder) {
+    if (v.Is(ValueKind::Object) && v.obj) return v.obj;
+    if (v.Is(ValueKind::Pointer) && v.ptr) return static_cast<QzObjectBase*>(v.ptr);
+    char message[320];
+    snprintf(message, sizeof message, "Variable %s.%s(%d, %d) cannot be resolved.", TargetName(c, r.target),
+             NameOf(c, r.target, r.id), r.id, r.index);
+    if (v.Is(ValueKind::Unset)) {
+        JS_ThrowReferenceError(message);
+        return nullptr;
+    }
+    if (v.Is(ValueKind::Undefined)) {
+        JS_ThrowTypeError(message);
+        return nullptr;
+    }
+    if (F_JS_ToObject(holder, &v) == JS_DONE && holder->Is(ValueKind::Object)) return holder->obj;
+    JS_ThrowTypeError("unable to convert to object");
+    return nullptr;
+}
+
+// The member's name: the variable's (-9) or the key's text (-10); false after raising.
+bool MemberName(const VMExec* c, const Reference& r, const ScriptValue& key, std::string* name) {
+    if (r.target == -9) {
+        const char* n = NameOf(c, r.target, r.id);
+        *name = n ? n : "";
+        return true;
+    }
+    ScriptValue text;
+    ScriptValue_SetUndefined(&text);
+    const int status = F_JS_ToString(&text, &key);
+    const bool ok = status == JS_DONE && text.Is(ValueKind::String);
+    if (ok) {
+        const char* t = ScriptValue_GetText(&text);
+        *name = t ? t : "";
+    } else if (status != JS_PENDING) {
+        JS_ThrowTypeError("could not convert array-style access key to a string");
+    }
+    ScriptValue_Release(&text);
+    return ok;
+}
+
+// A member read: the property along the prototype chain (an accessor through its getter); an
+// Array's own element for a computed key; undefined when there is none.
+void ReadMember(const VMExec* c, const Reference& r, const ScriptValue& object, const ScriptValue& key, ScriptValue* out) {
+    ScriptValue holder;
+    ScriptValue_SetUndefined(&holder);
+    ScriptValue found;
+    ScriptValue_MakeKind(&found, ValueKind::Unset);
+    if (QzObjectBase* o = MemberObject(c, r, object, &holder)) {
+        ScriptValue objectValue;
+        objectValue.obj = o;
+        objectValue.flags = 0;
+        objectValue.kindWord = static_cast<uint32_t>(ValueKind::Object);
+        std::string name;
+        const bool element = r.target == -10 && strcmp(JS_ClassOf(o), "Array") == 0 &&
+                             JS_Array_GetOwnProperty(&objectValue, &key, &found) && !found.Is(ValueKind::Unset);
+        if (!element && MemberName(c, r, key, &name)) JS_Object_Get(o, &found, name.c_str());
+    }
+    ScriptValue_Release(&holder);
+    if (found.Is(ValueKind::Unset)) ScriptValue_SetUndefined(&found);
+    if (r.index == ARRAY_INDEX_WHOLE) {
+        *out = found;
+        return;
+    }
+    ScriptValue_GetIndexed(out, &found, r.index);
+    ScriptValue_Release(&found);
+}
+
+// A member store ([[Put]], which refuses internal names); the delete form answers the removal.
+void StoreMember(const VMExec* c, const Reference& r, const ScriptValue& object, const ScriptValue& key,
+                 const ScriptValue* value, bool remove, bool* removed) {
+    if (remove && object.Is(ValueKind::Unset)) {
+        JS_ThrowReferenceError("Cannot find variable to delete");
+        return;
+    }
+    ScriptValue holder;
+    ScriptValue_SetUndefined(&holder);
+    std::string name;
+    QzObjectBase* o = MemberObject(c, r, object, &holder);
+    if (o && MemberName(c, r, key, &name)) {
+        if (remove) {
+            ScriptValue answer;
+            ScriptValue_MakeBool(&answer, false);
+            JS_Object_Delete(o, &answer, name.c_str(), false);
+            *removed = answer.real != 0;
+        } else {
+            JS_Object_Put(o, value, name.c_str(), false);
+        }
+    }
+    ScriptValue_Release(&holder);
+}
+
 // Reads the referenced variable into `out`; false when the read failed.
 bool Read(VMExec* c, const Reference& r, ScriptValue* out, bool* noInstance) {
     *noInstance = false;
@@ -220,9 +313,31 @@ const char* VM_VariableName(const VMExec* c, int32_t id) {
     return Code_Variable_GetName(VM_CodeName(c), VARIABLE_SCOPE_INSTANCE, id);
 }
 
+int32_t VM_MemberOperands(uint32_t ref, int32_t immediate) {
+    if (!ScriptObjectMode || !(ref & VM_REF_TARGET_IMMEDIATE) || (ref & VM_REF_INSTANCE_ID)) return 0;
+    return immediate == -9 ? 1 : immediate == -10 ? 2 : 0;
+}
+
 uint8_t* VM_DoPush(VMExec* c, const VMInstr* in, uint8_t* sp) {
     Reference r;
     sp = Resolve(in, in->v.ref, sp, &r);
+    if (const int32_t members = VM_MemberOperands(in->v.ref, r.target)) {
+        // The object value on top, for -10 the key below it; the result takes their place.
+        ScriptValue object = *CellValue(sp), key;
+        ScriptValue_SetUndefined(&key);
+        sp += 16;
+        if (members == 2) {
+            key = *CellValue(sp);
+            sp += 16;
+        }
+        sp -= 16;
+        ScriptValue result;
+        ReadMember(c, r, object, key, &result);
+        ScriptValue_Release(&object);
+        ScriptValue_Release(&key);
+        *CellValue(sp) = result;
+        return sp;
+    }
     sp = Room(c, sp, 16) - 16;
     ScriptValue* out = CellValue(sp);
     ScriptValue_MakeKind(out, ValueKind::Unset);
@@ -297,11 +412,30 @@ uint8_t* VM_DoPop(VMExec* c, const VMInstr* in, uint8_t* sp) {
     ScriptValue value;
     Reference r;
     bool haveValue = true;
+    // A member store's object value (and key) follow the reference's entries.
+    ScriptValue object, key;
+    ScriptValue_SetUndefined(&object);
+    ScriptValue_SetUndefined(&key);
+    auto takeMembers = [&]() {
+        const int32_t members = VM_MemberOperands(in->v.ref, r.target);
+        if (members >= 1) {
+            object = *CellValue(sp);
+            sp += 16;
+        }
+        if (members == 2) {
+            key = *CellValue(sp);
+            sp += 16;
+        }
+        return members;
+    };
+    int32_t members;
     if (in->t1 == VM_INT) {
         sp = VM_PopTyped(in->t2, sp, &value);
         sp = Resolve(in, in->v.ref, sp, &r);
+        members = takeMembers();
     } else {
         sp = Resolve(in, in->v.ref, sp, &r);
+        members = takeMembers();
         if (in->t2 == VM_DELETE || in->t2 == VM_CLEAR) {
             haveValue = false;
             ScriptValue_SetUndefined(&value);
@@ -316,7 +450,22 @@ uint8_t* VM_DoPop(VMExec* c, const VMInstr* in, uint8_t* sp) {
     if (ScriptObjectMode && haveValue && value.Is(ValueKind::Unset)) {
         char message[320];
         snprintf(message, sizeof message, "Attempting to set variable %s to an invalid value", NameOf(c, r.target, r.id));
+        ScriptValue_Release(&object);
+        ScriptValue_Release(&key);
         JS_ThrowReferenceError(message);
+        return sp;
+    }
+    if (members) {
+        bool removed = false;
+        if (in->t2 == VM_CLEAR) ScriptValue_SetUndefined(&value);
+        StoreMember(c, r, object, key, &value, in->t2 == VM_DELETE, &removed);
+        if (in->t2 == VM_DELETE) {
+            sp = Room(c, sp, 8) - 8;
+            SetCellI32(sp, removed ? 1 : 0);
+        }
+        ScriptValue_Release(&object);
+        ScriptValue_Release(&key);
+        ScriptValue_Release(&value);
         return sp;
     }
     if (in->t1 == VM_INT && (in->v.ref & VM_REF_NOT_CONFIGURABLE)) value.flags &= ~VALUE_FLAG_CONFIGURABLE;

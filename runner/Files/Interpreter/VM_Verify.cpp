@@ -88,6 +88,8 @@ private:
     bool PopReference(const VMInstr& in, Stack& s, uint32_t ref) {
         if (!(ref & VM_REF_WHOLE) && !Pop(in, s, E_PLAIN)) return false;
         if (!(ref & VM_REF_TARGET_IMMEDIATE) && !Pop(in, s, E_PLAIN)) return false;
+        for (int32_t k = VM_MemberOperands(ref, static_cast<int16_t>(in.word & 0xFFFF)); k > 0; --k)
+            if (!Pop(in, s, E_VALUE)) return false;
         return true;
     }
 

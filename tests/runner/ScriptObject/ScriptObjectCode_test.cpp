@@ -422,4 +422,37 @@ TEST_F(ScriptObjectCode, CallingAFunctionValue) {
     EXPECT_EQ(Outcome(caller, {Numbered(1), instance(other)}), "TypeError: Invalid callv target #1");
 }
 
+// Targets -9 and -10: a member of an object value, by the variable's name or a computed key;
+// reads walk the prototype chain, stores go through [[Put]].
+TEST_F(ScriptObjectCode, MembersOfObjectValues) {
+    const int32_t get = AddScript("get", "push.b.v self.$argument0$\npush.v -9.$hp$\nret.v", 4, 1);
+    const int32_t computed = AddScript("computed", "push.b.v self.$argument1$\npush.b.v self.$argument0$\npush.v -10.$hp$\nret.v", 4, 2);
+    const int32_t set = AddScript("set", "push.d 7\nconv.d.v\npush.b.v self.$argument0$\npop.v.v -9.$hp$\n"
+                                         "push.b.v self.$argument0$\npush.v -9.$hp$\nret.v", 4, 1);
+    const int32_t setComputed = AddScript("set_computed", "push.d 8\nconv.d.v\npush.b.v self.$argument1$\npush.b.v self.$argument0$\n"
+                                                          "pop.v.v -10.$hp$\npush.d 1\nconv.d.v\nret.v", 4, 2);
+    Start();
+    ScriptValue o = Numbered(5);
+    JS_SetOwnReal(o.obj, "hp", 3, 7);
+    ScriptValue child;
+    ScriptValue_SetUndefined(&child);
+    JS_NewObject(&child);
+    JS_SetOwnObject(child.obj, "[[Prototype]]", o.obj);
+    EXPECT_EQ(Outcome(get, {o}), "real:3");
+    EXPECT_EQ(Outcome(get, {child}), "real:3") << "inherited";
+    EXPECT_EQ(Outcome(get, {Bare()}), "kind 5") << "none: undefined";
+    EXPECT_EQ(Outcome(computed, {o, Text("n")}), "real:5");
+    EXPECT_EQ(Outcome(computed, {o, Text("none")}), "kind 5");
+    const std::string unset = Outcome(get, {Unset()});
+    EXPECT_EQ(unset.rfind("ReferenceError: Variable ", 0), 0u) << unset;
+    EXPECT_NE(unset.find(".hp(100000, "), std::string::npos) << unset;
+    EXPECT_NE(unset.find("cannot be resolved."), std::string::npos) << unset;
+    EXPECT_EQ(Outcome(get, {Kind(ValueKind::Undefined)}).rfind("TypeError: Variable ", 0), 0u);
+    EXPECT_EQ(Outcome(set, {child}), "real:7");
+    EXPECT_EQ(ScriptObjectTest::Get(o.obj, "hp").real, 3.0) << "the store made the child's own property";
+    EXPECT_EQ(Outcome(setComputed, {o, Text("n")}), "real:1");
+    EXPECT_EQ(ScriptObjectTest::Get(o.obj, "n").real, 8.0);
+    EXPECT_EQ(Outcome(setComputed, {o, Bare()}), "TypeError: could not convert array-style access key to a string");
+}
+
 }  // namespace
