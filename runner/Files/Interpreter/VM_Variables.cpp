@@ -260,6 +260,15 @@ bool Read(VMExec* c, const Reference& r, ScriptValue* out, bool* noInstance) {
         case -11:
             if (ScriptObjectMode) return ReadScoped(c, r, out);
             return false;
+        case -12: {
+            // The locals, then the enclosing scopes (none here): the first set value.
+            const int32_t slot = r.id - VARIABLE_SLOT_BASE;
+            if (!ScriptObjectMode) return false;
+            if (slot < 0 || slot >= c->localCount) return true;  // stays unset
+            return ScriptValue_GetIndexed(out, &c->locals[slot], r.index);
+        }
+        case -14:
+            return ScriptObjectMode;  // nothing is read: the value stays unset
         case -8: {
             const int32_t slot = r.id - VARIABLE_SLOT_BASE;
             if (slot >= 0 && slot < c->localCount && ScriptValue_GetIndexed(out, &c->locals[slot], r.index) &&
@@ -297,6 +306,13 @@ bool Store(VMExec* c, const Reference& r, const ScriptValue* value) {
             return !ArrayAccessFault.failed;
         }
         case -11: return ScriptObjectMode && StoreScoped(c, r, value);
+        case -12: {
+            // The nearest scope that holds the variable: the locals (no enclosing scopes here).
+            const int32_t slot = r.id - VARIABLE_SLOT_BASE;
+            if (!ScriptObjectMode || slot < 0 || slot >= c->localCount) return false;
+            ScriptValue_SetIndexed(&c->locals[slot], value, r.index);
+            return !ArrayAccessFault.failed;
+        }
         default: return Variable_SetOnTarget(r.target, r.id, r.index, value);
     }
 }
@@ -470,26 +486,33 @@ uint8_t* VM_DoPop(VMExec* c, const VMInstr* in, uint8_t* sp) {
     }
     if (in->t1 == VM_INT && (in->v.ref & VM_REF_NOT_CONFIGURABLE)) value.flags &= ~VALUE_FLAG_CONFIGURABLE;
     if (!haveValue) {
-        if (in->t2 == VM_CLEAR && r.target == -7) {
+        const bool nearestScope = r.target == -12 && ScriptObjectMode;
+        if (in->t2 == VM_CLEAR && (r.target == -7 || nearestScope)) {
             ScriptValue undefined;
             ScriptValue_SetUndefined(&undefined);
             Store(c, r, &undefined);
         }
         if (in->t2 == VM_DELETE) {
-            // The delete form answers whether the slot held undefined.
-            bool wasUndefined = false;
+            // The delete form answers whether the slot held undefined; for the nearest scope,
+            // whether a configurable variable was removed.
+            bool answer = false;
+            const int32_t slot = r.id - VARIABLE_SLOT_BASE;
+            ScriptValue* local = (slot >= 0 && slot < c->localCount) ? &c->locals[slot] : nullptr;
             if (r.target == -7) {
-                const int32_t slot = r.id - VARIABLE_SLOT_BASE;
-                wasUndefined = slot >= 0 && slot < c->localCount && c->locals[slot].Is(ValueKind::Undefined);
+                answer = local && local->Is(ValueKind::Undefined);
+            } else if (nearestScope && local && !local->Is(ValueKind::Unset) && (local->flags & VALUE_FLAG_CONFIGURABLE)) {
+                ScriptValue_Release(local);
+                ScriptValue_MakeKind(local, ValueKind::Unset);
+                answer = true;
             }
             sp = Room(c, sp, 8) - 8;
-            SetCellI32(sp, wasUndefined ? 1 : 0);
+            SetCellI32(sp, answer ? 1 : 0);
         }
         return sp;
     }
     ArrayAccessFault.failed = false;
     bool ok;
-    if (r.target == -3 || r.target == -4 || (r.target < -8 && !(r.target == -11 && ScriptObjectMode))) {
+    if (r.target == -3 || r.target == -4 || (r.target < -8 && !((r.target == -11 || r.target == -12) && ScriptObjectMode))) {
         Error_FatalVM(c, "Pop :: Execution Error - Variable references invalid object (%d).%s", r.target,
                       NameOf(c, r.target, r.id));
         ok = true;

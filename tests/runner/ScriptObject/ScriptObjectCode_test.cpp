@@ -455,4 +455,15 @@ TEST_F(ScriptObjectCode, MembersOfObjectValues) {
     EXPECT_EQ(Outcome(setComputed, {o, Bare()}), "TypeError: could not convert array-style access key to a string");
 }
 
+// Target -12 (the nearest scope: the locals here) and -14 (nothing: unset).
+TEST_F(ScriptObjectCode, NearestScopeAndPlainUndefined) {
+    // Slot 1 of the locals (the variable's id names the slot).
+    const int32_t scoped = AddScript("scoped", "push.d 4\nconv.d.v\npop.v.v -12.$count$\npush.l.v local.$j$\n"
+                                               "push.v -12.$count$\nadd.v.v\nret.v");
+    const int32_t nothing = AddScript("nothing", "push.v -14.$count$\npopz.v\npush.d 1\nconv.d.v\nret.v");
+    Start();
+    EXPECT_EQ(Outcome(scoped, {}), "real:8") << "the store and the read reach local j";
+    EXPECT_EQ(Outcome(nothing, {}), "ReferenceError: DoPopNull : Could not find variable");
+}
+
 }  // namespace
