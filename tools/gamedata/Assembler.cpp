@@ -242,9 +242,18 @@ private:
                     Word(0xBBF00000u);
                     return true;
                 }
+                // "pushenv end object": a with block over an object value (bit 23).
+                Line target = l;
+                uint32_t objectMode = 0;
+                const std::string suffix = " object";
+                if (opcode == 0xBA && target.operand.size() > suffix.size() &&
+                    target.operand.compare(target.operand.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                    target.operand.resize(target.operand.size() - suffix.size());
+                    objectMode = 0x800000u;
+                }
                 int32_t words;
-                if (!Target(l, at, &words)) return false;
-                Word(static_cast<uint32_t>(opcode) << 24 | (static_cast<uint32_t>(words) & 0x7FFFFFu));
+                if (!Target(target, at, &words)) return false;
+                Word(static_cast<uint32_t>(opcode) << 24 | (static_cast<uint32_t>(words) & 0x7FFFFFu) | objectMode);
                 return true;
             }
             case BREAK:

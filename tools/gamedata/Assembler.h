@@ -12,6 +12,7 @@
 //   add.v.v 1    not.v.v 2    conv.v.b 1    (an operator's mode: its script-object forms)
 //   call.i fib(1)    call.i show_message(2)    call.v 2 (a function value)    ret.v    exit.i
 //   b loop    bt done    bf done    pushenv end    popenv body    popenv leave    break -1
+//   pushenv end object    (a with block over the object value on the stack)
 //
 // Types: the first suffix is type1 (the right operand, the value pushed), the second type2.
 // Variables, functions and strings are given by name: a resolver turns them into ids (for a

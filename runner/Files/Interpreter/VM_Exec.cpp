@@ -894,6 +894,30 @@ L_BF: {
 }
 
 L_PUSHENV: {
+    if (in->word & 0x00800000u) {
+        // Over an object value: the object is self for the block, the previous self other.
+        ScriptValue value = *CellValue(sp);
+        sp += 16;
+        sp = Room(c, sp, sizeof(VMWithFrame)) - sizeof(VMWithFrame);
+        VMWithFrame* w = reinterpret_cast<VMWithFrame*>(sp);
+        w->savedSelf = c->self;
+        w->savedOther = c->other;
+        w->start = static_cast<int32_t>(g_run.withArena.size());
+        w->next = 1;
+        w->count = 1;
+        if (value.Is(ValueKind::Object) && value.obj) {
+            c->other = c->self;
+            c->self = JS_AsSelf(value.obj);
+            NEXT();
+        }
+        ScriptValue_Release(&value);
+        SYNC();
+        Error_FatalVM(c, "FOo");
+        CHECK_STOP();
+        w->count = 0;
+        ip = c->buffer->prepared + in->a;  // the popenv ends the block at once
+        NEXT();
+    }
     const int32_t target = CellI32(sp);
     sp += 8;
     sp = Room(c, sp, sizeof(VMWithFrame)) - sizeof(VMWithFrame);

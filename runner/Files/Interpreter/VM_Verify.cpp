@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Files/GameData/GameData_File.h"
 #include "Files/Interpreter/VM_Internal.h"
 
 namespace {
@@ -248,8 +249,12 @@ private:
                 if (!Pop(in, s, E_PLAIN)) return false;
                 return Reach(in.a, s) && Reach(next, s);
             case H_PUSHENV:
-                if (in.word & 0x00800000u) return Refuse(in, "a with block over an object value needs the script-object runtime");
-                if (!Pop(in, s, E_PLAIN)) return false;
+                if (in.word & 0x00800000u) {
+                    if (!ScriptObjectMode) return Refuse(in, "a with block over an object value needs the script-object runtime");
+                    if (!Pop(in, s, E_VALUE)) return false;
+                } else if (!Pop(in, s, E_PLAIN)) {
+                    return false;
+                }
                 s.push_back(E_WITH);
                 if (b_->prepared[in.a].h != H_POPENV) return Refuse(in, "pushenv does not lead to its popenv");
                 if (!Reach(in.a, s)) return false;

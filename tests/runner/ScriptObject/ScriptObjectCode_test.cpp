@@ -466,4 +466,24 @@ TEST_F(ScriptObjectCode, NearestScopeAndPlainUndefined) {
     EXPECT_EQ(Outcome(nothing, {}), "ReferenceError: DoPopNull : Could not find variable");
 }
 
+// A with block over an object value: the object is self inside, the previous self comes back.
+TEST_F(ScriptObjectCode, WithOverAnObjectValue) {
+    const int32_t within = AddScript("within",
+                                     "push.b.v self.$argument0$\npushenv end object\nbody:\npush.v self.$hp$\n"
+                                     "pop.v.v local.$j$\nend:\npopenv body\npush.l.v local.$j$\npush.v self.$hp$\n"
+                                     "add.v.v\nret.v", 4, 1);
+    Start();
+    CInstance* me = CurrentRoom->CreateInstance(0, 0, 0);
+    ScriptValue one = Real(1);
+    Variable_Set(me, 100000, ARRAY_INDEX_WHOLE, &one);
+    ScriptValue o = Numbered(0);
+    JS_SetOwnReal(o.obj, "hp", 3, 7);
+    ErrorCapture::Messages().clear();
+    EXPECT_EQ(Run(within, {o}, me).real, 4.0) << "3 read inside the block, 1 after it";
+    EXPECT_TRUE(ErrorCapture::Messages().empty()) << ErrorCapture::Messages().front();
+    Run(within, {Real(2)}, me);
+    ASSERT_FALSE(ErrorCapture::Messages().empty());
+    EXPECT_EQ(ErrorCapture::Messages().front(), "FOo");
+}
+
 }  // namespace
