@@ -144,7 +144,7 @@ private:
     static bool Has(const Op& op, const std::vector<int>& types) {
         if (op.opcode == 0xC0 || op.opcode == 0xC1 || op.opcode == 0xC2 || op.opcode == 0xC3) return true;
         if (op.opcode == 0x45) return !types.empty() && types[0] != 15;
-        if (op.opcode == 0xD9) return true;
+        if (op.opcode == 0xD9) return types.empty() || types[0] != 5;  // call.v has no operand
         return false;
     }
     bool Match(const std::string& mnemonic, const Op** found, std::vector<int>* types) {
@@ -242,9 +242,18 @@ private:
                     Word(0xBBF00000u);
                     return true;
                 }
+                // "pushenv end object": a with block over an object value (bit 23).
+                Line target = l;
+                uint32_t objectMode = 0;
+                const std::string suffix = " object";
+                if (opcode == 0xBA && target.operand.size() > suffix.size() &&
+                    target.operand.compare(target.operand.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                    target.operand.resize(target.operand.size() - suffix.size());
+                    objectMode = 0x800000u;
+                }
                 int32_t words;
-                if (!Target(l, at, &words)) return false;
-                Word(static_cast<uint32_t>(opcode) << 24 | (static_cast<uint32_t>(words) & 0x7FFFFFu));
+                if (!Target(target, at, &words)) return false;
+                Word(static_cast<uint32_t>(opcode) << 24 | (static_cast<uint32_t>(words) & 0x7FFFFFu) | objectMode);
                 return true;
             }
             case BREAK:
@@ -348,10 +357,16 @@ private:
                     return Fail(l.number, "push cannot take that type");
             }
         }
-        // push.i, pushv, dup take an immediate; the rest nothing.
-        if (opcode == 0x84 || opcode == 0x80 || opcode == 0x86) {
+        // push.i, pushv, dup and call.v (its argument count) take an immediate; the rest nothing.
+        if (opcode == 0x84 || opcode == 0x80 || opcode == 0x86 || opcode == 0x99) {
             if (!ParseInt(l.operand, &n)) return Fail(l.number, "a number is wanted");
             Word(word | (static_cast<uint32_t>(n) & 0xFFFF));
+            return true;
+        }
+        // An operator may name its mode (the script-object forms): add.v.v 1.
+        if (opcode >= 0x07 && opcode <= 0x14 && !l.operand.empty()) {
+            if (!ParseInt(l.operand, &n) || n < 0 || n > 15) return Fail(l.number, "an operator's mode is 0 to 15");
+            Word(word | static_cast<uint32_t>(n) << 8);
             return true;
         }
         if (!l.operand.empty()) return Fail(l.number, "unexpected operand " + l.operand);

@@ -8,9 +8,11 @@
 //   push.v self.$x$    push.v other.$hp$[]    push.v stack.$hp$    push.v inst:100003.$x$
 //   push.l.v local.$i$    push.g.v global.$score$    push.b.v self.$argument0$
 //   pop.v.v local.$i$    pop.i.d global.$g$    pop.e.v 2    popz.v    dup.v 0x8002
-//   add.v.i    conv.i.v    neg.i.i    set.v.i LT    (LT LE EQ NE GE GT)
-//   call.i fib(1)    call.i show_message(2)    ret.v    exit.i
+//   add.v.i    conv.i.v    neg.i.i    set.v.i LT    (LT LE EQ NE GE GT, or a kind 7 to 15)
+//   add.v.v 1    not.v.v 2    conv.v.b 1    (an operator's mode: its script-object forms)
+//   call.i fib(1)    call.i show_message(2)    call.v 2 (a function value)    ret.v    exit.i
 //   b loop    bt done    bf done    pushenv end    popenv body    popenv leave    break -1
+//   pushenv end object    (a with block over the object value on the stack)
 //
 // Types: the first suffix is type1 (the right operand, the value pushed), the second type2.
 // Variables, functions and strings are given by name: a resolver turns them into ids (for a

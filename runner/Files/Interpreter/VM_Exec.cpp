@@ -27,6 +27,7 @@
 #include "Files/ScriptObject/ScriptObject.h"
 #include "Files/Variable/Variable.h"
 #include "Files/Variable/Variable_Builtin.h"
+#include "Files/Variable/Variable_List.h"
 #include "Platform/MemoryManager.h"
 
 VMExec* VM_Current = nullptr;
@@ -103,6 +104,17 @@ uint8_t* LayFrame(VMExec* c, uint8_t* args, int32_t argc, int32_t localCount, co
     return reinterpret_cast<uint8_t*>(locals);
 }
 
+// In a script-object game local slot 0 holds an object: `this` for code started from outside,
+// the Arguments object for a script called from bytecode (flags 5: enumerable, writable).
+void SetLocalZero(VMExec* c, QzObjectBase* object) {
+    if (c->localCount < 1 || !object) return;
+    ScriptValue* slot = &c->locals[0];
+    ScriptValue_Release(slot);
+    slot->obj = object;
+    slot->flags = VALUE_FLAG_ENUMERABLE | VALUE_FLAG_WRITABLE;
+    slot->kindWord = static_cast<uint32_t>(ValueKind::Object);
+}
+
 int64_t FrameBytes(int32_t argc, int32_t localCount) {
     return static_cast<int64_t>(sizeof(VMFrame)) + static_cast<int64_t>(Round16(sizeof(ScriptValue*) * static_cast<size_t>(argc))) +
            16 * static_cast<int64_t>(localCount);
@@ -150,6 +162,9 @@ uint8_t* PopFrame(VMExec* c) {
     }
     return above;
 }
+
+// call.v (defined after the run loop).
+uint8_t* CallFunctionValue(VMExec* c, int32_t argc, uint8_t* sp);
 
 uint8_t* PushReal(VMExec* c, uint8_t* sp, double d) {
     sp = Room(c, sp, 16) - 16;
@@ -330,6 +345,7 @@ bool VM_ExecuteCode(CCode* code, CInstance* self, CInstance* other, ScriptValue*
     c.frame->callerLocals = -1;
     c.frame->callerArguments = -1;
     SwitchTo(&c, code);
+    if (ScriptObjectMode && self) SetLocalZero(&c, JS_This(self));
 
     c.outer = VM_Current;
     if (VM_Current) VM_Current->inner = &c;
@@ -376,9 +392,9 @@ VM_DISPATCH_APART void VM_Run(VMExec* c) {
         &&L_BREAK,       &&L_BREAKPOINT,
         &&L_ADD_VV,      &&L_ADD_VD,       &&L_ADD_VI,          &&L_SUB_VV,       &&L_SUB_VD,
         &&L_SUB_VI,      &&L_MUL_VV,       &&L_MUL_VD,          &&L_MUL_VI,       &&L_SET_VV,
-        &&L_SET_VD,      &&L_SET_VI,
+        &&L_SET_VD,      &&L_SET_VI,       &&L_SCRIPT_OP,
     };
-    static_assert(H_SET_VI + 1 == H_COUNT, "one label per handler");
+    static_assert(H_SCRIPT_OP + 1 == H_COUNT, "one label per handler");
 
     uint8_t* sp = c->sp;
     const VMInstr* in = nullptr;
@@ -396,13 +412,24 @@ VM_DISPATCH_APART void VM_Run(VMExec* c) {
     do {                                 \
         if (c->stopped) goto L_FINISH;   \
     } while (0)
-#define OUT_OF_LINE(call)          \
-    do {                           \
-        SYNC();                    \
-        sp = call(c, in, sp);      \
-        ip = c->ip;                \
-        CHECK_STOP();              \
-        NEXT();                    \
+// A handler that raised a script exception which unwinding sent to this context's try block:
+// the stack drops to the block's height and the run goes on at its handler.
+#define TAKE_HANDLER()                                     \
+    do {                                                   \
+        if (__builtin_expect(VM_HandlerContext == c, 0)) { \
+            VM_HandlerContext = nullptr;                   \
+            JS_Exception.exceptionPending = false;         \
+            RELOAD();                                      \
+        }                                                  \
+    } while (0)
+#define OUT_OF_LINE(call)     \
+    do {                      \
+        SYNC();               \
+        sp = call(c, in, sp); \
+        ip = c->ip;           \
+        TAKE_HANDLER();       \
+        CHECK_STOP();         \
+        NEXT();               \
     } while (0)
 // A call threw and unwinding chose this context's handler: the call's value goes, the stack
 // drops to the try block's height and the run goes on at the handler.
@@ -635,6 +662,8 @@ L_SET_VD:
 L_SET_VI:
     COMPARE(8, static_cast<double>(CellI32(sp)));
 
+L_SCRIPT_OP:
+    OUT_OF_LINE(VM_DoScriptOperator);
 L_NEG:
     OUT_OF_LINE(VM_DoNeg);
 L_NOT:
@@ -692,9 +721,12 @@ L_POP_MOVE:
     OUT_OF_LINE(VM_DoPopMove);
 L_POPZ:
     if (in->t1 == VM_VAR && CellValue(sp)->Is(ValueKind::Unset) && ScriptObjectMode) {
+        sp += 16;  // an unset value holds nothing
         SYNC();
-        Error_FatalVM(c, "DoPopNull : Could not find variable");
+        JS_ThrowReferenceError("DoPopNull : Could not find variable");
+        TAKE_HANDLER();
         CHECK_STOP();
+        NEXT();
     }
     sp = VM_DropTyped(in->t1, sp);
     NEXT();
@@ -836,7 +868,9 @@ L_CALL_SCRIPT:
 
 L_CALLV:
     SYNC();
-    Error_FatalVM(c, "DoCall :: Execution Engine type error");
+    sp = CallFunctionValue(c, in->a, sp);
+    ip = c->ip;
+    TAKE_HANDLER();
     CHECK_STOP();
     NEXT();
 
@@ -860,6 +894,30 @@ L_BF: {
 }
 
 L_PUSHENV: {
+    if (in->word & 0x00800000u) {
+        // Over an object value: the object is self for the block, the previous self other.
+        ScriptValue value = *CellValue(sp);
+        sp += 16;
+        sp = Room(c, sp, sizeof(VMWithFrame)) - sizeof(VMWithFrame);
+        VMWithFrame* w = reinterpret_cast<VMWithFrame*>(sp);
+        w->savedSelf = c->self;
+        w->savedOther = c->other;
+        w->start = static_cast<int32_t>(g_run.withArena.size());
+        w->next = 1;
+        w->count = 1;
+        if (value.Is(ValueKind::Object) && value.obj) {
+            c->other = c->self;
+            c->self = JS_AsSelf(value.obj);
+            NEXT();
+        }
+        ScriptValue_Release(&value);
+        SYNC();
+        Error_FatalVM(c, "FOo");
+        CHECK_STOP();
+        w->count = 0;
+        ip = c->buffer->prepared + in->a;  // the popenv ends the block at once
+        NEXT();
+    }
     const int32_t target = CellI32(sp);
     sp += 8;
     sp = Room(c, sp, sizeof(VMWithFrame)) - sizeof(VMWithFrame);
@@ -928,6 +986,7 @@ L_FINISH:
 #undef NEXT
 #undef CHECK_STOP
 #undef OUT_OF_LINE
+#undef TAKE_HANDLER
 #undef BRANCH_COUNT
 #undef FAST_ARITH
 #undef ARITH_VV
@@ -935,8 +994,12 @@ L_FINISH:
 #undef COMPARE
 }
 
-uint8_t* VM_CallScript(VMExec* c, int32_t script, int32_t argc, uint8_t* sp) {
-    CScript* s = Script_Get(script);
+namespace {
+
+// Lays the frame of a call of script `s` (or replaces the arguments by real 0 when nothing can
+// run). In a script-object game local slot 0 gets the call's Arguments object (`function` its
+// callee, when the call was of a function object).
+uint8_t* CallScriptRecord(VMExec* c, CScript* s, int32_t argc, uint8_t* sp, QzObjectBase* function) {
     CCode* code = s ? s->GetCode() : nullptr;
     if (!s) {
         Error_FatalVM(c, "call to non-existent script\n");
@@ -953,5 +1016,86 @@ uint8_t* VM_CallScript(VMExec* c, int32_t script, int32_t argc, uint8_t* sp) {
     sp = LayFrame(c, sp, argc, code->code->localCount, c->ip);
     SwitchTo(c, code);
     ++c->callDepth;
+    if (ScriptObjectMode && c->localCount > 0) {
+        ScriptValue arguments;
+        ScriptValue_SetUndefined(&arguments);
+        JS_CreateArgumentsObject(&arguments, function, argc, FrameArguments(c->frame), false);
+        SetLocalZero(c, JS_ObjectOf(&arguments));
+    }
     return sp;
+}
+
+// The pointer an own internal property holds; null when it is missing or not a pointer.
+void* OwnPointer(QzObjectBase* object, const char* name, bool* present) {
+    CVariableListNode* node = object->names ? object->names->Find(name) : nullptr;
+    *present = node && node->value.Is(ValueKind::Pointer);
+    return *present ? node->value.ptr : nullptr;
+}
+
+// The `this` of a call of a function value as an object: objects and pointers as they are, other
+// kinds wrapped (null when they cannot be).
+QzObjectBase* ThisObject(VMExec* c, const ScriptValue* value) {
+    if (value->Is(ValueKind::Object)) return value->obj;
+    if (value->Is(ValueKind::Pointer)) return static_cast<QzObjectBase*>(value->ptr);
+    ScriptValue wrapped;
+    ScriptValue_SetUndefined(&wrapped);
+    if (F_JS_ToObject(&wrapped, value) == JS_DONE && wrapped.Is(ValueKind::Object)) return wrapped.obj;
+    ScriptValue_Release(&wrapped);
+    Error_FatalVM(c, "could not convert rvalue of kind=%d to object", static_cast<int>(value->Kind()));
+    return nullptr;
+}
+
+// call.v: the function value on top, `this` below it, then the arguments. A script function's
+// frame replaces all of them (its value comes back in their place); a native function's result
+// replaces them at once.
+uint8_t* CallFunctionValue(VMExec* c, int32_t argc, uint8_t* sp) {
+    ScriptValue function = *CellValue(sp);
+    ScriptValue thisValue = *CellValue(sp + 16);
+    uint8_t* args = sp + 32;
+    auto replace = [&](ScriptValue result) {
+        ScriptValue_Release(&function);
+        ScriptValue_Release(&thisValue);
+        uint8_t* above = DropArguments(args, argc) - 16;
+        *CellValue(above) = result;
+        return above;
+    };
+    ScriptValue result;
+    ScriptValue_SetUndefined(&result);
+    if (function.Is(ValueKind::Unset)) {
+        JS_ThrowReferenceError("Invalid callv target");
+        return replace(result);
+    }
+    if (!function.Is(ValueKind::Object) || !function.obj) {
+        JS_ThrowTypeError("Invalid callv target #2");
+        return replace(result);
+    }
+    QzObjectBase* f = function.obj;
+    bool isScript = false, isNative = false;
+    void* script = OwnPointer(f, "[[Call_Script]]", &isScript);
+    void* native = OwnPointer(f, "[[Call_Cpp]]", &isNative);
+    if (!isScript && !isNative) {
+        JS_ThrowTypeError("Invalid callv target #1");
+        return replace(result);
+    }
+    QzObjectBase* self = ThisObject(c, &thisValue);
+    if (!self) return replace(result);
+    if (isScript) {
+        ScriptValue_Release(&function);
+        ScriptValue_Release(&thisValue);
+        const int32_t depth = c->callDepth;
+        sp = CallScriptRecord(c, static_cast<CScript*>(script), argc, args, f);
+        if (c->callDepth > depth) c->self = JS_AsSelf(self);  // the frame keeps the caller's self
+        return sp;
+    }
+    if (native) {
+        reinterpret_cast<BuiltinRoutine>(native)(&result, JS_AsSelf(self), c->other, argc, CellValue(args));
+        VM_Current = c;
+    }
+    return replace(result);
+}
+
+}  // namespace
+
+uint8_t* VM_CallScript(VMExec* c, int32_t script, int32_t argc, uint8_t* sp) {
+    return CallScriptRecord(c, Script_Get(script), argc, sp, nullptr);
 }

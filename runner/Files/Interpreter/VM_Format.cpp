@@ -181,9 +181,13 @@ private:
             if (!IsDataType(t1) || !IsDataType(t2) || t1 == VM_IMMEDIATE || t2 == VM_IMMEDIATE)
                 return Refuse("the %s at offset %d names types %d and %d", VM_OpcodeName(op), o, t1, t2);
             if (!StringTypeOk(t1) || !StringTypeOk(t2)) return Refuse("the %s at offset %d names snippet strings outside a snippet", VM_OpcodeName(op), o);
-            // The script-object forms need the script-object runtime.
-            if (op == OP_SET ? (mode < VM_CMP_LT || mode > VM_CMP_GT) : mode != 0)
-                return Refuse("the %s at offset %d has mode %d, which this runtime does not run", VM_OpcodeName(op), o, mode);
+            if (op == OP_SET ? (mode < VM_CMP_LT || mode > VM_CMP_GT) : mode != 0) {
+                // The script-object forms run only in a game with script objects.
+                if (!ScriptObjectMode || !VM_IsScriptOperatorForm(op, mode))
+                    return Refuse("the %s at offset %d has mode %d, which this runtime does not run", VM_OpcodeName(op), o, mode);
+                in->h = H_SCRIPT_OP;
+                return true;
+            }
             // 0: value with value, 1: value with double, 2: value with int, -1: another pair.
             const int form = t2 != VM_VAR ? -1 : t1 == VM_VAR ? 0 : t1 == VM_DOUBLE ? 1 : t1 == VM_INT ? 2 : -1;
             switch (op) {
@@ -308,7 +312,11 @@ private:
                 return true;
             }
             case OP_CALLV:
-                return Refuse("the call of a function value at offset %d needs the script-object runtime", o);
+                if (!ScriptObjectMode) return Refuse("the call of a function value at offset %d needs the script-object runtime", o);
+                if (t1 != VM_VAR) return Refuse("the call of a function value at offset %d has type %d", o, t1);
+                if (in->a < 0) return Refuse("the call at offset %d passes %d arguments", o, in->a);
+                in->h = H_CALLV;
+                return true;
             case OP_RET:
                 if (!(t1 <= VM_STRING || t1 == VM_IMMEDIATE)) return Refuse("the ret at offset %d has type %d", o, t1);
                 in->h = H_RET;

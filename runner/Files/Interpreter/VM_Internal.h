@@ -65,6 +65,7 @@ enum VMHandler : uint16_t {
     H_SET_VV,
     H_SET_VD,
     H_SET_VI,
+    H_SCRIPT_OP,  // the script-object forms of the operators (a mode, or a set kind above 6)
     H_COUNT
 };
 
@@ -212,12 +213,26 @@ uint8_t* VM_DoNeg(VMExec* c, const VMInstr* in, uint8_t* sp);
 uint8_t* VM_DoNot(VMExec* c, const VMInstr* in, uint8_t* sp);
 uint8_t* VM_DoSet(VMExec* c, const VMInstr* in, uint8_t* sp);
 uint8_t* VM_DoConv(VMExec* c, const VMInstr* in, uint8_t* sp);
+// The script-object forms: operands taken as values and converted as scripts convert them; a
+// failure raises a ReferenceError or TypeError (the run goes on at a try block's handler, or
+// stops). The result is a 16-byte value, or a boolean cell for comparisons, logical not and
+// conv mode 1.
+uint8_t* VM_DoScriptOperator(VMExec* c, const VMInstr* in, uint8_t* sp);
+// True for the opcode and mode (the set kind for set) of a script-object form.
+bool VM_IsScriptOperatorForm(uint8_t op, int32_t mode);
+// What a script-object form leaves: true for a 16-byte value, false for a boolean cell.
+bool VM_ScriptOperatorGivesValue(uint8_t op, int32_t mode);
 uint8_t* VM_DoPush(VMExec* c, const VMInstr* in, uint8_t* sp);
 uint8_t* VM_DoPushLocal(VMExec* c, const VMInstr* in, uint8_t* sp);
 uint8_t* VM_DoPushGlobal(VMExec* c, const VMInstr* in, uint8_t* sp);
 uint8_t* VM_DoPushBuiltin(VMExec* c, const VMInstr* in, uint8_t* sp);
 uint8_t* VM_DoPop(VMExec* c, const VMInstr* in, uint8_t* sp);
 uint8_t* VM_DoPopMove(VMExec* c, const VMInstr* in, uint8_t* sp);
+
+// The object values a variable instruction takes after its reference's entries: 1 for a member
+// of an object value (target -9), 2 for a computed member (-10, the key below the object); 0
+// otherwise. Only with the target in the instruction, in a script-object game.
+int32_t VM_MemberOperands(uint32_t ref, int32_t immediate);
 
 // Calls script `script` with the `argc` values at `sp`: lays its frame and switches the context
 // to it (answers the callee's stack pointer), or replaces the arguments by real 0 when nothing

@@ -10,7 +10,9 @@
 
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Numeric.h"
+#include "Files/GameData/GameData_File.h"
 #include "Files/Interpreter/VM_Internal.h"
+#include "Files/ScriptObject/ScriptObject.h"
 
 namespace {
 
@@ -462,7 +464,11 @@ uint8_t* VM_DoConv(VMExec* c, const VMInstr* in, uint8_t* sp) {
             o.cls = C_BOOL;
             o.i = 0;
         } else if (kind == ValueKind::Unset) {
-            Error_FatalVM(c, "could not find lhs variable on conv");
+            // Only script-object games have unset values on the stack: a script exception there.
+            if (ScriptObjectMode)
+                JS_ThrowReferenceError("could not find lhs variable on conv");
+            else
+                Error_FatalVM(c, "could not find lhs variable on conv");
             ok = false;
         } else if (kind == ValueKind::Array) {
             Error_FatalVM(c, "DoConv :1: illegal array use");

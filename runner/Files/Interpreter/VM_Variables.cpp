@@ -1,14 +1,18 @@
 // The push and pop family: constants and variables between the variable stores and the value
 // stack, by target (self, other, all, noone, global, local, an object or an instance).
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Files/Code/Code_CodeObject.h"
 #include "Files/Code/Code_Error.h"
+#include "Files/Function/Function_Table.h"
 #include "Files/GameData/GameData_File.h"
 #include "Files/Interpreter/VM_Internal.h"
 #include "Files/Object/Object_Base.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Object/Object_Table.h"
+#include "Files/ScriptObject/ScriptObject.h"
 #include "Files/Variable/Variable.h"
 #include "Files/Variable/Variable_Target.h"
 
@@ -61,6 +65,184 @@ bool UseGlobal(int32_t id) {
     return id >= VARIABLE_SLOT_BASE && Variable_Global_IsFlagged(id);
 }
 
+// The scope chain of global names (script-object games): the global scope object, then the
+// "wq" object that holds the built-in functions, constants and global built-in variables.
+int32_t ScopeChain(QzObjectBase* chain[2]) {
+    int32_t n = 0;
+    if (QzObjectBase* g = JS_GlobalScopeObject()) chain[n++] = g;
+    if (QzObjectBase* wq = JS_BuiltinObject()) chain[n++] = wq;
+    return n;
+}
+
+const char* ScopedName(const VMExec* c, int32_t id) {
+    return Code_Variable_GetName(VM_CodeName(c), VARIABLE_SCOPE_INSTANCE, id);
+}
+
+// Target -11: the first scope that has the name (an accessor read through its getter); with none,
+// a callable object for a built-in function of that name; else the value stays unset.
+bool ReadScoped(const VMExec* c, const Reference& r, ScriptValue* out) {
+    const char* name = ScopedName(c, r.id);
+    if (!name) return false;
+    QzObjectBase* chain[2];
+    const int32_t n = ScopeChain(chain);
+    ScriptValue found;
+    ScriptValue_MakeKind(&found, ValueKind::Unset);
+    QzObjectBase* holder = nullptr;
+    for (int32_t k = 0; k < n && found.Is(ValueKind::Unset); ++k) {
+        JS_Object_GetOwnProperty(chain[k], &found, name);
+        holder = chain[k];
+    }
+    if (JS_IsAccessorPair(&found)) {
+        const ScriptValue pair = found;  // objects are not counted
+        ScriptValue_SetUndefined(&found);
+        JS_CallGetter(holder, &found, &pair);
+    }
+    if (found.Is(ValueKind::Unset)) {
+        int functionId;
+        if (Function_Find(name, &functionId)) {
+            BuiltinRoutine routine = nullptr;
+            Function_GetInfo(functionId, nullptr, &routine, nullptr, nullptr);
+            ScriptValue_MakeObject(&found);
+            found.obj->AddPointer("[[Call_Cpp]]", reinterpret_cast<void*>(routine), 0);
+        }
+    }
+    if (found.Is(ValueKind::Unset)) return true;  // stays unset: the script decides
+    const bool ok = ScriptValue_GetIndexed(out, &found, r.index);
+    ScriptValue_Release(&found);
+    return ok;
+}
+
+// Target -11 stores: into the first scope that has the name, else into the global scope object;
+// an accessor's setter takes the value; a property made here gets attributes 7.
+bool StoreScoped(const VMExec* c, const Reference& r, const ScriptValue* value) {
+    const char* name = ScopedName(c, r.id);
+    if (!name) return false;
+    QzObjectBase* chain[2];
+    const int32_t n = ScopeChain(chain);
+    if (n == 0) return false;
+    QzObjectBase* scope = chain[0];
+    ScriptValue* cell = nullptr;
+    for (int32_t k = 0; k < n && !cell; ++k) {
+        ScriptValue* own = JS_OwnStorage(chain[k], name);
+        if (own && !own->Is(ValueKind::Unset)) {
+            scope = chain[k];
+            cell = own;
+        }
+    }
+    if (cell && JS_IsAccessorPair(cell)) {
+        ScriptValue argument;
+        ScriptValue_CopyInto(&argument, value);
+        JS_CallSetter(scope, &argument, cell);
+        ScriptValue_Release(&argument);
+        return true;
+    }
+    bool fresh = false;
+    if (!cell) {
+        ScriptValue undefined;
+        ScriptValue_SetUndefined(&undefined);
+        JS_SetOwn(scope, name, &undefined, VALUE_FLAG_ENUMERABLE | VALUE_FLAG_CONFIGURABLE | VALUE_FLAG_WRITABLE);
+        cell = JS_OwnStorage(scope, name);
+        fresh = true;
+        if (!cell) return false;
+    }
+    const uint32_t flags = cell->flags;
+    ScriptValue_SetIndexed(cell, value, r.index);
+    cell->flags = fresh ? (VALUE_FLAG_ENUMERABLE | VALUE_FLAG_CONFIGURABLE | VALUE_FLAG_WRITABLE) : flags;
+    return !ArrayAccessFault.failed;
+}
+
+// The object of a member access (-9, -10); null after raising.
+QzObjectBase* MemberObject(const VMExec* c, const Reference& r, const ScriptValue& v, ScriptValue* holder) {
+    if (v.Is(ValueKind::Object) && v.obj) return v.obj;
+    if (v.Is(ValueKind::Pointer) && v.ptr) return static_cast<QzObjectBase*>(v.ptr);
+    char message[320];
+    snprintf(message, sizeof message, "Variable %s.%s(%d, %d) cannot be resolved.", TargetName(c, r.target),
+             NameOf(c, r.target, r.id), r.id, r.index);
+    if (v.Is(ValueKind::Unset)) {
+        JS_ThrowReferenceError(message);
+        return nullptr;
+    }
+    if (v.Is(ValueKind::Undefined)) {
+        JS_ThrowTypeError(message);
+        return nullptr;
+    }
+    if (F_JS_ToObject(holder, &v) == JS_DONE && holder->Is(ValueKind::Object)) return holder->obj;
+    JS_ThrowTypeError("unable to convert to object");
+    return nullptr;
+}
+
+// The member's name: the variable's (-9) or the key's text (-10); false after raising.
+bool MemberName(const VMExec* c, const Reference& r, const ScriptValue& key, std::string* name) {
+    if (r.target == -9) {
+        const char* n = NameOf(c, r.target, r.id);
+        *name = n ? n : "";
+        return true;
+    }
+    ScriptValue text;
+    ScriptValue_SetUndefined(&text);
+    const int status = F_JS_ToString(&text, &key);
+    const bool ok = status == JS_DONE && text.Is(ValueKind::String);
+    if (ok) {
+        const char* t = ScriptValue_GetText(&text);
+        *name = t ? t : "";
+    } else if (status != JS_PENDING) {
+        JS_ThrowTypeError("could not convert array-style access key to a string");
+    }
+    ScriptValue_Release(&text);
+    return ok;
+}
+
+// A member read: the property along the prototype chain (an accessor through its getter); an
+// Array's own element for a computed key; undefined when there is none.
+void ReadMember(const VMExec* c, const Reference& r, const ScriptValue& object, const ScriptValue& key, ScriptValue* out) {
+    ScriptValue holder;
+    ScriptValue_SetUndefined(&holder);
+    ScriptValue found;
+    ScriptValue_MakeKind(&found, ValueKind::Unset);
+    if (QzObjectBase* o = MemberObject(c, r, object, &holder)) {
+        ScriptValue objectValue;
+        objectValue.obj = o;
+        objectValue.flags = 0;
+        objectValue.kindWord = static_cast<uint32_t>(ValueKind::Object);
+        std::string name;
+        const bool element = r.target == -10 && strcmp(JS_ClassOf(o), "Array") == 0 &&
+                             JS_Array_GetOwnProperty(&objectValue, &key, &found) && !found.Is(ValueKind::Unset);
+        if (!element && MemberName(c, r, key, &name)) JS_Object_Get(o, &found, name.c_str());
+    }
+    ScriptValue_Release(&holder);
+    if (found.Is(ValueKind::Unset)) ScriptValue_SetUndefined(&found);
+    if (r.index == ARRAY_INDEX_WHOLE) {
+        *out = found;
+        return;
+    }
+    ScriptValue_GetIndexed(out, &found, r.index);
+    ScriptValue_Release(&found);
+}
+
+// A member store ([[Put]], which refuses internal names); the delete form answers the removal.
+void StoreMember(const VMExec* c, const Reference& r, const ScriptValue& object, const ScriptValue& key,
+                 const ScriptValue* value, bool remove, bool* removed) {
+    if (remove && object.Is(ValueKind::Unset)) {
+        JS_ThrowReferenceError("Cannot find variable to delete");
+        return;
+    }
+    ScriptValue holder;
+    ScriptValue_SetUndefined(&holder);
+    std::string name;
+    QzObjectBase* o = MemberObject(c, r, object, &holder);
+    if (o && MemberName(c, r, key, &name)) {
+        if (remove) {
+            ScriptValue answer;
+            ScriptValue_MakeBool(&answer, false);
+            JS_Object_Delete(o, &answer, name.c_str(), false);
+            *removed = answer.real != 0;
+        } else {
+            JS_Object_Put(o, value, name.c_str(), false);
+        }
+    }
+    ScriptValue_Release(&holder);
+}
+
 // Reads the referenced variable into `out`; false when the read failed.
 bool Read(VMExec* c, const Reference& r, ScriptValue* out, bool* noInstance) {
     *noInstance = false;
@@ -75,6 +257,18 @@ bool Read(VMExec* c, const Reference& r, ScriptValue* out, bool* noInstance) {
             if (slot < 0 || slot >= c->localCount) return false;
             return ScriptValue_GetIndexed(out, &c->locals[slot], r.index);
         }
+        case -11:
+            if (ScriptObjectMode) return ReadScoped(c, r, out);
+            return false;
+        case -12: {
+            // The locals, then the enclosing scopes (none here): the first set value.
+            const int32_t slot = r.id - VARIABLE_SLOT_BASE;
+            if (!ScriptObjectMode) return false;
+            if (slot < 0 || slot >= c->localCount) return true;  // stays unset
+            return ScriptValue_GetIndexed(out, &c->locals[slot], r.index);
+        }
+        case -14:
+            return ScriptObjectMode;  // nothing is read: the value stays unset
         case -8: {
             const int32_t slot = r.id - VARIABLE_SLOT_BASE;
             if (slot >= 0 && slot < c->localCount && ScriptValue_GetIndexed(out, &c->locals[slot], r.index) &&
@@ -111,6 +305,14 @@ bool Store(VMExec* c, const Reference& r, const ScriptValue* value) {
             ScriptValue_SetIndexed(&c->locals[slot], value, r.index);
             return !ArrayAccessFault.failed;
         }
+        case -11: return ScriptObjectMode && StoreScoped(c, r, value);
+        case -12: {
+            // The nearest scope that holds the variable: the locals (no enclosing scopes here).
+            const int32_t slot = r.id - VARIABLE_SLOT_BASE;
+            if (!ScriptObjectMode || slot < 0 || slot >= c->localCount) return false;
+            ScriptValue_SetIndexed(&c->locals[slot], value, r.index);
+            return !ArrayAccessFault.failed;
+        }
         default: return Variable_SetOnTarget(r.target, r.id, r.index, value);
     }
 }
@@ -127,9 +329,31 @@ const char* VM_VariableName(const VMExec* c, int32_t id) {
     return Code_Variable_GetName(VM_CodeName(c), VARIABLE_SCOPE_INSTANCE, id);
 }
 
+int32_t VM_MemberOperands(uint32_t ref, int32_t immediate) {
+    if (!ScriptObjectMode || !(ref & VM_REF_TARGET_IMMEDIATE) || (ref & VM_REF_INSTANCE_ID)) return 0;
+    return immediate == -9 ? 1 : immediate == -10 ? 2 : 0;
+}
+
 uint8_t* VM_DoPush(VMExec* c, const VMInstr* in, uint8_t* sp) {
     Reference r;
     sp = Resolve(in, in->v.ref, sp, &r);
+    if (const int32_t members = VM_MemberOperands(in->v.ref, r.target)) {
+        // The object value on top, for -10 the key below it; the result takes their place.
+        ScriptValue object = *CellValue(sp), key;
+        ScriptValue_SetUndefined(&key);
+        sp += 16;
+        if (members == 2) {
+            key = *CellValue(sp);
+            sp += 16;
+        }
+        sp -= 16;
+        ScriptValue result;
+        ReadMember(c, r, object, key, &result);
+        ScriptValue_Release(&object);
+        ScriptValue_Release(&key);
+        *CellValue(sp) = result;
+        return sp;
+    }
     sp = Room(c, sp, 16) - 16;
     ScriptValue* out = CellValue(sp);
     ScriptValue_MakeKind(out, ValueKind::Unset);
@@ -204,11 +428,30 @@ uint8_t* VM_DoPop(VMExec* c, const VMInstr* in, uint8_t* sp) {
     ScriptValue value;
     Reference r;
     bool haveValue = true;
+    // A member store's object value (and key) follow the reference's entries.
+    ScriptValue object, key;
+    ScriptValue_SetUndefined(&object);
+    ScriptValue_SetUndefined(&key);
+    auto takeMembers = [&]() {
+        const int32_t members = VM_MemberOperands(in->v.ref, r.target);
+        if (members >= 1) {
+            object = *CellValue(sp);
+            sp += 16;
+        }
+        if (members == 2) {
+            key = *CellValue(sp);
+            sp += 16;
+        }
+        return members;
+    };
+    int32_t members;
     if (in->t1 == VM_INT) {
         sp = VM_PopTyped(in->t2, sp, &value);
         sp = Resolve(in, in->v.ref, sp, &r);
+        members = takeMembers();
     } else {
         sp = Resolve(in, in->v.ref, sp, &r);
+        members = takeMembers();
         if (in->t2 == VM_DELETE || in->t2 == VM_CLEAR) {
             haveValue = false;
             ScriptValue_SetUndefined(&value);
@@ -221,31 +464,55 @@ uint8_t* VM_DoPop(VMExec* c, const VMInstr* in, uint8_t* sp) {
         }
     }
     if (ScriptObjectMode && haveValue && value.Is(ValueKind::Unset)) {
-        Error_FatalVM(c, "Attempting to set variable %s to an invalid value", NameOf(c, r.target, r.id));
+        char message[320];
+        snprintf(message, sizeof message, "Attempting to set variable %s to an invalid value", NameOf(c, r.target, r.id));
+        ScriptValue_Release(&object);
+        ScriptValue_Release(&key);
+        JS_ThrowReferenceError(message);
+        return sp;
+    }
+    if (members) {
+        bool removed = false;
+        if (in->t2 == VM_CLEAR) ScriptValue_SetUndefined(&value);
+        StoreMember(c, r, object, key, &value, in->t2 == VM_DELETE, &removed);
+        if (in->t2 == VM_DELETE) {
+            sp = Room(c, sp, 8) - 8;
+            SetCellI32(sp, removed ? 1 : 0);
+        }
+        ScriptValue_Release(&object);
+        ScriptValue_Release(&key);
+        ScriptValue_Release(&value);
         return sp;
     }
     if (in->t1 == VM_INT && (in->v.ref & VM_REF_NOT_CONFIGURABLE)) value.flags &= ~VALUE_FLAG_CONFIGURABLE;
     if (!haveValue) {
-        if (in->t2 == VM_CLEAR && r.target == -7) {
+        const bool nearestScope = r.target == -12 && ScriptObjectMode;
+        if (in->t2 == VM_CLEAR && (r.target == -7 || nearestScope)) {
             ScriptValue undefined;
             ScriptValue_SetUndefined(&undefined);
             Store(c, r, &undefined);
         }
         if (in->t2 == VM_DELETE) {
-            // The delete form answers whether the slot held undefined.
-            bool wasUndefined = false;
+            // The delete form answers whether the slot held undefined; for the nearest scope,
+            // whether a configurable variable was removed.
+            bool answer = false;
+            const int32_t slot = r.id - VARIABLE_SLOT_BASE;
+            ScriptValue* local = (slot >= 0 && slot < c->localCount) ? &c->locals[slot] : nullptr;
             if (r.target == -7) {
-                const int32_t slot = r.id - VARIABLE_SLOT_BASE;
-                wasUndefined = slot >= 0 && slot < c->localCount && c->locals[slot].Is(ValueKind::Undefined);
+                answer = local && local->Is(ValueKind::Undefined);
+            } else if (nearestScope && local && !local->Is(ValueKind::Unset) && (local->flags & VALUE_FLAG_CONFIGURABLE)) {
+                ScriptValue_Release(local);
+                ScriptValue_MakeKind(local, ValueKind::Unset);
+                answer = true;
             }
             sp = Room(c, sp, 8) - 8;
-            SetCellI32(sp, wasUndefined ? 1 : 0);
+            SetCellI32(sp, answer ? 1 : 0);
         }
         return sp;
     }
     ArrayAccessFault.failed = false;
     bool ok;
-    if (r.target == -3 || r.target == -4 || r.target < -8) {
+    if (r.target == -3 || r.target == -4 || (r.target < -8 && !((r.target == -11 || r.target == -12) && ScriptObjectMode))) {
         Error_FatalVM(c, "Pop :: Execution Error - Variable references invalid object (%d).%s", r.target,
                       NameOf(c, r.target, r.id));
         ok = true;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Files/GameData/GameData_File.h"
 #include "Files/Interpreter/VM_Internal.h"
 
 namespace {
@@ -88,6 +89,8 @@ private:
     bool PopReference(const VMInstr& in, Stack& s, uint32_t ref) {
         if (!(ref & VM_REF_WHOLE) && !Pop(in, s, E_PLAIN)) return false;
         if (!(ref & VM_REF_TARGET_IMMEDIATE) && !Pop(in, s, E_PLAIN)) return false;
+        for (int32_t k = VM_MemberOperands(ref, static_cast<int16_t>(in.word & 0xFFFF)); k > 0; --k)
+            if (!Pop(in, s, E_VALUE)) return false;
         return true;
     }
 
@@ -129,6 +132,13 @@ private:
             case H_NOT:
                 if (s.empty() || s.back() != EntryOf(in.t1)) return Pop(in, s, EntryOf(in.t1));
                 break;
+            case H_SCRIPT_OP: {
+                const int32_t mode = static_cast<int32_t>((in.word >> 8) & 0xF);
+                if (!Pop(in, s, EntryOf(in.t1))) return false;
+                if (op != OP_NEG && op != OP_NOT && op != OP_CONV && !Pop(in, s, EntryOf(in.t2))) return false;
+                s.push_back(VM_ScriptOperatorGivesValue(op, mode) ? E_VALUE : E_PLAIN);
+                break;
+            }
             case H_SET_VV:
             case H_SET_VD:
             case H_SET_VI:
@@ -213,6 +223,12 @@ private:
                     s.push_back(e);
                 break;
             }
+            case H_CALLV:
+                // The function value and `this` above the arguments.
+                for (int32_t k = 0; k < in.a + 2; ++k)
+                    if (!Pop(in, s, E_VALUE)) return false;
+                s.push_back(E_VALUE);
+                break;
             case H_CALL_BUILTIN:
             case H_CALL_SCRIPT:
             case H_CALL_GENERAL:
@@ -233,8 +249,12 @@ private:
                 if (!Pop(in, s, E_PLAIN)) return false;
                 return Reach(in.a, s) && Reach(next, s);
             case H_PUSHENV:
-                if (in.word & 0x00800000u) return Refuse(in, "a with block over an object value needs the script-object runtime");
-                if (!Pop(in, s, E_PLAIN)) return false;
+                if (in.word & 0x00800000u) {
+                    if (!ScriptObjectMode) return Refuse(in, "a with block over an object value needs the script-object runtime");
+                    if (!Pop(in, s, E_VALUE)) return false;
+                } else if (!Pop(in, s, E_PLAIN)) {
+                    return false;
+                }
                 s.push_back(E_WITH);
                 if (b_->prepared[in.a].h != H_POPENV) return Refuse(in, "pushenv does not lead to its popenv");
                 if (!Reach(in.a, s)) return false;

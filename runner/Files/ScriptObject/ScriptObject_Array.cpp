@@ -405,23 +405,6 @@ void Unshift(ScriptValue* result, CInstance* self, CInstance*, int argc, ScriptV
     SetReal(result, storage->slotCount);
 }
 
-bool StrictEqual(const ScriptValue* a, const ScriptValue* b) {
-    if (a->Kind() != b->Kind()) return false;
-    switch (a->Kind()) {
-        case ValueKind::Real: return !std::isnan(a->real) && a->real == b->real;
-        case ValueKind::String: {
-            const char* x = ScriptValue_GetText(a);
-            const char* y = ScriptValue_GetText(b);
-            return strcmp(x ? x : "", y ? y : "") == 0;
-        }
-        case ValueKind::Undefined:
-        case ValueKind::Null: return true;
-        case ValueKind::Object: return a->obj == b->obj;
-        case ValueKind::Bool: return a->real == b->real;
-        default: return false;
-    }
-}
-
 void IndexOf(ScriptValue* result, CInstance* self, CInstance*, int argc, ScriptValue* args) {
     QzObjectBase* storage = StorageOfThis(self);
     if (!storage) return;
@@ -432,7 +415,7 @@ void IndexOf(ScriptValue* result, CInstance* self, CInstance*, int argc, ScriptV
     const int64_t start = argc >= 2 ? QZGI32(args, 1) : 0;
     if (start < 0) return;
     for (int64_t i = start; i < length; ++i)
-        if (StrictEqual(&storage->slots[i], search)) {
+        if (JS_StrictEquality(&storage->slots[i], search)) {
             SetReal(result, static_cast<double>(i));
             return;
         }
@@ -448,7 +431,7 @@ void LastIndexOf(ScriptValue* result, CInstance* self, CInstance*, int argc, Scr
     int64_t start = argc >= 2 ? QZGI32(args, 1) : length - 1;
     if (start >= length) start = length - 1;
     for (int64_t i = start; i >= 0; --i)
-        if (StrictEqual(&storage->slots[i], search)) {
+        if (JS_StrictEquality(&storage->slots[i], search)) {
             SetReal(result, static_cast<double>(i));
             return;
         }

@@ -73,6 +73,9 @@ private:
 };
 // 0 done (the result's payload 1.0 or 0.0), 1 a TypeError was raised, 2 an exception is pending.
 int JS_AbstractEquality(ScriptValue* result, const ScriptValue* x, const ScriptValue* y);
+// ===: the same kind and value (NaN is never equal, +0 equals -0, objects by identity; like ==,
+// int32, int64 and the kinds outside the language are never equal).
+bool JS_StrictEquality(const ScriptValue* x, const ScriptValue* y);
 // The result a real 1.0/0.0, or undefined when either side is NaN; same codes.
 int JS_AbstractRelationalComparison(ScriptValue* result, const ScriptValue* x, const ScriptValue* y, bool leftFirst);
 void F_JS_TypeOf(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args);

@@ -398,6 +398,23 @@ int JS_AbstractEquality(ScriptValue* result, const ScriptValue* x, const ScriptV
     return status;
 }
 
+bool JS_StrictEquality(const ScriptValue* x, const ScriptValue* y) {
+    if (x->Kind() != y->Kind()) return false;
+    switch (x->Kind()) {
+        case ValueKind::Real: return !std::isnan(x->real) && x->real == y->real;
+        case ValueKind::String: {
+            const char* a = ScriptValue_GetText(x);
+            const char* b = ScriptValue_GetText(y);
+            return strcmp(a ? a : "", b ? b : "") == 0;
+        }
+        case ValueKind::Undefined:
+        case ValueKind::Null: return true;
+        case ValueKind::Object: return x->obj == y->obj;
+        case ValueKind::Bool: return x->real == y->real;
+        default: return false;
+    }
+}
+
 // ---- < and the other relational operators ----
 int JS_AbstractRelationalComparison(ScriptValue* result, const ScriptValue* x, const ScriptValue* y, bool leftFirst) {
     SetReal(result, 0.0);
