@@ -56,8 +56,9 @@ void Place(Scope& s, int32_t kind, Fill fill) {
 void Recolour(Scope& s) {
     double column = 0, row = 0;
     net::MapCellOf(s.Self(bv::x).Real(), s.Self(bv::y).Real(), &column, &row);
-    const int32_t c = static_cast<int32_t>(std::trunc((column * 32 + 16) / 32));
-    const int32_t r = static_cast<int32_t>(std::trunc((row * 32 + 16) / 32));
+    // Kept as reals: a resource moved far off the map reads the grid's answer for a cell outside it.
+    const double c = std::trunc((column * 32 + 16) / 32);
+    const double r = std::trunc((row * 32 + 16) / 32);
     const InstanceVar grids[3] = {iv::grid_red, iv::grid_green, iv::grid_blue};
     const InstanceVar bases[3] = {iv::base_rgb_red, iv::base_rgb_green, iv::base_rgb_blue};
     const InstanceVar channels[3] = {iv::red, iv::green, iv::blue};
@@ -116,8 +117,9 @@ void PasteLight(Scope& s) {
 }
 
 void Erase(Scope& s) {
-    const int32_t size = static_cast<int32_t>(std::trunc(s.Self(iv::deb_get).Real()));
-    if (size < 0 || size > 2) return;
+    const double brush = std::trunc(s.Self(iv::deb_get).Real());
+    if (!(brush >= 0 && brush <= 2)) return;  // any other size (NaN too) erases nothing
+    const int32_t size = static_cast<int32_t>(brush);
     const double radius = size == 1 ? 32 : 64;
     for (int32_t kind : kEraserKinds) {
         for (With with(s, kind); with.Next();) {
