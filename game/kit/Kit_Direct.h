@@ -51,6 +51,10 @@ inline int32_t BufferWrite(int32_t buffer, int32_t dataType, const CallArg& valu
 inline int32_t MakeColourRGB(int32_t red, int32_t green, int32_t blue) {
     return make_colour_rgb_direct(red, green, blue);
 }
+// The draw alpha, taken in single precision as the drawing routines hold it.
+inline void DrawSetAlpha(double alpha) {
+    draw_set_alpha_direct(static_cast<float>(alpha));
+}
 inline void DrawSetBlendMode(int32_t mode) {
     draw_set_blend_mode_direct(mode);
 }

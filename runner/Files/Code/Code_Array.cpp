@@ -1,11 +1,25 @@
 // Script strings and copy-on-write two-dimensional arrays.
+#include <atomic>
 #include <cstring>
 
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Value.h"
+#include "Files/Code/Code_ValueCounts.h"
 #include "Platform/MemoryManager.h"
 
 ArrayAccessFaultRecord ArrayAccessFault = {};
+
+// Records made and not yet freed (string records may be made on worker threads).
+std::atomic<int64_t> g_liveStrings{0};
+std::atomic<int64_t> g_liveArrays{0};
+
+ScriptRecordCounts ScriptValue_LiveRecords() {
+    return {g_liveStrings.load(std::memory_order_relaxed), g_liveArrays.load(std::memory_order_relaxed)};
+}
+
+void ScriptArray_NoteFreed() {
+    g_liveArrays.fetch_sub(1, std::memory_order_relaxed);
+}
 
 // ---- Texts and string records ----
 
@@ -32,6 +46,7 @@ char* String_Concat(const char* a, const char* b) {
 
 ScriptString* ScriptString_Create(const char* text) {
     auto* record = new ScriptString;
+    g_liveStrings.fetch_add(1, std::memory_order_relaxed);
     record->text = String_Duplicate(text);
     record->refCount = 1;
     record->length = text ? static_cast<int32_t>(strlen(text)) : 0;
@@ -41,6 +56,7 @@ ScriptString* ScriptString_Create(const char* text) {
 ScriptString* ScriptString_InitBuffer(int32_t n) {
     if (n < 0) n = 0;
     auto* record = new ScriptString;
+    g_liveStrings.fetch_add(1, std::memory_order_relaxed);
     record->text = static_cast<char*>(Code_Alloc(static_cast<size_t>(n) + 1));
     record->text[n] = 0;
     record->refCount = 1;
@@ -53,6 +69,7 @@ void ScriptString::DecRef() {
     Code_Free(text);
     text = nullptr;
     length = 0;
+    g_liveStrings.fetch_sub(1, std::memory_order_relaxed);
     delete this;
 }
 
@@ -77,6 +94,7 @@ void ScriptArrayRow_SetLength(ScriptArrayRow* row, int32_t length) {
 
 ScriptArray* ScriptArray_Create(ScriptValue* owner) {
     auto* array = static_cast<ScriptArray*>(MM_ALLOC(sizeof(ScriptArray), true));
+    g_liveArrays.fetch_add(1, std::memory_order_relaxed);
     array->refCount = 1;
     array->owner = owner;
     return array;

@@ -11,6 +11,7 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Numeric.h"
 #include "Files/Code/Code_Text.h"
+#include "Files/Code/Code_ValueCounts.h"
 #include "Files/Object/Object_Base.h"
 #include "Files/ScriptObject/ScriptObject.h"
 #include "Platform/MemoryManager.h"
@@ -34,6 +35,7 @@ void ReleaseArrayRecord(ScriptArray* array) {
     }
     MM_FREE(array->rows);
     MM_FREE(array);
+    ScriptArray_NoteFreed();
 }
 }  // namespace
 

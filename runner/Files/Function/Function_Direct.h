@@ -3,7 +3,7 @@
 // without argument-type reports (a value the twin's getter would refuse reads as 0).
 //
 // Twins: random, irandom_range, abs, min, max, choose (Function_Math.cpp); point_direction,
-// lengthdir_x, lengthdir_y (Function_Geometry.cpp); draw_set_font, draw_set_halign,
+// lengthdir_x, lengthdir_y (Function_Geometry.cpp); draw_set_alpha, draw_set_font, draw_set_halign,
 // draw_set_valign, surface_set_target, make_colour_rgb, draw_set_blend_mode (Function_Draw.cpp);
 // draw_sprite, draw_sprite_ext, draw_sprite_part (Function_Sprite.cpp); instance_number,
 // instance_exists (Function_Collision.cpp); instance_create, instance_destroy, game_end
@@ -45,6 +45,8 @@ float lengthdir_x_direct(float length, float direction);
 float lengthdir_y_direct(float length, float direction);
 
 // Drawing state (no result unless stated).
+// Clamped to 0..1; the alpha byte (alpha x 255 truncated) also goes into the current colour.
+void draw_set_alpha_direct(float alpha);
 void draw_set_font_direct(int32_t font);
 void draw_set_halign_direct(int32_t align);
 void draw_set_valign_direct(int32_t align);

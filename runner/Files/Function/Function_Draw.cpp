@@ -557,6 +557,10 @@ BUILTIN(F_SurfaceCopyPart) {
 
 }  // namespace
 
+void draw_set_alpha_direct(float alpha) {
+    GR_Draw_SetAlpha(alpha);
+}
+
 void draw_set_font_direct(int32_t font) {
     GR_Text_SetFont(font);
 }

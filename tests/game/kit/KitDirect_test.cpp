@@ -13,6 +13,7 @@
 #include "Files/Function/Function_Frame.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Graphics/Draw_Interface.h"
+#include "Files/Graphics/Graphics_Primitives.h"
 #include "Files/Graphics/Transforms.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Sprite/Sprite_Class.h"
@@ -134,8 +135,9 @@ TEST_F(KitDirectTest, InstancesAndTheGame) {
 
 namespace {
 
-CompiledBuiltinName g_drawNames[] = {{"make_colour_rgb", -1}, {"draw_sprite", -1}, {nullptr, -1}};
-const Builtin kMakeColourRGB{&g_drawNames[0]}, kDrawSprite{&g_drawNames[1]};
+CompiledBuiltinName g_drawNames[] = {{"make_colour_rgb", -1}, {"draw_sprite", -1}, {"draw_set_alpha", -1},
+                                     {nullptr, -1}};
+const Builtin kMakeColourRGB{&g_drawNames[0]}, kDrawSprite{&g_drawNames[1]}, kDrawSetAlpha{&g_drawNames[2]};
 
 TEST_F(KitDirectTest, ColoursAndSpritesMatchTheTable) {
     Function_Draw_Register();
@@ -154,6 +156,14 @@ TEST_F(KitDirectTest, ColoursAndSpritesMatchTheTable) {
         Scope s("wql_Script_kit_direct", self, nullptr);
         EXPECT_EQ(MakeColourRGB(255, 128, 0), s.Call(kMakeColourRGB, {255, 128, 0}).Real());
         EXPECT_EQ(MakeColourRGB(300, 0, 0), 300);
+        for (double alpha : {0.2, 1.5, -0.25, 0.5}) {
+            s.Call(kDrawSetAlpha, {alpha});
+            const uint32_t viaTable = GR_Draw_GetColour();
+            GR_Draw_SetColour(0);
+            GR_Draw_SetAlpha(1);
+            DrawSetAlpha(alpha);
+            EXPECT_EQ(GR_Draw_GetColour(), viaTable) << alpha;
+        }
         DrawSprite(s, sprite, -1, 5, 6);
         s.Call(kDrawSprite, {sprite, -1, 5, 6});
     }
