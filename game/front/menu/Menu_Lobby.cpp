@@ -139,17 +139,19 @@ void PingIn(Scope& s, LobbyReader& r) {
 }
 
 void LobbyDetails(Scope& s, LobbyReader& r) {
-    const std::string address = r.Text(), name = r.Text(), map = r.Text();
+    r.Text();  // the answering menu's public address
+    const std::string name = r.Text(), map = r.Text();
     const int players = r.Byte(), limit = r.Byte();
     const std::string portText = r.Text();
     int32_t port = 0;
     if (!r.ok() || !ParsePort(portText, &port)) return;
     if (!IsPlayerName(name, kMaxNameBytes + 7) || !IsPlayerName(map)) return;
+    // The row is the pinged address's only when the answer comes from that address; the address
+    // the answer names is the host's own view of itself and decides nothing.
     const std::string from = TextOf(Load(s, "ip"));
-    if (address != from) return;
     const int32_t n = Size(s, iv::ping_list);
     for (int32_t i = 0; i < n; ++i) {
-        if (TextOf(At(s, iv::ping_list, i)) != address) continue;
+        if (TextOf(At(s, iv::ping_list, i)) != from) continue;
         Add(s, iv::lobby_name_list, Value(name.c_str()));
         Add(s, iv::lobby_map_list, Value(map.c_str()));
         Add(s, iv::lobby_player_list, players);

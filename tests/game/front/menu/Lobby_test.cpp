@@ -87,10 +87,12 @@ TEST_F(Lobby, LobbyDetailsAddARowOnlyForAnAddressThatWasPinged) {
     };
     Receive(kPingPeer, details("127.0.0.6"), "127.0.0.6");
     Receive(kPingPeer, details("127.0.0.5"), "127.0.0.9");
+    Receive(kPingPeer, LobbyMessage(4, 3).Text("127.0.0.5").Text("ann's Game").Text("Map1").Byte(2), "127.0.0.5");
     Receive(Real(menu, iv::menu_socket), details("127.0.0.5"), "127.0.0.5");
-    EXPECT_TRUE(TextList(menu, iv::lobby_name_list).empty()) << "unpinged, another sender, another link";
-    Receive(kPingPeer, details("127.0.0.5"), "127.0.0.5");
-    EXPECT_EQ(TextList(menu, iv::lobby_name_list), std::vector<std::string>{"ann's Game"});
+    EXPECT_TRUE(TextList(menu, iv::lobby_name_list).empty()) << "unpinged, another sender, short, another link";
+    Receive(kPingPeer, details(""), "127.0.0.5");
+    EXPECT_EQ(TextList(menu, iv::lobby_name_list), std::vector<std::string>{"ann's Game"})
+        << "a host without a looked-up address is listed by its connection's";
     EXPECT_EQ(TextList(menu, iv::lobby_ip_list), std::vector<std::string>{"127.0.0.5"});
     EXPECT_EQ(List(menu, iv::lobby_port_list), std::vector<double>{8123});
     EXPECT_EQ(List(menu, iv::lobby_player_list), std::vector<double>{2});
@@ -181,6 +183,19 @@ TEST_F(Lobby, JoinRequestsNeedTheLobbyServerAndAName) {
     Receive(newcomer, LobbyMessage(4, 4).Text("carl again"));
     EXPECT_EQ(TextList(menu, iv::s_name_list), (std::vector<std::string>{"host", "member", "carl"}));
     EXPECT_EQ(List(menu, iv::s_colour_list), (std::vector<double>{1, 2, 3}));
+}
+
+TEST_F(Lobby, AMemberWhoseConnectionStaysClosedLeavesTheRosterAfter600Steps) {
+    Host();
+    const double server = 350;
+    Var(menu, iv::lobby_server) = server;
+    Deliver(menu, Event(2, server, kMember));
+    Step(599);
+    EXPECT_EQ(TextList(menu, iv::s_name_list).size(), 2u);
+    Step();
+    EXPECT_EQ(TextList(menu, iv::s_name_list), std::vector<std::string>{"host"});
+    EXPECT_EQ(List(menu, iv::socket_c_list), std::vector<double>{kHostLink});
+    Var(menu, iv::lobby_server) = -1;
 }
 
 TEST_F(Lobby, TheMatchStartIsTakenOnceAndOnlyFromTheHost) {
