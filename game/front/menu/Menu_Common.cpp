@@ -236,7 +236,7 @@ int32_t MasterPort() {
 
 std::string OptionValue(const Scope& s, const char* option) {
     const int32_t count = s.Call(fn::parameter_count).Int();
-    for (int32_t i = 0; i <= count; ++i) {
+    for (int32_t i = 0; i < count; ++i) {
         Value word = s.Call(fn::parameter_string, {i});
         if (word.Text() && std::strcmp(word.Text(), option) == 0) {
             Value next = s.Call(fn::parameter_string, {i + 1});
@@ -248,7 +248,7 @@ std::string OptionValue(const Scope& s, const char* option) {
 
 bool HasOption(const Scope& s, const char* option) {
     const int32_t count = s.Call(fn::parameter_count).Int();
-    for (int32_t i = 0; i <= count; ++i) {
+    for (int32_t i = 0; i < count; ++i) {
         Value word = s.Call(fn::parameter_string, {i});
         if (word.Text() && std::strcmp(word.Text(), option) == 0) return true;
     }

@@ -115,12 +115,20 @@ CInstance* MenuTest::EnterMain(double beta) {
     Step();
     if (RoomIndex() != room::main) return nullptr;
     const std::vector<int32_t> ids = IdsOf(obj::obj_menu);
-    return ids.size() == 1 ? Instance_FindById(ids[0]) : nullptr;
+    CInstance* menu = ids.size() == 1 ? Instance_FindById(ids[0]) : nullptr;
+    if (menu && beta == 0) SeparatePorts(menu);
+    return menu;
 }
 
 CInstance* MenuTest::AnotherMenu() {
     CInstance* menu = Make(obj::obj_menu);
-    // Ping port and lobby port apart from every other menu's: a new pair when they meet.
+    SeparatePorts(menu);
+    return menu;
+}
+
+// The random ping port may be taken (by another test process, or the other menu's lobby port):
+// the menu then moves to another one, as a new menu would draw.
+void MenuTest::SeparatePorts(CInstance* menu) {
     for (int tries = 0; tries < 50; ++tries) {
         const double port = Real(menu, iv::my_port);
         bool clash = Real(menu, iv::server_id) < 0;
@@ -135,7 +143,6 @@ CInstance* MenuTest::AnotherMenu() {
         Var(menu, iv::my_port) = 8000 + (static_cast<int>(port) - 8000 + 7 + tries) % 999;
         Var(menu, iv::server_id) = Call(fn::network_create_server, {0, Var(menu, iv::my_port).Get(), 8});
     }
-    return menu;
 }
 
 void MenuTest::Deliver(CInstance* menu, int32_t map) {

@@ -44,6 +44,7 @@ protected:
     CInstance* OnlineMenu() { return EnterMain(0); }
     // A second online menu in the same room, its ping port apart from every other menu's.
     CInstance* AnotherMenu();
+    void SeparatePorts(CInstance* menu);
 
     // One networking event of one menu, async_load the map for its duration.
     void Deliver(CInstance* menu, int32_t map);

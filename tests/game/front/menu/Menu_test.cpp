@@ -183,10 +183,16 @@ TEST_F(Menu, TheLookupTakesOnlyAnAddressWithStatus200) {
     for (const Case& c : {Case{"/hello", ""}, Case{"/missing", ""}, Case{"/good", "203.0.113.7"}}) {
         SCOPED_TRACE(c.path);
         const std::string url = "http://127.0.0.1:" + std::to_string(http.port) + c.path;
+        calls.clear();
+        RecordCalls({"ds_map_find_value"});
         Var(menu, iv::async_event) = Call(fn::http_get, {Value(url.c_str())});
-        const size_t before = http.Requests().size();
-        ASSERT_TRUE(StepUntil([&] { return http.Requests().size() > before; }, 2000));
-        Step(20);
+        // Until the menu's HTTP event has looked at the answer.
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                usleep(1000);
+                return !CallsBy("ds_map_find_value", menu->id).empty();
+            },
+            5000));
         const Value ipv4 = Var(Console(), iv::ipv4).Get();
         EXPECT_STREQ(ipv4.Text(), c.stored);
     }
