@@ -183,16 +183,27 @@ TEST_F(Menu, TheLookupTakesOnlyAnAddressWithStatus200) {
     for (const Case& c : {Case{"/hello", ""}, Case{"/missing", ""}, Case{"/good", "203.0.113.7"}}) {
         SCOPED_TRACE(c.path);
         const std::string url = "http://127.0.0.1:" + std::to_string(http.port) + c.path;
-        calls.clear();
-        RecordCalls({"ds_map_find_value"});
-        Var(menu, iv::async_event) = Call(fn::http_get, {Value(url.c_str())});
-        // Until the menu's HTTP event has looked at the answer.
-        ASSERT_TRUE(StepUntil(
-            [&] {
-                usleep(1000);
-                return !CallsBy("ds_map_find_value", menu->id).empty();
-            },
-            5000));
+        // Until the menu's HTTP event has read the answer's status: a transfer that failed on a
+        // busy machine (status -1) is asked again.
+        bool read = false;
+        for (int attempt = 0; attempt < 3 && !read; ++attempt) {
+            calls.clear();
+            RecordCalls({"ds_map_find_value"});
+            Var(menu, iv::async_event) = Call(fn::http_get, {Value(url.c_str())});
+            auto looked = [&](const std::string& key) {
+                for (const std::string& call : CallsBy("ds_map_find_value", menu->id))
+                    if (call.size() > key.size() && call.compare(call.size() - key.size(), key.size(), key) == 0) return true;
+                return false;
+            };
+            ASSERT_TRUE(StepUntil(
+                [&] {
+                    usleep(1000);
+                    return looked(" status");
+                },
+                5000));
+            read = looked(" http_status");
+        }
+        ASSERT_TRUE(read);
         const Value ipv4 = Var(Console(), iv::ipv4).Get();
         EXPECT_STREQ(ipv4.Text(), c.stored);
     }
