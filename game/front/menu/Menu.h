@@ -11,8 +11,8 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +24,8 @@ namespace menu {
 
 // Sender kinds and message ids.
 inline constexpr int kToMaster = 3, kToMenu = 4;
-inline constexpr int kListRequest = 1, kAdvert = 2;                      // kind 3
-inline constexpr int kAddressList = 1, kPing = 2, kLobbyDetails = 3;     // kind 4
+inline constexpr int kListRequest = 1, kAdvert = 2;                   // kind 3
+inline constexpr int kAddressList = 1, kPing = 2, kLobbyDetails = 3;  // kind 4
 inline constexpr int kJoinRequest = 4, kRoster = 5, kMemberSocket = 6;
 inline constexpr int kChangeRequest = 7, kRosterChange = 8, kMatchStart = 100;
 
@@ -95,16 +95,16 @@ int64_t NowUs();
 // What the menu keeps beside its instance variables: which connections are its own and how far
 // their connects are, the ping answers' rate table, the hand-over latch. One per menu instance.
 struct MenuNet {
-    bool menuConnected = false;    // menu_socket reached the master server
-    bool lobbyPending = false;     // lobby_socket's connect is in flight
+    bool menuConnected = false;  // menu_socket reached the master server
+    bool lobbyPending = false;   // lobby_socket's connect is in flight
     bool lobbyConnected = false;
     bool joinPending = false;      // the join request goes out once lobby_socket connects
     bool hostSelfPending = false;  // the host's own connection to its lobby server is expected
     int tempKind = 0;              // what temp_socket's connect carries: 0 none, 1 answer, 2 ping
     LobbyMessage tempMessage{kToMenu, 0};
-    std::string tempAddress;  // the address pinged
-    std::set<int32_t> pingClients;   // accepted by server_id
-    std::set<int32_t> lobbyClients;  // accepted by lobby_server
+    std::string tempAddress;                  // the address pinged
+    std::set<int32_t> pingClients;            // accepted by server_id
+    std::set<int32_t> lobbyClients;           // accepted by lobby_server
     std::map<std::string, int64_t> lastPing;  // source address -> when its last ping was taken
     std::map<int32_t, int> goneMembers;       // closed member socket -> steps left in the roster
     bool handOver = false;                    // a match start was taken
@@ -135,13 +135,15 @@ bool HasOption(const wq::Scope& s, const char* option);
 
 // The roster's six columns, host side and member side.
 inline const wq::InstanceVar* HostRoster() {
-    static const wq::InstanceVar lists[] = {wq::iv::s_name_list, wq::iv::s_faction_list, wq::iv::s_colour_list,
-                                            wq::iv::s_team_list, wq::iv::s_ping_list,    wq::iv::s_start_list};
+    static const wq::InstanceVar lists[] = {wq::iv::s_name_list,   wq::iv::s_faction_list,
+                                            wq::iv::s_colour_list, wq::iv::s_team_list,
+                                            wq::iv::s_ping_list,   wq::iv::s_start_list};
     return lists;
 }
 inline const wq::InstanceVar* MemberRoster() {
-    static const wq::InstanceVar lists[] = {wq::iv::c_name_list, wq::iv::c_faction_list, wq::iv::c_colour_list,
-                                            wq::iv::c_team_list, wq::iv::c_ping_list,    wq::iv::c_start_list};
+    static const wq::InstanceVar lists[] = {wq::iv::c_name_list,   wq::iv::c_faction_list,
+                                            wq::iv::c_colour_list, wq::iv::c_team_list,
+                                            wq::iv::c_ping_list,   wq::iv::c_start_list};
     return lists;
 }
 // The roster message of the host's current roster.
@@ -151,7 +153,8 @@ LobbyMessage RosterMessage(wq::Scope& s);
 void HostLobby(wq::Scope& s);
 
 // Colour names and values of the player colours 1 to 8.
-inline constexpr const char* kColourNames[] = {"Red", "Blue", "Lime", "Purple", "Orange", "Fuchsia", "Yellow", "Olive"};
+inline constexpr const char* kColourNames[] = {"Red",    "Blue",    "Lime",   "Purple",
+                                               "Orange", "Fuchsia", "Yellow", "Olive"};
 inline constexpr double kColourValues[] = {255, 16711680, 65280, 8388736, 4235519, 16711935, 65535, 32896};
 
 }  // namespace menu

@@ -39,7 +39,7 @@ size_t Character(std::string_view text, size_t at) {
     for (size_t k = 1; k < n; ++k)
         if ((static_cast<uint8_t>(text[at + k]) & 0xC0) != 0x80) return 0;
     const auto second = static_cast<uint8_t>(text[at + 1]);
-    if (lead == 0xE0 && second < 0xA0) return 0;  // overlong
+    if (lead == 0xE0 && second < 0xA0) return 0;   // overlong
     if (lead == 0xED && second >= 0xA0) return 0;  // surrogates
     if (lead == 0xF0 && second < 0x90) return 0;
     if (lead == 0xF4 && second >= 0x90) return 0;
@@ -154,7 +154,8 @@ bool ParsePort(const std::string& text, int32_t* port) {
 }
 
 int64_t NowUs() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 

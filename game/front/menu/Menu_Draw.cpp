@@ -79,7 +79,8 @@ void MenuColumn(Draw& d, double vx, double vy) {
         }
         d.Alpha(alpha.Real() / 10);
         d.Colour(highlighted ? kBlack : kWhite);
-        for (const auto& [dx, dy] : {std::pair{-2, -2}, {0, -2}, {2, -2}, {2, 0}, {2, 2}, {0, 2}, {-2, 2}, {-2, 0}})
+        for (const auto& [dx, dy] :
+             {std::pair{-2, -2}, {0, -2}, {2, -2}, {2, 0}, {2, 2}, {0, 2}, {-2, 2}, {-2, 0}})
             d.Text(x + dx, y + dy, text);
         d.Alpha(alpha);
         d.Text(x, y, text);
@@ -218,10 +219,12 @@ void BrowserPage(Draw& d) {
         d.Colour(selected ? kBlack : kWhite);
         d.HAlign(kLeft);
         d.Halo(1220, y,
-               Value((Str(s, At(s, iv::lobby_name_list, i)) + " | " + Str(s, At(s, iv::lobby_map_list, i))).c_str()));
+               Value((Str(s, At(s, iv::lobby_name_list, i)) + " | " + Str(s, At(s, iv::lobby_map_list, i)))
+                         .c_str()));
         d.HAlign(kCentre);
         d.Halo(1700, y,
-               Value((Str(s, At(s, iv::lobby_player_list, i)) + " / " + Str(s, At(s, iv::lobby_maxplayer_list, i)))
+               Value((Str(s, At(s, iv::lobby_player_list, i)) + " / " +
+                      Str(s, At(s, iv::lobby_maxplayer_list, i)))
                          .c_str()));
         d.Alpha(1);
         d.Text(1872, y, Value((Str(s, s.Call(fn::round, {At(s, iv::lobby_ping_list, i)})) + "ms").c_str()));
@@ -269,8 +272,11 @@ void RosterPage(Draw& d) {
         d.Round(1220, b - 2, 1294, b + 30);
         d.Round(1216, b + 2, 1290, b + 34);
         d.Round(1220, b + 2, 1294, b + 34);
-        for (const auto& [x, dy, a] : {std::tuple{1234.0, 0.0, 0.2}, {1238.0, 0.0, 0.2}, {1234.0, 4.0, 0.2},
-                                       {1238.0, 4.0, 0.2}, {1236.0, 2.0, 1.0}})
+        for (const auto& [x, dy, a] : {std::tuple{1234.0, 0.0, 0.2},
+                                       {1238.0, 0.0, 0.2},
+                                       {1234.0, 4.0, 0.2},
+                                       {1238.0, 4.0, 0.2},
+                                       {1236.0, 2.0, 1.0}})
             DrawSpriteExt(s, spr::spr_test_pp, 0, x, y + dy, 0.5, 0.5, 0, static_cast<int32_t>(kWhite), a);
         d.Colour(kWhite);
         d.HAlign(kCentre);
@@ -278,8 +284,11 @@ void RosterPage(Draw& d) {
         d.Halo(1728, y, Choice(s, iv::team_list, At(s, iv::c_team_list, i)));
         d.Halo(1800, y, Choice(s, iv::start_list, At(s, iv::c_start_list, i)));
         const int32_t frame = i < Size(s, iv::ready_list) ? At(s, iv::ready_list, i).Int() : 0;
-        for (const auto& [x, dy, a] : {std::tuple{1868.0, -2.0, 0.2}, {1872.0, -2.0, 0.2}, {1868.0, 2.0, 0.2},
-                                       {1872.0, 2.0, 0.2}, {1870.0, 0.0, 1.0}})
+        for (const auto& [x, dy, a] : {std::tuple{1868.0, -2.0, 0.2},
+                                       {1872.0, -2.0, 0.2},
+                                       {1868.0, 2.0, 0.2},
+                                       {1872.0, 2.0, 0.2},
+                                       {1870.0, 0.0, 1.0}})
             DrawSpriteExt(s, spr::spr_c_status, frame, x, y + dy, 1, 1, 0, static_cast<int32_t>(kWhite), a);
     }
     for (int32_t k = players; k < 8; ++k) {

@@ -31,7 +31,8 @@ struct TableColumn {
 };
 // The roster's columns: colour swatch, name, faction, and the columns headed "Start" and "Team".
 constexpr TableColumn kColumns[] = {
-    {1252, 1292, 0, true}, {1304, 1568, 1, false}, {1550, 1650, 2, true}, {1716, 1744, 3, true}, {1784, 1816, 4, true},
+    {1252, 1292, 0, true}, {1304, 1568, 1, false}, {1550, 1650, 2, true},
+    {1716, 1744, 3, true}, {1784, 1816, 4, true},
 };
 
 struct Tab {
@@ -49,7 +50,8 @@ void LobbyPages(Scope& s, double mx, double my) {
         s.Self(iv::lobby_select) = s.Self(iv::lobby_highlight);
         s.Self(iv::join_timer) = 20;
     }
-    if (Eq(page, 3) && Between(1208, mx, 1225 + TextWidth(s, "Refresh Lobby List")) && Between(914, my, 946)) {
+    if (Eq(page, 3) && Between(1208, mx, 1225 + TextWidth(s, "Refresh Lobby List")) &&
+        Between(914, my, 946)) {
         s.Self(iv::lobby_highlight) = -1;
         s.Self(iv::lobby_select) = -1;
         s.UserEvent(9);

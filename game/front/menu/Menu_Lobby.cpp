@@ -40,7 +40,8 @@ bool Is(const Value& socket, const Value& mine) {
 }
 
 // A non-blocking connect of `socket`; false when it failed at once.
-bool ConnectLater(Scope& s, const Value& socket, const Value& address, const Value& port, InstanceVar result) {
+bool ConnectLater(Scope& s, const Value& socket, const Value& address, const Value& port,
+                  InstanceVar result) {
     s.Call(fn::network_set_config, {1, 1});
     const Value connected = s.Call(fn::network_connect, {socket, address, port});
     s.Call(fn::network_set_config, {1, 0});
@@ -75,11 +76,16 @@ void StartTemp(Scope& s, int kind, LobbyMessage message, const std::string& addr
 bool InPickList(Scope& s, int column, int value) {
     switch (column) {
         case 0:
-        case 1: return value >= 1 && value <= 8;
-        case 2: return value < Size(s, iv::faction_list);
-        case 3: return value >= 1 && value <= 5;
-        case 4: return value >= 1 && value <= 9;
-        default: return false;
+        case 1:
+            return value >= 1 && value <= 8;
+        case 2:
+            return value < Size(s, iv::faction_list);
+        case 3:
+            return value >= 1 && value <= 5;
+        case 4:
+            return value >= 1 && value <= 9;
+        default:
+            return false;
     }
 }
 
@@ -95,11 +101,20 @@ int ClampFaction(Scope& s, int value) {
 void StoreCell(Scope& s, const InstanceVar* roster, int column, int row, int value) {
     switch (column) {
         case 0:
-        case 1: Replace(s, roster[2], row, value); break;
-        case 2: Replace(s, roster[1], row, ClampFaction(s, value)); break;
-        case 3: Replace(s, roster[3], row, Clamp(value - 1, 0, 4)); break;
-        case 4: Replace(s, roster[5], row, Clamp(value - 1, 0, 8)); break;
-        default: break;
+        case 1:
+            Replace(s, roster[2], row, value);
+            break;
+        case 2:
+            Replace(s, roster[1], row, ClampFaction(s, value));
+            break;
+        case 3:
+            Replace(s, roster[3], row, Clamp(value - 1, 0, 4));
+            break;
+        case 4:
+            Replace(s, roster[5], row, Clamp(value - 1, 0, 8));
+            break;
+        default:
+            break;
     }
 }
 
@@ -272,7 +287,8 @@ void Data(Scope& s, const Value& from) {
                 s.Self(bv::alarm, 4) = 1;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -312,7 +328,8 @@ void ConnectResult(Scope& s) {
         net.lobbyPending = false;
         net.lobbyConnected = succeeded;
         if (succeeded && net.joinPending)
-            Send(s, s.Self(iv::lobby_socket), LobbyMessage(kToMenu, kJoinRequest).Text(TextOf(s.Self(iv::my_actual_name))));
+            Send(s, s.Self(iv::lobby_socket),
+                 LobbyMessage(kToMenu, kJoinRequest).Text(TextOf(s.Self(iv::my_actual_name))));
         net.joinPending = false;
     }
     if (Is(socket, s.Self(iv::temp_socket)) && net.tempKind != 0) FinishTemp(s, succeeded);
@@ -386,7 +403,8 @@ WQ_EVENT(wql_Object_obj_menu_Step_0) {
             for (int32_t i = 0; i < n; ++i) {
                 if (!InRange(vy + 224 + 64.0 * i, my, vy + 288 + 64.0 * i)) continue;
                 s.Self(iv::menu_highlight) = i;
-                if (!Eq(s.Self(iv::menu_highlight), s.Self(iv::highlight_prev))) s.Self(iv::highlight_alpha) = 0;
+                if (!Eq(s.Self(iv::menu_highlight), s.Self(iv::highlight_prev)))
+                    s.Self(iv::highlight_alpha) = 0;
                 s.Self(iv::highlight_prev) = i;
             }
         }
@@ -404,7 +422,8 @@ WQ_EVENT(wql_Object_obj_menu_Step_0) {
         if (InRange(1200, mx, 1904))
             for (int32_t i = 0; i < rows; ++i)
                 if (InRange(80 + 16.0 * i, my, 96 + 16.0 * i)) s.Self(iv::lobby_highlight) = i;
-        if (Lt(mx.Real(), 1200) || Gt(mx.Real(), 1904) || Lt(my.Real(), 80) || Gt(my.Real(), 80 + 16.0 * rows))
+        if (Lt(mx.Real(), 1200) || Gt(mx.Real(), 1904) || Lt(my.Real(), 80) ||
+            Gt(my.Real(), 80 + 16.0 * rows))
             s.Self(iv::lobby_highlight) = -1;
     }
     s.Line(4);
@@ -492,8 +511,9 @@ WQ_EVENT(wql_Object_obj_menu_Other_17) {
 // User event 9: a new lobby list from the master server.
 WQ_EVENT(wql_Object_obj_menu_Other_19) {
     s.Line(1);
-    for (InstanceVar v : {iv::lobby_name_list, iv::lobby_map_list, iv::lobby_player_list, iv::lobby_maxplayer_list,
-                          iv::lobby_ping_list, iv::lobby_port_list, iv::lobby_ip_list})
+    for (InstanceVar v :
+         {iv::lobby_name_list, iv::lobby_map_list, iv::lobby_player_list, iv::lobby_maxplayer_list,
+          iv::lobby_ping_list, iv::lobby_port_list, iv::lobby_ip_list})
         Clear(s, v);
     s.Line(2);
     if (Net(s).menuConnected) Send(s, s.Self(iv::menu_socket), LobbyMessage(kToMaster, kListRequest));
@@ -505,11 +525,20 @@ WQ_EVENT(wql_Object_obj_menu_Other_68) {
     const Value type = Load(s, "type");
     s.Self(iv::type_event) = type;
     switch (type.Int()) {
-        case kConnect: Connection(s, true); break;
-        case kDisconnect: Connection(s, false); break;
-        case kConnectResult: ConnectResult(s); break;
-        case kData: Data(s, Load(s, "id")); break;
-        default: break;
+        case kConnect:
+            Connection(s, true);
+            break;
+        case kDisconnect:
+            Connection(s, false);
+            break;
+        case kConnectResult:
+            ConnectResult(s);
+            break;
+        case kData:
+            Data(s, Load(s, "id"));
+            break;
+        default:
+            break;
     }
 }
 
@@ -546,7 +575,8 @@ void HostLobby(Scope& s) {
     }
     if (Ge(s.Self(iv::lobby_socket), 0) && Ge(s.Self(iv::lobby_server), 0)) {
         net.lobbyPending = net.hostSelfPending = true;
-        if (!ConnectLater(s, s.Self(iv::lobby_socket), kLoopback, Value(s.Self(iv::my_port)) + 1, iv::temp_connect))
+        if (!ConnectLater(s, s.Self(iv::lobby_socket), kLoopback, Value(s.Self(iv::my_port)) + 1,
+                          iv::temp_connect))
             net.lobbyPending = net.hostSelfPending = false;
     }
     Of(obj::obj_console, iv::connec_to_i) = kLoopback;

@@ -77,20 +77,31 @@ struct StatRow {
     double number;
 };
 constexpr StatRow kStats[] = {
-    {"WINS/LOSSES", "", 0},   {"", "", 0},
+    {"WINS/LOSSES", "", 0},
+    {"", "", 0},
     {"Rank", "Supreme Master First Class", 0},
-    {"Wins", nullptr, 10},    {"Losses", nullptr, 4},
-    {"", "", 0},              {"UNIT/STRUCTURE STATISTICS", "", 0},
-    {"", "", 0},              {"Units Created", nullptr, 576},
-    {"Units Lost", nullptr, 232},              {"Structures Created", nullptr, 23},
-    {"Structures Lost", nullptr, 14},          {"Units Destroyed", nullptr, 312},
-    {"Structures Destroyed", nullptr, 43},     {"Structures Sold", nullptr, 14},
-    {"Structures Repaired", nullptr, 22},      {"", "", 0},
-    {"CREDIT STATISTICS", "", 0},              {"", "", 0},
-    {"Credits Made", nullptr, 45235334},       {"Credits Spent", nullptr, 5332411},
+    {"Wins", nullptr, 10},
+    {"Losses", nullptr, 4},
+    {"", "", 0},
+    {"UNIT/STRUCTURE STATISTICS", "", 0},
+    {"", "", 0},
+    {"Units Created", nullptr, 576},
+    {"Units Lost", nullptr, 232},
+    {"Structures Created", nullptr, 23},
+    {"Structures Lost", nullptr, 14},
+    {"Units Destroyed", nullptr, 312},
+    {"Structures Destroyed", nullptr, 43},
+    {"Structures Sold", nullptr, 14},
+    {"Structures Repaired", nullptr, 22},
+    {"", "", 0},
+    {"CREDIT STATISTICS", "", 0},
+    {"", "", 0},
+    {"Credits Made", nullptr, 45235334},
+    {"Credits Spent", nullptr, 5332411},
 };
 
-constexpr const char* kMainEntries[] = {"Quick Game", "Online", "Single Player", "Editors", "Options", "Quit"};
+constexpr const char* kMainEntries[] = {"Quick Game", "Online",  "Single Player",
+                                        "Editors",    "Options", "Quit"};
 
 }  // namespace
 
@@ -135,7 +146,9 @@ WQ_EVENT(wql_Object_obj_menu_Create_0) {
     s.Self(bv::alarm, 6) = 1;
 
     // Endpoints hold -1 until made, so that teardown closes only what this menu opened.
-    SetAll(s, {iv::menu_socket, iv::menu_buffer, iv::temp_socket, iv::lobby_socket, iv::server_id, iv::lobby_server},
+    SetAll(s,
+           {iv::menu_socket, iv::menu_buffer, iv::temp_socket, iv::lobby_socket, iv::server_id,
+            iv::lobby_server},
            -1);
     s.Self(iv::async_event) = -1;
     s.Line(8);
@@ -158,7 +171,9 @@ WQ_EVENT(wql_Object_obj_menu_Create_0) {
     s.Self(iv::i_host) = 0;
     NewLists(s, {iv::send_to_ip, iv::send_to_port, iv::client_to_ping_ip, iv::client_to_ping_port});
     SetAll(s, {iv::lobby_name, iv::map_name, iv::send_port_2}, "");
-    SetAll(s, {iv::max_players, iv::temp_connect, iv::get_size, iv::type_event, iv::msgid, iv::sent_for, iv::buffer},
+    SetAll(s,
+           {iv::max_players, iv::temp_connect, iv::get_size, iv::type_event, iv::msgid, iv::sent_for,
+            iv::buffer},
            0);
     NewLists(s, {iv::socket_c_list, iv::ping_list, iv::time_list});
 
@@ -173,14 +188,16 @@ WQ_EVENT(wql_Object_obj_menu_Create_0) {
 
     s.Line(11);
     if (online) {
-        s.Self(iv::server_id) = s.Call(fn::network_create_server, {kTcp, s.Self(iv::my_port), kMaxLobbyClients});
+        s.Self(iv::server_id) =
+            s.Call(fn::network_create_server, {kTcp, s.Self(iv::my_port), kMaxLobbyClients});
         s.Self(iv::lobby_socket) = s.Call(fn::network_create_socket, {kTcp});
     }
 
     s.Line(12);
     NewLists(s, {iv::s_name_list, iv::s_faction_list, iv::s_colour_list, iv::s_team_list, iv::s_ping_list,
                  iv::s_start_list, iv::c_name_list, iv::c_faction_list, iv::c_colour_list, iv::c_team_list,
-                 iv::c_ping_list, iv::c_start_list, iv::faction_list, iv::team_list, iv::start_list, iv::ready_list});
+                 iv::c_ping_list, iv::c_start_list, iv::faction_list, iv::team_list, iv::start_list,
+                 iv::ready_list});
     for (const char* t : {"-", "1", "2", "3", "4"})
         Add(s, iv::team_list, t);
     for (const char* t : {"?", "1", "2", "3", "4", "5", "6", "7", "8"})
@@ -214,14 +231,45 @@ WQ_EVENT(wql_Object_obj_menu_Create_0) {
 
 WQ_EVENT(wql_Object_obj_menu_Destroy_0) {
     s.Line(1);
-    for (InstanceVar v :
-         {iv::menu_1, iv::ping_list, iv::player_name_list, iv::menu_sub, iv::news_list, iv::stat_list_string,
-          iv::stat_list_result, iv::lobby_name_list, iv::lobby_map_list, iv::lobby_ip_list, iv::lobby_player_list,
-          iv::lobby_maxplayer_list, iv::lobby_ping_list, iv::lobby_pw_list, iv::lobby_port_list, iv::send_to_ip,
-          iv::send_to_port, iv::client_to_ping_ip, iv::client_to_ping_port, iv::socket_c_list, iv::time_list,
-          iv::s_name_list, iv::s_faction_list, iv::s_colour_list, iv::s_team_list, iv::s_ping_list, iv::s_start_list,
-          iv::c_name_list, iv::c_faction_list, iv::c_colour_list, iv::c_team_list, iv::c_ping_list, iv::c_start_list,
-          iv::faction_list, iv::team_list, iv::start_list, iv::ready_list, iv::ds_sub_real, iv::sub_lobby})
+    for (InstanceVar v : {iv::menu_1,
+                          iv::ping_list,
+                          iv::player_name_list,
+                          iv::menu_sub,
+                          iv::news_list,
+                          iv::stat_list_string,
+                          iv::stat_list_result,
+                          iv::lobby_name_list,
+                          iv::lobby_map_list,
+                          iv::lobby_ip_list,
+                          iv::lobby_player_list,
+                          iv::lobby_maxplayer_list,
+                          iv::lobby_ping_list,
+                          iv::lobby_pw_list,
+                          iv::lobby_port_list,
+                          iv::send_to_ip,
+                          iv::send_to_port,
+                          iv::client_to_ping_ip,
+                          iv::client_to_ping_port,
+                          iv::socket_c_list,
+                          iv::time_list,
+                          iv::s_name_list,
+                          iv::s_faction_list,
+                          iv::s_colour_list,
+                          iv::s_team_list,
+                          iv::s_ping_list,
+                          iv::s_start_list,
+                          iv::c_name_list,
+                          iv::c_faction_list,
+                          iv::c_colour_list,
+                          iv::c_team_list,
+                          iv::c_ping_list,
+                          iv::c_start_list,
+                          iv::faction_list,
+                          iv::team_list,
+                          iv::start_list,
+                          iv::ready_list,
+                          iv::ds_sub_real,
+                          iv::sub_lobby})
         s.Call(fn::ds_list_destroy, {s.Self(v)});
     s.Line(2);
     if (Ge(s.Self(iv::menu_buffer), 0)) s.Call(fn::buffer_delete, {s.Self(iv::menu_buffer)});

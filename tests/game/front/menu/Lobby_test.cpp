@@ -57,9 +57,14 @@ protected:
 };
 
 TEST_F(Lobby, AnAddressListIsPingedOneEntryAStepInOrder) {
-    Receive(Real(menu, iv::menu_socket),
-            LobbyMessage(4, 1).Byte(3).Text("127.0.0.2").Text("8001").Text("127.0.0.3").Text("8001").Text("127.0.0.4").Text(
-                "8001"));
+    Receive(Real(menu, iv::menu_socket), LobbyMessage(4, 1)
+                                             .Byte(3)
+                                             .Text("127.0.0.2")
+                                             .Text("8001")
+                                             .Text("127.0.0.3")
+                                             .Text("8001")
+                                             .Text("127.0.0.4")
+                                             .Text("8001"));
     std::vector<std::string> pinged;
     for (int step = 0; step < 3; ++step) {
         Step();
@@ -74,7 +79,8 @@ TEST_F(Lobby, AnAddressListIsPingedOneEntryAStepInOrder) {
 
 TEST_F(Lobby, AnEmptyOrShortAddressListQueuesNothing) {
     Receive(Real(menu, iv::menu_socket), LobbyMessage(4, 1).Byte(0));
-    Receive(Real(menu, iv::menu_socket), LobbyMessage(4, 1).Byte(2).Text("127.0.0.2").Text("8001").Text("127.0.0.3"));
+    Receive(Real(menu, iv::menu_socket),
+            LobbyMessage(4, 1).Byte(2).Text("127.0.0.2").Text("8001").Text("127.0.0.3"));
     Receive(kPingPeer, LobbyMessage(4, 1).Byte(1).Text("127.0.0.2").Text("8001"));
     EXPECT_TRUE(TextList(menu, iv::client_to_ping_ip).empty());
 }
@@ -87,9 +93,11 @@ TEST_F(Lobby, LobbyDetailsAddARowOnlyForAnAddressThatWasPinged) {
     };
     Receive(kPingPeer, details("127.0.0.6"), "127.0.0.6");
     Receive(kPingPeer, details("127.0.0.5"), "127.0.0.9");
-    Receive(kPingPeer, LobbyMessage(4, 3).Text("127.0.0.5").Text("ann's Game").Text("Map1").Byte(2), "127.0.0.5");
+    Receive(kPingPeer, LobbyMessage(4, 3).Text("127.0.0.5").Text("ann's Game").Text("Map1").Byte(2),
+            "127.0.0.5");
     Receive(Real(menu, iv::menu_socket), details("127.0.0.5"), "127.0.0.5");
-    EXPECT_TRUE(TextList(menu, iv::lobby_name_list).empty()) << "unpinged, another sender, short, another link";
+    EXPECT_TRUE(TextList(menu, iv::lobby_name_list).empty())
+        << "unpinged, another sender, short, another link";
     Receive(kPingPeer, details(""), "127.0.0.5");
     EXPECT_EQ(TextList(menu, iv::lobby_name_list), std::vector<std::string>{"ann's Game"})
         << "a host without a looked-up address is listed by its connection's";
@@ -213,15 +221,16 @@ TEST_F(Lobby, TheMatchStartIsTakenOnceAndOnlyFromTheHost) {
 }
 
 TEST_F(Lobby, TeardownClosesEveryEndpointItOpened) {
-    const double sockets[] = {Real(menu, iv::menu_socket), Real(menu, iv::temp_socket), Real(menu, iv::lobby_socket),
-                              Real(menu, iv::server_id)};
+    const double sockets[] = {Real(menu, iv::menu_socket), Real(menu, iv::temp_socket),
+                              Real(menu, iv::lobby_socket), Real(menu, iv::server_id)};
     for (double s : sockets)
         ASSERT_GE(s, 0);
     Perform(menu, EVENT_ALARM, 5);  // the menu destroys itself
     Step();
     EXPECT_EQ(RoomIndex(), room::offline);
     for (double s : sockets)
-        EXPECT_EQ(Call(fn::network_destroy, {s}).Kind(), ValueKind::Undefined);  // free slots: nothing to close
+        EXPECT_EQ(Call(fn::network_destroy, {s}).Kind(),
+                  ValueKind::Undefined);  // free slots: nothing to close
 }
 
 // Two menus of one process over loopback: the host's lobby, a member that joins it, a roster
@@ -243,8 +252,9 @@ TEST_F(Lobby, TwoMenusReachTheSameRosterAndStartTheMatchTogether) {
     Append(joiner, iv::lobby_port_list, Var(host, iv::my_port).Get());
     Var(joiner, iv::lobby_select) = 0;
     UserEvent(joiner, 5);
-    ASSERT_TRUE(StepUntil(
-        [&] { return TextList(joiner, iv::c_name_list).size() == 2 && TextList(host, iv::c_name_list).size() == 2; }));
+    ASSERT_TRUE(StepUntil([&] {
+        return TextList(joiner, iv::c_name_list).size() == 2 && TextList(host, iv::c_name_list).size() == 2;
+    }));
     for (CInstance* m : {host, joiner})
         EXPECT_EQ(List(m, iv::c_colour_list), (std::vector<double>{1, 2}));
     EXPECT_EQ(Global(gv::iam).Real(), 2) << "the joiner's side is its place in the roster";

@@ -166,8 +166,11 @@ int32_t MenuTest::Data(double socket, const std::vector<uint8_t>& bytes, const c
 }
 
 int32_t MenuTest::Event(double type, double id, double socket, const char* ip) {
-    return DsMap_CreateFromPairs(
-        {{"type", type, nullptr}, {"id", id, nullptr}, {"socket", socket, nullptr}, {"ip", 0, ip}, {"port", 0, nullptr}});
+    return DsMap_CreateFromPairs({{"type", type, nullptr},
+                                  {"id", id, nullptr},
+                                  {"socket", socket, nullptr},
+                                  {"ip", 0, ip},
+                                  {"port", 0, nullptr}});
 }
 
 void MenuTest::UserEvent(CInstance* menu, int n) {

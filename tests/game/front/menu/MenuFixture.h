@@ -60,13 +60,16 @@ protected:
         }
         return done();
     }
-    void Perform(CInstance* self, int32_t type, int32_t number) { ControllerTest::Perform(self, type, number); }
+    void Perform(CInstance* self, int32_t type, int32_t number) {
+        ControllerTest::Perform(self, type, number);
+    }
     void UserEvent(CInstance* menu, int n);
     std::vector<double> List(CInstance* menu, wq::InstanceVar list) { return Numbers(Var(menu, list).Get()); }
-    std::vector<std::string> TextList(CInstance* menu, wq::InstanceVar list) { return Texts(Var(menu, list).Get()); }
+    std::vector<std::string> TextList(CInstance* menu, wq::InstanceVar list) {
+        return Texts(Var(menu, list).Get());
+    }
     void Append(CInstance* menu, wq::InstanceVar list, const wq::Value& value);
     static size_t CountOf(int32_t object) { return IdsOf(object).size(); }
-
 };
 
 }  // namespace menu_test

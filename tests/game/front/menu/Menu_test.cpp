@@ -84,16 +84,20 @@ TEST_F(Menu, TheAdvertGoesToTheMasterByteForByte) {
     Perform(menu, EVENT_ALARM, 1);
     std::vector<uint8_t> packet;
     ASSERT_TRUE(StepUntil([&] { return master.Take(&packet); }, 50));
-    EXPECT_EQ(packet, (std::vector<uint8_t>{0x03, 0x02, 0x31, 0x2E, 0x32, 0x2E, 0x33, 0x2E, 0x34, 0x00, 0x07, 0x08, 0x09,
-                                            0x38, 0x31, 0x32, 0x33, 0x00}));
+    EXPECT_EQ(packet, (std::vector<uint8_t>{0x03, 0x02, 0x31, 0x2E, 0x32, 0x2E, 0x33, 0x2E, 0x34, 0x00, 0x07,
+                                            0x08, 0x09, 0x38, 0x31, 0x32, 0x33, 0x00}));
 
     // The address list comes back on the same link and fills the ping queue, checked.
     master.SendPacket(menu::LobbyMessage(4, 1)
                           .Byte(4)
-                          .Text("10.0.0.1").Text("8100")
-                          .Text("not an address").Text("8100")
-                          .Text("10.0.0.2").Text("9000")
-                          .Text("10.0.0.3").Text("8998")
+                          .Text("10.0.0.1")
+                          .Text("8100")
+                          .Text("not an address")
+                          .Text("8100")
+                          .Text("10.0.0.2")
+                          .Text("9000")
+                          .Text("10.0.0.3")
+                          .Text("8998")
                           .Bytes());
     // Queued, in flight or pinged: the two valid entries, and nothing else.
     auto taken = [&] {
@@ -165,9 +169,11 @@ TEST_F(Menu, TheColumnSlidesInAndSettlesAtSixtyFivePercent) {
 TEST_F(Menu, TheLookupTakesOnlyAnAddressWithStatus200) {
     testsupport::LoopbackHttpServer http;
     auto answer = [](int status, std::string body) {
-        return [status, body](testsupport::LoopbackHttpServer&, int fd, const testsupport::LoopbackHttpServer::Request&) {
-            const std::string reply = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " +
-                                      std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        return [status, body](testsupport::LoopbackHttpServer&, int fd,
+                              const testsupport::LoopbackHttpServer::Request&) {
+            const std::string reply = "HTTP/1.1 " + std::to_string(status) +
+                                      " X\r\nContent-Length: " + std::to_string(body.size()) +
+                                      "\r\nConnection: close\r\n\r\n" + body;
             (void)!write(fd, reply.data(), reply.size());
         };
     };
@@ -192,7 +198,9 @@ TEST_F(Menu, TheLookupTakesOnlyAnAddressWithStatus200) {
             Var(menu, iv::async_event) = Call(fn::http_get, {Value(url.c_str())});
             auto looked = [&](const std::string& key) {
                 for (const std::string& call : CallsBy("ds_map_find_value", menu->id))
-                    if (call.size() > key.size() && call.compare(call.size() - key.size(), key.size(), key) == 0) return true;
+                    if (call.size() > key.size() &&
+                        call.compare(call.size() - key.size(), key.size(), key) == 0)
+                        return true;
                 return false;
             };
             ASSERT_TRUE(StepUntil(
@@ -226,7 +234,8 @@ TEST_F(Menu, AClickAboveTheFirstEntrysBandPressesNothing) {
     Perform(menu, EVENT_STEP, 0);
     Perform(menu, EVENT_MOUSE, 53);
     EXPECT_EQ(Real(menu, iv::menu_is_sub), 1);
-    EXPECT_EQ(TextList(menu, iv::menu_sub), (std::vector<std::string>{"Campaign", "Offline Skirmish", "Replays"}));
+    EXPECT_EQ(TextList(menu, iv::menu_sub),
+              (std::vector<std::string>{"Campaign", "Offline Skirmish", "Replays"}));
 }
 
 TEST_F(Menu, TheLobbyTypeCyclesBothWays) {
@@ -348,8 +357,9 @@ TEST_F(MenuDraw, TheRosterShowsOpenAndClosedSlotsByThePlayerLimit) {
     std::vector<std::string> slots;
     for (const std::string& t : texts)
         if (t.find("Open") != std::string::npos || t.find("Closed") != std::string::npos) slots.push_back(t);
-    EXPECT_EQ(slots, (std::vector<std::string>{"1304 144 Open", "1304 176 Open", "1304 208 Open", "1304 240 Closed",
-                                               "1304 272 Closed", "1304 304 Closed", "1304 336 Closed"}));
+    EXPECT_EQ(slots,
+              (std::vector<std::string>{"1304 144 Open", "1304 176 Open", "1304 208 Open", "1304 240 Closed",
+                                        "1304 272 Closed", "1304 304 Closed", "1304 336 Closed"}));
 }
 
 TEST_F(MenuDraw, ASwatchOutsideTheEightColoursIsWhite) {
