@@ -91,8 +91,8 @@ bool ParseAction(const std::string& action, ScriptLine* l) {
     return Point(rest, &l->x, &l->y);
 }
 
-WindowMessage Mouse(uint32_t message, int32_t x, int32_t y) {
-    return {message, 0, static_cast<int64_t>(static_cast<uint32_t>(x) | (static_cast<uint32_t>(y) << 16)), 0};
+WindowMessage Mouse(uint32_t message, int32_t x, int32_t y, int64_t packed = -1) {
+    return {message, 0, packed >= 0 ? packed : static_cast<int64_t>(static_cast<uint32_t>(x) | (static_cast<uint32_t>(y) << 16)), 0};
 }
 
 bool Due(const ScriptLine& l, const Moment& now) {
@@ -145,14 +145,20 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptLine>* lines, s
 }
 
 void InputFeed::Poll(const Moment& now, const std::function<void(const WindowMessage&)>& post) {
-    // The ups wait for a later step than their downs, so the latch sees the button or key held.
-    if (now.nextStep > nextStep_) {
-        std::vector<WindowMessage> later;
-        later.swap(next_);
-        for (const WindowMessage& m : later)
-            post(m);
-    }
+    // The ups wait for a later step than their downs, so the latch sees the button or key held; a
+    // step that lets go takes no new line (a press at another point would move the pointer first).
+    const bool later = now.nextStep > nextStep_;
     nextStep_ = now.nextStep;
+    if (later && !next_.empty()) {
+        std::vector<WindowMessage> ups;
+        ups.swap(next_);
+        for (const WindowMessage& m : ups) {
+            if (m.message == WM_LBUTTONUP || m.message == WM_RBUTTONUP) post(Mouse(WM_MOUSEMOVE, 0, 0, m.lParam));
+            post(m);
+        }
+        return;
+    }
+    if (!next_.empty()) return;
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (done_[i] || !Due(lines_[i], now)) continue;
         ScriptLine l = lines_[i];
