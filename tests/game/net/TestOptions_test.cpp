@@ -158,20 +158,24 @@ TEST(InputScript, EachLineFiresOnceAndClicksAndKeysAreLetGoAtTheNextStep) {
               (std::vector<std::string>{move + std::to_string(at21), std::to_string(WM_LBUTTONDOWN) + " 0 " + std::to_string(at21)}));
     // Polled again within the same step: the button stays down.
     EXPECT_TRUE(Fed(feed, {3, -1, false}).empty());
-    EXPECT_EQ(Fed(feed, {4, -1, false}), std::vector<std::string>{std::to_string(WM_LBUTTONUP) + " 0 " + std::to_string(at21)});
+    // Let go at its own point, whatever moved the pointer meanwhile.
+    EXPECT_EQ(Fed(feed, {4, -1, false}),
+              (std::vector<std::string>{move + std::to_string(at21), std::to_string(WM_LBUTTONUP) + " 0 " + std::to_string(at21)}));
     // A step line that was passed over still fires once; the loading screen's wait fires its line.
     EXPECT_EQ(Fed(feed, {9, -1, true}).size(), 2u);
-    EXPECT_EQ(Fed(feed, {10, -1, true}), std::vector<std::string>{std::to_string(WM_RBUTTONUP) + " 0 " + std::to_string(at43)});
+    EXPECT_EQ(Fed(feed, {10, -1, true}),
+              (std::vector<std::string>{move + std::to_string(at43), std::to_string(WM_RBUTTONUP) + " 0 " + std::to_string(at43)}));
     // Tick lines wait for the match's tick.
     EXPECT_TRUE(Fed(feed, {11, 9, false}).empty());
     EXPECT_EQ(Fed(feed, {12, 11, false}),
               (std::vector<std::string>{std::to_string(WM_KEYDOWN) + " 13 1", std::to_string(WM_CHAR) + " 97 1",
                                         std::to_string(WM_CHAR) + " 98 1"}));
+    // The step that lets go takes no new line: the close waits for the next.
     const std::vector<std::string> next = Fed(feed, {13, 12, false});
-    ASSERT_EQ(next.size(), 2u);
+    ASSERT_EQ(next.size(), 1u);
     EXPECT_EQ(next[0].rfind(std::to_string(WM_KEYUP) + " 13 ", 0), 0u);
-    EXPECT_EQ(next[1], std::to_string(WM_CLOSE) + " 0 0");
-    EXPECT_TRUE(Fed(feed, {14, 13, true}).empty());
+    EXPECT_EQ(Fed(feed, {14, 12, false}), std::vector<std::string>{std::to_string(WM_CLOSE) + " 0 0"});
+    EXPECT_TRUE(Fed(feed, {15, 13, true}).empty());
 }
 
 TEST(Digest, TheLineCountsPerSideAndHashesTheUnitsInIdOrder) {
