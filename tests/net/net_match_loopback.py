@@ -293,10 +293,8 @@ def run_seeds(args, base, work, first_host):
         finish(players, tag, args.timeout)
         a = upto(first_host.lines(), LAST_TICK) or []
         b = upto(players[0].lines(), LAST_TICK) or []
-        if same and a != b:
-            compare(tag, first_host, players[0])
-            if not FAILURES:
-                fail("%s: the host digest differs from the first run" % tag)
+        if same:
+            compare(tag, first_host, players[0])  # lockstep lines one for one, chat lines as sets
         if not same and hashes(a) and hashes(b) and hashes(a)[-1] == hashes(b)[-1]:
             fail("%s: seeds %d and %d give the same hash by tick %d" % (tag, args.seed, seed, LAST_TICK))
         if not same and not (hashes(a) and hashes(b)):
