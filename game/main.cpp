@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,10 @@
 #include "Files/Room/Room_Table.h"
 #include "Files/Runner/Runner_Load.h"
 #include "Files/Runner/Runner_Main.h"
+#include "Host/Host_HeadlessPlatform.h"
+#include "Host/Host_ScriptedDialog.h"
+#include "net/Net_InputScript.h"
+#include "net/Net_TestOptions.h"
 #include "resources/CompiledGame.h"
 
 namespace {
@@ -102,6 +109,13 @@ const char kHelp[] =
     "  -record FILE, -playback FILE\n"
     "                    record the input to FILE, or play it back\n"
     "  -demo             the runtime's small demo (with -game and its data)\n"
+    "\n"
+    "Options for tests (a networked match head-less, without the menu):\n"
+    "  -seed N           seed the simulation and cosmetic generators (and the match)\n"
+    "  -inputscript FILE input by step, tick or the loading screen's wait (with -headless)\n"
+    "  -digest           the lockstep digest lines into the -debugoutput file\n"
+    "  -netrole host|join, -netport P, -netside S, -netplayers N, -nethost ADDR\n"
+    "                    host or join a match on ADDR:P after the intro\n"
     "  -help, --help     this text\n";
 
 std::string ExecutableFolder() {
@@ -137,6 +151,50 @@ bool GameFileReadable(int argc, char** argv, std::string* path, std::string* why
     return true;
 }
 
+// The test options; with -inputscript and -headless, a head-less window that the script's input is
+// fed through. False with a message on stderr when an option or the script is bad.
+bool SetUpTestOptions(int argc, char** argv) {
+    static std::unique_ptr<HeadlessPlatform> platform;
+    static std::unique_ptr<ScriptedDialogs> dialogs;
+    static std::unique_ptr<net::test::InputFeed> feed;
+    std::vector<std::string> words(argv, argv + argc);
+    std::string error;
+    const net::test::Options options = net::test::Parse(words, &error);
+    if (!error.empty()) {
+        fprintf(stderr, "isofront: %s\n", error.c_str());
+        return false;
+    }
+    net::test::Configure(options);
+    if (options.inputScript.empty()) return true;
+    std::ifstream in(options.inputScript, std::ios::binary);
+    if (!in) {
+        fprintf(stderr, "isofront: cannot read the input script %s\n", options.inputScript.c_str());
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<net::test::ScriptLine> lines;
+    if (!net::test::ParseInputScript(text.str(), &lines, &error)) {
+        fprintf(stderr, "isofront: %s: %s\n", options.inputScript.c_str(), error.c_str());
+        return false;
+    }
+    bool headless = false;
+    for (const std::string& w : words)
+        headless = headless || w == "-headless";
+    if (!headless) {
+        fprintf(stderr, "isofront: -inputscript needs -headless\n");
+        return false;
+    }
+    feed = std::make_unique<net::test::InputFeed>(std::move(lines));
+    platform = std::make_unique<HeadlessPlatform>();
+    dialogs = std::make_unique<ScriptedDialogs>();
+    platform->onPoll = [](HeadlessPlatform& p) {
+        feed->Poll(net::test::CurrentMoment(), [&p](const WindowMessage& m) { p.Inject(m); });
+    };
+    Runner_SetHost(platform.get(), dialogs.get());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,6 +218,7 @@ int main(int argc, char** argv) {
             words.push_back(argv[i]);
     }
     words.push_back(nullptr);
+    if (!SetUpTestOptions(argc, argv)) return 1;
     GameData_SetCompiledGame(demo ? DemoGame() : wq::CompiledGame_Info());
     return Runner_Main(static_cast<int>(words.size()) - 1, words.data());
 }

@@ -4,6 +4,8 @@
 // green and blue and fades). Each stays at the screen point of its map point, takes the map light
 // there once (float and dust), sorts itself by that point, freezes while the match is paused and
 // ends when its frames or its opacity run out; the particle quality at creation sets the pace.
+// They are made only where the local view shows their unit, so every draw they make comes from the
+// cosmetic generator: the match's shared one must not depend on what a machine shows.
 #include "common/Common_Grid.h"
 #include "kit/Kit.h"
 #include "kit/Kit_Random.h"
@@ -43,7 +45,6 @@ Value Light(int32_t column, int32_t row, InstanceVar grid, InstanceVar base) {
 }
 
 void Create(Scope& s, const Member& m) {
-    // Made only near this machine's view: cosmetic draws.
     CosmeticRandom cosmetic;
     s.Line(1);
     s.Self(iv::frame) = 3;
@@ -85,6 +86,7 @@ void Create(Scope& s, const Member& m) {
 }
 
 void Step(Scope& s, const Member& m) {
+    CosmeticRandom cosmetic;
     s.Line(1);
     if (!Eq(common::OrZero(Of(obj::ingame_sys, iv::paused)), 0)) return;
     s.Line(2);

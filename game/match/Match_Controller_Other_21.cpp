@@ -3,6 +3,7 @@
 // (starting credits, start structure, shroud, soundtrack), creates the computer players and the
 // start structures, starts the local side's music and works out the diplomacy status of every side
 // towards the local one.
+#include "kit/Kit_Random.h"
 #include "match/Match_Controller.h"
 
 using namespace wq;
@@ -194,12 +195,14 @@ WQ_EVENT(wql_Object_ingame_sys_Other_21) {
         }
 
         // The local side's music: the playing track stops; 1 picks one of the six at random, 2 to 7
-        // name track 1 to 6.
+        // name track 1 to 6. Only this machine draws it: from the cosmetic generator, or the
+        // machines of a match would part ways.
         s.Line(110);
         if (Eq(sa, Global(gv::iam))) {
             StopTrack(s);
             const int32_t music = soundtrack.Int();
             if (music == 1) {
+                CosmeticRandom cosmetic;
                 chosen = s.Call(fn::choose, {1, 2, 3, 4, 5, 6});
             } else if (music >= 2 && music <= 7) {
                 StopTrack(s);

@@ -3,9 +3,11 @@
 // the match server with message 250 and runs the unit orders due at that tick; a barrier is passed
 // only once the server has confirmed the previous report (message 140, which the client turns into
 // will_unfreeze). Without the confirmation the match stands frozen on the barrier, for as long as
-// it takes: nothing times out.
+// it takes: nothing times out. The thaw takes a step of its own, so that every unit steps once per
+// tick on every machine, frozen or not.
 #include "common/Common_Packet.h"
 #include "match/Match_Controller.h"
+#include "net/Net_TestOptions.h"
 
 using namespace wq;
 
@@ -19,6 +21,7 @@ bool CanHit(Scope& s) {
 
 // The movement order due at this tick, with the unit as self.
 void RunMoveOrder(Scope& s) {
+    net::test::OrderApplied(s.Self(iv::u_id), Global(gv::tickrate2));
     s.Self(iv::timestamp) = 0;
     if (Gt(s.Self(iv::attack_target), 0)) {
         s.Self(iv::attack_order) = 1;
@@ -45,6 +48,7 @@ void RunMoveOrder(Scope& s) {
 
 // The sell or repair order due at this tick, with the unit as self.
 void RunFunctionOrder(Scope& s) {
+    net::test::OrderApplied(s.Self(iv::u_id), Global(gv::tickrate2));
     const int32_t type = s.Self(iv::function_type).Int();
     if (type == 1) {
         if (Eq(s.Self(iv::side), Global(gv::iam)))
@@ -91,11 +95,15 @@ WQ_EVENT(wql_Object_tick_Step_0) {
         s.Script(wql_Script_deactivate_lag);
         s.Self(iv::must_freeze) = 1;
     }
-    // The confirmation came: the barrier's work runs below in this same step, at the same tick.
+    // The confirmation came: the units and projectiles are let go, and the barrier's work waits for
+    // the next step. Instances activated during a step join the step lists only once its phase is
+    // over, so they would miss this step's step event while the tick went on: the machine that froze
+    // would fall a step behind the others at this tick.
     s.Line(11);
     if (Eq(s.Self(iv::tick_confirm_get), 1) && Eq(s.Self(iv::must_freeze), 1)) {
         s.Script(wql_Script_reactivate_lag);
         s.Self(iv::must_freeze) = 0;
+        return;
     }
     s.Line(16);
     if (Eq(s.Self(iv::must_freeze), 0)) {
@@ -103,6 +111,7 @@ WQ_EVENT(wql_Object_tick_Step_0) {
             s.Line(18);
             s.UserEvent(0);
             s.UserEvent(1);
+            net::test::Barrier(s);
             s.Self(iv::tick_k) += Of(obj::obj_console, iv::tick_stretch);
             s.Self(iv::tick_confirm_get) = 0;
         }

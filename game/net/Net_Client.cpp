@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "net/Net_Send.h"
+#include "net/Net_TestOptions.h"
 #include "resources/Resources.h"
 
 using namespace wq;
@@ -75,6 +76,7 @@ void ProductionEntry(Scope& s) {
 
 // 3000: a chat line; the five newest stay.
 void ChatLine(Scope& s) {
+    net::test::ChatReceived(s.Self(iv::side_receive), s.Self(iv::message_get));
     for (With with(s, obj::ingame_sys); with.Next();) {
         Append(s, iv::chat_player, s.Other(iv::side_receive));
         Append(s, iv::chat_string, s.Other(iv::message_get));
@@ -212,10 +214,12 @@ WQ_EVENT(wql_Object_client_main_Other_15) {
 }
 
 // User event 11: the server's welcome names the side bound to this connection; it is taken only
-// while no match runs.
+// while no match runs: before the match room has its tick object (the welcome's usual moment), or
+// while that tick has not started.
 WQ_EVENT(wql_Object_client_main_Other_21) {
     s.Line(1);
-    if (Eq(Of(obj::tick, iv::start), 0)) Global(gv::iam) = s.Self(iv::c_socket_set);
+    if (!InstanceExists(s, obj::tick) || Eq(Of(obj::tick, iv::start), 0)) Global(gv::iam) = s.Self(iv::c_socket_set);
+    net::test::Welcomed(s.Self(iv::c_socket_set));
 }
 
 WQ_EVENT(wql_Object_client_main_Other_22) {}

@@ -2,6 +2,7 @@
 // audio_engine mixer (and makes room by eviction in the kinds that allow it), scr_vo_line turns an
 // announcer line id into an interface request, scr_return_sound picks one of a unit's three voice
 // numbers at random.
+#include "kit/Kit_Random.h"
 #include "scripts/Scripts_Library.h"
 
 using namespace wq;
@@ -112,8 +113,8 @@ WQ_SCRIPT(wql_Script_scr_vo_line) {
     s.Script(wql_Script_queue_sound, {4, sound, 1, 0, 0, 9999});
 }
 
-// scr_return_sound(a, b, c): one of the voice numbers above 0, shuffled; number n (1 to 46) is sound
-// 30 + n. None set gives 0; a number that names no voice gives undefined.
+// scr_return_sound(a, b, c): one of the voice numbers above 0, shuffled (cosmetic generator); number
+// n (1 to 46) is sound 30 + n. None set gives 0; a number that names no voice gives undefined.
 WQ_SCRIPT(wql_Script_scr_return_sound) {
     s.Line(2);
     Value candidates = s.Call(fn::ds_list_create);
@@ -121,8 +122,13 @@ WQ_SCRIPT(wql_Script_scr_return_sound) {
         s.Line(3 + i);
         if (Gt(s.Arg(i), 0)) s.Call(fn::ds_list_add, {candidates, s.Arg(i)});
     }
+    // Which voice plays is this machine's business (a selection's answer plays only where it was
+    // made): the cosmetic generator, so that the match's shared one stays in step.
     s.Line(6);
-    s.Call(fn::ds_list_shuffle, {candidates});
+    {
+        CosmeticRandom cosmetic;
+        s.Call(fn::ds_list_shuffle, {candidates});
+    }
     s.Line(7);
     if (s.Call(fn::ds_list_empty, {candidates}).Truth()) {
         s.Call(fn::ds_list_destroy, {candidates});

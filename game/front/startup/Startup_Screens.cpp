@@ -3,6 +3,7 @@
 // obj_intro_v2, the timed splash of intro that gathers two rings of logos, shows the credit line,
 // fades to black and enters main at step 660.
 #include "kit/Kit.h"
+#include "net/Net_TestOptions.h"
 #include "resources/Resources.h"
 
 using namespace wq;
@@ -136,6 +137,7 @@ WQ_EVENT(wql_Object_obj_intro_v2_Alarm_2) {  // the black block
 
 WQ_EVENT(wql_Object_obj_intro_v2_Alarm_3) {
     s.Line(1);
+    if (net::test::HandOver(s)) return;  // a test's match hand-over (-netrole) in place of the menu
     s.Self(bv::room) = kMainRoom;
 }
 

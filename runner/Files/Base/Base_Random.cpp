@@ -9,6 +9,7 @@ struct Generator {
     uint32_t state[16];
     uint32_t index;
     int32_t seed;
+    uint64_t draws;  // steps since the last seeding
 };
 
 // [0] the simulation generator, [1] the cosmetic one; draws come from the selected one.
@@ -30,6 +31,7 @@ void Seed(Generator& g, int32_t seed) {
     }
     g.index = 0;
     g.seed = seed;
+    g.draws = 0;
 }
 
 }  // namespace
@@ -61,9 +63,14 @@ void Random_UseOldVersion(bool oldVersion) {
     g_mask = oldVersion ? kMaskOld : kMaskCurrent;
 }
 
+uint64_t Random_Draws(RandomStream stream) {
+    return Of(stream).draws;
+}
+
 uint32_t Random_Next32() {
     uint32_t* const state = g_selected->state;
     uint32_t& index = g_selected->index;
+    ++g_selected->draws;
     uint32_t a = state[index];
     uint32_t c = state[(index + 13) & 15];
     const uint32_t b = a ^ c ^ (a << 16) ^ (c << 15);
@@ -105,6 +112,7 @@ void Random_Reset() {
             word = 0;
         g.index = 0;
         g.seed = 0;
+        g.draws = 0;
     }
     g_selected = &g_generators[0];
     g_mask = kMaskCurrent;

@@ -29,6 +29,9 @@ RandomStream Random_Selected();
 void Random_UseOldVersion(bool oldVersion);
 // One generator step.
 uint32_t Random_Next32();
+// The steps one generator has taken since it was last seeded (a lockstep check: every machine of a
+// match draws the simulation generator alike).
+uint64_t Random_Draws(RandomStream stream);
 // x times a fraction in [0, 1): in [0, x) for positive x.
 double Random_Real(double x);
 // A draw modulo |n|, so n and -n give the same range 0 .. |n| - 1. n = 0 still draws (the

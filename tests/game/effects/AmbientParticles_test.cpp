@@ -3,6 +3,7 @@
 // they draw.
 #include <gtest/gtest.h>
 
+#include "Files/Base/Base_Random.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Transforms.h"
 #include "Files/Object/Object_Instance.h"
@@ -72,6 +73,20 @@ TEST_F(AmbientParticles, LivesFollowTheQualityAtCreation) {
         EXPECT_GE(advance, 0.25);
         EXPECT_LT(advance, 0.5);
     }
+}
+
+// Made only where the local view shows a unit: they must leave the match's shared generator alone.
+TEST_F(AmbientParticles, TheyDrawOnlyFromTheCosmeticGenerator) {
+    Random_SetStreamSeed(RandomStream::Cosmetic, 3);
+    const uint64_t before = Random_Draws(RandomStream::Simulation);
+    for (int32_t object :
+         {obj::obj_float, obj::obj_lightdust, obj::obj_heavydust, obj::obj_shortghost, obj::obj_longghost}) {
+        CInstance* p = New(object, 3);
+        for (int i = 0; i < 5; ++i)
+            Perform(p, EVENT_STEP, 0);
+    }
+    EXPECT_EQ(Random_Draws(RandomStream::Simulation), before);
+    EXPECT_GT(Random_Draws(RandomStream::Cosmetic), 0u);
 }
 
 TEST_F(AmbientParticles, PausedNothingChangesAndAllAreStillDrawn) {

@@ -8,6 +8,7 @@
 #include "Files/Function/Function_Instance.h"
 #include "Files/Object/Object_Instance.h"
 #include "game/fixture/MatchFixture.h"
+#include "kit/Kit_Random.h"
 
 using namespace wq;
 
@@ -199,8 +200,9 @@ protected:
         Scope s("sound_test", Controller(), Controller());
         return s.Script(wql_Script_scr_return_sound, {a, b, c});
     }
-    // The generator words the call drew.
+    // The cosmetic generator's words the call drew.
     static int Draws(double a, double b, double c) {
+        CosmeticRandom cosmetic;
         const int32_t seed = 99;
         Random_SetSeed(seed);
         Choose(a, b, c);
@@ -230,6 +232,7 @@ TEST_F(VoiceChoice, ANumberIsThirtyPlusTheVoiceAndOtherNumbersNameNothing) {
 }
 
 TEST_F(VoiceChoice, ThreeCandidatesAllComeUpAndEachDrawsSixteenWords) {
+    Random_SetStreamSeed(RandomStream::Cosmetic, 7);  // the generator the voices come from
     std::set<double> seen;
     for (int i = 0; i < 60; ++i)
         seen.insert(Choose(12, 13, 14).Real());
@@ -237,6 +240,10 @@ TEST_F(VoiceChoice, ThreeCandidatesAllComeUpAndEachDrawsSixteenWords) {
     EXPECT_EQ(Draws(5, 0, 0), 16);
     EXPECT_EQ(Draws(12, 13, 14), 48);
     EXPECT_EQ(Draws(0, 0, 0), 0);
+    // The match's shared generator stays where it was: only the machine that asked plays the voice.
+    const uint64_t before = Random_Draws(RandomStream::Simulation);
+    Choose(12, 13, 14);
+    EXPECT_EQ(Random_Draws(RandomStream::Simulation), before);
 }
 
 TEST_F(VoiceChoice, NoListIsLeftBehind) {

@@ -2,6 +2,7 @@
 // the report (message 250) and the orders due at a barrier.
 #include <gtest/gtest.h>
 
+#include "Files/Base/Base_Random.h"
 #include "Files/Function/Function_Instance.h"
 #include "Files/Object/Object_Instance.h"
 #include "game/match/ControllerFixture.h"
@@ -120,11 +121,19 @@ TEST_F(Tick, WithoutConfirmationTheBarrierFreezesAndTheConfirmationThawsIt) {
 
     Var(tick, iv::will_unfreeze) = 1;  // message 140 with first field 2
     TickStep();
+    // The thaw is a step of its own: the units are back, the barrier waits for the next step (the
+    // units rejoin the step lists only after this one), so the tick stands.
     EXPECT_EQ(Real(tick, iv::must_freeze), 0);
     EXPECT_EQ(Real(tick, iv::will_unfreeze), 0);
-    EXPECT_EQ(Real(tick, iv::tick_confirm_get), 0);
+    EXPECT_EQ(Real(tick, iv::tick_confirm_get), 1);
     EXPECT_EQ(IdsOf(obj::test_u), std::vector<int32_t>{unitId});
     EXPECT_TRUE(IdsOf(obj::test_f).empty());
+    EXPECT_EQ(Now(), 60);
+    EXPECT_TRUE(CallsOf("network_send_packet").empty());
+    EXPECT_EQ(Real(unit, iv::isrepairing), 0);
+
+    TickStep();
+    EXPECT_EQ(Real(tick, iv::tick_confirm_get), 0);
     EXPECT_EQ(Real(unit, iv::isrepairing), 1);
     EXPECT_EQ(Real(tick, iv::tick_k), 65);
     EXPECT_EQ(Now(), 61);
@@ -181,7 +190,35 @@ TEST_F(Tick, APauseHoldsTheFreeze) {
     TickStep();
     EXPECT_EQ(Real(tick, iv::must_freeze), 0);
     EXPECT_EQ(IdsOf(obj::test_u).size(), 1u);
+    EXPECT_EQ(Now(), 60);
+    TickStep();
     EXPECT_EQ(Now(), 61);
+}
+
+// Lockstep: a machine that waits at a barrier must step its units exactly as one that did not.
+// The units' step draws from the shared generator, so the draws up to a tick tell.
+TEST_F(Tick, AFrozenBarrierCostsTheUnitsNoStep) {
+    Unit();
+    Unit(2);
+    auto drawsUntil = [&](double until, bool confirmed) {
+        Start(57);
+        Var(tick, iv::tick_k) = 60;
+        Var(tick, iv::tick_confirm_get) = confirmed ? 1 : 0;
+        Var(tick, iv::must_freeze) = 0;
+        const uint64_t before = Random_Draws(RandomStream::Simulation);
+        int frozen = 0;
+        for (int steps = 0; Now() < until && steps < 50; ++steps) {
+            Step();
+            if (Real(tick, iv::must_freeze) == 1 && ++frozen == 3) Var(tick, iv::will_unfreeze) = 1;
+        }
+        EXPECT_EQ(Now(), until);
+        EXPECT_EQ(frozen, confirmed ? 0 : 3);
+        return Random_Draws(RandomStream::Simulation) - before;
+    };
+    const uint64_t straight = drawsUntil(63, true);
+    const uint64_t frozen = drawsUntil(63, false);
+    EXPECT_GT(straight, 0u);
+    EXPECT_EQ(frozen, straight);
 }
 
 TEST_F(Tick, TheWholeGameStepDrivesIt) {

@@ -1,0 +1,273 @@
+#include "net/Net_InputScript.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "Files/Object/Object_Event.h"
+#include "Files/Object/Object_Instance.h"
+#include "Files/Run/Run_Main.h"
+#include "kit/Kit.h"
+#include "resources/Resources.h"
+
+namespace net::test {
+
+namespace {
+
+constexpr double kBarFull = 252;  // the loading screen's bar once loading is complete
+
+std::string Trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return "";
+    const size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+bool Whole(const std::string& text, long long low, long long high, long long* out) {
+    const std::string t = Trim(text);
+    if (t.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = strtoll(t.c_str(), &end, 10);
+    if (errno != 0 || *end != 0 || v < low || v > high) return false;
+    *out = v;
+    return true;
+}
+
+// "(x, y)" with both in the window's range.
+bool Point(const std::string& text, int32_t* x, int32_t* y) {
+    const std::string t = Trim(text);
+    if (t.size() < 5 || t.front() != '(' || t.back() != ')') return false;
+    const std::string inner = t.substr(1, t.size() - 2);
+    const size_t comma = inner.find(',');
+    if (comma == std::string::npos) return false;
+    long long a = 0, b = 0;
+    if (!Whole(inner.substr(0, comma), 0, 32767, &a) || !Whole(inner.substr(comma + 1), 0, 32767, &b)) return false;
+    *x = static_cast<int32_t>(a);
+    *y = static_cast<int32_t>(b);
+    return true;
+}
+
+bool ParseAction(const std::string& action, ScriptLine* l) {
+    if (action == "close") {
+        l->act = ScriptLine::Act::Close;
+        return true;
+    }
+    if (action.rfind("key ", 0) == 0) {
+        long long code = 0;
+        if (!Whole(action.substr(4), 1, 254, &code)) return false;
+        l->act = ScriptLine::Act::Key;
+        l->key = static_cast<int32_t>(code);
+        return true;
+    }
+    if (action.rfind("text ", 0) == 0) {
+        l->act = ScriptLine::Act::Text;
+        l->text = action.substr(5);
+        return !l->text.empty();
+    }
+    std::istringstream words(action);
+    std::string button, kind, at;
+    words >> button >> kind >> at;
+    if ((button != "left" && button != "right") || at != "at") return false;
+    l->right = button == "right";
+    if (kind == "press")
+        l->act = ScriptLine::Act::Press;
+    else if (kind == "hold")
+        l->act = ScriptLine::Act::Hold;
+    else if (kind == "release")
+        l->act = ScriptLine::Act::Release;
+    else
+        return false;
+    std::string rest;
+    std::getline(words, rest);
+    rest = Trim(rest);
+    if (rest.rfind("unit of side ", 0) == 0) {
+        long long side = 0;
+        if (!Whole(rest.substr(13), 1, 8, &side)) return false;
+        l->unitSide = static_cast<int32_t>(side);
+        return true;
+    }
+    return Point(rest, &l->x, &l->y);
+}
+
+WindowMessage Mouse(uint32_t message, int32_t x, int32_t y, int64_t packed = -1) {
+    return {message, 0, packed >= 0 ? packed : static_cast<int64_t>(static_cast<uint32_t>(x) | (static_cast<uint32_t>(y) << 16)), 0};
+}
+
+bool Due(const ScriptLine& l, const Moment& now) {
+    switch (l.when) {
+        case ScriptLine::When::Step: return now.nextStep >= l.at;
+        case ScriptLine::When::Tick: return now.tick >= 0 && now.tick >= l.at;
+        case ScriptLine::When::Loaded: return now.loaded;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ParseInputScript(const std::string& text, std::vector<ScriptLine>* lines, std::string* error) {
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        const size_t hash = raw.find('#');
+        const std::string line = Trim(hash == std::string::npos ? raw : raw.substr(0, hash));
+        if (line.empty()) continue;
+        ScriptLine l;
+        l.line = number;
+        const size_t colon = line.find(':');
+        bool ok = colon != std::string::npos;
+        if (ok) {
+            const std::string key = Trim(line.substr(0, colon));
+            long long at = 0;
+            if (key == "loaded") {
+                l.when = ScriptLine::When::Loaded;
+            } else if (key.rfind("step ", 0) == 0 && Whole(key.substr(5), 1, INT64_MAX / 2, &at)) {
+                l.when = ScriptLine::When::Step;
+                l.at = at;
+            } else if (key.rfind("tick ", 0) == 0 && Whole(key.substr(5), 0, INT64_MAX / 2, &at)) {
+                l.when = ScriptLine::When::Tick;
+                l.at = at;
+            } else {
+                ok = false;
+            }
+        }
+        if (ok) ok = ParseAction(Trim(line.substr(colon + 1)), &l);
+        if (!ok) {
+            if (error) *error = "line " + std::to_string(number) + ": cannot read \"" + line + "\"";
+            return false;
+        }
+        lines->push_back(std::move(l));
+    }
+    return true;
+}
+
+void InputFeed::Poll(const Moment& now, const std::function<void(const WindowMessage&)>& post) {
+    // The ups wait for a later step than their downs, so the latch sees the button or key held; a
+    // step that lets go takes no new line (a press at another point would move the pointer first).
+    const bool later = now.nextStep > nextStep_;
+    nextStep_ = now.nextStep;
+    if (later && !next_.empty()) {
+        std::vector<WindowMessage> ups;
+        ups.swap(next_);
+        for (const WindowMessage& m : ups) {
+            if (m.message == WM_LBUTTONUP || m.message == WM_RBUTTONUP) post(Mouse(WM_MOUSEMOVE, 0, 0, m.lParam));
+            post(m);
+        }
+        return;
+    }
+    if (!next_.empty()) return;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (done_[i] || !Due(lines_[i], now)) continue;
+        ScriptLine l = lines_[i];
+        if (l.unitSide) {
+            // The camera first, as a player would scroll there; the press once the view shows it.
+            if (aimed_[i] < 0) {
+                if (!AimAtUnit(l.unitSide)) done_[i] = true;
+                aimed_[i] = now.nextStep;
+                continue;
+            }
+            if (now.nextStep < aimed_[i] + 2) continue;
+            if (!LocateUnit(l.unitSide, &l.x, &l.y)) {
+                done_[i] = true;
+                continue;
+            }
+        }
+        done_[i] = true;
+        const uint32_t down = l.right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+        const uint32_t up = l.right ? WM_RBUTTONUP : WM_LBUTTONUP;
+        switch (l.act) {
+            case ScriptLine::Act::Press:
+                post(Mouse(WM_MOUSEMOVE, l.x, l.y));
+                post(Mouse(down, l.x, l.y));
+                next_.push_back(Mouse(up, l.x, l.y));
+                break;
+            case ScriptLine::Act::Hold:
+                post(Mouse(WM_MOUSEMOVE, l.x, l.y));
+                post(Mouse(down, l.x, l.y));
+                break;
+            case ScriptLine::Act::Release:
+                post(Mouse(WM_MOUSEMOVE, l.x, l.y));
+                post(Mouse(up, l.x, l.y));
+                break;
+            case ScriptLine::Act::Key:
+                post({WM_KEYDOWN, static_cast<uint64_t>(l.key), 1, l.key});
+                next_.push_back({WM_KEYUP, static_cast<uint64_t>(l.key), static_cast<int64_t>(0xC0000001u), l.key});
+                break;
+            case ScriptLine::Act::Text:
+                for (unsigned char c : l.text)
+                    post({WM_CHAR, c, 1, 0});
+                break;
+            case ScriptLine::Act::Close:
+                post({WM_CLOSE, 0, 0, 0});
+                break;
+        }
+    }
+}
+
+namespace {
+
+// The side's unit of lowest u_id and the room point a pointer must be at to be over its middle.
+CInstance* FirstUnit(int32_t side, double* roomX, double* roomY) {
+    using namespace wq;
+    InstanceList* units = Object_Instances(obj::test_u);
+    CInstance* best = nullptr;
+    double bestId = 0;
+    for (InstanceListNode* n = units ? units->head : nullptr; n; n = n->next) {
+        CInstance* u = n->instance;
+        if (!u || Slot(u, iv::side).Get().Real() != side) continue;
+        const double id = Slot(u, iv::u_id).Get().Real();
+        if (!best || id < bestId) best = u, bestId = id;
+    }
+    if (!best) return nullptr;
+    // The middle of the footprint on the grid plane, then the room point whose pointer reading
+    // lands there (the inverse of grid_iso_x/y_noround), less the height, then view 0's offset.
+    const double gx = best->x - 16 * (Slot(best, iv::c_w).Get().Real() - 1);
+    const double gy = best->y - 16 * (Slot(best, iv::c_h).Get().Real() - 1);
+    const double h = Of(obj::ingame_sys, iv::game_height_offset).Get().Real() + Slot(best, iv::flyheight).Get().Real();
+    *roomX = 5888 + (gx - gy);
+    *roomY = (gx + gy) / 2 - 1970 - h;
+    return best;
+}
+
+}  // namespace
+
+bool AimAtUnit(int32_t side) {
+    using namespace wq;
+    double roomX = 0, roomY = 0;
+    InstanceList* cameras = Object_Instances(obj::obj_scroll);
+    if (!FirstUnit(side, &roomX, &roomY) || !cameras || !cameras->head) return false;
+    CInstance* camera = cameras->head->instance;
+    Slot(camera, iv::xview) = roomX - 960;
+    Slot(camera, iv::yview) = roomY - 540;
+    Slot(camera, iv::x_current) = 0;
+    Slot(camera, iv::y_current) = 0;
+    return true;
+}
+
+bool LocateUnit(int32_t side, int32_t* x, int32_t* y) {
+    using namespace wq;
+    double roomX = 0, roomY = 0;
+    if (!FirstUnit(side, &roomX, &roomY)) return false;
+    CInstance* controller = nullptr;
+    if (InstanceList* c = Object_Instances(obj::ingame_sys); c && c->head) controller = c->head->instance;
+    if (!controller) return false;
+    *x = static_cast<int32_t>(roomX - Slot(controller, bv::view_xview, 0).Get().Real());
+    *y = static_cast<int32_t>(roomY - Slot(controller, bv::view_yview, 0).Get().Real());
+    return true;
+}
+
+Moment CurrentMoment() {
+    Moment m;
+    m.nextStep = StepCounter + 1;
+    InstanceList* ticks = Object_Instances(wq::obj::tick);
+    if (ticks && ticks->count > 0 && wq::Of(wq::obj::tick, wq::iv::start).Get().Real() == 1)
+        m.tick = static_cast<int64_t>(wq::Global(wq::gv::tickrate2).Get().Real());
+    InstanceList* bars = Object_Instances(wq::obj::load_bar_draw);
+    if (bars && bars->count > 0) m.loaded = wq::Of(wq::obj::load_bar_draw, wq::iv::loadbar).Get().Real() == kBarFull;
+    return m;
+}
+
+}  // namespace net::test

@@ -1,0 +1,74 @@
+// The input script of "-inputscript": lines of input that a head-less test feeds to the window
+// procedure, keyed by the step (counted from 1), by the simulation tick (tickrate2, once the match
+// runs) or by the loading screen's wait for its click:
+//
+//   step 130: left press at (960, 540)      a click: down now, up at the next step
+//   loaded: left press at (960, 540)
+//   tick 400: left hold at (100, 100)       down and held ...
+//   tick 402: left release at (1500, 900)   ... moved and let go (a drag)
+//   tick 420: right press at (700, 500)
+//   tick 300: left press at unit of side 1  the side's first unit (lowest u_id): the camera is
+//                                           centred on it, and two steps later it is pressed
+//   tick 500: key 13                        a key (virtual-key code) pressed and let go
+//   tick 501: text gg                       typed characters
+//   tick 1220: close                        the window closed (the game ends)
+//
+// "#" starts a comment; blank lines are skipped. Each line fires once, at the first poll whose
+// moment has reached it, in file order among the lines due together.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Files/IO/IO_WindowMessages.h"
+
+namespace net::test {
+
+struct ScriptLine {
+    enum class When { Step, Tick, Loaded } when = When::Step;
+    int64_t at = 0;
+    enum class Act { Press, Hold, Release, Key, Text, Close } act = Act::Press;
+    bool right = false;
+    int32_t x = 0, y = 0;
+    int32_t unitSide = 0;  // "at unit of side S": the point is that unit's, found as the line fires
+    int32_t key = 0;
+    std::string text;
+    int line = 0;
+};
+
+// The lines of a script; false with "line N: why" in *error at the first bad line.
+bool ParseInputScript(const std::string& text, std::vector<ScriptLine>* lines, std::string* error);
+
+// Where the game stands at a poll.
+struct Moment {
+    int64_t nextStep = 0;   // the step the next input latch belongs to (from 1)
+    int64_t tick = -1;      // tickrate2 while the match runs, else -1
+    bool loaded = false;    // the loading screen waits for its click
+};
+
+class InputFeed {
+public:
+    explicit InputFeed(std::vector<ScriptLine> lines)
+        : lines_(std::move(lines)), done_(lines_.size()), aimed_(lines_.size(), -1) {}
+    // Posts the messages due at this moment: the ups of the previous step's clicks and keys first.
+    // A line at a unit whose side has none is dropped.
+    void Poll(const Moment& now, const std::function<void(const WindowMessage&)>& post);
+
+private:
+    std::vector<ScriptLine> lines_;
+    std::vector<bool> done_;
+    std::vector<int64_t> aimed_;  // a unit line: the step the camera was centred at, -1 before
+    std::vector<WindowMessage> next_;  // the ups of the clicks and keys of the last step polled
+    int64_t nextStep_ = 0;
+};
+
+// The game's moment (the step counter, the tick object, the loading screen).
+Moment CurrentMoment();
+// The window point over the middle of the side's unit of lowest u_id, as view 0 shows it; false
+// when the side has no unit. AimAtUnit centres the match camera on it (shown from the next step).
+bool LocateUnit(int32_t side, int32_t* x, int32_t* y);
+bool AimAtUnit(int32_t side);
+
+}  // namespace net::test

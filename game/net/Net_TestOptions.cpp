@@ -1,0 +1,242 @@
+#include "net/Net_TestOptions.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "Files/Base/Base_Random.h"
+#include "Files/Code/Code_Console.h"
+#include "Files/IO/IO_Process.h"
+#include "Files/Object/Object_Event.h"
+#include "net/Net_Catalogue.h"
+#include "net/Server.h"
+#include "resources/Resources.h"
+
+using namespace wq;
+
+namespace net::test {
+
+namespace {
+
+Options g_options;
+bool g_handedOver = false;  // the network objects are made
+bool g_welcomed = false;    // the server's welcome has named this client's side
+
+constexpr int kSides = 8;
+
+// A whole decimal number in [low, high].
+bool Number(const std::string& text, long long low, long long high, long long* out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != 0 || v < low || v > high) return false;
+    *out = v;
+    return true;
+}
+
+void Trace(const std::string& line) {
+    TraceConsole->Output("%s\n", line.c_str());
+}
+
+// 64-bit FNV-1a over the bytes of a double.
+void Mix(uint64_t* h, double v) {
+    uint8_t bytes[sizeof v];
+    memcpy(bytes, &v, sizeof v);
+    for (uint8_t b : bytes) {
+        *h ^= b;
+        *h *= 1099511628211ull;
+    }
+}
+
+std::string Joined(const double* values) {
+    std::string out;
+    char text[32];
+    for (int side = 1; side <= kSides; ++side) {
+        snprintf(text, sizeof text, "%s%.17g", side > 1 ? "," : "", values[side]);
+        out += text;
+    }
+    return out;
+}
+
+}  // namespace
+
+Options Parse(const std::vector<std::string>& words, std::string* error) {
+    Options o;
+    auto fail = [&](const std::string& why) {
+        if (error && error->empty()) *error = why;
+    };
+    for (size_t i = 1; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        const bool hasArg = i + 1 < words.size();
+        const std::string arg = hasArg ? words[i + 1] : std::string();
+        long long n = 0;
+        if (w == "-digest") {
+            o.digest = true;
+            continue;
+        }
+        if (w != "-seed" && w != "-inputscript" && w != "-netrole" && w != "-netport" && w != "-netside" &&
+            w != "-netplayers" && w != "-nethost")
+            continue;
+        if (!hasArg) {
+            fail(w + " needs a value");
+            continue;
+        }
+        ++i;
+        if (w == "-seed") {
+            if (Number(arg, INT32_MIN, INT32_MAX, &n))
+                o.seed = static_cast<int32_t>(n);
+            else
+                fail("-seed takes a whole number, not \"" + arg + "\"");
+        } else if (w == "-inputscript") {
+            o.inputScript = arg;
+        } else if (w == "-netrole") {
+            if (arg == "host")
+                o.role = Role::Host;
+            else if (arg == "join")
+                o.role = Role::Join;
+            else
+                fail("-netrole is host or join, not \"" + arg + "\"");
+        } else if (w == "-netport") {
+            if (Number(arg, 1, 65535, &n))
+                o.port = static_cast<int32_t>(n);
+            else
+                fail("-netport takes a port from 1 to 65535, not \"" + arg + "\"");
+        } else if (w == "-netside") {
+            if (Number(arg, 1, kSides, &n))
+                o.side = static_cast<int32_t>(n);
+            else
+                fail("-netside takes a side from 1 to 8, not \"" + arg + "\"");
+        } else if (w == "-netplayers") {
+            if (Number(arg, 1, kSides, &n))
+                o.players = static_cast<int32_t>(n);
+            else
+                fail("-netplayers takes a count from 1 to 8, not \"" + arg + "\"");
+        } else if (w == "-nethost") {
+            o.host = arg;
+        }
+    }
+    return o;
+}
+
+void Configure(const Options& options) {
+    g_options = options;
+}
+
+const Options& Current() {
+    return g_options;
+}
+
+bool HandOver(Scope& s) {
+    const Options& o = g_options;
+    if (o.role == Role::None) return false;
+    if (g_handedOver) {
+        // The match room only once the welcome has set iam: its tick report goes out at once.
+        if (g_welcomed)
+            s.Self(bv::room) = room::offline;
+        else
+            s.Self(bv::alarm, 3) = 1;
+        return true;
+    }
+    g_handedOver = true;
+    if (o.seed) {
+        Random_SetStreamSeed(RandomStream::Simulation, *o.seed);
+        Random_SetStreamSeed(RandomStream::Cosmetic, *o.seed);
+        net::SetMatchSeed(static_cast<uint32_t>(*o.seed));
+    }
+    if (o.port) net::SetMatchPort(o.port);
+    if (!o.host.empty()) Of(obj::obj_console, iv::connec_to_i) = o.host.c_str();
+    if (o.role == Role::Host) {
+        Of(obj::obj_console, iv::hosting_server) = 1;
+        Of(obj::obj_console, iv::exp_players) = o.players ? o.players : 2;
+        InstanceCreate(0, 0, obj::temps);
+    }
+    InstanceCreate(0, 0, obj::client_main);
+    s.Self(bv::alarm, 3) = 1;
+    return true;
+}
+
+void EditorSwitchStandIn(Scope& s) {
+    if (g_options.role == Role::None || FindRegisteredEntry("wql_Object_esc_menu_Other_17")) return;
+    constexpr double kNoone = -4;
+    for (With with(s, obj::ingame_sys); with.Next();) {
+        if (!Eq(s.Self(iv::editing), 1)) continue;
+        s.Self(iv::editing) = 0;
+        s.Self(iv::paused) = 0;
+        s.Call(fn::ds_list_clear, {s.Self(iv::list_destroyed)});
+        s.Call(fn::ds_list_clear, {s.Self(iv::r_list)});
+        s.Self(iv::my_state) = 0;
+        s.UserEvent(11);  // the match start
+        s.Call(fn::ds_grid_clear, {s.Self(iv::tree_grid_0), kNoone});
+        s.Call(fn::ds_grid_clear, {s.Self(iv::resource_grid_0), kNoone});
+        s.UserEvent(9);  // terrain occlusion and shroud
+        for (With sidebar(s, obj::sidebar); sidebar.Next();) {
+            s.Self(iv::side_bound_x1) = s.Other(iv::bound_x1);
+            s.Self(iv::side_bound_x2) = s.Other(iv::bound_x2);
+            s.Self(iv::side_bound_y1) = s.Other(iv::bound_y1);
+            s.Self(iv::side_bound_y2) = s.Other(iv::bound_y2);
+            s.UserEvent(5);
+        }
+    }
+}
+
+void Welcomed(const Value& side) {
+    g_welcomed = true;
+    if (g_options.side == 0 || side.Real() == g_options.side) return;
+    Trace("netside " + std::to_string(g_options.side) + " differs from the welcome's side " +
+          std::to_string(side.Int()));
+    fprintf(stderr, "isofront: -netside %d, but the server's welcome gave side %d\n", g_options.side, side.Int());
+    Process_Exit(2);
+}
+
+std::string DigestLine(double tick, uint64_t draws, std::vector<UnitRecord> units, const double funds[9]) {
+    std::sort(units.begin(), units.end(), [](const UnitRecord& a, const UnitRecord& b) { return a.uId < b.uId; });
+    double count[kSides + 1] = {}, structures[kSides + 1] = {};
+    uint64_t hash = 14695981039346656037ull;
+    for (const UnitRecord& u : units) {
+        const int side = static_cast<int>(u.side);
+        if (side >= 1 && side <= kSides) (u.structure ? structures : count)[side] += 1;
+        for (double v : {u.uId, u.side, u.x, u.y, u.hp})
+            Mix(&hash, v);
+    }
+    char head[96];
+    snprintf(head, sizeof head, "tick %.17g draws %" PRIu64 " units ", tick, draws);
+    char tail[40];
+    snprintf(tail, sizeof tail, " hash %016" PRIx64, hash);
+    return head + Joined(count) + " structures " + Joined(structures) + " funds " + Joined(funds) + tail;
+}
+
+void Barrier(Scope& s) {
+    if (!g_options.digest) return;
+    std::vector<UnitRecord> units;
+    for (With with(s, obj::test_u); with.Next();)
+        units.push_back({s.Self(iv::u_id).Real(), s.Self(iv::side).Real(), s.Self(bv::x).Get().Real(),
+                         s.Self(bv::y).Get().Real(), s.Self(iv::hp).Real(), Eq(s.Self(iv::str), 1)});
+    double funds[kSides + 1] = {};
+    for (With with(s, obj::ai); with.Next();) {
+        const int side = s.Self(iv::slot).Int();
+        if (side >= 1 && side <= kSides) funds[side] = s.Self(iv::funds).Real();
+    }
+    Trace(DigestLine(Global(gv::tickrate2).Get().Real(), Random_Draws(RandomStream::Simulation), std::move(units),
+                     funds));
+}
+
+void OrderApplied(const Value& unitId, const Value& tick) {
+    if (!g_options.digest) return;
+    char line[96];
+    snprintf(line, sizeof line, "order %.17g %.17g", unitId.Real(), tick.Real());
+    Trace(line);
+}
+
+void ChatReceived(const Value& side, const Value& text) {
+    if (!g_options.digest) return;
+    char head[48];
+    snprintf(head, sizeof head, "chat %.17g ", side.Real());
+    const char* t = text.Text();
+    Trace(head + std::string(t ? t : ""));
+}
+
+}  // namespace net::test
