@@ -259,6 +259,13 @@ void Drop(Scope& s, Table& t, int32_t socket, bool close) {
                    .u32(0)
                    .text("Player " + std::to_string(peer.side) + " disconnected."));
     Broadcast(s);
+    // Every player left had already reported this cycle: they wait at their barrier for a release
+    // the lost player's report would have brought.
+    const int32_t clients = s.Call(fn::ds_list_size, {list}).Int();
+    if (clients > 0 && static_cast<int32_t>(t.confirmed.size()) == clients) {
+        Compose(s, net::PacketWriter(net::kFromServer, 140).u32(2).u32(s.Self(iv::alt_tick).Real()));
+        Broadcast(s);
+    }
     Complete(s, t);
 }
 

@@ -103,13 +103,15 @@ TEST_F(ServerHostile, EveryRowIsDroppedAndTheMatchRunsOn) {
              ASSERT_EQ(sent.size(), 4u);
              EXPECT_EQ(U32s(sent[3]), (U{2, 140, 1, 0}));
              EXPECT_EQ(List(iv::l_real_list).size(), 1u);
-             // The other client is gone: it leaves the count and the cycle completes.
+             // The other client is gone: it leaves the count, the waiting one is released and the
+             // cycle completes.
              Lose(201);
              sent = Take();
-             ASSERT_EQ(sent.size(), 2u);
-             EXPECT_EQ(sentTo, (std::vector<double>{202, 202}));
+             ASSERT_EQ(sent.size(), 3u);
+             EXPECT_EQ(sentTo, (std::vector<double>{202, 202, 202}));
              EXPECT_EQ(net::PacketWriter(2, 3000).u32(0).text("Player 1 disconnected.").bytes(), sent[0]);
-             EXPECT_EQ(U32s(sent[1]), (U{2, 1, 205, 1, 61, 3, 4, 5}));
+             EXPECT_EQ(U32s(sent[1]), (U{2, 140, 2, 0}));
+             EXPECT_EQ(U32s(sent[2]), (U{2, 1, 205, 1, 61, 3, 4, 5}));
              Fresh();
          }},
         {"an order for another side's unit",

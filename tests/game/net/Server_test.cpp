@@ -103,6 +103,23 @@ TEST_F(Server, DistinctConfirmationsReleaseTheStampedOrders) {
     EXPECT_EQ(Broadcasts(all), (std::vector<U>{{2, 140, 1, 0}}));
 }
 
+// A player lost after the others have reported: they are released at once, with the orders.
+TEST_F(Server, APlayerLostMidCycleReleasesTheOthers) {
+    StartServer(3);
+    Join(3);
+    auto lost = [](const char* text) { return U32s(W(2, 3000).u32(0).text(text).bytes()); };
+    Send(201, W(1, 1).s32(90).s32(1).s32(-1).s32(400).s32(250).s32(17));
+    Send(201, W(1, 250).u32(1).u32(90));
+    Send(202, W(1, 250).u32(2).u32(90));
+    EXPECT_EQ(Broadcasts({201, 202, 203}), (std::vector<U>{{2, 140, 1, 0}, {2, 140, 1, 0}}));
+    Lose(203);
+    EXPECT_EQ(Broadcasts({201, 202}), (std::vector<U>{lost("Player 3 disconnected."), {2, 140, 2, 0},
+                                                     {2, 1, 205, 1, 17, kMinus1, 400, 250}}));
+    // Lost before anyone reported in the new cycle: nobody is released early.
+    Lose(202);
+    EXPECT_EQ(Broadcasts({201}), (std::vector<U>{lost("Player 2 disconnected.")}));
+}
+
 TEST_F(Server, OrdersGoInBatchesOfFifty) {
     StartServer(1);
     Join(1);
