@@ -18,6 +18,7 @@ constexpr int32_t kBufferFixed = 0, kBufferAlignment = 4;
 constexpr double kDataReceived = 3;
 constexpr double kChatLife = 600;
 constexpr double kChatLines = 5;
+constexpr double kSides = 8;
 constexpr double kGreen = 65280;
 constexpr const char* kLoopback = "127.0.0.1";
 
@@ -92,7 +93,10 @@ void ChatLine(Scope& s) {
 // The networking event's own action for a message the decoder took.
 void Act(Scope& s, uint32_t id) {
     switch (id) {
-        case 3: s.UserEvent(5); break;
+        case 3:
+            // The side indexes the match's per-side lists: one out of range is no unit of this match.
+            if (Ge(s.Self(iv::side), 1) && Le(s.Self(iv::side), kSides)) s.UserEvent(5);
+            break;
         case 11: s.UserEvent(11); break;
         case 701:
         case 704:

@@ -78,6 +78,10 @@ TEST_F(ClientEvent, MessageThreeMakesTheUnit) {
     EXPECT_EQ(Real(u, iv::costamount), 700);
     EXPECT_EQ(Real(u, iv::vehicle), 1);
     EXPECT_EQ(Real(u, iv::side), 2);
+    // A side outside 1-8 (it indexes the per-side lists when the unit dies) makes no unit.
+    for (double side : {0.0, 9.0, 1090531328.0})
+        Receive(W(2, 3).u32(4).u32(640).u32(320).u32(700).u32(1).u32(side));
+    EXPECT_EQ(IdsOf(obj::test_u).size(), 1u);
 }
 
 TEST_F(ClientEvent, ConnectingSendsTheHelloAndNoServerIsQuiet) {
