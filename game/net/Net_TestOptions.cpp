@@ -10,7 +10,6 @@
 #include "Files/Base/Base_Random.h"
 #include "Files/Code/Code_Console.h"
 #include "Files/IO/IO_Process.h"
-#include "Files/Object/Object_Event.h"
 #include "net/Net_Catalogue.h"
 #include "net/Server.h"
 #include "resources/Resources.h"
@@ -157,30 +156,6 @@ bool HandOver(Scope& s) {
     InstanceCreate(0, 0, obj::client_main);
     s.Self(bv::alarm, 3) = 1;
     return true;
-}
-
-void EditorSwitchStandIn(Scope& s) {
-    if (g_options.role == Role::None || FindRegisteredEntry("wql_Object_esc_menu_Other_17")) return;
-    constexpr double kNoone = -4;
-    for (With with(s, obj::ingame_sys); with.Next();) {
-        if (!Eq(s.Self(iv::editing), 1)) continue;
-        s.Self(iv::editing) = 0;
-        s.Self(iv::paused) = 0;
-        s.Call(fn::ds_list_clear, {s.Self(iv::list_destroyed)});
-        s.Call(fn::ds_list_clear, {s.Self(iv::r_list)});
-        s.Self(iv::my_state) = 0;
-        s.UserEvent(11);  // the match start
-        s.Call(fn::ds_grid_clear, {s.Self(iv::tree_grid_0), kNoone});
-        s.Call(fn::ds_grid_clear, {s.Self(iv::resource_grid_0), kNoone});
-        s.UserEvent(9);  // terrain occlusion and shroud
-        for (With sidebar(s, obj::sidebar); sidebar.Next();) {
-            s.Self(iv::side_bound_x1) = s.Other(iv::bound_x1);
-            s.Self(iv::side_bound_x2) = s.Other(iv::bound_x2);
-            s.Self(iv::side_bound_y1) = s.Other(iv::bound_y1);
-            s.Self(iv::side_bound_y2) = s.Other(iv::bound_y2);
-            s.UserEvent(5);
-        }
-    }
 }
 
 void Welcomed(const Value& side) {

@@ -54,11 +54,6 @@ const Options& Current();
 // then leaves the room change alone).
 bool HandOver(wq::Scope& s);
 
-// The loading screen's finish ran the Escape menu's editor-mode switch: while that switch is not built
-// (esc_menu has no user event 7), a -netrole run leaves the editor for play with the least of it: the
-// controller's match start and terrain set-up, the sidebar's bounds. Self is the loading screen.
-void EditorSwitchStandIn(wq::Scope& s);
-
 // The server's welcome named `side` for this client; with -netside a different side ends the process
 // with exit code 2 and a message on the trace console.
 void Welcomed(const wq::Value& side);

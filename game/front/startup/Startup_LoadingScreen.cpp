@@ -7,7 +7,6 @@
 #include <random>
 
 #include "kit/Kit.h"
-#include "net/Net_TestOptions.h"
 #include "resources/Resources.h"
 
 using namespace wq;
@@ -198,7 +197,6 @@ WQ_EVENT(wql_Object_load_bar_draw_Other_11) {  // user event 1: the finish
             s.UserEvent(7);  // the editor-mode switch
             InstanceDestroy(s);
         }
-        net::test::EditorSwitchStandIn(s);
     }
     s.Line(27);
     for (With with(s, obj::ingame_sys); with.Next();)
