@@ -285,7 +285,17 @@ def run_match(args, base, work):
 
 
 def run_seeds(args, base, work, first_host):
-    """The host alone against a joiner again with the same seed, then with another seed."""
+    """The host alone against a joiner again with the same seed, then with another seed, each up to
+    --seeds-last-tick (two matches more to tick 1200 would double the test's time)."""
+    kept = LAST_TICK
+    LAST_TICK_SET(args.seeds_last_tick)
+    try:
+        run_seed_matches(args, base, work, first_host)
+    finally:
+        LAST_TICK_SET(kept)
+
+
+def run_seed_matches(args, base, work, first_host):
     for tag, seed, same in (("same_seed", args.seed, True), ("other_seed", args.seed + 1, False)):
         players = start_match(args, base, work, tag, seed)
         if not players:
@@ -417,6 +427,7 @@ def main():
     parser.add_argument("--timeout", type=float, default=600)
     parser.add_argument("--only", default="")
     parser.add_argument("--last-tick", type=int, default=1200)
+    parser.add_argument("--seeds-last-tick", type=int, default=300)
     args = parser.parse_args()
 
     LAST_TICK_SET(args.last_tick)
