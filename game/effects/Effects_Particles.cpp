@@ -4,21 +4,13 @@
 // scr_draw_partic draws those near view 0 on cells the fog grid shows. Both run with the
 // controller as self.
 #include "common/Common_Iso.h"
+#include "common/Common_Particles.h"
 #include "kit/Kit.h"
 #include "resources/Resources.h"
 
 using namespace wq;
 
 namespace {
-
-// The pool's lists in the order a removal deletes from them.
-constexpr InstanceVar kRemovalOrder[] = {
-    iv::part_x,          iv::part_y,         iv::part_sprite,       iv::part_frame,       iv::part_frame_var,
-    iv::part_scale_x,    iv::part_scale_y,   iv::part_scale_x_var,  iv::part_scale_y_var, iv::part_alpha,
-    iv::part_alpha_var,  iv::part_height,    iv::part_x_speed,      iv::part_y_speed,     iv::part_z_speed,
-    iv::part_g_speed,    iv::part_col,       iv::part_rot,          iv::part_rot_var,     iv::part_bounce,
-    iv::part_time,
-};
 
 // One list of the pool, read and written at entry i.
 class Field {
@@ -91,7 +83,7 @@ WQ_SCRIPT(wql_Script_scr_gov_partic) {
                            Le(time.Get(i), 0);
         if (spent) {
             s.Line(40);
-            for (InstanceVar list : kRemovalOrder)
+            for (InstanceVar list : common::kParticleLists)
                 s.Call(fn::ds_list_delete, {s.Self(list), i});
             i--;
         }

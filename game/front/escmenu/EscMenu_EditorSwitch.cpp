@@ -2,6 +2,7 @@
 // map (no units, computer players or projectiles; triggers off; the map editor open); switching
 // off starts a fresh match from the map as it now stands, with the tick counter at 0. It is not an
 // undo. Runs with the menu as self, from the main page's editor item and from the loading screen.
+#include "common/Common_Particles.h"
 #include "front/escmenu/EscMenu.h"
 
 using namespace wq;
@@ -10,14 +11,6 @@ namespace {
 
 constexpr int32_t kSides = 9, kBotProperties = 7;
 constexpr int32_t kNoone = -4;
-
-const InstanceVar kParticleLists[] = {
-    iv::part_col,       iv::part_x,       iv::part_y,       iv::part_sprite,      iv::part_frame,
-    iv::part_frame_var, iv::part_scale_x, iv::part_scale_y, iv::part_scale_x_var, iv::part_scale_y_var,
-    iv::part_bounce,    iv::part_rot,     iv::part_rot_var, iv::part_alpha,       iv::part_alpha_var,
-    iv::part_height,    iv::part_x_speed, iv::part_y_speed, iv::part_z_speed,     iv::part_g_speed,
-    iv::part_time,
-};
 
 void Clear(Scope& s, InstanceVar list) {
     s.Call(fn::ds_list_clear, {s.Self(list)});
@@ -45,7 +38,7 @@ void CopyTable(Scope& s, InstanceVar table, InstanceVar from, int32_t columns) {
 // The controller (self) to editor mode; other is the menu.
 void SwitchOn(Scope& s) {
     s.Line(3);
-    for (InstanceVar list : kParticleLists)
+    for (InstanceVar list : common::kParticleLists)
         Clear(s, list);
     s.Line(25);
     s.Call(fn::instance_activate_object, {obj::resource});
