@@ -18,11 +18,11 @@ void AppendParticle(wq::Scope& s, const Particle& p);
 
 // The 21 lists, in the order a removal deletes from them.
 inline constexpr wq::InstanceVar kParticleLists[] = {
-    wq::iv::part_x,         wq::iv::part_y,         wq::iv::part_sprite,      wq::iv::part_frame,
-    wq::iv::part_frame_var, wq::iv::part_scale_x,   wq::iv::part_scale_y,     wq::iv::part_scale_x_var,
-    wq::iv::part_scale_y_var, wq::iv::part_alpha,   wq::iv::part_alpha_var,   wq::iv::part_height,
-    wq::iv::part_x_speed,   wq::iv::part_y_speed,   wq::iv::part_z_speed,     wq::iv::part_g_speed,
-    wq::iv::part_col,       wq::iv::part_rot,       wq::iv::part_rot_var,     wq::iv::part_bounce,
+    wq::iv::part_x,           wq::iv::part_y,       wq::iv::part_sprite,    wq::iv::part_frame,
+    wq::iv::part_frame_var,   wq::iv::part_scale_x, wq::iv::part_scale_y,   wq::iv::part_scale_x_var,
+    wq::iv::part_scale_y_var, wq::iv::part_alpha,   wq::iv::part_alpha_var, wq::iv::part_height,
+    wq::iv::part_x_speed,     wq::iv::part_y_speed, wq::iv::part_z_speed,   wq::iv::part_g_speed,
+    wq::iv::part_col,         wq::iv::part_rot,     wq::iv::part_rot_var,   wq::iv::part_bounce,
     wq::iv::part_time,
 };
 

@@ -29,10 +29,14 @@ private:
 // The quality factor: particles fade and age four times as fast at Low as at Ultra.
 int QualityFactor(const Value& state) {
     switch (state.Int()) {
-        case 0: return 4;
-        case 1: return 3;
-        case 2: return 2;
-        default: return 1;
+        case 0:
+            return 4;
+        case 1:
+            return 3;
+        case 2:
+            return 2;
+        default:
+            return 1;
     }
 }
 
@@ -109,7 +113,8 @@ WQ_SCRIPT(wql_Script_scr_draw_partic) {
               Eq(GridGet(fog, (px / 32).Int(), (py / 32).Int()), 1)))
             continue;
         s.Line(7);
-        DrawSpriteExt(s, sprite.Get(i).Int(), frame.Get(i).Int(), sx.Real(), (sy - h).Real(), scaleX.Get(i).Real(),
-                      scaleY.Get(i).Real(), rot.Get(i).Real(), kWhite, alpha.Get(i).Real());
+        DrawSpriteExt(s, sprite.Get(i).Int(), frame.Get(i).Int(), sx.Real(), (sy - h).Real(),
+                      scaleX.Get(i).Real(), scaleY.Get(i).Real(), rot.Get(i).Real(), kWhite,
+                      alpha.Get(i).Real());
     }
 }
