@@ -9,9 +9,6 @@ void PassOrderMarkers(HudCtx&) {}
 void PassEffectDots(HudCtx&) {}
 void PassNotices(HudCtx&) {}
 void PassObjectiveMarkers(HudCtx&) {}
-void PassDragBox(HudCtx&) {}
-void PassScoreboard(HudCtx&) {}
-void PassVerdict(HudCtx&) {}
 void PassUnitOverlays(HudCtx&) {}
 void PassEditorBoxes(HudCtx&) {}
 void PassFadeIn(HudCtx&) {}
