@@ -359,6 +359,20 @@ TEST_F(HudScoreboardTest, TheVerdictFollowsTheWholePartOfMyStateUnderTheOpenBoar
     }
 }
 
+TEST_F(HudScoreboardTest, ANameListThatNamesNoListCountsAsNoRowsInsteadOfLoopingOnAnUndefinedSize) {
+    Var(Controller(), iv::player_name_list) = 99999;
+    Board(0, 1);
+    EXPECT_FALSE(errors.empty());  // the list built-in reports the missing list
+    errors.clear();
+    const std::vector<const HudPrim*> box = BoxCopies();
+    ASSERT_EQ(box.size(), 4u);
+    EXPECT_EQ(box[0]->args[3], kVy + 316);
+    EXPECT_TRUE(BandFills().empty());
+    EXPECT_EQ(HeaderTexts().size(), 7u);
+    ASSERT_EQ(Verdicts().size(), 1u);
+    EXPECT_EQ(Verdicts()[0]->args[1], kVy + 284);
+}
+
 TEST_F(HudScoreboardTest, AnOpenBoardWithItsVerdictHandsBackEveryValueItMakes) {
     SetSides({{.name = "N"}, {.name = "Ann", .credits = 2.5, .score = 1.5, .ping = 48.5}});
     Var(Controller(), iv::tab_bar_real) = 0;
