@@ -8,7 +8,6 @@ void PassOrderLines(HudCtx&) {}
 void PassOrderMarkers(HudCtx&) {}
 void PassEffectDots(HudCtx&) {}
 void PassNotices(HudCtx&) {}
-void PassObjectiveMarkers(HudCtx&) {}
 void PassDragBox(HudCtx&) {}
 void PassScoreboard(HudCtx&) {}
 void PassVerdict(HudCtx&) {}
