@@ -162,12 +162,12 @@ TEST_F(HudObjectiveLettersTest, EachNumberDrawsItsLabelWithTheGlowOrNothing) {
             Scope s(kEvent, ctrl, ctrl);
             hud::HudCtx h(s);
             h.loop_index = 0;
-            h.objective_x = 100;
-            h.objective_y = 50;
+            h.objective_x = 100.5;  // fractions are kept
+            h.objective_y = 40.25;
             hud::DrawObjectiveLabel(h);
             lineAfter = s.CurrentLine();
-            EXPECT_EQ(h.objective_x.Real(), 100);
-            EXPECT_EQ(h.objective_y.Real(), 50);
+            EXPECT_EQ(h.objective_x.Real(), 100.5);
+            EXPECT_EQ(h.objective_y.Real(), 40.25);
         }
 
         if (r.label == kNone) {
@@ -195,11 +195,11 @@ TEST_F(HudObjectiveLettersTest, EachNumberDrawsItsLabelWithTheGlowOrNothing) {
             double x, y;
             int32_t glowLine;
             uint32_t colour;
-        } texts[] = {{2, 98, 48, 8, 0x33FFFFFF},
-                     {3, 102, 48, 9, 0x33FFFFFF},
-                     {4, 98, 52, 10, 0x33FFFFFF},
-                     {5, 102, 52, 11, 0x33FFFFFF},
-                     {7, 100, 50, 15, 0xFFFFFFFF}};
+        } texts[] = {{2, 98.5, 38.25, 8, 0x33FFFFFF},
+                     {3, 102.5, 38.25, 9, 0x33FFFFFF},
+                     {4, 98.5, 42.25, 10, 0x33FFFFFF},
+                     {5, 102.5, 42.25, 11, 0x33FFFFFF},
+                     {7, 100.5, 40.25, 15, 0xFFFFFFFF}};
         for (const auto& t : texts) {
             const HudPrim& p = prims[t.prim];
             EXPECT_EQ(p.args[0], t.x);
@@ -258,30 +258,47 @@ TEST_F(HudObjectiveLettersTest, AnIntegerMarkerPositionStaysAnInteger) {
     EXPECT_EQ(texts[4]->args[1], 540);
 }
 
-TEST_F(HudObjectiveLettersTest, AStringMarkerPositionFailsInsideTheGlowBelowTheCasesLine) {
-    Call(fn::ds_list_add, {Var(ctrl, iv::obj_num), 3});
+TEST_F(HudObjectiveLettersTest, AMarkerPositionThatIsNoNumberFailsInsideTheGlowBelowTheCasesLine) {
+    const struct {
+        const char* name;
+        Value x, y;
+        double number;
+        const char* chain;
+    } rows[] = {
+        {"string x, C", "abc", 50, 3,
+         "called from - wql_Script_draw_text_glow (line 8)\ncalled from - wql_Object_ingame_sys_Draw_0 (line "
+         "256)\n"},
+        {"undefined y, D", 100, Value(), 4,
+         "called from - wql_Script_draw_text_glow (line 8)\ncalled from - wql_Object_ingame_sys_Draw_0 (line "
+         "262)\n"},
+        {"undefined x, Z", Value(), 50, 26,
+         "called from - wql_Script_draw_text_glow (line 8)\ncalled from - wql_Object_ingame_sys_Draw_0 (line "
+         "394)\n"},
+    };
     const ErrorHandlers kept = Error_GetHandlers();
-    g_reports.clear();
     Error_SetHandlers({[](const char* text, bool abort) {
                            g_reports.push_back(Error_BuildReport(text, abort, Error_CurrentPlace()));
                        },
                        [](int) {}, nullptr});
-    {
-        Scope s(kEvent, ctrl, ctrl);
-        hud::HudCtx h(s);
-        h.loop_index = 0;
-        h.objective_x = "abc";
-        h.objective_y = 50;
-        hud::DrawObjectiveLabel(h);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Call(fn::ds_list_clear, {Var(ctrl, iv::obj_num)});
+        Call(fn::ds_list_add, {Var(ctrl, iv::obj_num), r.number});
+        g_reports.clear();
+        {
+            Scope s(kEvent, ctrl, ctrl);
+            hud::HudCtx h(s);
+            h.loop_index = 0;
+            h.objective_x = r.x;
+            h.objective_y = r.y;
+            hud::DrawObjectiveLabel(h);
+        }
+        ASSERT_FALSE(g_reports.empty());
+        const std::string& report = g_reports[0];
+        EXPECT_NE(report.find("invalid type for -="), std::string::npos) << report;
+        EXPECT_NE(report.find(r.chain), std::string::npos) << report;
     }
     Error_SetHandlers(kept);
-    ASSERT_FALSE(g_reports.empty());
-    const std::string& report = g_reports[0];
-    EXPECT_NE(report.find("-"), std::string::npos) << report;
-    EXPECT_NE(report.find("called from - wql_Script_draw_text_glow (line 8)\n"
-                          "called from - wql_Object_ingame_sys_Draw_0 (line 256)\n"),
-              std::string::npos)
-        << report;
 }
 
 TEST_F(HudObjectiveLettersTest, AWholePassOfEveryNumberHandsBackEveryString) {

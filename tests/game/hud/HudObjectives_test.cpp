@@ -1,5 +1,6 @@
 // The HUD's objective markers: where the arrow stands and how it turns, the pins of view 0's
 // margins with the Tab rule, the objectives that follow a unit, and when nothing is drawn.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -178,6 +179,7 @@ TEST_F(HudObjectivesTest, AnObjectiveFollowsItsLiveUnitAndKeepsTheLastPointOnceI
 TEST_F(HudObjectivesTest, OnceTheLocalMatchIsDecidedNothingIsDrawnOrRefreshed) {
     CInstance* u = AddUnit({.x = 320, .y = 320, .kind = 1, .side = 1});
     AddObjective(1, 2, 1, u->id);
+    Watch({"draw_set_halign", "draw_set_valign"});
     for (double state : {1.0, 2.0}) {
         Var(ctrl, iv::my_state) = state;
         prims.clear();
@@ -187,6 +189,12 @@ TEST_F(HudObjectivesTest, OnceTheLocalMatchIsDecidedNothingIsDrawnOrRefreshed) {
         EXPECT_EQ(Stored(iv::obj_x), (std::vector<double>{1})) << state;
         EXPECT_EQ(Stored(iv::obj_y), (std::vector<double>{2})) << state;
     }
+    // The hand-over before the pass still centres the text.
+    std::vector<int32_t> alignLines;
+    for (const HudPrim& p : prims)
+        if (p.name == "draw_set_halign" || p.name == "draw_set_valign") alignLines.push_back(p.top.line);
+    EXPECT_EQ(std::count(alignLines.begin(), alignLines.end(), 181), 1);
+    EXPECT_EQ(std::count(alignLines.begin(), alignLines.end(), 183), 1);
     // Within the epsilon of 0 the match still runs.
     Var(ctrl, iv::my_state) = 1e-11;
     prims.clear();
