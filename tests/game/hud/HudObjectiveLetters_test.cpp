@@ -8,6 +8,7 @@
 
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_ErrorReport.h"
+#include "Files/Code/Code_Trace.h"
 #include "Files/Code/Code_ValueCounts.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_Primitives.h"
@@ -164,7 +165,9 @@ TEST_F(HudObjectiveLettersTest, EachNumberDrawsItsLabelWithTheGlowOrNothing) {
             h.loop_index = 0;
             h.objective_x = 100.5;  // fractions are kept
             h.objective_y = 40.25;
+            const TraceFrame* head = TraceFrameHead;
             hud::DrawObjectiveLabel(h);
+            EXPECT_EQ(TraceFrameHead, head);  // the glow's frame is gone again
             lineAfter = s.CurrentLine();
             EXPECT_EQ(h.objective_x.Real(), 100.5);
             EXPECT_EQ(h.objective_y.Real(), 40.25);
