@@ -90,18 +90,33 @@ private:
         std::vector<CInstance*> units;
         for (int n = 0; n < kSides * kUnitsPerSide; ++n) {
             const double x = 2800 + (n % 40) * 32 + 16, y = 2800 + (n / 40) * 32 + 16;
-            CInstance* u = NewUnit({.x = x, .y = y, .kind = 1, .side = static_cast<double>(1 + n / kUnitsPerSide)});
+            CInstance* u =
+                NewUnit({.x = x, .y = y, .kind = 1, .side = static_cast<double>(1 + n / kUnitsPerSide)});
             const struct {
                 InstanceVar v;
                 double value;
             } values[] = {
-                {iv::isx, 5888 + (x - y)}, {iv::isy, -1968 + x / 2 + y / 2}, {iv::height, 0}, {iv::floatbob, 0},
-                {iv::real_offset, 0},      {iv::c_image, spr::tank_1_i},   {iv::c_calc_angle, 4},
-                {iv::selected, n % 4 == 0 ? 1.0 : 0.0},                     {iv::selectable, 1},
-                {iv::group, n % 10},       {iv::hp, 50 + n % 50},          {iv::hpmax, 100},
-                {iv::tar_x, 0},            {iv::tar_y, 0},                 {iv::c_w, 1}, {iv::c_h, 1},
-                {iv::str, 0},              {iv::hasaura, 0},               {iv::isrepairing, 0},
-                {iv::flash_alt, 0},        {iv::harvester, 0},
+                {iv::isx, 5888 + (x - y)},
+                {iv::isy, -1968 + x / 2 + y / 2},
+                {iv::height, 0},
+                {iv::floatbob, 0},
+                {iv::real_offset, 0},
+                {iv::c_image, spr::tank_1_i},
+                {iv::c_calc_angle, 4},
+                {iv::selected, n % 4 == 0 ? 1.0 : 0.0},
+                {iv::selectable, 1},
+                {iv::group, n % 10},
+                {iv::hp, 50 + n % 50},
+                {iv::hpmax, 100},
+                {iv::tar_x, 0},
+                {iv::tar_y, 0},
+                {iv::c_w, 1},
+                {iv::c_h, 1},
+                {iv::str, 0},
+                {iv::hasaura, 0},
+                {iv::isrepairing, 0},
+                {iv::flash_alt, 0},
+                {iv::harvester, 0},
             };
             for (const auto& v : values)
                 Var(u, v.v) = v.value;
@@ -127,13 +142,20 @@ private:
 
         // The scoreboard open on nine rows.
         Var(ctrl, iv::tab_bar_real) = 0;
-        const InstanceVar lists[] = {iv::player_name_list, iv::player_state, iv::destroyed_list, iv::loss_list,
-                                     iv::credit_list,      iv::status_list,  iv::score_list,     iv::ping_list};
+        const InstanceVar lists[] = {iv::player_name_list, iv::player_state, iv::destroyed_list,
+                                     iv::loss_list,        iv::credit_list,  iv::status_list,
+                                     iv::score_list,       iv::ping_list};
         for (InstanceVar list : lists)
             Clear(ctrl, list);
         for (int row = 0; row < kRows; ++row) {
-            const Value values[] = {("Player " + std::to_string(row)).c_str(), 0, row * 3, row * 2, 1000 * row,
-                                    row % 4, 150 * row, 16 + row};
+            const Value values[] = {("Player " + std::to_string(row)).c_str(),
+                                    0,
+                                    row * 3,
+                                    row * 2,
+                                    1000 * row,
+                                    row % 4,
+                                    150 * row,
+                                    16 + row};
             for (size_t k = 0; k < std::size(lists); ++k)
                 Add(ctrl, lists[k], values[k]);
         }
@@ -143,7 +165,8 @@ private:
             Add(ctrl, iv::obj_x, kVx + 200 + 150 * k);
             Add(ctrl, iv::obj_y, kVy + 300 + 60 * k);
             Add(ctrl, iv::obj_num, 1 + k);
-            Add(ctrl, iv::obj_type, k < 5 ? -4.0 : static_cast<double>(units[static_cast<size_t>(k) * 37]->id));
+            Add(ctrl, iv::obj_type,
+                k < 5 ? -4.0 : static_cast<double>(units[static_cast<size_t>(k) * 37]->id));
         }
 
         // Projectiles of the three glow kinds over seen cells.
@@ -153,7 +176,8 @@ private:
             Var(p, iv::proj_id) = 1 + k % 3;
             Var(p, iv::height_temp_apply) = 40;
             Var(p, iv::calc_dir) = 0;
-            Call(fn::ds_grid_set, {Var(ctrl, iv::fog_grid), static_cast<int>(x / 32), static_cast<int>(y / 32), 1});
+            Call(fn::ds_grid_set,
+                 {Var(ctrl, iv::fog_grid), static_cast<int>(x / 32), static_cast<int>(y / 32), 1});
         }
 
         // The strip open with typed text, five chat lines.

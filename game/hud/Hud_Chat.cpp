@@ -59,9 +59,8 @@ void PassChatInput(HudCtx& h) {
     s.Line(1120);
     if (Eq(s.Self(iv::append_message), 1)) {
         s.Line(1121);
-        s.Script(wql_Script_draw_text_glow_ext,
-                 {h.Vx() + 8, StripTop(h) + 16, kWrap, kWhite,
-                  s.Call(fn::string, {s.Self(bv::keyboard_string)}) + "|"});
+        s.Script(wql_Script_draw_text_glow_ext, {h.Vx() + 8, StripTop(h) + 16, kWrap, kWhite,
+                                                 s.Call(fn::string, {s.Self(bv::keyboard_string)}) + "|"});
     }
     s.Line(1123);
     if (Eq(s.Self(iv::append_message), 0)) {
@@ -80,14 +79,16 @@ void PassChatPrompt(HudCtx& h) {
     s.Line(1129);
     if (!Eq(s.Self(iv::message_on), 1)) return;
     s.Line(1130);
-    s.Script(wql_Script_draw_text_glow_ext, {h.Vx() + 16, StripTop(h) + 16, kWrap, kDarkGrey, "Type a message..."});
+    s.Script(wql_Script_draw_text_glow_ext,
+             {h.Vx() + 16, StripTop(h) + 16, kWrap, kDarkGrey, "Type a message..."});
 }
 
 // Every line of the lists, however many; a side outside 0..8 keeps the label of the line before.
 void PassChatLog(HudCtx& h) {
     Scope& s = h.s;
     s.Line(1132);
-    for (h.loop_index = 0; Lt(h.loop_index, s.Call(fn::ds_list_size, {s.Self(iv::chat_player)})); h.loop_index++) {
+    for (h.loop_index = 0; Lt(h.loop_index, s.Call(fn::ds_list_size, {s.Self(iv::chat_player)}));
+         h.loop_index++) {
         s.Line(1135);
         s.Call(fn::draw_set_colour, {kBlack});
         s.Line(1137);

@@ -119,12 +119,14 @@ TEST_F(HudChatTest, TheEasingScriptRunsOverTheEventsLine1103) {
     const ErrorHandlers kept = Error_GetHandlers();
     g_report.clear();
     Error_SetHandlers({[](const char* text, bool abort) {
-                           if (g_report.empty()) g_report = Error_BuildReport(text, abort, Error_CurrentPlace());
+                           if (g_report.empty())
+                               g_report = Error_BuildReport(text, abort, Error_CurrentPlace());
                        },
                        [](int) {}, nullptr});
     DrawHud(1);
     Error_SetHandlers(kept);
-    EXPECT_NE(g_report.find("wql_Script_scr_inc (line 2)\ncalled from - wql_Object_ingame_sys_Draw_0 (line 1103)\n"),
+    EXPECT_NE(g_report.find(
+                  "wql_Script_scr_inc (line 2)\ncalled from - wql_Object_ingame_sys_Draw_0 (line 1103)\n"),
               std::string::npos)
         << g_report;
 }
@@ -175,7 +177,8 @@ TEST_F(HudChatTest, TheInputLineShowsTheTypedTextWithItsCursorOrThePrompt) {
         {0.5, "", 1, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.typed) + " on " + std::to_string(c.on) + " phase " + std::to_string(c.phase));
+        SCOPED_TRACE(std::string(c.typed) + " on " + std::to_string(c.on) + " phase " +
+                     std::to_string(c.phase));
         Input(c.on, c.typed, c.phase);
         prims.clear();
         DrawHud(0);
@@ -236,7 +239,8 @@ TEST_F(HudChatTest, TheLogStacksOneBandPerLineOnTheStripOldestLowest) {
         ASSERT_EQ(bands.size(), static_cast<size_t>(c.lines));
         ASSERT_EQ(texts.size(), static_cast<size_t>(c.lines));
         for (int k = 0; k < c.lines; ++k) {
-            EXPECT_EQ(bands[k]->args, (std::vector<double>{kVx, top - 32 * k, kVx + 1920, top - 32 * k - 32, 0}));
+            EXPECT_EQ(bands[k]->args,
+                      (std::vector<double>{kVx, top - 32 * k, kVx + 1920, top - 32 * k - 32, 0}));
             EXPECT_EQ(bands[k]->Rgb(), 0u);
             EXPECT_EQ(bands[k]->Alpha(), 191u);  // 0.75
             EXPECT_EQ(texts[k]->text, "Player 1: line " + std::to_string(k));
@@ -279,7 +283,10 @@ TEST_F(HudChatTest, EachLineIsLabelledByItsTruncatedSideOrKeepsTheLabelBefore) {
          {0, 1, 8, 3, 2.7},
          {"a", "b", "c", "d", "e"},
          {"Neutral: a", "Player 1: b", "Player 8: c", "Player 3: d", "Player 2: e"}},
-        {"unknown after a known side", {3, 9, -1}, {"x", "y", "z"}, {"Player 3: x", "Player 3: y", "Player 3: z"}},
+        {"unknown after a known side",
+         {3, 9, -1},
+         {"x", "y", "z"},
+         {"Player 3: x", "Player 3: y", "Player 3: z"}},
         {"unknown first", {9, -1, 4}, {"x", "y", "z"}, {": x", ": y", "Player 4: z"}},
         {"empty text", {2}, {""}, {"Player 2: "}},
         {"any content", {5, 6}, {longText, "#%s\n\"|"}, {"Player 5: " + longText, "Player 6: #%s\n\"|"}},

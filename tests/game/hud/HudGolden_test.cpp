@@ -197,8 +197,10 @@ protected:
         Var(harvester, iv::harvester_tank_max) = 100;
         Var(harvester, iv::hp) = 70;
         Var(harvester, iv::group) = 3;
-        // The pointer over the harvester's cell (window pixels: view 0 shows the room one to one).
-        PointAt(IsoX(3792, 3408) - kVx, IsoY(3792, 3408) - kVy);
+        // The pointer over the harvester's cell.
+        PointAt(IsoX(3792, 3408), IsoY(3792, 3408));
+        EXPECT_NEAR(Slot(ctrl, bv::mouse_x).Get().Real(), IsoX(3792, 3408), 1);
+        EXPECT_NEAR(Slot(ctrl, bv::mouse_y).Get().Real(), IsoY(3792, 3408), 1);
 
         CInstance* flashing = Unit(3312, 3888, 2, spr::tank_1_i);
         Var(flashing, iv::flash_alt) = 1;
@@ -211,7 +213,8 @@ protected:
             Slot(u, bv::visible) = 0;
         Var(ready, iv::rof_i) = 0;
         Var(charging, iv::rof_i) = 3600;
-        for (InstanceVar list : {iv::superweapon_list, iv::superweapon_ico, iv::superweapon_selected, iv::x_flash_alpha})
+        for (InstanceVar list :
+             {iv::superweapon_list, iv::superweapon_ico, iv::superweapon_selected, iv::x_flash_alpha})
             Clear(ctrl, list);
         Add(ctrl, iv::superweapon_list, ready->id);
         Add(ctrl, iv::superweapon_list, charging->id);
@@ -257,29 +260,31 @@ protected:
         const struct {
             const char* name;
             double state, destroyed, lost, credits, status, score, ping;
-        } rows[] = {{"", 0, 0, 0, 0, 0, 0, 0}, {"Alice", 0, 12, 3, 5000, 3, 1500, 16}, {"Bob", 1, 3, 12, 250, 0, 200, 48}};
-        const InstanceVar lists[] = {iv::player_name_list, iv::player_state, iv::destroyed_list, iv::loss_list,
-                                     iv::credit_list,      iv::status_list,  iv::score_list,     iv::ping_list};
+        } rows[] = {{"", 0, 0, 0, 0, 0, 0, 0},
+                    {"Alice", 0, 12, 3, 5000, 3, 1500, 16},
+                    {"Bob", 1, 3, 12, 250, 0, 200, 48}};
+        const InstanceVar lists[] = {iv::player_name_list, iv::player_state, iv::destroyed_list,
+                                     iv::loss_list,        iv::credit_list,  iv::status_list,
+                                     iv::score_list,       iv::ping_list};
         for (InstanceVar list : lists)
             Clear(ctrl, list);
         for (const auto& r : rows) {
-            const Value values[] = {r.name, r.state, r.destroyed, r.lost, r.credits, r.status, r.score, r.ping};
+            const Value values[] = {r.name,    r.state,  r.destroyed, r.lost,
+                                    r.credits, r.status, r.score,     r.ping};
             for (size_t k = 0; k < std::size(lists); ++k)
                 Add(ctrl, lists[k], values[k]);
         }
 
         // A kind-1 and a kind-2 projectile in flight over seen cells.
-        const struct {
-            double x, y, kind;
-        } shots[] = {{3500, 3300, 1}, {3700, 3600, 2}};
+        const struct { double x, y, kind; } shots[] = {{3500, 3300, 1}, {3700, 3600, 2}};
         for (const auto& shot : shots) {
             CInstance* p = AddProjectile(shot.x, shot.y);
             Var(p, iv::proj_id) = shot.kind;
             Var(p, iv::height_temp_apply) = 40;
             Var(p, iv::calc_dir) = 0;
             Slot(p, bv::visible) = 0;  // only its glow
-            Call(fn::ds_grid_set, {Var(ctrl, iv::fog_grid), static_cast<int>(shot.x / 32),
-                                   static_cast<int>(shot.y / 32), 1});
+            Call(fn::ds_grid_set,
+                 {Var(ctrl, iv::fog_grid), static_cast<int>(shot.x / 32), static_cast<int>(shot.y / 32), 1});
         }
 
         Var(ctrl, iv::fade_in) = 20;
@@ -295,7 +300,8 @@ protected:
         const struct {
             double side;
             const char* text;
-        } chat[] = {{1, "Attack at dawn."}, {2, "Ready when you are."}, {0, "A superweapon has been detected."}};
+        } chat[] = {
+            {1, "Attack at dawn."}, {2, "Ready when you are."}, {0, "A superweapon has been detected."}};
         for (const auto& line : chat) {
             Add(ctrl, iv::chat_player, line.side);
             Add(ctrl, iv::chat_string, line.text);
@@ -307,7 +313,8 @@ protected:
     std::vector<uint32_t> DrawFrame(int32_t view, int width, int height) {
         // Only the HUD's controller and the units draw; projectiles show their glow only.
         for (CInstance* i = CurrentRoom->activeList.head; i; i = i->depthNext)
-            if (i->object_index != obj::ingame_sys && i->object_index != obj::test_u) Slot(i, bv::visible) = 0;
+            if (i->object_index != obj::ingame_sys && i->object_index != obj::test_u)
+                Slot(i, bv::visible) = 0;
         for (int32_t k = 0; k < 8; ++k)
             CurrentRoom->views[k].enabled = k == view;
         CurrentRoom->enableViews = true;
@@ -339,7 +346,8 @@ protected:
     }
 
     // PLOVIK_WRITE_GOLDEN naming a folder: the frame is written there under its reviewed name.
-    static void WriteIfAsked(const std::vector<uint32_t>& px, int width, int height, const std::string& name) {
+    static void WriteIfAsked(const std::vector<uint32_t>& px, int width, int height,
+                             const std::string& name) {
         const char* out = getenv("PLOVIK_WRITE_GOLDEN");
         struct stat st {};
         if (!out || stat(out, &st) != 0 || !S_ISDIR(st.st_mode)) return;
