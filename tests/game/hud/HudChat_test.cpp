@@ -318,6 +318,32 @@ TEST_F(HudChatTest, EachLineIsLabelledByItsTruncatedSideOrKeepsTheLabelBefore) {
     DrawHud(0);
     ASSERT_EQ(Texts(1158, 1158).size(), 1u);
     EXPECT_EQ(Texts(1158, 1158)[0]->text, ": first");
+
+    // A sender without its text (the writers keep the lists together) reads the undefined value.
+    Call(fn::ds_list_add, {Var(ctrl, iv::chat_player), 7});
+    prims.clear();
+    DrawHud(0);
+    ASSERT_EQ(Texts(1158, 1158).size(), 2u);
+    EXPECT_EQ(Texts(1158, 1158)[1]->text, "Player 7: undefined");
+}
+
+TEST_F(HudChatTest, TheStripShutWithNoLinesLeavesTheBandFlatAndTheEdgeOnViewZerosFoot) {
+    Watch({"draw_set_halign"});
+    Input(0, "typed while shut", 1);
+    for (int32_t view : {0, 1}) {
+        SCOPED_TRACE(view);
+        prims.clear();
+        DrawHud(view);
+        const std::vector<const HudPrim*> strip = Drawn("draw_rectangle", 1111, 1111);
+        ASSERT_EQ(strip.size(), 1u);
+        EXPECT_EQ(strip[0]->args, (std::vector<double>{kVx, kVy + 1080, kVx + 1920, kVy + 1080, 0}));
+        EXPECT_TRUE(Drawn("draw_rectangle", 1139, 1139).empty());
+        EXPECT_TRUE(Drawn("draw_text_ext", 1117, 1158).empty());
+        const std::vector<const HudPrim*> edge = Drawn("draw_line", 1166, 1166);
+        ASSERT_EQ(edge.size(), 1u);
+        EXPECT_EQ(edge[0]->args, (std::vector<double>{kVx, kVy + 1080, kVx + 1920, kVy + 1080}));
+        EXPECT_EQ(edge[0]->colour, 0xFFFFFFFFu);
+    }
 }
 
 TEST_F(HudChatTest, ASideViewsCallDrawsTheChatWhereViewZerosCallDoes) {
