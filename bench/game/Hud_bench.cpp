@@ -44,13 +44,16 @@ public:
 
     // One call of the event as the room's drawing makes it for `view`.
     void DrawView(int32_t view) {
-        const RoomView& v = CurrentRoom->views[view];
+        const ::RoomView& v = CurrentRoom->views[view];
         g_Frame.currentView = view;
         GR_SetView2D(v.xview, v.yview, v.wview, v.hview, v.angle);
         Perform(ctrl, EVENT_DRAW, 0);
         draw.calls.clear();
         device.ClearLog();
     }
+
+    // The script errors the calls reported (a call that fails measures the error path).
+    const std::vector<std::string>& Errors() const { return errors; }
 
     CInstance* ctrl = nullptr;
 
@@ -66,7 +69,7 @@ private:
             {0, 0, 256, 256, 1665, 1, 254, 254},
         };
         for (int i = 0; i < 3; ++i) {
-            RoomView& v = CurrentRoom->views[i];
+            ::RoomView& v = CurrentRoom->views[i];
             v.enabled = true;
             v.xview = views[i].x;
             v.yview = views[i].y;
@@ -105,8 +108,8 @@ private:
                 {iv::c_calc_angle, 4},
                 {iv::selected, n % 4 == 0 ? 1.0 : 0.0},
                 {iv::selectable, 1},
-                {iv::group, n % 10},
-                {iv::hp, 50 + n % 50},
+                {iv::group, static_cast<double>(n % 10)},
+                {iv::hp, 50.0 + n % 50},
                 {iv::hpmax, 100},
                 {iv::tar_x, 0},
                 {iv::tar_y, 0},
@@ -205,6 +208,7 @@ void HudCall(benchmark::State& state, int32_t view) {
     }
     for (auto _ : state)
         match.DrawView(view);
+    if (!match.Errors().empty()) state.SkipWithError(match.Errors().front().c_str());
     match.Close();
 }
 
