@@ -13,9 +13,5 @@ void PassEditorBoxes(HudCtx&) {}
 void PassFadeIn(HudCtx&) {}
 void PassSuperweapons(HudCtx&) {}
 void PassProjectileGlows(HudCtx&) {}
-void PassMessageStrip(HudCtx&) {}
-void PassChatInput(HudCtx&) {}
-void PassChatPrompt(HudCtx&) {}
-void PassChatLog(HudCtx&) {}
 
 }  // namespace hud

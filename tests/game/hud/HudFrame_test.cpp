@@ -78,8 +78,9 @@ TEST_F(HudFrameTest, AViewZeroCallRunsThePassesInTheTablesOrder) {
     // The hand-overs between the sections, statement by statement (the alpha is set directly and
     // shows in the state the next statement finds).
     // Line 133 is the particle script's own colour statement.
-    const std::vector<int32_t> handOvers = {88,  129, 133, 135, 181, 183, 440, 570, 572, 596,
-                                            598, 602, 862, 863, 1164, 1166, 1168, 1207};
+    // Lines 1105 to 1113 are the message strip's colours, alignment and band.
+    const std::vector<int32_t> handOvers = {88,  129, 133, 135,  181,  183,  440,  570,  572,  596,  598,
+                                            602, 862, 863, 1105, 1109, 1111, 1113, 1164, 1166, 1168, 1207};
     EXPECT_EQ(lines, handOvers);
     ASSERT_FALSE(prims.empty());
     EXPECT_EQ(prims.front().Alpha(), 255u);  // line 86 came first
@@ -90,6 +91,7 @@ TEST_F(HudFrameTest, TheSideViewsDrawOnlyTheEveryViewPassesFromViewZerosCorner) 
     WatchSetters();
     PlaceViewZero(4000, 2000);
     Var(Controller(), iv::message_real) = 12.5;
+    Var(Controller(), iv::message_target) = 12.5;  // settled: the strip eases in every call
     for (int32_t view : {1, 2}) {
         SCOPED_TRACE(view);
         prims.clear();
@@ -143,7 +145,7 @@ TEST_F(HudFrameTest, EveryCallLeavesWhiteOpaqueCentredTextAndOnlyViewZeroSetsThe
 std::string g_report;
 
 TEST_F(HudFrameTest, AnErrorInsideAPassNamesTheEventAndTheStatementsLine) {
-    // The strip's height unset: the edge line's arithmetic at line 1166 fails.
+    // The strip's height unset: its easing script fails at its line 3, called from line 1103.
     Var(Controller(), iv::message_real).Raw()->kindWord = static_cast<uint32_t>(ValueKind::Unset);
     const ErrorHandlers kept = Error_GetHandlers();
     g_report.clear();
@@ -159,7 +161,8 @@ TEST_F(HudFrameTest, AnErrorInsideAPassNamesTheEventAndTheStatementsLine) {
     }
     Error_SetHandlers(kept);
     EXPECT_NE(g_report.find("REAL argument is unset"), std::string::npos) << g_report;
-    EXPECT_NE(g_report.find("called from - wql_Object_ingame_sys_Draw_0 (line 1166)\n"
+    EXPECT_NE(g_report.find("called from - wql_Script_scr_inc (line 3)\n"
+                            "called from - wql_Object_ingame_sys_Draw_0 (line 1103)\n"
                             "called from - hud_test (line 0)\n"),
               std::string::npos)
         << g_report;
