@@ -12,7 +12,6 @@ void PassObjectiveMarkers(HudCtx&) {}
 void PassDragBox(HudCtx&) {}
 void PassScoreboard(HudCtx&) {}
 void PassVerdict(HudCtx&) {}
-void PassUnitOverlays(HudCtx&) {}
 void PassEditorBoxes(HudCtx&) {}
 void PassFadeIn(HudCtx&) {}
 void PassSuperweapons(HudCtx&) {}
