@@ -8,7 +8,6 @@ void PassOrderLines(HudCtx&) {}
 void PassOrderMarkers(HudCtx&) {}
 void PassEffectDots(HudCtx&) {}
 void PassNotices(HudCtx&) {}
-void PassUnitOverlays(HudCtx&) {}
 void PassEditorBoxes(HudCtx&) {}
 void PassFadeIn(HudCtx&) {}
 void PassSuperweapons(HudCtx&) {}
