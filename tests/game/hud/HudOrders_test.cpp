@@ -129,7 +129,7 @@ TEST_F(HudOrdersTest, AnOrderLineIsDashedEvery32PixelsFromTheUnitsLiftedPoint) {
 
 TEST_F(HudOrdersTest, TheLineFollowsTheUnitAndItsLift) {
     CInstance* u = LiftedUnit();
-    AddLine(5888, -1664 + 200, u->id, 1);
+    AddLine(5888, -1664 + 200, u->id + 0.7, 1);  // the id loses its fraction
     DrawHud(0);
     EXPECT_EQ(DashesDown(5888, -1664), (std::vector<std::pair<double, double>>{{64, 96}, {128, 160}}));
 
