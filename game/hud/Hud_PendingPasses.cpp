@@ -4,10 +4,6 @@
 
 namespace hud {
 
-void PassOrderLines(HudCtx&) {}
-void PassOrderMarkers(HudCtx&) {}
-void PassEffectDots(HudCtx&) {}
-void PassNotices(HudCtx&) {}
 void PassEditorBoxes(HudCtx&) {}
 void PassFadeIn(HudCtx&) {}
 void PassSuperweapons(HudCtx&) {}
