@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Files/Base/Base_Random.h"
 #include "Files/Code/Code_Console.h"
 #include "Files/Function/Function_Instance.h"
 #include "Files/Object/Object_Event.h"
@@ -165,6 +166,12 @@ bool SetUpTestOptions(int argc, char** argv) {
         return false;
     }
     net::test::Configure(options);
+    // Seeded from the start too, so what the menu draws (its lobby port) follows the seed; the
+    // match hand-over seeds again.
+    if (options.seed) {
+        Random_SetStreamSeed(RandomStream::Simulation, *options.seed);
+        Random_SetStreamSeed(RandomStream::Cosmetic, *options.seed);
+    }
     if (options.inputScript.empty()) return true;
     std::ifstream in(options.inputScript, std::ios::binary);
     if (!in) {

@@ -10,6 +10,7 @@
 
 #include "Files/Buffer/Buffer_Table.h"
 #include "Files/Buffer/IBuffer.h"
+#include "common/Common_Grid.h"
 #include "net/Net_Client.h"
 #include "resources/Resources.h"
 
@@ -109,8 +110,29 @@ void EndMatchOnStamp(Scope& s, const net::Message& m) {
     s.Self(bv::room) = room::main;
 }
 
+// While the lockstep waits at a barrier the units are deactivated (the tick's freeze), and a `with`
+// would pass them over: an order that arrives then would be lost on this machine alone. The units
+// are reached for the order's writes and frozen again.
+class ReachFrozenUnits {
+public:
+    explicit ReachFrozenUnits(Scope& s)
+        : s_(s), frozen_(Eq(common::OrZero(Of(obj::tick, iv::must_freeze)), 1)) {
+        if (frozen_) s_.Call(fn::instance_activate_object, {obj::test_u});
+    }
+    ~ReachFrozenUnits() {
+        if (frozen_) s_.Call(fn::instance_deactivate_object, {obj::test_u});
+    }
+    ReachFrozenUnits(const ReachFrozenUnits&) = delete;
+    ReachFrozenUnits& operator=(const ReachFrozenUnits&) = delete;
+
+private:
+    Scope& s_;
+    bool frozen_;
+};
+
 // Message 1: each entry's order to the units carrying its id.
 void ApplyOrders(Scope& s, const net::Message& m) {
+    ReachFrozenUnits reach(s);
     const Value stamp = m.words[0];
     s.Self(iv::timestamp) = stamp;
     s.Self(iv::size_get) = m.words[1];
@@ -136,6 +158,7 @@ void ApplyOrders(Scope& s, const net::Message& m) {
 // Message 430: each entry's function to the unit carrying its id, when the unit is of the side the
 // entry names.
 void ApplyFunctions(Scope& s, const net::Message& m) {
+    ReachFrozenUnits reach(s);
     const Value stamp = m.words[0];
     s.Self(iv::timestamp) = stamp;
     s.Self(iv::size_get) = m.words[1];
@@ -144,7 +167,8 @@ void ApplyFunctions(Scope& s, const net::Message& m) {
         s.Self(iv::val2) = m.words[at + 1];
         s.Self(iv::val3) = m.words[at + 2];
         for (With with(s, obj::test_u); with.Next();) {
-            if (!Eq(s.Self(iv::u_id), s.Other(iv::val1)) || !Eq(s.Self(iv::side), s.Other(iv::val2))) continue;
+            if (!Eq(s.Self(iv::u_id), s.Other(iv::val1)) || !Eq(s.Self(iv::side), s.Other(iv::val2)))
+                continue;
             s.Self(iv::function_timestamp) = stamp;
             s.Self(iv::function_side) = s.Other(iv::val2);
             s.Self(iv::function_type) = s.Other(iv::val3);
@@ -227,9 +251,15 @@ WQ_SCRIPT(wql_Script_ReceivedPacket_Client) {
         Store(s, *m);
         s.Line(5);
         switch (m->id) {
-            case 1: ApplyOrders(s, *m); break;
-            case 430: ApplyFunctions(s, *m); break;
-            case 10: s.Call(fn::audio_play_sound, {snd::snd_1, kSoundPriority, 0}); break;
+            case 1:
+                ApplyOrders(s, *m);
+                break;
+            case 430:
+                ApplyFunctions(s, *m);
+                break;
+            case 10:
+                s.Call(fn::audio_play_sound, {snd::snd_1, kSoundPriority, 0});
+                break;
             case 140:
                 if (Eq(s.Self(iv::tempread), kRelease) && InstanceExists(s, obj::tick))
                     Of(obj::tick, iv::will_unfreeze) = 1;
@@ -251,9 +281,14 @@ WQ_SCRIPT(wql_Script_ReceivedPacket_Client) {
                 s.Call(fn::random_set_seed, {m->words[0]});
                 Of(obj::obj_console, iv::proceed_load) = 1;
                 break;
-            case 2001: PasteTrigger(s, *m); break;
-            case 3000: s.Self(iv::message_get) = m->texts[0].c_str(); break;
-            default: break;
+            case 2001:
+                PasteTrigger(s, *m);
+                break;
+            case 3000:
+                s.Self(iv::message_get) = m->texts[0].c_str();
+                break;
+            default:
+                break;
         }
     }
     s.Line(6);

@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "Files/DataStructures/DS_List.h"
+#include "Files/DataStructures/DS_Tables.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Instance.h"
+#include "Files/Room/Room_Run.h"
 #include "Files/Run/Run_Main.h"
 #include "kit/Kit.h"
 #include "resources/Resources.h"
@@ -43,13 +46,18 @@ bool Point(const std::string& text, int32_t* x, int32_t* y) {
     const size_t comma = inner.find(',');
     if (comma == std::string::npos) return false;
     long long a = 0, b = 0;
-    if (!Whole(inner.substr(0, comma), 0, 32767, &a) || !Whole(inner.substr(comma + 1), 0, 32767, &b)) return false;
+    if (!Whole(inner.substr(0, comma), 0, 32767, &a) || !Whole(inner.substr(comma + 1), 0, 32767, &b))
+        return false;
     *x = static_cast<int32_t>(a);
     *y = static_cast<int32_t>(b);
     return true;
 }
 
 bool ParseAction(const std::string& action, ScriptLine* l) {
+    if (action.rfind("pointer at ", 0) == 0) {
+        l->act = ScriptLine::Act::Pointer;
+        return Point(action.substr(11), &l->x, &l->y);
+    }
     if (action == "close") {
         l->act = ScriptLine::Act::Close;
         return true;
@@ -92,14 +100,26 @@ bool ParseAction(const std::string& action, ScriptLine* l) {
 }
 
 WindowMessage Mouse(uint32_t message, int32_t x, int32_t y, int64_t packed = -1) {
-    return {message, 0, packed >= 0 ? packed : static_cast<int64_t>(static_cast<uint32_t>(x) | (static_cast<uint32_t>(y) << 16)), 0};
+    return {message, 0,
+            packed >= 0 ? packed
+                        : static_cast<int64_t>(static_cast<uint32_t>(x) | (static_cast<uint32_t>(y) << 16)),
+            0};
 }
 
-bool Due(const ScriptLine& l, const Moment& now) {
+bool Due(const ScriptLine& l, const Moment& now, int64_t menuSince) {
     switch (l.when) {
-        case ScriptLine::When::Step: return now.nextStep >= l.at;
-        case ScriptLine::When::Tick: return now.tick >= 0 && now.tick >= l.at;
-        case ScriptLine::When::Loaded: return now.loaded;
+        case ScriptLine::When::Step:
+            return now.nextStep >= l.at;
+        case ScriptLine::When::Menu:
+            return menuSince >= 0 && now.nextStep >= menuSince + l.at;
+        case ScriptLine::When::Tick:
+            return now.tick >= 0 && now.tick >= l.at;
+        case ScriptLine::When::Loaded:
+            return now.loaded;
+        case ScriptLine::When::Lobbies:
+            return now.lobbies >= l.at;
+        case ScriptLine::When::Roster:
+            return now.roster >= l.at;
     }
     return false;
 }
@@ -130,6 +150,15 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptLine>* lines, s
             } else if (key.rfind("tick ", 0) == 0 && Whole(key.substr(5), 0, INT64_MAX / 2, &at)) {
                 l.when = ScriptLine::When::Tick;
                 l.at = at;
+            } else if (key.rfind("menu ", 0) == 0 && Whole(key.substr(5), 0, INT64_MAX / 2, &at)) {
+                l.when = ScriptLine::When::Menu;
+                l.at = at;
+            } else if (key.rfind("lobbies ", 0) == 0 && Whole(key.substr(8), 1, 64, &at)) {
+                l.when = ScriptLine::When::Lobbies;
+                l.at = at;
+            } else if (key.rfind("roster ", 0) == 0 && Whole(key.substr(7), 1, 8, &at)) {
+                l.when = ScriptLine::When::Roster;
+                l.at = at;
             } else {
                 ok = false;
             }
@@ -149,18 +178,20 @@ void InputFeed::Poll(const Moment& now, const std::function<void(const WindowMes
     // step that lets go takes no new line (a press at another point would move the pointer first).
     const bool later = now.nextStep > nextStep_;
     nextStep_ = now.nextStep;
+    if (now.menu && menuSince_ < 0) menuSince_ = now.nextStep;
     if (later && !next_.empty()) {
         std::vector<WindowMessage> ups;
         ups.swap(next_);
         for (const WindowMessage& m : ups) {
-            if (m.message == WM_LBUTTONUP || m.message == WM_RBUTTONUP) post(Mouse(WM_MOUSEMOVE, 0, 0, m.lParam));
+            if (m.message == WM_LBUTTONUP || m.message == WM_RBUTTONUP)
+                post(Mouse(WM_MOUSEMOVE, 0, 0, m.lParam));
             post(m);
         }
         return;
     }
     if (!next_.empty()) return;
     for (size_t i = 0; i < lines_.size(); ++i) {
-        if (done_[i] || !Due(lines_[i], now)) continue;
+        if (done_[i] || !Due(lines_[i], now, menuSince_)) continue;
         ScriptLine l = lines_[i];
         if (l.unitSide) {
             // The camera first, as a player would scroll there; the press once the view shows it.
@@ -192,9 +223,13 @@ void InputFeed::Poll(const Moment& now, const std::function<void(const WindowMes
                 post(Mouse(WM_MOUSEMOVE, l.x, l.y));
                 post(Mouse(up, l.x, l.y));
                 break;
+            case ScriptLine::Act::Pointer:
+                post(Mouse(WM_MOUSEMOVE, l.x, l.y));
+                break;
             case ScriptLine::Act::Key:
                 post({WM_KEYDOWN, static_cast<uint64_t>(l.key), 1, l.key});
-                next_.push_back({WM_KEYUP, static_cast<uint64_t>(l.key), static_cast<int64_t>(0xC0000001u), l.key});
+                next_.push_back(
+                    {WM_KEYUP, static_cast<uint64_t>(l.key), static_cast<int64_t>(0xC0000001u), l.key});
                 break;
             case ScriptLine::Act::Text:
                 for (unsigned char c : l.text)
@@ -204,6 +239,8 @@ void InputFeed::Poll(const Moment& now, const std::function<void(const WindowMes
                 post({WM_CLOSE, 0, 0, 0});
                 break;
         }
+        // One line a step: a second click due at once would land in the same latch.
+        return;
     }
 }
 
@@ -226,7 +263,8 @@ CInstance* FirstUnit(int32_t side, double* roomX, double* roomY) {
     // lands there (the inverse of grid_iso_x/y_noround), less the height, then view 0's offset.
     const double gx = best->x - 16 * (Slot(best, iv::c_w).Get().Real() - 1);
     const double gy = best->y - 16 * (Slot(best, iv::c_h).Get().Real() - 1);
-    const double h = Of(obj::ingame_sys, iv::game_height_offset).Get().Real() + Slot(best, iv::flyheight).Get().Real();
+    const double h =
+        Of(obj::ingame_sys, iv::game_height_offset).Get().Real() + Slot(best, iv::flyheight).Get().Real();
     *roomX = 5888 + (gx - gy);
     *roomY = (gx + gy) / 2 - 1970 - h;
     return best;
@@ -265,8 +303,19 @@ Moment CurrentMoment() {
     InstanceList* ticks = Object_Instances(wq::obj::tick);
     if (ticks && ticks->count > 0 && wq::Of(wq::obj::tick, wq::iv::start).Get().Real() == 1)
         m.tick = static_cast<int64_t>(wq::Global(wq::gv::tickrate2).Get().Real());
+    if (InstanceList* menus = Object_Instances(wq::obj::obj_menu); menus && menus->count > 0) {
+        m.menu = true;
+        const auto rows = [](wq::InstanceVar list) {
+            const wq::Value id = wq::Of(wq::obj::obj_menu, list).Get();
+            CDS_List* l = id.Is(ValueKind::Real) ? DsList_Get(id.Int()) : nullptr;
+            return l ? static_cast<int64_t>(l->Size()) : 0;
+        };
+        m.lobbies = rows(wq::iv::lobby_name_list);
+        m.roster = rows(wq::iv::c_name_list);
+    }
     InstanceList* bars = Object_Instances(wq::obj::load_bar_draw);
-    if (bars && bars->count > 0) m.loaded = wq::Of(wq::obj::load_bar_draw, wq::iv::loadbar).Get().Real() == kBarFull;
+    if (bars && bars->count > 0)
+        m.loaded = wq::Of(wq::obj::load_bar_draw, wq::iv::loadbar).Get().Real() == kBarFull;
     return m;
 }
 

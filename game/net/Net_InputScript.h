@@ -1,6 +1,6 @@
 // The input script of "-inputscript": lines of input that a head-less test feeds to the window
 // procedure, keyed by the step (counted from 1), by the simulation tick (tickrate2, once the match
-// runs) or by the loading screen's wait for its click:
+// runs), by the loading screen's wait for its click, or by the main menu's lobby lists:
 //
 //   step 130: left press at (960, 540)      a click: down now, up at the next step
 //   loaded: left press at (960, 540)
@@ -12,9 +12,13 @@
 //   tick 500: key 13                        a key (virtual-key code) pressed and let go
 //   tick 501: text gg                       typed characters
 //   tick 1220: close                        the window closed (the game ends)
+//   menu 100: left press at (1790, 30)      100 steps after the main menu first exists
+//   lobbies 1: pointer at (1500, 88)        the pointer moved there, no button; once the lobby
+//                                           browser lists at least one lobby
+//   roster 2: key 79                        once the lobby's roster holds at least two players
 //
 // "#" starts a comment; blank lines are skipped. Each line fires once, at the first poll whose
-// moment has reached it, in file order among the lines due together.
+// moment has reached it; of the lines due together, one a step, in file order.
 #pragma once
 
 #include <cstdint>
@@ -27,9 +31,9 @@
 namespace net::test {
 
 struct ScriptLine {
-    enum class When { Step, Tick, Loaded } when = When::Step;
+    enum class When { Step, Tick, Loaded, Menu, Lobbies, Roster } when = When::Step;
     int64_t at = 0;
-    enum class Act { Press, Hold, Release, Key, Text, Close } act = Act::Press;
+    enum class Act { Press, Hold, Release, Pointer, Key, Text, Close } act = Act::Press;
     bool right = false;
     int32_t x = 0, y = 0;
     int32_t unitSide = 0;  // "at unit of side S": the point is that unit's, found as the line fires
@@ -43,9 +47,12 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptLine>* lines, s
 
 // Where the game stands at a poll.
 struct Moment {
-    int64_t nextStep = 0;   // the step the next input latch belongs to (from 1)
-    int64_t tick = -1;      // tickrate2 while the match runs, else -1
-    bool loaded = false;    // the loading screen waits for its click
+    int64_t nextStep = 0;  // the step the next input latch belongs to (from 1)
+    int64_t tick = -1;     // tickrate2 while the match runs, else -1
+    bool loaded = false;   // the loading screen waits for its click
+    bool menu = false;     // the main menu exists
+    int64_t lobbies = 0;   // rows of the main menu's lobby browser
+    int64_t roster = 0;    // players in the main menu's lobby roster
 };
 
 class InputFeed {
@@ -59,12 +66,13 @@ public:
 private:
     std::vector<ScriptLine> lines_;
     std::vector<bool> done_;
-    std::vector<int64_t> aimed_;  // a unit line: the step the camera was centred at, -1 before
+    std::vector<int64_t> aimed_;       // a unit line: the step the camera was centred at, -1 before
     std::vector<WindowMessage> next_;  // the ups of the clicks and keys of the last step polled
     int64_t nextStep_ = 0;
+    int64_t menuSince_ = -1;  // the first step polled with the main menu, -1 before
 };
 
-// The game's moment (the step counter, the tick object, the loading screen).
+// The game's moment (the step counter, the tick object, the loading screen, the menu's lists).
 Moment CurrentMoment();
 // The window point over the middle of the side's unit of lowest u_id, as view 0 shows it; false
 // when the side has no unit. AimAtUnit centres the match camera on it (shown from the next step).

@@ -163,12 +163,14 @@ void Welcomed(const Value& side) {
     if (g_options.side == 0 || side.Real() == g_options.side) return;
     Trace("netside " + std::to_string(g_options.side) + " differs from the welcome's side " +
           std::to_string(side.Int()));
-    fprintf(stderr, "isofront: -netside %d, but the server's welcome gave side %d\n", g_options.side, side.Int());
+    fprintf(stderr, "isofront: -netside %d, but the server's welcome gave side %d\n", g_options.side,
+            side.Int());
     Process_Exit(2);
 }
 
 std::string DigestLine(double tick, uint64_t draws, std::vector<UnitRecord> units, const double funds[9]) {
-    std::sort(units.begin(), units.end(), [](const UnitRecord& a, const UnitRecord& b) { return a.uId < b.uId; });
+    std::sort(units.begin(), units.end(),
+              [](const UnitRecord& a, const UnitRecord& b) { return a.uId < b.uId; });
     double count[kSides + 1] = {}, structures[kSides + 1] = {};
     uint64_t hash = 14695981039346656037ull;
     for (const UnitRecord& u : units) {
@@ -195,8 +197,8 @@ void Barrier(Scope& s) {
         const int side = s.Self(iv::slot).Int();
         if (side >= 1 && side <= kSides) funds[side] = s.Self(iv::funds).Real();
     }
-    Trace(DigestLine(Global(gv::tickrate2).Get().Real(), Random_Draws(RandomStream::Simulation), std::move(units),
-                     funds));
+    Trace(DigestLine(Global(gv::tickrate2).Get().Real(), Random_Draws(RandomStream::Simulation),
+                     std::move(units), funds));
 }
 
 void OrderApplied(const Value& unitId, const Value& tick) {
@@ -212,6 +214,11 @@ void ChatReceived(const Value& side, const Value& text) {
     snprintf(head, sizeof head, "chat %.17g ", side.Real());
     const char* t = text.Text();
     Trace(head + std::string(t ? t : ""));
+}
+
+void LobbyStarted(size_t players, const Value& side) {
+    if (!g_options.digest) return;
+    Trace("lobby start side " + std::to_string(side.Int()) + " players " + std::to_string(players));
 }
 
 }  // namespace net::test

@@ -1,13 +1,14 @@
 // The options that let a test drive a networked match head-less, in place of the main menu:
 //
-//   -seed N          seeds the simulation and cosmetic generators; a hosting server's message 1799
-//                    carries N
+//   -seed N          seeds the simulation and cosmetic generators at start and again at the match
+//                    hand-over; a hosting server's message 1799 carries N
 //   -inputscript F   input fed at the input latch, keyed by step, simulation tick or the loading
 //                    screen's wait (Net_InputScript.h)
 //   -digest          at each lockstep barrier a line to the -debugoutput file:
 //                    "tick <t> draws <n> units <per side> structures <per side> funds <per side>
 //                    hash <h>", and "order <u_id> <tick>" for each order or function applied,
-//                    "chat <side> <text>" for each chat line received
+//                    "chat <side> <text>" for each chat line received, and the lobby's side and
+//                    player count when the main menu takes a match start
 //   -netrole host|join, -netport P, -netside S, -netplayers N, -nethost ADDR
 //                    the match hand-over: the host makes the server (expecting N players) and its
 //                    client, the joiner only its client, connected to ADDR:P. The side comes from
@@ -63,6 +64,8 @@ void Welcomed(const wq::Value& side);
 void Barrier(wq::Scope& s);
 void OrderApplied(const wq::Value& unitId, const wq::Value& tick);
 void ChatReceived(const wq::Value& side, const wq::Value& text);
+// A lobby's match start taken by the main menu: "lobby start side <iam> players <roster rows>".
+void LobbyStarted(size_t players, const wq::Value& side);
 
 // The digest line of a barrier from the units' records (sorted by u_id for the hash) and the funds
 // of the computer players' sides, both indexed by side 1..8 (exposed for tests).

@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kit/Kit.h"
@@ -124,10 +125,13 @@ void Replace(wq::Scope& s, wq::InstanceVar list, int32_t index, const wq::Value&
 int32_t Find(const wq::Scope& s, wq::InstanceVar list, const wq::Value& value);
 std::vector<double> Numbers(const wq::Scope& s, wq::InstanceVar list);
 
-// The master server: the word after "-master" on port 9000, unless a test named another.
+// The master server: the word after "-master" (HOST, or HOST:PORT), on port 9000 unless it names
+// one; a test in the same process may name another.
 void SetMasterForTests(const std::string& host, int32_t port);
 std::string MasterHost(const wq::Scope& s);
-int32_t MasterPort();
+int32_t MasterPort(const wq::Scope& s);
+// "HOST:PORT" (a port 1-65535) as host and port; any other word is the host, on port 9000.
+std::pair<std::string, int32_t> SplitMasterAddress(const std::string& word);
 
 // The word after `option` on the command line ("" when absent), or whether the option is there.
 std::string OptionValue(const wq::Scope& s, const char* option);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 #include "front/menu/Menu.h"
 
@@ -227,12 +228,26 @@ void SetMasterForTests(const std::string& host, int32_t port) {
     Master().port = port;
 }
 
-std::string MasterHost(const Scope& s) {
-    return Master().host.empty() ? OptionValue(s, "-master") : Master().host;
+std::pair<std::string, int32_t> SplitMasterAddress(const std::string& word) {
+    const size_t colon = word.rfind(':');
+    if (colon != std::string::npos && colon > 0 && colon + 1 < word.size() && word.size() - colon <= 6) {
+        int32_t port = 0;
+        bool digits = true;
+        for (size_t i = colon + 1; i < word.size() && digits; ++i) {
+            digits = word[i] >= '0' && word[i] <= '9';
+            port = port * 10 + (word[i] - '0');
+        }
+        if (digits && port >= 1 && port <= 65535) return {word.substr(0, colon), port};
+    }
+    return {word, kMasterPort};
 }
 
-int32_t MasterPort() {
-    return Master().port;
+std::string MasterHost(const Scope& s) {
+    return Master().host.empty() ? SplitMasterAddress(OptionValue(s, "-master")).first : Master().host;
+}
+
+int32_t MasterPort(const Scope& s) {
+    return Master().host.empty() ? SplitMasterAddress(OptionValue(s, "-master")).second : Master().port;
 }
 
 std::string OptionValue(const Scope& s, const char* option) {

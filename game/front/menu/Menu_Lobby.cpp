@@ -17,6 +17,7 @@
 #include "Files/Buffer/Buffer_Table.h"
 #include "Files/Buffer/IBuffer.h"
 #include "front/menu/Menu.h"
+#include "net/Net_TestOptions.h"
 
 using namespace wq;
 using namespace menu;
@@ -285,6 +286,7 @@ void Data(Scope& s, const Value& from) {
             if (fromHost && !net.handOver) {
                 net.handOver = true;
                 s.Self(bv::alarm, 4) = 1;
+                net::test::LobbyStarted(static_cast<size_t>(Size(s, iv::c_name_list)), Global(gv::iam));
             }
             break;
         default:

@@ -160,7 +160,7 @@ WQ_EVENT(wql_Object_obj_menu_Create_0) {
         const std::string master = MasterHost(s);
         if (!master.empty()) {
             s.Call(fn::network_set_config, {1, 1});
-            s.Call(fn::network_connect, {s.Self(iv::menu_socket), Value(master.c_str()), MasterPort()});
+            s.Call(fn::network_connect, {s.Self(iv::menu_socket), Value(master.c_str()), MasterPort(s)});
             s.Call(fn::network_set_config, {1, 0});
         }
         s.Self(iv::menu_buffer) = s.Call(fn::buffer_create, {2048, kBufferGrow, 1});

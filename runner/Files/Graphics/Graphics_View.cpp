@@ -7,10 +7,10 @@
 #include "Files/Code/Code_Value.h"
 #include "Files/Graphics/Transforms.h"
 #include "Files/IO/IO_MouseView.h"
+#include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Run.h"
-#include "Files/Object/Object_Event.h"
 #include "Files/Script/Script_Main.h"
 
 CCameraManager g_CM;
@@ -400,9 +400,10 @@ void GR_UpdateViews(int32_t surfaceWidth, int32_t surfaceHeight) {
         right = std::fmax(right, static_cast<float>(v.xport + v.wport));
         bottom = std::fmax(bottom, static_cast<float>(v.yport + v.hport));
     }
-    // Ports of no extent (or no visible view) would give an infinite scale: the scale stays.
-    if (right > left) g_PortScaleX = static_cast<float>(surfaceWidth) / (right - left);
-    if (bottom > top) g_PortScaleY = static_cast<float>(surfaceHeight) / (bottom - top);
+    // Ports of no extent (or no visible view) would give an infinite scale, and no surface (no
+    // graphics device: head-less) a zero one: the scale stays.
+    if (right > left && surfaceWidth > 0) g_PortScaleX = static_cast<float>(surfaceWidth) / (right - left);
+    if (bottom > top && surfaceHeight > 0) g_PortScaleY = static_cast<float>(surfaceHeight) / (bottom - top);
 }
 
 void GR_View_ResetGlobals() {

@@ -26,12 +26,17 @@ int32_t Nearest(double v) {
     return Trunc(std::nearbyint(v));
 }
 
-// Window point relative to the letterbox, in application-surface pixels.
+// Window point relative to the letterbox, in application-surface pixels. Without a surface (no
+// graphics device: head-less) the window's pixels are the surface's.
 void WindowToPortSpace(int32_t x, int32_t y, int32_t* px, int32_t* py) {
     int32_t sw = 0, sh = 0;
     GR_Frame_GetApplicationSize(&sw, &sh);
     int left = 0, top = 0, right = 0, bottom = 0;
     Display_GetLetterbox(&left, &top, &right, &bottom);
+    if (sw <= 0 || sh <= 0) {
+        sw = DisplayState.clientWidth - 2 * left;
+        sh = DisplayState.clientHeight - 2 * top;
+    }
     float fx =
         static_cast<float>(sw) / static_cast<float>(DisplayState.clientWidth - 2 * left) / g_PortScaleX;
     float fy =
@@ -222,4 +227,3 @@ int Mouse_WindowX() {
 int Mouse_WindowY() {
     return IO_GetRawMouseY(0);
 }
-

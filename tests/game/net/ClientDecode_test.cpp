@@ -35,8 +35,8 @@ TEST_F(ClientDecode, OrdersAreTakenWholeOrNotAtAll) {
     longer.insert(longer.end(), 4, 0);
     W fromClient(1, 1);
     fromClient.u32(120).u32(1).u32(17).u32(0).s32(5).s32(6);
-    const std::vector<std::vector<uint8_t>> dropped = {
-        cut, longer, Orders(120, {}, 2147483648.0).bytes(), fromClient.bytes(), Orders(120, {}, 51).bytes()};
+    const std::vector<std::vector<uint8_t>> dropped = {cut, longer, Orders(120, {}, 2147483648.0).bytes(),
+                                                       fromClient.bytes(), Orders(120, {}, 51).bytes()};
     for (const auto& bytes : dropped) {
         ReceiveBytes(bytes);
         EXPECT_EQ(Real(a, iv::timestamp), 0);
@@ -59,6 +59,35 @@ TEST_F(ClientDecode, OrdersAreTakenWholeOrNotAtAll) {
     EXPECT_EQ(Real(a, iv::target), -4);
     EXPECT_EQ(Real(b, iv::mouse_x_x), 640);
     EXPECT_EQ(Real(client, iv::l_get_u), 23);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A machine that waits at a barrier has its units deactivated until the release comes; the orders
+// that come with the release must still reach them, or only that machine would miss them.
+TEST_F(ClientDecode, OrdersReachTheUnitsWhileTheLockstepHasThemFrozen) {
+    StartNet();
+    CInstance* a = Unit(17, 1);
+    Var(a, iv::timestamp) = 0;
+    Var(a, iv::function_timestamp) = 0;
+    if (IdsOf(obj::tick).empty()) Make(obj::tick);
+    Global(gv::tickrate2) = 100;
+    Of(obj::tick, iv::must_freeze) = 1;
+    const auto run = [](CompiledCodeRoutine script) {
+        Value result;
+        script(nullptr, nullptr, result.Raw(), 0, nullptr);
+    };
+    run(wql_Script_deactivate_lag);
+    ASSERT_TRUE(a->deactivated);
+
+    Receive(Orders(120, {{17, 0, 5, 6}}));
+    W functions(2, 430);
+    functions.u32(140).u32(1).u32(17).u32(1).u32(0);
+    Receive(functions);
+    EXPECT_TRUE(a->deactivated) << "the freeze holds until its release";
+    run(wql_Script_reactivate_lag);
+    EXPECT_EQ(Real(a, iv::timestamp), 120);
+    EXPECT_EQ(Real(a, iv::mouse_x_x), 5);
+    EXPECT_EQ(Real(a, iv::function_timestamp), 140);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

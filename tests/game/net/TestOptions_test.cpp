@@ -28,10 +28,10 @@ Options Parsed(std::vector<std::string> words, std::string* error) {
 
 TEST(TestOptions, WellFormedValuesAreTaken) {
     std::string error;
-    const Options o = Parsed({"-headless", "-seed", "-42", "-digest", "-netrole", "join", "-netport", "18500",
-                              "-netside", "2", "-netplayers", "3", "-nethost", "127.0.0.1", "-inputscript", "in.txt",
-                              "-maxsteps", "10"},
-                             &error);
+    const Options o = Parsed(
+        {"-headless", "-seed", "-42", "-digest", "-netrole", "join", "-netport", "18500", "-netside", "2",
+         "-netplayers", "3", "-nethost", "127.0.0.1", "-inputscript", "in.txt", "-maxsteps", "10"},
+        &error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(o.seed, -42);
     EXPECT_TRUE(o.digest);
@@ -76,18 +76,19 @@ TEST(TestOptions, ABadValueIsReportedAndLeavesTheOptionUnset) {
 TEST(InputScript, LinesAreReadByStepTickAndTheLoadingScreen) {
     std::vector<ScriptLine> lines;
     std::string error;
-    ASSERT_TRUE(net::test::ParseInputScript("# a comment\n"
-                                            "step 121: left press at (960, 540)\n"
-                                            "\r\n"
-                                            "loaded: left press at (960,540)   # trailing comment\n"
-                                            "tick 400: right press at (10, 20)\n"
-                                            "tick 401: left hold at (1, 2)\n"
-                                            "tick 402: left release at (3, 4)\n"
-                                            "tick 500: key 13\n"
-                                            "tick 501: text gg\n"
-                                            "tick 502: left press at unit of side 2\n"
-                                            "tick 1220: close\n",
-                                            &lines, &error))
+    ASSERT_TRUE(
+        net::test::ParseInputScript("# a comment\n"
+                                    "step 121: left press at (960, 540)\n"
+                                    "\r\n"
+                                    "loaded: left press at (960,540)   # trailing comment\n"
+                                    "tick 400: right press at (10, 20)\n"
+                                    "tick 401: left hold at (1, 2)\n"
+                                    "tick 402: left release at (3, 4)\n"
+                                    "tick 500: key 13\n"
+                                    "tick 501: text gg\n"
+                                    "tick 502: left press at unit of side 2\n"
+                                    "tick 1220: close\n",
+                                    &lines, &error))
         << error;
     ASSERT_EQ(lines.size(), 9u);
     using When = ScriptLine::When;
@@ -121,7 +122,8 @@ TEST(InputScript, LinesAreReadByStepTickAndTheLoadingScreen) {
         {"tick 5: key 300", "line 1: cannot read \"tick 5: key 300\""},
         {"tick 5: text", "line 1: cannot read \"tick 5: text\""},
         {"tick x: close", "line 1: cannot read \"tick x: close\""},
-        {"tick 5: left press at unit of side 9", "line 1: cannot read \"tick 5: left press at unit of side 9\""},
+        {"tick 5: left press at unit of side 9",
+         "line 1: cannot read \"tick 5: left press at unit of side 9\""},
     };
     for (const auto& c : bad) {
         std::vector<ScriptLine> none;
@@ -135,7 +137,8 @@ TEST(InputScript, LinesAreReadByStepTickAndTheLoadingScreen) {
 std::vector<std::string> Fed(InputFeed& feed, Moment now) {
     std::vector<std::string> out;
     feed.Poll(now, [&](const WindowMessage& m) {
-        out.push_back(std::to_string(m.message) + " " + std::to_string(m.wParam) + " " + std::to_string(m.lParam));
+        out.push_back(std::to_string(m.message) + " " + std::to_string(m.wParam) + " " +
+                      std::to_string(m.lParam));
     });
     return out;
 }
@@ -143,39 +146,92 @@ std::vector<std::string> Fed(InputFeed& feed, Moment now) {
 TEST(InputScript, EachLineFiresOnceAndClicksAndKeysAreLetGoAtTheNextStep) {
     std::vector<ScriptLine> lines;
     std::string error;
-    ASSERT_TRUE(net::test::ParseInputScript("step 3: left press at (2, 1)\n"
-                                            "loaded: right press at (4, 3)\n"
-                                            "tick 10: key 13\n"
-                                            "tick 10: text ab\n"
-                                            "tick 12: close\n",
-                                            &lines, &error));
+    ASSERT_TRUE(
+        net::test::ParseInputScript("step 3: left press at (2, 1)\n"
+                                    "loaded: right press at (4, 3)\n"
+                                    "tick 10: key 13\n"
+                                    "tick 10: text ab\n"
+                                    "tick 12: close\n",
+                                    &lines, &error));
     InputFeed feed(std::move(lines));
     const std::string move = std::to_string(WM_MOUSEMOVE) + " 0 ";
     const int64_t at21 = 2 | (1 << 16), at43 = 4 | (3 << 16);
 
     EXPECT_TRUE(Fed(feed, {2, -1, false}).empty());
     EXPECT_EQ(Fed(feed, {3, -1, false}),
-              (std::vector<std::string>{move + std::to_string(at21), std::to_string(WM_LBUTTONDOWN) + " 0 " + std::to_string(at21)}));
+              (std::vector<std::string>{move + std::to_string(at21),
+                                        std::to_string(WM_LBUTTONDOWN) + " 0 " + std::to_string(at21)}));
     // Polled again within the same step: the button stays down.
     EXPECT_TRUE(Fed(feed, {3, -1, false}).empty());
     // Let go at its own point, whatever moved the pointer meanwhile.
     EXPECT_EQ(Fed(feed, {4, -1, false}),
-              (std::vector<std::string>{move + std::to_string(at21), std::to_string(WM_LBUTTONUP) + " 0 " + std::to_string(at21)}));
+              (std::vector<std::string>{move + std::to_string(at21),
+                                        std::to_string(WM_LBUTTONUP) + " 0 " + std::to_string(at21)}));
     // A step line that was passed over still fires once; the loading screen's wait fires its line.
     EXPECT_EQ(Fed(feed, {9, -1, true}).size(), 2u);
     EXPECT_EQ(Fed(feed, {10, -1, true}),
-              (std::vector<std::string>{move + std::to_string(at43), std::to_string(WM_RBUTTONUP) + " 0 " + std::to_string(at43)}));
+              (std::vector<std::string>{move + std::to_string(at43),
+                                        std::to_string(WM_RBUTTONUP) + " 0 " + std::to_string(at43)}));
     // Tick lines wait for the match's tick.
     EXPECT_TRUE(Fed(feed, {11, 9, false}).empty());
-    EXPECT_EQ(Fed(feed, {12, 11, false}),
-              (std::vector<std::string>{std::to_string(WM_KEYDOWN) + " 13 1", std::to_string(WM_CHAR) + " 97 1",
-                                        std::to_string(WM_CHAR) + " 98 1"}));
-    // The step that lets go takes no new line: the close waits for the next.
+    // Of two lines due together, one a step: the key now, the text after its up.
+    EXPECT_EQ(Fed(feed, {12, 11, false}), std::vector<std::string>{std::to_string(WM_KEYDOWN) + " 13 1"});
+    // The step that lets go takes no new line.
     const std::vector<std::string> next = Fed(feed, {13, 12, false});
     ASSERT_EQ(next.size(), 1u);
     EXPECT_EQ(next[0].rfind(std::to_string(WM_KEYUP) + " 13 ", 0), 0u);
-    EXPECT_EQ(Fed(feed, {14, 12, false}), std::vector<std::string>{std::to_string(WM_CLOSE) + " 0 0"});
-    EXPECT_TRUE(Fed(feed, {15, 13, true}).empty());
+    EXPECT_EQ(Fed(feed, {14, 12, false}), (std::vector<std::string>{std::to_string(WM_CHAR) + " 97 1",
+                                                                    std::to_string(WM_CHAR) + " 98 1"}));
+    EXPECT_EQ(Fed(feed, {15, 12, false}), std::vector<std::string>{std::to_string(WM_CLOSE) + " 0 0"});
+    EXPECT_TRUE(Fed(feed, {16, 13, true}).empty());
+}
+
+// The main menu's lobby: lines wait for the browser's rows or the roster's players, and a double
+// click is two presses a step apart after the pointer has come to rest there.
+TEST(InputScript, LobbyLinesWaitForTheMenusLists) {
+    std::vector<ScriptLine> lines;
+    std::string error;
+    ASSERT_TRUE(
+        net::test::ParseInputScript("menu 2: pointer at (1500, 88)\n"
+                                    "lobbies 1: left press at (1500, 88)\n"
+                                    "lobbies 1: left press at (1500, 88)\n"
+                                    "roster 2: key 79\n",
+                                    &lines, &error))
+        << error;
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].when, ScriptLine::When::Menu);
+    EXPECT_EQ(lines[0].act, ScriptLine::Act::Pointer);
+    EXPECT_EQ(lines[1].when, ScriptLine::When::Lobbies);
+    EXPECT_EQ(lines[3].when, ScriptLine::When::Roster);
+    EXPECT_EQ(lines[3].at, 2);
+    for (const char* bad : {"lobbies 0: key 79", "roster 9: key 79", "roster: key 79",
+                            "lobbies 1: pointer at 1, 2", "menu -1: key 79"}) {
+        std::vector<ScriptLine> none;
+        EXPECT_FALSE(net::test::ParseInputScript(bad, &none, &error)) << bad;
+    }
+
+    InputFeed feed(std::move(lines));
+    const int64_t at = 1500 | (88 << 16);
+    const std::string move = std::to_string(WM_MOUSEMOVE) + " 0 " + std::to_string(at);
+    const std::string down = std::to_string(WM_LBUTTONDOWN) + " 0 " + std::to_string(at);
+    Moment m{1, -1, false, false, 0, 1};
+    EXPECT_TRUE(Fed(feed, m).empty()) << "no main menu yet";
+    m = {2, -1, false, true, 0, 1};
+    EXPECT_TRUE(Fed(feed, m).empty()) << "the menu's first step: the pointer line waits two steps";
+    m.nextStep = 3;
+    EXPECT_TRUE(Fed(feed, m).empty()) << "no lobby listed yet; one player in the roster";
+    m = {4, -1, false, true, 1, 1};
+    EXPECT_EQ(Fed(feed, m), std::vector<std::string>{move});
+    m.nextStep = 5;
+    EXPECT_EQ(Fed(feed, m), (std::vector<std::string>{move, down}));
+    m.nextStep = 6;
+    EXPECT_EQ(Fed(feed, m).size(), 2u);  // the up
+    m.nextStep = 7;
+    EXPECT_EQ(Fed(feed, m), (std::vector<std::string>{move, down}));
+    m.nextStep = 8;
+    Fed(feed, m);
+    m = {9, -1, false, true, 1, 2};
+    EXPECT_EQ(Fed(feed, m), std::vector<std::string>{std::to_string(WM_KEYDOWN) + " 79 1"});
 }
 
 TEST(Digest, TheLineCountsPerSideAndHashesTheUnitsInIdOrder) {

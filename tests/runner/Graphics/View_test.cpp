@@ -130,6 +130,38 @@ TEST_F(ViewFollow, MouseThroughTheLetterboxWithoutViews) {
     EXPECT_EQ(y, 479);
 }
 
+// Head-less there is no graphics device and so no application surface: the frame still places
+// the views, and the pointer is read through them in window pixels.
+TEST_F(ViewFollow, WithoutAnApplicationSurfaceThePointerIsReadInWindowPixels) {
+    CLiveRoom* room = Room(0, 0);
+    g_Frame.appSurfaceWidth = 0;
+    g_Frame.appSurfaceHeight = 0;
+    DisplayState.clientWidth = 1920;
+    DisplayState.clientHeight = 1080;
+    room->width = 12000;
+    room->height = 9000;
+    room->enableViews = true;
+    RoomView& v = room->views[0];
+    v.enabled = true;
+    v.xport = 0;
+    v.yport = 0;
+    v.wport = 1920;
+    v.hport = 1080;
+    v.xview = 2688;
+    v.yview = 4242;
+    v.wview = 1920;
+    v.hview = 1080;
+    v.object = -1;
+    GR_UpdateViews(0, 0);
+    int32_t x, y;
+    Mouse_WindowToRoom(960, 540, &x, &y);
+    EXPECT_EQ(x, 3648);
+    EXPECT_EQ(y, 4782);
+    Mouse_WindowToRoom(0, 1079, &x, &y);
+    EXPECT_EQ(x, 2688);
+    EXPECT_EQ(y, 5321);
+}
+
 TEST_F(ViewFollow, OverlappingViewsTheHigherIndexWinsAndSurfaceViewsTakeNoPart) {
     CLiveRoom* room = Room(0, 0);
     g_Frame.appSurfaceWidth = 640;

@@ -55,6 +55,30 @@ TEST_F(Menu, OnlineModeStartsNothingByItself) {
     EXPECT_GE(Real(menu, iv::server_id), 0);
 }
 
+TEST(MenuOptions, TheMasterAddressMayNameItsPort) {
+    const struct {
+        const char* word;
+        const char* host;
+        int32_t port;
+    } cases[] = {
+        {"master.example", "master.example", 9000},
+        {"127.0.0.1:9100", "127.0.0.1", 9100},
+        {"127.0.0.1:65535", "127.0.0.1", 65535},
+        {"127.0.0.1:0", "127.0.0.1:0", 9000},
+        {"127.0.0.1:65536", "127.0.0.1:65536", 9000},
+        {"host:12x", "host:12x", 9000},
+        {":9100", ":9100", 9000},
+        {"host:", "host:", 9000},
+        {"host:0009100", "host:0009100", 9000},
+        {"", "", 9000},
+    };
+    for (const auto& c : cases) {
+        const auto [host, port] = menu::SplitMasterAddress(c.word);
+        EXPECT_EQ(host, c.host) << c.word;
+        EXPECT_EQ(port, c.port) << c.word;
+    }
+}
+
 // A master server that takes the connection but never greets: the connect stays pending, and the
 // menu's steps do not wait for it.
 TEST_F(Menu, AMasterThatNeverAnswersDoesNotHoldTheMenu) {
