@@ -4,8 +4,8 @@
 
 #include "Files/Function/Function_Instance.h"
 #include "Files/IO/IO_Input.h"
-#include "Files/Object/Object_Instance.h"
 #include "Files/Object/Object_Class.h"
+#include "Files/Object/Object_Instance.h"
 
 using namespace wq;
 
