@@ -2,9 +2,9 @@
 //
 //   if (editor::InputGuard(s)) ...                          // the editor input guard, in order
 //   if (editor::Passes(s, editor::kInputGuardUnlocked)) ...  // ... and lock 0
-//   if (editor::Passes(s, {{editor::Check::RulesExist}, {editor::Check::ConsoleHidden},
-//                          {editor::Check::DialogOpen, iv::saverule}, {editor::Check::NoEscMenu},
-//                          {editor::Check::RulesHidden}})) ...            // a dialog's own guard
+//   using K = editor::CheckKind;                            // a dialog's own guard:
+//   if (editor::Passes(s, {{K::RulesExist}, {K::ConsoleHidden}, {K::DialogOpen, iv::saverule},
+//                          {K::NoEscMenu}, {K::RulesHidden}})) ...
 //   if (editor::PointerIn(s, {320, 888, 1600, 1016}, editor::Edges::Strict)) ...  // view 0
 //   s.Self(iv::view_setting).Set(k, editor::Toggled(s.Self(iv::view_setting).At(k)));
 //   editor::CellIndex c = editor::CellAt(s, x, y);          // column and row of a room point

@@ -27,7 +27,10 @@ TEST_F(EditorTest, GuardsFromAnotherObjectReadTheEditor) {
         return result;
     };
     EXPECT_TRUE(passes(editor::kInputGuardUnlocked));
+    using K = editor::CheckKind;
+    As(button, [&](Scope& s) { EXPECT_TRUE(editor::Passes(s, {{K::EditorExists}, {K::Unlocked}})); });
     Var(editor, iv::lock) = 1;
+    As(button, [&](Scope& s) { EXPECT_FALSE(editor::Passes(s, {{K::EditorExists}, {K::Unlocked}})); });
     EXPECT_TRUE(passes(editor::kInputGuard));
     EXPECT_FALSE(passes(editor::kInputGuardUnlocked));
     Var(editor, iv::lock) = 0;
