@@ -72,13 +72,29 @@ ScriptValue* FrameArguments(VMFrame* frame) {
     return reinterpret_cast<ScriptValue*>(frame + 1);
 }
 
+// A scoped run's frame (kept out of the plain run's way): the caller's scope is saved and the
+// callee's locals are the slots of a new scope object.
+__attribute__((noinline, cold)) ScriptValue* LayScope(VMExec* c, VMFrame* f, int32_t localCount) {
+    f->callerScope = c->scope;
+    f->callerScopeCaptures = c->scopeCaptures;
+    c->scope = Locals_Create(localCount);
+    c->scopeCaptures = 0;
+    return c->scope->slots;
+}
+
+__attribute__((noinline, cold)) void RestoreScope(VMExec* c, const VMFrame* f) {
+    c->scope = f->callerScope;
+    c->scopeCaptures = f->callerScopeCaptures;
+    c->locals = c->scope ? c->scope->slots : nullptr;
+}
+
 // Lays a frame for `argc` arguments that lie at `args` (already on the stack) and `localCount`
-// unset locals: below it, or in a script-object game in a new scope object. Answers the new
-// stack pointer (the locals' start, or the argument table's).
+// unset locals: below it, or in a scoped run in a new scope object. Answers the new stack
+// pointer (the locals' start, or the argument table's).
 uint8_t* LayFrame(VMExec* c, uint8_t* args, int32_t argc, int32_t localCount, const VMInstr* returnIp) {
     VMFrame* f = reinterpret_cast<VMFrame*>(args) - 1;
-    // Every field is written (a memset of the frame costs more than the call).
-    f->reserved[0] = f->reserved[1] = 0;
+    // Every field the frame's kind reads is written (a memset of the frame costs more than the
+    // call).
     f->tryHooks = nullptr;
     f->returnIp = returnIp;
     f->callerBuffer = c->buffer;
@@ -86,9 +102,6 @@ uint8_t* LayFrame(VMExec* c, uint8_t* args, int32_t argc, int32_t localCount, co
     f->callerSelf = c->self;
     f->callerOther = c->other;
     f->callerFrame = c->frame ? ToDistance(c, c->frame) : -1;
-    f->callerLocals = c->locals && !c->scope ? ToDistance(c, c->locals) : -1;
-    f->callerScope = c->scope;
-    f->callerScopeCaptures = c->scopeCaptures;
     f->callerArguments = ScriptArguments && c->frame ? ToDistance(c, ScriptArguments) : -1;
     f->callerArgumentCount = ScriptArgumentCount;
     f->callerLocalCount = c->localCount;
@@ -96,14 +109,13 @@ uint8_t* LayFrame(VMExec* c, uint8_t* args, int32_t argc, int32_t localCount, co
     f->frameWord = c->frameWord;
     f->withMark = static_cast<int32_t>(g_run.withArena.size());
     ScriptValue** table = ArgumentTable(f);
-    uint8_t* top = reinterpret_cast<uint8_t*>(table);
+    uint8_t* top;
     ScriptValue* locals;
-    if (__builtin_expect(ScriptObjectMode, 0)) {
-        c->scope = Locals_Create(localCount);
-        c->scopeCaptures = 0;
-        locals = c->scope->slots;
+    if (__builtin_expect(c->scoped, 0)) {
+        locals = LayScope(c, f, localCount);
+        top = reinterpret_cast<uint8_t*>(table);
     } else {
-        c->scope = nullptr;
+        f->callerLocals = c->locals ? ToDistance(c, c->locals) : -1;
         locals = reinterpret_cast<ScriptValue*>(table) - localCount;
         top = reinterpret_cast<uint8_t*>(locals);
     }
@@ -128,22 +140,22 @@ void SetLocalZero(VMExec* c, QzObjectBase* object) {
     slot->kindWord = static_cast<uint32_t>(ValueKind::Object);
 }
 
-// The stack a frame takes: itself, its argument table and (without script objects) its locals.
-int64_t FrameBytes(int32_t argc, int32_t localCount) {
-    const int64_t stackLocals = ScriptObjectMode ? 0 : localCount;
+// The stack a frame takes: itself, its argument table and (outside a scoped run) its locals.
+int64_t FrameBytes(const VMExec* c, int32_t argc, int32_t localCount) {
+    const int64_t stackLocals = c->scoped ? 0 : localCount;
     return static_cast<int64_t>(sizeof(VMFrame)) +
            static_cast<int64_t>(Round16(sizeof(ScriptValue*) * static_cast<size_t>(argc))) + 16 * stackLocals;
 }
 
 // Where the running frame's own stack begins: values pushed since lie below it.
 uint8_t* FrameFloor(VMExec* c) {
-    return c->scope ? reinterpret_cast<uint8_t*>(ArgumentTable(c->frame))
-                    : reinterpret_cast<uint8_t*>(c->locals);
+    return c->scoped ? reinterpret_cast<uint8_t*>(ArgumentTable(c->frame))
+                     : reinterpret_cast<uint8_t*>(c->locals);
 }
 
 // Releases the running frame's locals (its scope ends with them).
 void EndLocals(VMExec* c) {
-    if (c->scope) {
+    if (__builtin_expect(c->scoped, 0)) {
         Scope_End(c);
         return;
     }
@@ -185,13 +197,12 @@ uint8_t* PopFrame(VMExec* c) {
     c->ip = f->returnIp;
     c->frameWord = f->frameWord;
     c->frame = f->callerFrame >= 0 ? reinterpret_cast<VMFrame*>(FromDistance(c, f->callerFrame)) : nullptr;
-    c->scope = f->callerScope;
-    c->scopeCaptures = f->callerScopeCaptures;
-    if (c->scope)
-        c->locals = c->scope->slots;
-    else
+    if (__builtin_expect(c->scoped, 0)) {
+        RestoreScope(c, f);
+    } else {
         c->locals =
             f->callerLocals >= 0 ? reinterpret_cast<ScriptValue*>(FromDistance(c, f->callerLocals)) : nullptr;
+    }
     c->localCount = f->callerLocalCount;
     if (c->frame) {
         PublishArguments(FrameArguments(c->frame), c->frame->argc, ArgumentTable(c->frame));
@@ -361,7 +372,9 @@ bool VM_ExecuteCode(CCode* code, CInstance* self, CInstance* other, ScriptValue*
     c.other = other;
     c.result = result;
     c.stackSize = kStackStep;
-    const int64_t need = 16 * static_cast<int64_t>(argc) + FrameBytes(argc, buffer->localCount) + kStackReserve;
+    c.scoped = ScriptObjectMode;
+    const int64_t need =
+        16 * static_cast<int64_t>(argc) + FrameBytes(&c, argc, buffer->localCount) + kStackReserve;
     while (c.stackSize < need)
         c.stackSize += kStackStep;
     c.stackBase = static_cast<uint8_t*>(MemoryManager::Alloc(static_cast<size_t>(c.stackSize), "Files\\Code\\VM_Exec", 180, true));
@@ -378,12 +391,13 @@ bool VM_ExecuteCode(CCode* code, CInstance* self, CInstance* other, ScriptValue*
         ScriptValue_CopyInto(CellValue(top) + i, &args[i]);
     c.sp = LayFrame(&c, top, argc, buffer->localCount, nullptr);
     c.frame->callerFrame = -1;
-    c.frame->callerLocals = -1;
     c.frame->callerArguments = -1;
-    c.frame->callerScope = nullptr;
-    c.frame->callerScopeCaptures = 0;
+    if (c.scoped)
+        c.frame->callerScope = nullptr;
+    else
+        c.frame->callerLocals = -1;
     SwitchTo(&c, code);
-    if (c.scope) {
+    if (c.scoped) {
         Scope_SetEnclosing(c.scope, enclosingScope);
         if (argumentsObject)
             SetLocalZero(&c, argumentsObject);
@@ -1057,12 +1071,12 @@ uint8_t* CallScriptRecord(VMExec* c, CScript* s, int32_t argc, uint8_t* sp, QzOb
         return PushReal(c, DropArguments(sp, argc), 0.0);
     }
     if (VM_Trace) TraceConsole->Output("script call = %s\n", code->name ? code->name : "");
-    sp = Room(c, sp, FrameBytes(argc, code->code->localCount));
+    sp = Room(c, sp, FrameBytes(c, argc, code->code->localCount));
     sp = LayFrame(c, sp, argc, code->code->localCount, c->ip);
     SwitchTo(c, code);
     ++c->callDepth;
-    if (c->scope) Scope_SetEnclosing(c->scope, enclosing);
-    if (c->scope && c->localCount > 0) {
+    if (c->scoped) Scope_SetEnclosing(c->scope, enclosing);
+    if (c->scoped && c->localCount > 0) {
         ScriptValue arguments;
         ScriptValue_SetUndefined(&arguments);
         JS_CreateArgumentsObject(&arguments, function, argc, FrameArguments(c->frame), false);

@@ -98,17 +98,18 @@ struct VMFrame {
     CCode* callerCode;
     CInstance* callerSelf;
     CInstance* callerOther;
-    int64_t callerFrame;      // -1: none
-    int64_t callerLocals;     // on the stack; -1 when the caller's locals are its scope's slots
+    int64_t callerFrame;  // -1: none
+    union {
+        int64_t callerLocals;       // on the stack: a distance, -1 for none
+        QzObjectBase* callerScope;  // in a scoped run: the caller's scope object
+    };
     int64_t callerArguments;  // -1: none
-    QzObjectBase* callerScope;
     int32_t callerArgumentCount;
     int32_t callerLocalCount;
     int32_t argc;  // the callee's arguments above the frame
     int32_t frameWord;
     int32_t withMark;  // the with arena's length when the frame was laid
     int32_t callerScopeCaptures;
-    int32_t reserved[2];
     VMTryHook* tryHooks;  // the frame's open try blocks, innermost first
 };
 static_assert(sizeof(VMFrame) % 16 == 0, "frames keep values aligned");
@@ -135,10 +136,11 @@ struct VMExec {
     VMFrame* frame = nullptr;
     ScriptValue* locals = nullptr;
     int32_t localCount = 0;
-    // In a script-object game the running code's locals are the slots of its scope object, whose
-    // "[[Scope]]" links the enclosing scopes. Function objects made meanwhile capture it (counted):
-    // at the frame's end an uncaptured scope goes back to the pool, a captured one stays for the
-    // collector. Null in a game without script objects (the locals lie on the stack).
+    // A scoped run (a script-object game): the running code's locals are the slots of its scope
+    // object, whose "[[Scope]]" links the enclosing scopes. Function objects made meanwhile
+    // capture it (counted): at the frame's end an uncaptured scope goes back to the pool, a
+    // captured one stays for the collector. Otherwise the locals lie on the stack, scope null.
+    bool scoped = false;
     QzObjectBase* scope = nullptr;
     int32_t scopeCaptures = 0;
     CInstance* self = nullptr;
