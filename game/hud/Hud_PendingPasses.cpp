@@ -13,10 +13,6 @@ void PassDragBox(HudCtx&) {}
 void PassScoreboard(HudCtx&) {}
 void PassVerdict(HudCtx&) {}
 void PassUnitOverlays(HudCtx&) {}
-void PassEditorBoxes(HudCtx&) {}
-void PassFadeIn(HudCtx&) {}
-void PassSuperweapons(HudCtx&) {}
-void PassProjectileGlows(HudCtx&) {}
 void PassMessageStrip(HudCtx&) {}
 void PassChatInput(HudCtx&) {}
 void PassChatPrompt(HudCtx&) {}
