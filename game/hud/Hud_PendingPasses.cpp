@@ -4,9 +4,5 @@
 
 namespace hud {
 
-void PassEditorBoxes(HudCtx&) {}
-void PassFadeIn(HudCtx&) {}
-void PassSuperweapons(HudCtx&) {}
-void PassProjectileGlows(HudCtx&) {}
 
 }  // namespace hud
