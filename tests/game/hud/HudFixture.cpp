@@ -247,11 +247,7 @@ CInstance* HudTest::AddProjectile(double x, double y) {
 }
 
 CInstance* HudTest::AddEditor() {
-    CInstance* editor = Make(obj::editor_ui);
-    // The palette captions the editor's Create starts with, while that Create is not built.
-    if (editor && Unset(editor, iv::tile_string)) Slot(editor, iv::tile_string) = "Grass";
-    if (editor && Unset(editor, iv::unit_string)) Slot(editor, iv::unit_string) = "Base";
-    return editor;
+    return Make(obj::editor_ui);
 }
 
 void HudTest::Without(int32_t object) {
