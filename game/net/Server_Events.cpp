@@ -193,7 +193,8 @@ void CreateEvent(Scope& s, const Variant& v) {
         for (With with(s, v.object); with.Next();)
             CreateState(s, v);
     } else {
-        // Set up again, another instance's lists and listener would be lost while still held.
+        // Self alone: setting another live instance up again would drop lists and a listener it
+        // still holds.
         CreateState(s, v);
     }
     s.Line(40);
