@@ -399,6 +399,15 @@ TEST_F(EditorDrawMeasuring, VerticalDistanceAndWhereItAllStands) {
     SetLevel(52, 60, 0);
     Measure(52, 60, 50, 60);
     EXPECT_NE(Label(1).find("\"Vertical Distance: 192\""), std::string::npos) << Label(1);
+    EXPECT_EQ(Label(1).rfind("glow " + N(CellX(50, 60) + 32) + " " + N(CellY(50, 60) - 32 - 192) + " ", 0),
+              0u);
+    // The labels follow the mouse cell's level alone: 128 higher on a level-2 cell.
+    SetLevel(52, 60, 2);
+    Measure(50, 60, 52, 60);
+    EXPECT_EQ(Label(0).rfind("glow " + N(cx + 32) + " " + N(CellY(52, 60) - 64 - 128) + " ", 0), 0u)
+        << Label(0);
+    EXPECT_EQ(Label(1).rfind("glow " + N(cx + 32) + " " + N(CellY(52, 60) - 32 - 128) + " ", 0), 0u)
+        << Label(1);
 }
 
 TEST_F(EditorDrawMeasuring, NothingWithADialogOpenOrNoRulesEditor) {
