@@ -154,8 +154,10 @@ void EditorDrawTest::DrawEditor(int32_t view) {
     g_Frame.currentView = view;
     const auto& v = CurrentRoom->views[view];
     GR_SetView2D(v.xview, v.yview, v.wview, v.hview, v.angle);
+    const size_t errorsBefore = errors.size();
     Perform(editor, EVENT_DRAW, 0);
     g_Frame.currentView = kept;
+    EXPECT_EQ(errors.size(), errorsBefore) << errors.back();
 }
 
 void EditorDrawTest::Pointer(double x, double y) {

@@ -38,7 +38,8 @@ protected:
 
     // Views 0 to 2 as the match room has them, view 0's corner at (x, y).
     void PlaceView(double x, double y);
-    // editor_ui's draw event in view `view`'s pass. The recording starts afresh.
+    // editor_ui's draw event in view `view`'s pass. The recording starts afresh; the event
+    // raises no runtime error.
     void DrawEditor(int32_t view = 0);
     void Set(wq::InstanceVar var, double v) { Var(editor, var) = v; }
     // The pointer at a room point, through view 0 (whole pixels).
