@@ -70,6 +70,57 @@ protected:
 
 // ---- The frame ----
 
+TEST_F(EditorDrawMap, AFreshEditorsFrame) {
+    // As Create leaves it: no tile picked, no menu, dialog or selection; the bounds band in the
+    // controller's bounds, then backdrops, status line, brush panel, unit controls and the bar.
+    PlaceView(100, 50);
+    const auto b = [](InstanceVar v) { return Of(obj::ingame_sys, v).Real(); };
+    DrawEditor();
+    Dump want;
+    for (double d : {0, -1, 1, -2, 2})
+        want.push_back("draw_rectangle " + N(b(iv::bound_x1) + d) + " " + N(b(iv::bound_y1) + d) + " " +
+                       N(b(iv::bound_x2) - d) + " " + N(b(iv::bound_y2) - d) + " 1 c255 a0.75");
+    const Dump rest{
+        "draw_rectangle 100 50 2020 82 0 c0 a0.8",
+        "draw_rectangle 100 1098 2020 1130 0 c0 a0.8",
+        "draw_rectangle 100 114 308 1002 0 c0 a0.8",
+        "draw_rectangle 1812 114 2020 1002 0 c0 a0.8",
+        "glow 108 1114 \"View x/y: 100/50    |    Mouse x/y: 0/0    |    Grid Mouse x/y: -29/154   |   "
+        "Pre-Unit Total: 0"
+        "   |   Waypoint Total: 0    |   Light Total: 0   |   Trigger Total: 0  |   Total Resources (in "
+        "credits): 0"
+        "   |   FPS: 0/0\" c16777215 a1 h0 v1",
+        "draw_text 108 802 \"Brush Width:\" c16777215 a1 h0 v0",
+        "draw_text 108 834 \"Brush Height:\" c16777215 a1 h0 v0",
+        "draw_text 108 868 \"Cliff Height:\" c16777215 a1 h0 v0",
+        "draw_text 108 906 \"Append Height:\" c16777215 a1 h0 v0",
+        "draw_text 108 944 \"Paint Per Click:\" c16777215 a1 h0 v0",
+        "draw_rectangle 212 790 300 822 0 c16777215 a1",
+        "draw_rectangle 212 826 300 858 0 c16777215 a1",
+        "draw_rectangle 212 862 300 894 0 c16777215 a1",
+        "draw_sprite 9 1 284 806 c16777215 a1",
+        "draw_sprite 9 1 284 842 c16777215 a1",
+        "draw_sprite 9 1 284 878 c16777215 a1",
+        "draw_sprite 8 0 284 916 c16777215 a1",
+        "draw_sprite 8 1 284 954 c16777215 a1",
+        "draw_text 244 806 1 c0 a1 h1 v1",
+        "draw_text 244 842 1 c0 a1 h1 v1",
+        "draw_text 244 878 1 c0 a1 h1 v1",
+        "draw_text 1818 982 \"Side:\" c16777215 a1 h0 v1",
+        "draw_text 1818 946 \"Script:\" c16777215 a1 h0 v1",
+        "draw_rectangle 1932 966 1980 998 0 c16777215 a1",
+        "draw_rectangle 1932 930 1980 962 0 c16777215 a1",
+        "draw_sprite 9 0 1996 982 c16777215 a1",
+        "draw_sprite 9 0 1996 946 c16777215 a1",
+        "draw_text 1956 982 0 c0 a1 h1 v1",
+        "draw_text 1956 946 0 c0 a1 h1 v1",
+        "glow 360 66 \"File    Edit    Rules    Options    View    Help\" c16777215 a1 h0 v1",
+    };
+    want.insert(want.end(), rest.begin(), rest.end());
+    EXPECT_EQ(Lines(), want);
+    EXPECT_EQ(drawn.back().font, font::font_test_1);
+}
+
 TEST_F(EditorDrawMap, AnotherViewsPassOnlySetsTheAlignment) {
     TileBrush();
     Set(iv::select_mode, 0);
