@@ -40,6 +40,8 @@ inline constexpr int32_t kLowestPort = 8000, kHighestPort = 8998;
 inline constexpr size_t kMaxNameBytes = 32;
 // Steps after which a member whose lobby connection closed leaves the roster.
 inline constexpr int kGoneMemberSteps = 600;
+// Steps a member waits after a match start before its client connects to the host's server.
+inline constexpr int kMemberHandOverSteps = 30;
 inline constexpr const char* kLoopback = "127.0.0.1";
 
 // One outgoing message.

@@ -285,7 +285,9 @@ void Data(Scope& s, const Value& from) {
         case kMatchStart:
             if (fromHost && !net.handOver) {
                 net.handOver = true;
-                s.Self(bv::alarm, 4) = 1;
+                // Every menu takes the start in the same step; a member's client connects at once,
+                // so it waits while the host's match server starts listening.
+                s.Self(bv::alarm, 4) = Eq(s.Self(iv::i_host), 1) ? 1 : kMemberHandOverSteps;
                 net::test::LobbyStarted(static_cast<size_t>(Size(s, iv::c_name_list)), Global(gv::iam));
             }
             break;

@@ -211,7 +211,10 @@ TEST_F(Lobby, TheMatchStartIsTakenOnceAndOnlyFromTheHost) {
     Receive(Real(menu, iv::menu_socket), LobbyMessage(4, 100));
     EXPECT_LT(Slot(menu, bv::alarm, 4).Get().Real(), 0);
     Receive(HostSocket(), LobbyMessage(4, 100));
-    EXPECT_EQ(Slot(menu, bv::alarm, 4).Get().Real(), 1);
+    // A member: its client connects once the host's server has had time to listen.
+    EXPECT_EQ(Slot(menu, bv::alarm, 4).Get().Real(), menu::kMemberHandOverSteps);
+    Step(menu::kMemberHandOverSteps - 1);
+    EXPECT_EQ(CountOf(obj::client_main), 0u);
     Step();
     EXPECT_EQ(CountOf(obj::client_main), 1u);
     Receive(HostSocket(), LobbyMessage(4, 100));
@@ -275,6 +278,11 @@ TEST_F(Lobby, TwoMenusReachTheSameRosterAndStartTheMatchTogether) {
     Slot(Console(), bv::visible) = 0;
 
     Perform(host, EVENT_KEYPRESS, 79);
+    // The member waits for the host's server; in one process the host's room change would end
+    // that wait with the member's room, so the test cuts it short once it has begun.
+    ASSERT_TRUE(StepUntil([&] { return Slot(joiner, bv::alarm, 4).Get().Real() > 0; }));
+    EXPECT_GT(Slot(joiner, bv::alarm, 4).Get().Real(), 1);
+    Slot(joiner, bv::alarm, 4) = 1;
     ASSERT_TRUE(StepUntil([&] { return CountOf(obj::client_main) == 2; }));
     EXPECT_EQ(CountOf(obj::temps), 1u);
     EXPECT_EQ(Real(Console(), iv::exp_players), 2);
