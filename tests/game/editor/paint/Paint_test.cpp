@@ -454,5 +454,78 @@ TEST_F(Paint, ClearedBufferStripsTheSelection) {
     EXPECT_EQ(Ed(iv::cliff), 0);
 }
 
+// ---- Saved and loaded again ----
+
+// What a cell records and shows: its grids (layer ids aside), then the background and region of
+// the piece found at the centre of its surface and of each cliff piece (-1 where none stands).
+class PaintSaved : public Paint {
+protected:
+    static std::vector<double> CellRecord(int column, int row);
+};
+
+std::vector<double> PaintSaved::CellRecord(int column, int row) {
+    const InstanceVar grids[] = {iv::ds_grid,    iv::back_grid_0, iv::col_grid_0, iv::col_grid_1,
+                                 iv::col_grid_2, iv::left_grid_0, iv::top_grid_0, iv::left_grid_1,
+                                 iv::top_grid_1, iv::left_grid_2, iv::top_grid_2};
+    std::vector<double> out;
+    CInstance* ctrl = Controller();
+    for (InstanceVar g : grids)
+        out.push_back(GridGet(Slot(ctrl, g).Int(), column, row).Real());
+    const double h = GridGet(Slot(ctrl, iv::ds_grid).Int(), column, row).Real();
+    const double x = 5888.0 + 32.0 * (column - row), y = 16.0 * (column + row) - 1952.0;
+    const double depth = h > 0 ? -(y + 64) : -y;
+    std::vector<double> centres = {y - 64 * h};  // the surface's centre
+    for (int i = 0; i < h; ++i)
+        centres.push_back(y - 32 - 64 * i);  // cliff piece i: the part below the level above
+    for (double cy : centres) {
+        const Value tile = Call(fn::tile_layer_find, {depth, x, cy});
+        if (tile.Real() == -1) {
+            out.insert(out.end(), {-1, -1, -1});
+            continue;
+        }
+        for (Builtin get : {fn::tile_get_background, fn::tile_get_left, fn::tile_get_top})
+            out.push_back(Call(get, {tile}).Real());
+    }
+    return out;
+}
+
+TEST_F(PaintSaved, PaintedTerrainComesBackFromTheMapFile) {
+    Brush({.column = 60, .row = 60, .w = 2, .h = 2, .tileSet = 7, .sx = 2, .sy = 1});
+    Brush({.column = 61, .row = 60, .tileSet = 5, .sx = 1, .sy = 2, .cliff = 2});
+    Brush({.column = 59, .row = 61, .tileSet = 1, .sy = 2});
+    std::vector<std::vector<double>> painted;
+    for (int a = 58; a <= 62; ++a)
+        for (int b = 58; b <= 62; ++b)
+            painted.push_back(CellRecord(a, b));
+    // Cell (61, 60): tileset_main_7 raised by two levels, code 7, two cliff pieces of region (64, 64).
+    EXPECT_EQ(painted[3 * 5 + 2],
+              (std::vector<double>{2,  7,  128 * 65793, 64 * 65793, 96 * 65793, 128, 32, 64, 64, 64,
+                                   64, 17, 128,         32,         14,         64,  64, 14, 64, 64}));
+
+    Var(Console(), iv::version) = 2;
+    Var(Console(), iv::proceed_load) = 1;
+    Var(Console(), iv::save_map) = "painted";
+    Perform(Controller(), EVENT_OTHER, 11);
+    // The save ends the match: a new one, and the map read into it.
+    ASSERT_EQ(Controller(), nullptr);
+    for (int32_t left : {obj::grid_handle, obj::grid_light, obj::mouse_pos})
+        DestroyAll(left);
+    StartUnitMatch();
+    Global(gv::development) = 0;
+    Var(Console(), iv::version) = 2;
+    Var(Console(), iv::proceed_load) = 1;
+    Var(Console(), iv::load_map) = "painted";
+    Make(obj::load_bar_draw);
+    CInstance* loader = Make(obj::load_1);
+    for (int a = 0; a <= 8; ++a)
+        Perform(loader, EVENT_ALARM, a);
+
+    std::vector<std::vector<double>> loaded;
+    for (int a = 58; a <= 62; ++a)
+        for (int b = 58; b <= 62; ++b)
+            loaded.push_back(CellRecord(a, b));
+    EXPECT_EQ(loaded, painted);
+}
+
 }  // namespace
 }  // namespace editor_test
