@@ -3,6 +3,7 @@
 // light, fills the controller's terrain grids and frees or blocks the cell in the path grids.
 #include <string>
 
+#include "editor/paint/Paint_Cells.h"
 #include "match/Match_Controller.h"
 #include "match/mapfile/MapFile.h"
 
@@ -177,7 +178,7 @@ WQ_SCRIPT(wql_Script_load_map_ig) {
         GridSet(left[0], column, row, pieceLeft);
         GridSet(top[0], column, row, pieceTop);
         s.Line(17);
-        GridSet(backs, column, row, background - 8);
+        GridSet(backs, column, row, paint::TileSetOfBackground(background));
         s.Line(18);
         s.Call(fn::file_text_readln, {file});
         s.Line(19);
