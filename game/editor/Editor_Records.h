@@ -29,7 +29,7 @@ struct ProductionRecord {
     bool opened = false;  // the file was open
     bool found = false;   // a record carried the id
     wq::Value name;       // the name of the last record read; "" when the search ran to the end
-    wq::Value id;         // the id of the last record read (0 when none was read)
+    wq::Value id;         // the id of the last record read; 0 when the search ran to the end
     // The fields asked for, in the order asked: the record's numbers when found, else 0. Empty when
     // the file was not open.
     std::vector<wq::Value> values;

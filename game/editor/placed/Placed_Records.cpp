@@ -18,12 +18,16 @@ ProductionRecord ReadProductionRecord(common::TextReader& file, const Value& id,
         file.Readln();  // the empty line after it
         if (file.Eof()) {
             record.name = "";
+            record.id = 0;
             break;
         }
         record.name = file.ReadString();
         file.Readln();
         // A name on the last line has no id after it: nothing is read there.
-        if (file.Eof()) break;
+        if (file.Eof()) {
+            record.id = 0;
+            break;
+        }
         record.id = file.ReadReal();
         if (Eq(record.id, id)) {
             record.found = true;

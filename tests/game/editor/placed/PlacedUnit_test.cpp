@@ -194,6 +194,8 @@ TEST_F(PlacedUnit, TheReaderStopsAtTheEndAndReadsOnlyUpToTheLastFieldAsked) {
     editor::ProductionRecord none = editor::ReadProductionRecord(s, 99, {editor::kFieldArt});
     EXPECT_TRUE(none.opened);
     EXPECT_FALSE(none.found);
+    EXPECT_EQ(none.id.Real(), 0);
+    EXPECT_STREQ(none.name.Text(), "");
     EXPECT_EQ(CallsOf("file_text_read_real").size(), 3u);  // one id per record, nothing after
     EXPECT_EQ(none.values.size(), 1u);
     EXPECT_EQ(none.values[0].Real(), 0);
