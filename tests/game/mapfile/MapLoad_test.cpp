@@ -448,6 +448,12 @@ TEST_F(MapLoadScreen, AnEmptyNameRunsEveryStageAndPerformsNoSectionEvent) {
 
 TEST_F(MapLoadScreen, TheWholeSequenceRunsInGameStepsAndAppliesTheSections) {
     MapText map;
+    // The map's ruleset has a compiled production file: the placed unit reads it a step after
+    // it is made.
+    const std::filesystem::path production =
+        std::filesystem::path(bundleRoot) / "user" / "ruled" / map.ruleset / "compiled" / "prod_default.txt";
+    std::filesystem::create_directories(production.parent_path());
+    std::ofstream(production, std::ios::binary) << "[Prod Default]\r\n\r\n";
     map.properties[0] = 90;  // base red
     map.tiles = Record(40, 50, 64, 32, 13, 1, {3, 4});
     map.sections = {{"[Unit Instances]", "1 \r\n7 640 320 2 15 1 90 45 2 0 \r\n"},
@@ -498,8 +504,8 @@ TEST_F(MapLoadScreen, TheWholeSequenceRunsInGameStepsAndAppliesTheSections) {
     EXPECT_EQ(IdsOf(obj::soundscape).size(), 1u);  // read once
     EXPECT_EQ(Real(ctrl, iv::do_load_soundscape), 0);
     // The file is opened by load_1 for the properties and the trigger check, by the light stage,
-    // and once by each of the eight section readers.
-    EXPECT_EQ(CallsOf("file_text_open_read").size(), 11u);
+    // and once by each of the eight section readers; the placed unit opens the production file.
+    EXPECT_EQ(CallsOf("file_text_open_read").size(), 12u);
     for (const LineConsole* console : {&trace, &message})
         for (const std::string& line : console->lines)
             EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
