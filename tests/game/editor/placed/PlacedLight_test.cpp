@@ -110,6 +110,19 @@ TEST_F(PlacedTest, RelayedMoveKeysAndClipboard) {
     EXPECT_EQ(Real(l, bv::x), CellX(kC + 20, kR));
     EXPECT_EQ(Red(kC, kR), lit);  // no re-tint with autoupdatelights 0
 
+    // With automatic updates the relayed move takes the light out at its old place and adds it at
+    // the new one.
+    Var(Console(), iv::autoupdatelights) = 1;
+    Var(Console(), iv::base_rgb_red) = 20;
+    const double before60 = Red(kC + 60, kR);
+    CursorAtCell(kC + 60, kR);
+    EditorCursor(CellX(kC + 60, kR), CellY(kC + 60, kR));
+    StepObject(l);
+    RelayPackets();
+    EXPECT_EQ(Real(l, bv::x), CellX(kC + 60, kR));
+    EXPECT_EQ(Red(kC + 20, kR), 20);
+    EXPECT_EQ(Red(kC + 60, kR) - before60, 1792);
+
     // Ctrl+C copies the five values; C alone copies nothing.
     Var(l, iv::red) = 11;
     Var(l, iv::l_dropoff) = 3;
