@@ -1,6 +1,8 @@
 // The placed map objects' shared input and step: selection, the double-press window, the lock,
 // Ctrl, the right press, the Delete key, and the drag's move messages through the relay.
 #include "Files/IO/IO_Input.h"
+#include "Files/IO/IO_Window.h"
+#include "Files/IO/IO_WindowMessages.h"
 #include "Files/Object/Object_Instance.h"
 #include "game/editor/placed/PlacedFixture.h"
 
@@ -146,6 +148,35 @@ TEST_F(PlacedTest, DragSendsMovesThatTheRelayApplies) {
     EXPECT_EQ(Real(t, bv::x), CellX(kC, kR + 6));
     RelayPackets();
     EXPECT_EQ(Real(t, bv::x), CellX(kC + 2, kR + 6));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// Ctrl+C on a trigger: its settings and every parameter of each row's kind, action kind 28 too.
+TEST_F(PlacedTest, TriggerCopyTakesEveryParameterOfEachRowsKind) {
+    StartPlaced();
+    CInstance* t = MakeAt(obj::trigger, kC, kR);
+    Var(t, iv::fireonce) = 0;
+    Var(t, iv::disabled) = 1;
+    CallByName("ds_list_add", {Var(t, iv::table_y_event).Get(), 5});    // 5 parameters
+    CallByName("ds_list_add", {Var(t, iv::table_y_action).Get(), 28});  // 2 parameters
+    for (int p = 0; p < 6; ++p) {
+        Var(t, iv::table_x_event).Set(p, 0, 10 + p);
+        Var(t, iv::table_x_action).Set(p, 0, 20 + p);
+    }
+    Var(t, iv::selected) = 1;
+    Key(t, 67);
+    EXPECT_NE(Ed(iv::paste_type), 1);  // C alone copies nothing
+    Window_PostMessage(WindowMessage_Make(WM_KEYDOWN, 17));  // the trigger reads the device's state
+    Key(t, 67);
+    EXPECT_EQ(Ed(iv::paste_type), 1);
+    EXPECT_EQ(Ed(iv::t_once), 0);
+    EXPECT_EQ(Ed(iv::t_disabled), 1);
+    EXPECT_EQ(Ed(iv::t_e_size), 1);
+    EXPECT_EQ(Ed(iv::t_a_size), 1);
+    EXPECT_EQ(Var(editor, iv::t_a_list).At(0).Real(), 28);
+    EXPECT_EQ(Var(editor, iv::t_e_table).At(4, 0).Real(), 14);
+    EXPECT_EQ(Var(editor, iv::t_e_table).At(5, 0).Real(), 0);  // beyond the kind's parameters
+    EXPECT_EQ(Var(editor, iv::t_a_table).At(1, 0).Real(), 21);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

@@ -92,6 +92,21 @@ TEST_F(PlacedTest, SoundscapeVoiceAndLoudness) {
         EXPECT_NEAR(std::stod(set[0].substr(set[0].find(' ') + 1)), g.gain, 1e-9) << g.dx;
     }
 
+    // Radius 0 is silent; a global soundscape ignores the distance.
+    calls.clear();
+    Var(s, iv::my_radius) = 0;
+    StepObject(s);
+    ASSERT_EQ(CallsOf("audio_sound_gain").size(), 1u);
+    const std::string zero = CallsOf("audio_sound_gain")[0];
+    const double silent = std::stod(zero.substr(zero.find(' ') + 1));
+    EXPECT_FALSE(silent > 0) << zero;
+    calls.clear();
+    Var(s, iv::my_global) = 1;
+    Var(s, iv::my_volume) = 50;
+    StepObject(s);
+    EXPECT_EQ(CallsOf("audio_sound_gain"), std::vector<std::string>{"5 0.5 0"});
+    Var(s, iv::my_volume) = 100;
+
     // Deleting a playing soundscape stops its voice.
     calls.clear();
     Var(s, iv::selected) = 1;
