@@ -165,7 +165,7 @@ TEST_F(PlacedTest, TriggerCopyTakesEveryParameterOfEachRowsKind) {
     }
     Var(t, iv::selected) = 1;
     Key(t, 67);
-    EXPECT_NE(Ed(iv::paste_type), 1);  // C alone copies nothing
+    EXPECT_NE(Ed(iv::paste_type), 1);                        // C alone copies nothing
     Window_PostMessage(WindowMessage_Make(WM_KEYDOWN, 17));  // the trigger reads the device's state
     Key(t, 67);
     EXPECT_EQ(Ed(iv::paste_type), 1);
