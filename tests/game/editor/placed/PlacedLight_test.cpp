@@ -25,6 +25,16 @@ TEST_F(PlacedTest, LightDefaultsAndItsPlaceInTheList) {
     EXPECT_EQ(Real(l, iv::l_dropoff), 1);
     EXPECT_EQ(Real(l, bv::sprite_index), spr::spr_light);
     EXPECT_EQ(Real(l, iv::xx), CellX(kC, kR));  // where it stands before its first step
+    // With "View Lights" off the gated step does nothing, but the marker's frame still turns.
+    Var(editor, iv::view_setting).Set(6, 0);
+    Var(l, iv::p_open) = 3;
+    StepObject(l);
+    EXPECT_EQ(Real(l, iv::p_open), 3);
+    EXPECT_EQ(Real(l, iv::current_angle), 1);
+    EXPECT_EQ(Real(l, bv::visible), 1);  // editor mode
+    Var(editor, iv::view_setting).Set(6, 1);
+    StepObject(l);
+    EXPECT_EQ(Real(l, iv::p_open), 2);
     const Value list = Of(obj::ingame_sys, iv::light_list).Get();
     EXPECT_EQ(Numbers(list).back(), Real(l, bv::id));
     const size_t before = Numbers(list).size();
