@@ -4,6 +4,9 @@
 // Ctrl+C copies its values to the editor's clipboard; Insert adds every light once more.
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "Files/DataStructures/DS_Grid.h"
 
 #include "common/Common_Grid.h"
 #include "editor/Editor_Kit.h"
@@ -87,6 +90,36 @@ void EachMarked(Scope& s, const Point& p, double r, Visit visit) {
             if (!Eq(GridGet(reveal, i, j), 1)) continue;
             visit(i, j);
             GridSet(reveal, i, j, 0);
+        }
+}
+
+// Every ring added to one grid at once: a cell gains the amount once per ring whose disk holds it,
+// ring after ring, the same additions one disk add per ring makes (its test: dy² + dx² <= r²).
+void AddRings(Scope& s, int32_t grid, const Point& p, const std::vector<double>& radii, const Value& amount) {
+    CDS_Grid* g = DsGrid_Get(grid);
+    if (!g || radii.empty()) return;
+    const bool realAmount = amount.Is(ValueKind::Real);
+    const double a = realAmount ? amount.Real() : 0;
+    const Square q = Around(p, radii[0]);
+    for (int32_t i = q.c0; i <= q.c1; ++i)
+        for (int32_t j = q.r0; j <= q.r1; ++j) {
+            if (!g->Contains(i, j)) continue;
+            const double dx = i - p.cx, dy = j - p.cy;
+            const double d2 = dy * dy + dx * dx;
+            size_t n = 0;
+            while (n < radii.size() && d2 <= radii[n] * radii[n])
+                ++n;
+            if (n == 0) continue;
+            ScriptValue* cell = g->Cell(i, j);
+            if (realAmount && cell->Is(ValueKind::Real)) {
+                double v = cell->real;
+                for (size_t k = 0; k < n; ++k)
+                    v += a;
+                cell->real = v;
+            } else {
+                for (size_t k = 0; k < n; ++k)
+                    s.Call(fn::ds_grid_add, {grid, i, j, amount});
+            }
         }
 }
 
@@ -221,12 +254,14 @@ WQ_EVENT(wql_Object_light_Other_12) {
     double step = s.Self(iv::l_dropoff).Real();
     if (!(step > 0) || Le(step, 0)) step = 1;
     s.Line(3);
+    std::vector<double> radii;
     for (double ring = r;;) {
-        for (int c = 0; c < 3; ++c)
-            s.Call(fn::ds_grid_add_disk, {grids[c], p.cx, p.cy, ring, amounts[c]});
+        radii.push_back(ring);
         ring -= step;
         if (Le(ring, 0)) break;
     }
+    for (int c = 0; c < 3; ++c)
+        AddRings(s, grids[c], p, radii, amounts[c]);
     s.Line(4);
     const Terrain t = TerrainGrids();
     EachMarked(s, p, r, [&](int32_t i, int32_t j) {

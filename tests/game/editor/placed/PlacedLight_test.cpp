@@ -70,6 +70,29 @@ TEST_F(PlacedTest, LightRingsAddUpAndRemovalRestoresTheBase) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// The rings come out as one disk add per ring would leave them, for any radius, step and colour.
+TEST_F(PlacedTest, RingsEqualOneDiskAddPerRing) {
+    StartPlaced();
+    const int32_t red = GridOf(obj::grid_light, iv::grid_red);
+    CallByName("ds_grid_set", {red, kC, kR, 0.1});
+    const int32_t expect = CallByName("ds_grid_create", {380, 380}).Int();
+    CallByName("ds_grid_copy", {expect, red});
+    CInstance* l = MakeAt(obj::light, kC, kR);
+    Var(l, iv::l_multi) = 7.5;
+    Var(l, iv::l_dropoff) = 2.3;
+    Var(l, iv::red) = 13.7;
+    UserEvent(l, 2);
+    for (double ring = 7.5; ring > 1e-9; ring -= 2.3)
+        CallByName("ds_grid_add_disk", {expect, kC + 0.5, kR + 0.5, ring, 13.7});
+    int differing = 0;
+    for (int i = 0; i < 380; ++i)
+        for (int j = 0; j < 380; ++j)
+            differing += GridGet(red, i, j).Real() != GridGet(expect, i, j).Real();
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(Red(kC + 3, kR), Red(kC + 9, kR));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(PlacedTest, RetintFollowsTheCellsElevation) {
     StartPlaced();
     for (InstanceVar v : {iv::base_rgb_red, iv::base_rgb_green, iv::base_rgb_blue})
