@@ -172,6 +172,22 @@ TEST_F(PlacedTest, ConversionMakesTheMatchObjects) {
         EXPECT_EQ(Real(unit, iv::prebuild), 1);
     }
     EXPECT_TRUE(errors.empty()) << errors.front();
+
+    // The local side's placed unit with an id is handed to the sidebar; another side's is not.
+    // (The sidebar's own intake reads production tables this match does not have; its reports are
+    // not looked at here.)
+    for (const double side : {2.0, 1.0}) {
+        Of(obj::sidebar, iv::receive_id) = -1;
+        DestroyAll(obj::unit_ed_placehold);
+        CInstance* p = Make(obj::unit_ed_placehold, 6000, 1500);
+        Var(p, iv::u_id) = 40;
+        Var(p, iv::c_id) = 2;
+        Var(p, iv::c_cat) = 3;
+        Var(p, iv::set_side) = side;
+        Var(p, iv::my_script) = "0";
+        Perform(convert, EVENT_OTHER, 11);
+        EXPECT_EQ(Of(obj::sidebar, iv::receive_id).Real(), side == 1 ? 2 : -1) << side;
+    }
 }
 
 }  // namespace
