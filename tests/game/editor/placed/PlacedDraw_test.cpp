@@ -1,5 +1,7 @@
 // The placed objects' editor drawing: the view flags, the view rectangle, the outline and white
 // highlight, the waypoint's label, the trigger raised by its ground, and the state left behind.
+#include <sstream>
+
 #include "game/editor/placed/PlacedFixture.h"
 
 using namespace wq;
@@ -44,6 +46,33 @@ TEST_F(PlacedDrawTest, ViewFoliageHidesFoliageAndSoundscapes) {
         DrawOf(i);
         EXPECT_EQ(Sprites(), 0u);
         EXPECT_EQ(CallsOf("draw_set_colour"), std::vector<std::string>{});
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// The rotation of every foliage copy: the shared sway at tree detail 1, upright at 0, its own at 2.
+TEST_F(PlacedDrawTest, FoliageRotationFollowsTheTreeDetail) {
+    StartDrawing();
+    CInstance* f = MakeAt(obj::debris, kC, kR);
+    ViewLeftOf(f, 500);
+    Var(f, iv::rot) = 1.5;
+    Of(obj::ingame_sys, iv::glob_xrot) = 7;
+    const struct {
+        double detail;
+        std::string rotation;
+    } cases[] = {{1, "7"}, {0, "0"}, {2, "1.5"}};
+    for (const auto& c : cases) {
+        Var(Console(), iv::g_tree) = c.detail;
+        DrawOf(f);
+        const auto copies = CallsOf("draw_sprite_ext");
+        ASSERT_EQ(copies.size(), 3u);
+        for (const std::string& call : copies) {
+            std::istringstream words(call);
+            std::string w;
+            for (int k = 0; k < 7; ++k)
+                words >> w;
+            EXPECT_EQ(w, c.rotation) << c.detail << ": " << call;
+        }
     }
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
