@@ -4,6 +4,7 @@
 // paste and the eraser. Self is the client.
 #include <cmath>
 
+#include "common/Common_Grid.h"
 #include "net/Net_Client.h"
 #include "resources/Resources.h"
 
@@ -73,8 +74,15 @@ void Recolour(Scope& s) {
 void Move(Scope& s, int32_t kind) {
     for (With with(s, kind); with.Next();) {
         if (!Eq(s.Self(iv::u_id), s.Other(iv::u_id_r))) continue;
+        // A light with automatic updates leaves the light grids at its old place first.
+        const bool relight =
+            kind == obj::light && Eq(common::OrZero(Of(obj::obj_console, iv::autoupdatelights)), 1);
+        if (relight && (Ne(s.Self(bv::x), s.Other(iv::mouse_x_r)) || Ne(s.Self(bv::y), s.Other(iv::mouse_y_r))))
+            s.UserEvent(1);
         s.Self(bv::x) = s.Other(iv::mouse_x_r);
         s.Self(bv::y) = s.Other(iv::mouse_y_r);
+        if (relight && (Ne(s.Self(bv::x), s.Self(bv::xprevious)) || Ne(s.Self(bv::y), s.Self(bv::yprevious))))
+            s.UserEvent(2);
         if (kind == obj::unit_ed_placehold &&
             (Ne(s.Self(bv::x), s.Self(bv::xprevious)) || Ne(s.Self(bv::y), s.Self(bv::yprevious))))
             s.UserEvent(1);

@@ -147,6 +147,8 @@ TEST_F(MapSave, LightsAddTheirColourOncePerRingAndStaleEntriesLeaveAnEmptyLine) 
     Var(unlisted, iv::l_multi) = 1;
     Var(unlisted, iv::l_dropoff) = 0;  // one ring
     Var(unlisted, iv::u_id) = 3;
+    // Each light lists itself when made; the list here names the first one and a stale id.
+    Call(fn::ds_list_clear, {Var(ctrl, iv::light_list)});
     Call(fn::ds_list_add, {Var(ctrl, iv::light_list), light->id});
     Call(fn::ds_list_add, {Var(ctrl, iv::light_list), 999999});  // no longer exists
     Var(Console(), iv::save_map) = "lit";
