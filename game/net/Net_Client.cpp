@@ -4,7 +4,10 @@
 #include "net/Net_Client.h"
 
 #include <cmath>
+#include <map>
 
+#include "Files/Object/Object_Instance.h"
+#include "common/Common_Grid.h"
 #include "net/Net_Send.h"
 #include "net/Net_TestOptions.h"
 #include "resources/Resources.h"
@@ -28,6 +31,25 @@ Value ServerAddress() {
     Value address = Of(obj::obj_console, iv::connec_to_i).Get();
     const char* text = address.Kind() == ValueKind::String ? address.Text() : nullptr;
     return (text && *text) ? address : Value(kLoopback);
+}
+
+// Members refused at the match start: the attempts each client_main has left.
+constexpr int kConnectRetries = 20;
+constexpr int kConnectRetrySteps = 15;
+std::map<int32_t, int>& ConnectRetries() {
+    static std::map<int32_t, int> retries;
+    return retries;
+}
+
+// Connects the client's socket to the match server and sends the hello; whether it connected.
+bool ConnectToServer(Scope& s) {
+    const Value connected = s.Call(
+        fn::network_connect, {s.Self(iv::socket), ServerAddress(), static_cast<double>(net::MatchPort())});
+    if (!Eq(connected, 0)) return false;
+    s.Line(6);
+    net::SendThrough(s, s.Self(iv::client_buffer), s.Self(iv::socket),
+                     net::PacketWriter(net::kFromClient, net::kHelloId).text(net::kHelloText));
+    return true;
 }
 
 void Append(Scope& s, InstanceVar list, const Value& value) {
@@ -63,7 +85,8 @@ void ProductionEntry(Scope& s) {
         s.Other(iv::con_add) = 0;
         Value list = s.Self(iv::id_receive_list);
         for (Value i = 0; Lt(i, s.Call(fn::ds_list_size, {list})); i++)
-            if (Eq(s.Call(fn::ds_list_find_value, {list, i}), s.Other(iv::id_read_real))) s.Other(iv::con_add) = 1;
+            if (Eq(s.Call(fn::ds_list_find_value, {list, i}), s.Other(iv::id_read_real)))
+                s.Other(iv::con_add) = 1;
         if (Eq(s.Other(iv::con_add), 0)) {
             Append(s, iv::side_receive_list, s.Other(iv::side_read));
             Append(s, iv::id_receive_list, s.Other(iv::id_read_real));
@@ -97,14 +120,23 @@ void Act(Scope& s, uint32_t id) {
             // The side indexes the match's per-side lists: one out of range is no unit of this match.
             if (Ge(s.Self(iv::side), 1) && Le(s.Self(iv::side), kSides)) s.UserEvent(5);
             break;
-        case 11: s.UserEvent(11); break;
+        case 11:
+            s.UserEvent(11);
+            break;
         case 701:
         case 704:
-        case 706: SidebarReplies(s, id); break;
-        case 3000: ChatLine(s); break;
-        case 3702: ProductionEntry(s); break;
+        case 706:
+            SidebarReplies(s, id);
+            break;
+        case 3000:
+            ChatLine(s);
+            break;
+        case 3702:
+            ProductionEntry(s);
+            break;
         default:
-            if (const net::MessageRow* row = net::FindMessage(id); row && row->editor) net::ApplyEditorAction(s, id);
+            if (const net::MessageRow* row = net::FindMessage(id); row && row->editor)
+                net::ApplyEditorAction(s, id);
             break;
     }
 }
@@ -115,36 +147,104 @@ WQ_EVENT(wql_Object_client_main_Create_0) {
     s.Line(1);
     s.Self(iv::tos) = s.Call(fn::ds_list_create);
     s.Line(2);
-    s.Self(iv::client_buffer) = s.Call(fn::buffer_create, {static_cast<double>(net::kMaxMessage), kBufferFixed,
-                                                           kBufferAlignment});
+    s.Self(iv::client_buffer) =
+        s.Call(fn::buffer_create, {static_cast<double>(net::kMaxMessage), kBufferFixed, kBufferAlignment});
     s.Line(3);
     s.Self(iv::socket) = s.Call(fn::network_create_socket, {kTcp});
     // Every variable the client's events and decoder read, before anything can arrive.
     s.Line(4);
-    for (InstanceVar v :
-         {iv::one, iv::onceonly, iv::sent_for, iv::msgid, iv::timestamp, iv::l_get_u, iv::a_c, iv::a_x, iv::a_y,
-          iv::c_c_id, iv::write_x, iv::write_y, iv::c_w, iv::c_h, iv::costamount, iv::side, iv::send_x, iv::send_y,
-          iv::vehicle, iv::type, iv::option_select, iv::socket_remove, iv::new_player_count, iv::c_socket_set,
-          iv::side_receive, iv::mouse_xx, iv::mouse_yy, iv::s_x, iv::s_y, iv::brush, iv::tile_set, iv::set_height,
-          iv::get_w, iv::get_h, iv::get_a, iv::mouse_x_r, iv::mouse_y_r, iv::u_id_r, iv::type_angle,
-          iv::dir_angle, iv::c_id_r, iv::c_side_get, iv::c_script_get, iv::list_type_r, iv::tempread,
-          iv::alt_tick, iv::val1, iv::val2, iv::val3, iv::side_read, iv::id_read_real, iv::timestamp_client,
-          iv::multi_read_read, iv::queue_read, iv::action_read_real, iv::s_x_get, iv::s_y_get,
-          iv::s_timestamp_get, iv::id_get_real, iv::u_get_type, iv::timestamp_get_prime, iv::get_r, iv::get_g,
-          iv::get_b, iv::get_d, iv::get_m, iv::get_size_t, iv::var_inst_t, iv::deb_get, iv::snapdest,
-          iv::snapdes_x, iv::snapdes_y, iv::att_inst, iv::send_target, iv::x_s, iv::y_s, iv::inst4, iv::con_add,
-          iv::inst_check, iv::mouse_inst, iv::size_get, iv::type_event})
+    for (InstanceVar v : {iv::one,
+                          iv::onceonly,
+                          iv::sent_for,
+                          iv::msgid,
+                          iv::timestamp,
+                          iv::l_get_u,
+                          iv::a_c,
+                          iv::a_x,
+                          iv::a_y,
+                          iv::c_c_id,
+                          iv::write_x,
+                          iv::write_y,
+                          iv::c_w,
+                          iv::c_h,
+                          iv::costamount,
+                          iv::side,
+                          iv::send_x,
+                          iv::send_y,
+                          iv::vehicle,
+                          iv::type,
+                          iv::option_select,
+                          iv::socket_remove,
+                          iv::new_player_count,
+                          iv::c_socket_set,
+                          iv::side_receive,
+                          iv::mouse_xx,
+                          iv::mouse_yy,
+                          iv::s_x,
+                          iv::s_y,
+                          iv::brush,
+                          iv::tile_set,
+                          iv::set_height,
+                          iv::get_w,
+                          iv::get_h,
+                          iv::get_a,
+                          iv::mouse_x_r,
+                          iv::mouse_y_r,
+                          iv::u_id_r,
+                          iv::type_angle,
+                          iv::dir_angle,
+                          iv::c_id_r,
+                          iv::c_side_get,
+                          iv::c_script_get,
+                          iv::list_type_r,
+                          iv::tempread,
+                          iv::alt_tick,
+                          iv::val1,
+                          iv::val2,
+                          iv::val3,
+                          iv::side_read,
+                          iv::id_read_real,
+                          iv::timestamp_client,
+                          iv::multi_read_read,
+                          iv::queue_read,
+                          iv::action_read_real,
+                          iv::s_x_get,
+                          iv::s_y_get,
+                          iv::s_timestamp_get,
+                          iv::id_get_real,
+                          iv::u_get_type,
+                          iv::timestamp_get_prime,
+                          iv::get_r,
+                          iv::get_g,
+                          iv::get_b,
+                          iv::get_d,
+                          iv::get_m,
+                          iv::get_size_t,
+                          iv::var_inst_t,
+                          iv::deb_get,
+                          iv::snapdest,
+                          iv::snapdes_x,
+                          iv::snapdes_y,
+                          iv::att_inst,
+                          iv::send_target,
+                          iv::x_s,
+                          iv::y_s,
+                          iv::inst4,
+                          iv::con_add,
+                          iv::inst_check,
+                          iv::mouse_inst,
+                          iv::size_get,
+                          iv::type_event})
         s.Self(v) = 0;
     s.Self(iv::get_c) = 1;
     s.Self(iv::message_get) = "";
-    // One connection attempt; a server that answers gets the hello first.
+    // The connection; a server that answers gets the hello first. A lobby's members take the match
+    // start in the same step as its host, whose server may not listen yet: a member that is
+    // refused tries again a few times.
     s.Line(5);
-    const Value connected =
-        s.Call(fn::network_connect, {s.Self(iv::socket), ServerAddress(), static_cast<double>(net::MatchPort())});
-    if (Eq(connected, 0)) {
-        s.Line(6);
-        net::SendThrough(s, s.Self(iv::client_buffer), s.Self(iv::socket),
-                         net::PacketWriter(net::kFromClient, net::kHelloId).text(net::kHelloText));
+    if (!ConnectToServer(s) && !Eq(common::OrZero(Of(obj::obj_console, iv::hosting_server)), 1)) {
+        ConnectRetries()[s.self->id] = kConnectRetries;
+        s.Self(bv::alarm, 10) = kConnectRetrySteps;
     }
     s.Line(7);
     s.Self(iv::list_select) = s.Call(fn::ds_list_create);
@@ -156,6 +256,7 @@ WQ_EVENT(wql_Object_client_main_Create_0) {
 }
 
 WQ_EVENT(wql_Object_client_main_Destroy_0) {
+    ConnectRetries().erase(s.self->id);
     s.Line(1);
     s.Call(fn::network_destroy, {s.Self(iv::socket)});
     s.Line(2);
@@ -163,7 +264,20 @@ WQ_EVENT(wql_Object_client_main_Destroy_0) {
 }
 
 WQ_EVENT(wql_Object_client_main_Alarm_0) {}
-WQ_EVENT(wql_Object_client_main_Alarm_10) {}
+
+// A refused member's next connection attempt, on a fresh socket.
+WQ_EVENT(wql_Object_client_main_Alarm_10) {
+    auto retry = ConnectRetries().find(s.self->id);
+    if (retry == ConnectRetries().end()) return;
+    s.Line(1);
+    s.Call(fn::network_destroy, {s.Self(iv::socket)});
+    s.Self(iv::socket) = s.Call(fn::network_create_socket, {kTcp});
+    if (ConnectToServer(s) || --retry->second <= 0) {
+        ConnectRetries().erase(retry);
+        return;
+    }
+    s.Self(bv::alarm, 10) = kConnectRetrySteps;
+}
 
 // Game end: the connection, then the buffer.
 WQ_EVENT(wql_Object_client_main_Other_3) {
@@ -222,7 +336,8 @@ WQ_EVENT(wql_Object_client_main_Other_15) {
 // while that tick has not started.
 WQ_EVENT(wql_Object_client_main_Other_21) {
     s.Line(1);
-    if (!InstanceExists(s, obj::tick) || Eq(Of(obj::tick, iv::start), 0)) Global(gv::iam) = s.Self(iv::c_socket_set);
+    if (!InstanceExists(s, obj::tick) || Eq(Of(obj::tick, iv::start), 0))
+        Global(gv::iam) = s.Self(iv::c_socket_set);
     net::test::Welcomed(s.Self(iv::c_socket_set));
 }
 
@@ -239,7 +354,8 @@ WQ_EVENT(wql_Object_client_main_Other_68) {
     if (std::trunc(s.Self(iv::type_event).Real()) == kDataReceived &&
         Eq(s.Call(fn::ds_map_find_value, {s.Self(bv::async_load), "id"}), s.Self(iv::socket))) {
         s.Line(5);
-        if (s.Script(wql_Script_ReceivedPacket_Client).Truth() && Eq(s.Self(iv::sent_for), static_cast<double>(net::kFromServer))) {
+        if (s.Script(wql_Script_ReceivedPacket_Client).Truth() &&
+            Eq(s.Self(iv::sent_for), static_cast<double>(net::kFromServer))) {
             s.Line(6);
             Act(s, static_cast<uint32_t>(s.Self(iv::msgid).Int()));
         }

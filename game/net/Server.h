@@ -5,6 +5,9 @@
 // client has confirmed its tick, runs the 32 production queues against the active ruleset's
 // compiled sidebar file, and relays the shared editor's edits to every player.
 //
+// The second server object temps_new (object 40), which nothing in the game creates, runs the same
+// code on its own state; Server_TempsNew.cpp holds its entries and says what differs.
+//
 // The events: Server_Events.cpp (create, destroy, step, game end, draw and the user events that
 // send), Server_Network.cpp (the networking event: connections, admission, dispatch, relay),
 // Server_Production.cpp (the user events of the production queues and the sidebar look-ups).

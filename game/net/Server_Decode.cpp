@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "net/Net_Packet.h"
+
 namespace net {
 
 namespace {
@@ -56,6 +58,13 @@ ServerDecoded DecodeFromClient(const uint8_t* data, size_t size, const ServerPee
         return d;
     }
     std::optional<Message> m = Parse(data, size, kFromClient);
+    if (!m && size == 12) {
+        // A chat line that ends after its side field counts as an empty line.
+        PacketReader r(data, size);
+        const uint32_t kind = r.u32(), id = r.u32(), side = r.u32();
+        if (kind == kFromClient && id == 3000)
+            m = Message{kind, id, {static_cast<double>(side)}, {std::string()}};
+    }
     if (!peer.greeted) {
         const bool hello = m && m->id == kHelloId && m->texts[0] == kHelloText;
         d.verdict = hello ? ServerVerdict::Take : ServerVerdict::Close;

@@ -40,7 +40,8 @@ struct ServerDecoded {
 //   172, 250, 430, 700, 703, 705, 800, 2000, 2001, 2400, 2401, 2555, 2556, 3000 pass), a side field
 //   that is not the connection's, an editor id while the editor is off, a brush outside 1..32 cells
 //   or off the map (101, 120), colours outside 0..255 or a drop-off under 1 (2000), a production
-//   count outside 1..128 (700), a chat that is not UTF-8.
+//   count outside 1..128 (700), a chat that is not UTF-8;
+// - a chat that ends after its side field is taken as an empty chat.
 ServerDecoded DecodeFromClient(const uint8_t* data, size_t size, const ServerPeerView& peer);
 
 // The chat text as it is relayed: cut to kMaxChat bytes at a character boundary, control

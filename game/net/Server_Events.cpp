@@ -1,6 +1,7 @@
 // temps (object 31): "Create_0 Destroy_0 Step_0 Other_3 Other_11 Other_12 Other_14 Other_15 Other_16
 // Other_17 Other_18 Other_19 Other_20 Other_21 Other_22 Other_68 Draw_0". The production user
 // events (14 to 20) are in Server_Production.cpp, the networking event in Server_Network.cpp.
+// The bodies here are shared with the second server object, temps_new (Server_TempsNew.cpp).
 #include <arpa/inet.h>
 #include <algorithm>
 #include <cmath>
@@ -46,14 +47,21 @@ void SetAll(Scope& s, std::initializer_list<InstanceVar> vars, const Value& v) {
         s.Self(var) = v;
 }
 
-// Block A of the create event: the state every instance of temps gets again.
-void CreateState(Scope& s) {
+// The bookkeeping lists only the second server keeps: nothing fills them, its reset empties them.
+const InstanceVar kExtraLists[] = {iv::b_l_id_1,  iv::b_l_num_1, iv::b_l_limit_1, iv::b_l_owner_1,
+                                   iv::b_l_id_2,  iv::b_l_num_2, iv::b_l_limit_2, iv::b_l_owner_2,
+                                   iv::b_l_id_3,  iv::b_l_num_3, iv::b_l_limit_3, iv::b_l_owner_3,
+                                   iv::b_l_id_4,  iv::b_l_num_4, iv::b_l_limit_4, iv::b_l_owner_4,
+                                   iv::s_queue_1, iv::s_queue_2, iv::debug_list};
+
+// Block A of the create event: the state the instance gets (again).
+void CreateState(Scope& s, const Variant& v) {
     SetAll(s, {iv::store_cost, iv::deb_type, iv::stats, iv::u_side_get, iv::u_script_get}, 0);
     const Cell funds = s.Self(iv::player_funds);
     for (int p = 0; p <= net::kSides; ++p)
         funds.Set(p, 10000);
-    for (InstanceVar v : {iv::function_side, iv::function_type, iv::function_uid})
-        s.Self(v) = s.Call(fn::ds_list_create);
+    for (InstanceVar list : {iv::function_side, iv::function_type, iv::function_uid})
+        s.Self(list) = s.Call(fn::ds_list_create);
     s.Self(iv::confirm_re) = 0;
     s.Self(iv::ds_security) = s.Call(fn::ds_grid_create, {3, kGridRows});
     SetAll(s, {iv::get_r, iv::get_g, iv::get_b, iv::get_d, iv::get_m}, 0);
@@ -75,10 +83,18 @@ void CreateState(Scope& s) {
     s.Call(fn::ds_grid_set, {grid, 2, 0, "STAT"});
     for (const Queue& q : Queues())
         s.Self(q.items) = s.Call(fn::ds_list_create);
-    for (InstanceVar v : PlacementLists())
-        s.Self(v) = s.Call(fn::ds_list_create);
+    for (InstanceVar list : PlacementLists())
+        s.Self(list) = s.Call(fn::ds_list_create);
     for (const Queue& q : Queues())
         s.Self(q.start) = 0;
+    if (v.extraLists) {
+        for (InstanceVar list : kExtraLists)
+            s.Self(list) = s.Call(fn::ds_list_create);
+        for (InstanceVar list : {iv::select_send, iv::select_list})
+            s.Self(list) = s.Call(fn::ds_list_create);
+        SetAll(s, {iv::send_method, iv::socket2, iv::s_c_get, iv::playercount, iv::s_d_debug}, 0);
+        SetAll(s, {iv::o_name, iv::get_ip_temp}, "");
+    }
     SetAll(s,
            {iv::id_receive, iv::id_receive_internal, iv::multi_receive, iv::player_get, iv::get_w, iv::get_h,
             iv::get_c, iv::get_a, iv::timestamp, iv::target_get, iv::alt_tick2, iv::alt_tick},
@@ -139,8 +155,8 @@ void Dispatch(Scope& s) {
 }
 
 // The countdown: running items count down while their side has the building of their category;
-// a finished item frees its queue, goes onto the placement list and is announced with 3702.
-void Countdown(Scope& s) {
+// a finished item frees its queue, goes onto the placement list and is announced to every client.
+void Countdown(Scope& s, uint32_t finishedId) {
     static constexpr int kColumn[5] = {0, 0, 0, 1, 2};
     const Value grid = s.Self(iv::ds_security);
     std::optional<Value> primaries = common::Find(Of(obj::sidebar, iv::primaries));
@@ -155,7 +171,7 @@ void Countdown(Scope& s) {
         s.Self(iv::value_compare_i) = k;
         s.UserEvent(9);
         const Value tick = ExecutionTick(s);
-        Compose(s, net::PacketWriter(net::kFromServer, 3702)
+        Compose(s, net::PacketWriter(net::kFromServer, finishedId)
                        .u32(p)
                        .u32(s.Call(fn::ds_grid_get, {grid, 0, k}).Real())
                        .u32(tick.Real()));
@@ -166,10 +182,21 @@ void Countdown(Scope& s) {
 
 }  // namespace
 
-WQ_EVENT(wql_Object_temps_Create_0) {
+namespace net::server {
+
+const Variant kTemps{obj::temps, true, false, 3702, 32};
+const Variant kTempsNew{obj::temps_new, false, true, 702, 31};
+
+void CreateEvent(Scope& s, const Variant& v) {
     s.Line(1);
-    for (With with(s, obj::temps); with.Next();)
-        CreateState(s);
+    if (v.setUpEvery) {
+        for (With with(s, v.object); with.Next();)
+            CreateState(s, v);
+    } else {
+        // Self alone: setting another live instance up again would drop lists and a listener it
+        // still holds.
+        CreateState(s, v);
+    }
     s.Line(40);
     for (int k = 0; k <= triggers::kConditionKinds; ++k)
         s.Self(iv::x_s_t_e).Set(k, triggers::kConditionParameters[k]);
@@ -178,36 +205,37 @@ WQ_EVENT(wql_Object_temps_Create_0) {
     s.Self(iv::get_l_e).Set(0, 0);
     s.Self(iv::get_l_a).Set(0, 0);
     SetAll(s, {iv::get_once, iv::get_disabled}, 0);
+    if (v.extraLists) s.Self(iv::x_t) = 0;
     s.Self(iv::get_t_e).Set(0, 0, 0);
     s.Self(iv::get_t_a).Set(0, 0, 0);
-    for (InstanceVar v : {iv::l_send_target, iv::l_send_x, iv::l_send_y, iv::l_real_list})
-        s.Self(v) = s.Call(fn::ds_list_create);
+    for (InstanceVar list : {iv::l_send_target, iv::l_send_x, iv::l_send_y, iv::l_real_list})
+        s.Self(list) = s.Call(fn::ds_list_create);
     for (const Queue& q : Queues())
         s.Self(q.costs) = s.Call(fn::ds_list_create);
 }
 
-WQ_EVENT(wql_Object_temps_Destroy_0) {
+void DestroyEvent(Scope& s) {
     Release(s);
     s.Line(4);
     s.Script(wql_Script_console_print, {kGreen, "A server has been destroyed!"});
 }
 
-WQ_EVENT(wql_Object_temps_Step_0) {
+void StepEvent(Scope& s, const Variant& v) {
     s.Line(1);
     TableStep(s);
     s.Line(2);
     if (MatchRunning(s)) Dispatch(s);
     s.Line(60);
-    if (MatchRunning(s)) Countdown(s);
+    if (MatchRunning(s)) Countdown(s, v.finishedId);
 }
 
 // Game end: what the destroy event releases, without the console line.
-WQ_EVENT(wql_Object_temps_Other_3) {
+void GameEndEvent(Scope& s) {
     Release(s);
 }
 
 // User event 1: every client's side, to that client alone.
-WQ_EVENT(wql_Object_temps_Other_11) {
+void ClientNumbers(Scope& s) {
     s.Line(1);
     const Value list = s.Self(iv::socketlist);
     for (Value i = 0; Lt(i, s.Call(fn::ds_list_size, {list})); i++) {
@@ -219,7 +247,7 @@ WQ_EVENT(wql_Object_temps_Other_11) {
 }
 
 // User event 2: the host's sound and message 100 naming `side`.
-WQ_EVENT(wql_Object_temps_Other_12) {
+void SideMessage(Scope& s) {
     s.Line(1);
     s.Call(fn::audio_play_sound, {snd::snd_1, 5, 0});
     s.Line(2);
@@ -229,10 +257,10 @@ WQ_EVENT(wql_Object_temps_Other_12) {
 
 // User event 11: the production state back to a new server's; funds, connections and move orders
 // stay.
-WQ_EVENT(wql_Object_temps_Other_21) {
+void ResetState(Scope& s, const Variant& v) {
     s.Line(1);
-    for (InstanceVar v : {iv::function_side, iv::function_type, iv::function_uid})
-        s.Call(fn::ds_list_clear, {s.Self(v)});
+    for (InstanceVar list : {iv::function_side, iv::function_type, iv::function_uid})
+        s.Call(fn::ds_list_clear, {s.Self(list)});
     const Value grid = s.Self(iv::ds_security);
     for (int r = 0; r < kGridRows; ++r) {
         s.Call(fn::ds_grid_set, {grid, 0, r, 0});
@@ -243,15 +271,18 @@ WQ_EVENT(wql_Object_temps_Other_21) {
         s.Call(fn::ds_list_clear, {s.Self(q.items)});
     for (const Queue& q : Queues())
         s.Call(fn::ds_list_clear, {s.Self(q.costs)});
-    for (InstanceVar v : PlacementLists())
-        s.Call(fn::ds_list_clear, {s.Self(v)});
+    for (InstanceVar list : PlacementLists())
+        s.Call(fn::ds_list_clear, {s.Self(list)});
+    if (v.extraLists)
+        for (InstanceVar list : kExtraLists)
+            s.Call(fn::ds_list_clear, {s.Self(list)});
     for (const Queue& q : Queues())
         s.Self(q.start) = 0;
 }
 
 // User event 12: up to 50 move orders as message 1, then up to 50 function orders as message 430,
 // oldest first, both stamped with the execution tick, to every client.
-WQ_EVENT(wql_Object_temps_Other_22) {
+void OrderBroadcast(Scope& s) {
     s.Line(1);
     const Value units = s.Self(iv::l_real_list);
     if (!s.Call(fn::ds_list_empty, {units}).Truth()) {
@@ -289,7 +320,7 @@ WQ_EVENT(wql_Object_temps_Other_22) {
 }
 
 // The status display of the production queues, while the console has switched it on.
-WQ_EVENT(wql_Object_temps_Draw_0) {
+void DrawStatus(Scope& s, const Variant& v) {
     s.Line(1);
     s.Call(fn::draw_set_valign, {0});
     s.Call(fn::draw_set_colour, {kWhite});
@@ -297,7 +328,7 @@ WQ_EVENT(wql_Object_temps_Draw_0) {
     if (!Eq(s.Self(iv::stats), 1) || !Eq(s.Self(bv::view_current), 0)) return;
     const Value x0 = s.Self(bv::view_xview, 0), y0 = s.Self(bv::view_yview, 0);
     const Value grid = s.Self(iv::ds_security);
-    for (int r = 1; r < kGridRows; ++r)
+    for (int r = 1; r <= v.statsRows; ++r)
         for (int c = 0; c < 3; ++c)
             s.Call(fn::draw_text, {x0 + (128 + 32 * c), y0 + (128 + 16 * r),
                                    s.Call(fn::string, {s.Call(fn::ds_grid_get, {grid, c, r})})});
@@ -308,4 +339,42 @@ WQ_EVENT(wql_Object_temps_Draw_0) {
             s.Call(fn::draw_text,
                    {x0 + (480 + 32 * c), y0 + 64 + 16 * i, s.Call(fn::ds_list_find_value, {list, i})});
     }
+}
+
+}  // namespace net::server
+
+WQ_EVENT(wql_Object_temps_Create_0) {
+    CreateEvent(s, kTemps);
+}
+
+WQ_EVENT(wql_Object_temps_Destroy_0) {
+    DestroyEvent(s);
+}
+
+WQ_EVENT(wql_Object_temps_Step_0) {
+    StepEvent(s, kTemps);
+}
+
+WQ_EVENT(wql_Object_temps_Other_3) {
+    GameEndEvent(s);
+}
+
+WQ_EVENT(wql_Object_temps_Other_11) {
+    ClientNumbers(s);
+}
+
+WQ_EVENT(wql_Object_temps_Other_12) {
+    SideMessage(s);
+}
+
+WQ_EVENT(wql_Object_temps_Other_21) {
+    ResetState(s, kTemps);
+}
+
+WQ_EVENT(wql_Object_temps_Other_22) {
+    OrderBroadcast(s);
+}
+
+WQ_EVENT(wql_Object_temps_Draw_0) {
+    DrawStatus(s, kTemps);
 }

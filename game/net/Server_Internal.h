@@ -1,6 +1,6 @@
 // What the server's event files share: the names of the 32 queues and 16 placement lists, sending
-// from server_buffer, the execution tick, and the sidebar file's look-up. The server is self in all
-// of them.
+// from server_buffer, the execution tick, the sidebar file's look-up, and the bodies of the events
+// that the two server objects (temps and temps_new) run alike. The server is self in all of them.
 #pragma once
 
 #include <array>
@@ -61,5 +61,38 @@ void TableDestroyed(wq::Scope& s);
 // Once per step, before production: the per-step message counts start again, and before the match
 // starts a seat left empty for kGoneSteps steps lowers obj_console.exp_players.
 void TableStep(wq::Scope& s);
+
+}  // namespace net::server
+
+namespace net::server {
+
+// What tells the two server objects apart; every other step of their events is shared.
+struct Variant {
+    int32_t object;       // the object itself
+    bool setUpEvery;      // the create event sets up every instance of the object, not self alone
+    bool extraLists;      // the bookkeeping lists only the second server keeps (made and reset empty)
+    uint32_t finishedId;  // the production-finished message of the step
+    int statsRows;        // rows of ds_security the status display shows, from row 1
+};
+extern const Variant kTemps, kTempsNew;
+
+// The events, on self.
+void CreateEvent(wq::Scope& s, const Variant& v);
+void DestroyEvent(wq::Scope& s);
+void StepEvent(wq::Scope& s, const Variant& v);
+void GameEndEvent(wq::Scope& s);
+void NetworkEvent(wq::Scope& s);
+void ClientNumbers(wq::Scope& s);                 // user event 1
+void SideMessage(wq::Scope& s);                   // user event 2
+void Admit(wq::Scope& s);                         // user event 4
+void CostLookup(wq::Scope& s);                    // user event 5
+void TimeLookup(wq::Scope& s);                    // user event 6
+void QueueLength(wq::Scope& s);                   // user event 7
+void Cancel(wq::Scope& s);                        // user event 8
+void Deliver(wq::Scope& s);                       // user event 9
+void Placed(wq::Scope& s);                        // user event 10
+void ResetState(wq::Scope& s, const Variant& v);  // user event 11
+void OrderBroadcast(wq::Scope& s);                // user event 12
+void DrawStatus(wq::Scope& s, const Variant& v);
 
 }  // namespace net::server

@@ -1,4 +1,4 @@
-// temps' networking event and its decoder ReceivedPacket_Server: connections of the server's own
+// The servers' networking event and its decoder ReceivedPacket_Server: connections of the server's own
 // listener are bound to sides and admitted by their hello; every client message is checked whole
 // (layout, id, side, values) before anything changes, then handled, and only the answer its
 // handler built is relayed to every client; the tick confirmations of distinct clients release the
@@ -495,7 +495,7 @@ WQ_SCRIPT(wql_Script_ReceivedPacket_Server) {
     return s.Return(Value());
 }
 
-WQ_EVENT(wql_Object_temps_Other_68) {
+void net::server::NetworkEvent(Scope& s) {
     s.Line(1);
     s.Self(iv::confirm_re) = 0;
     const Value load = s.Self(bv::async_load);
@@ -520,4 +520,8 @@ WQ_EVENT(wql_Object_temps_Other_68) {
         s.Script(wql_Script_ReceivedPacket_Server, {s.Call(fn::ds_map_find_value, {load, "buffer"}),
                                                     s.Call(fn::ds_map_find_value, {load, "id"})});
     }
+}
+
+WQ_EVENT(wql_Object_temps_Other_68) {
+    NetworkEvent(s);
 }

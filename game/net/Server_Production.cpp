@@ -1,6 +1,6 @@
-// temps' production: admission (user events 4 and 7), the sidebar look-ups (5, 6, 9, 10) and the
-// cancellation with its refund (8), and what the server's files share: the queue tables, sending
-// from server_buffer and the sidebar file's record search.
+// The servers' production: admission (user events 4 and 7), the sidebar look-ups (5, 6, 9, 10) and
+// the cancellation with its refund (8), and what the server's files share: the queue tables,
+// sending from server_buffer and the sidebar file's record search. temps' entries are at the end.
 #include <cmath>
 
 #include "common/Common_Files.h"
@@ -140,7 +140,7 @@ using namespace net::server;
 // User event 4: the request charged against the side's build limit (multi_receive lowered to what
 // it allows) and that many items queued on the side's queue of the item's category. Without a
 // sidebar there are no build limits to charge: nothing is granted.
-WQ_EVENT(wql_Object_temps_Other_14) {
+void net::server::Admit(Scope& s) {
     s.Line(1);
     const int side = static_cast<int>(std::trunc(s.Self(iv::side_receive).Real()));
     if (side >= 1 && side <= net::kSides) {
@@ -172,7 +172,7 @@ WQ_EVENT(wql_Object_temps_Other_14) {
 }
 
 // User event 5: the item's cost and category.
-WQ_EVENT(wql_Object_temps_Other_15) {
+void net::server::CostLookup(Scope& s) {
     s.Line(1);
     const Record r = Lookup(s, s.Self(iv::id_receive));
     s.Self(iv::store_cost) = r.number[kCostAt];
@@ -181,7 +181,7 @@ WQ_EVENT(wql_Object_temps_Other_15) {
 
 // User event 6: the production time of item id_receive_internal into row set_y. A time of 0 or
 // less (or no record) counts as one step, so that every started item completes.
-WQ_EVENT(wql_Object_temps_Other_16) {
+void net::server::TimeLookup(Scope& s) {
     s.Line(1);
     const Record r = Search(s, s.Self(iv::id_receive_internal), kTimeAt);
     const double time = r.number[kTimeAt] > 0 ? r.number[kTimeAt] : 1;
@@ -189,7 +189,7 @@ WQ_EVENT(wql_Object_temps_Other_16) {
 }
 
 // User event 7: the number of queues holding more than id_receive entries.
-WQ_EVENT(wql_Object_temps_Other_17) {
+void net::server::QueueLength(Scope& s) {
     s.Line(1);
     s.Self(iv::send_queue) = 0;
     for (const Queue& q : Queues()) {
@@ -202,7 +202,7 @@ WQ_EVENT(wql_Object_temps_Other_17) {
 // User event 8: cancel one (action 0) or every waiting occurrence of the item on the side's queues;
 // when cancel one found none waiting, or for cancel all, the first running row of the item is
 // freed and its cost refunded.
-WQ_EVENT(wql_Object_temps_Other_18) {
+void net::server::Cancel(Scope& s) {
     s.Line(1);
     bool done = false;
     const int side = static_cast<int>(std::trunc(s.Self(iv::side_receive).Real()));
@@ -239,7 +239,7 @@ WQ_EVENT(wql_Object_temps_Other_18) {
 }
 
 // User event 9: a finished item of category 1 or 2 onto its side's placement list.
-WQ_EVENT(wql_Object_temps_Other_19) {
+void net::server::Deliver(Scope& s) {
     s.Line(1);
     const Record r = Lookup(s, s.Self(iv::value_compare));
     int side = 0;
@@ -253,7 +253,7 @@ WQ_EVENT(wql_Object_temps_Other_19) {
 
 // User event 10: one occurrence of the item taken off the side's placement list;
 // confirm_redistribute_s says whether it stood there.
-WQ_EVENT(wql_Object_temps_Other_20) {
+void net::server::Placed(Scope& s) {
     s.Line(1);
     s.Self(iv::confirm_redistribute_s) = 0;
     const Record r = Lookup(s, s.Self(iv::id_receive));
@@ -270,4 +270,32 @@ WQ_EVENT(wql_Object_temps_Other_20) {
             }
         }
     }
+}
+
+WQ_EVENT(wql_Object_temps_Other_14) {
+    Admit(s);
+}
+
+WQ_EVENT(wql_Object_temps_Other_15) {
+    CostLookup(s);
+}
+
+WQ_EVENT(wql_Object_temps_Other_16) {
+    TimeLookup(s);
+}
+
+WQ_EVENT(wql_Object_temps_Other_17) {
+    QueueLength(s);
+}
+
+WQ_EVENT(wql_Object_temps_Other_18) {
+    Cancel(s);
+}
+
+WQ_EVENT(wql_Object_temps_Other_19) {
+    Deliver(s);
+}
+
+WQ_EVENT(wql_Object_temps_Other_20) {
+    Placed(s);
 }

@@ -3,9 +3,10 @@
 // one, 0x40 no hello yet, 0x80 the host's editor on), the rest is the packet.
 //
 // What must hold: only a packet of at most 4096 bytes is taken; before the hello only the exact
-// hello; afterwards only ids a client sends, exactly in their layout, with the connection's side,
-// editor ids only while the editor is on, production counts of 1..128, a chat text that is clean
-// UTF-8 of at most 255 bytes without control characters; the server's relay of a taken message
+// hello; afterwards only ids a client sends, exactly in their layout (a chat that ends after its
+// side reads as empty), with the connection's side, editor ids only while the editor is on,
+// production counts of 1..128, a chat text that is clean UTF-8 of at most 255 bytes without
+// control characters; the server's relay of a taken message
 // is as long as the message.
 #include <string>
 

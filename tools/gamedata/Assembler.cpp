@@ -34,8 +34,9 @@ const char* const kCompare[] = {"", "LT", "LE", "EQ", "NE", "GE", "GT"};
 
 // The suffixes of a mnemonic after its name; false when the rest is not all suffixes.
 bool Suffixes(const std::string& rest, std::vector<int>* types) {
-    static const std::pair<const char*, int> kSuffix[] = {{".ds", 7}, {".d", 0}, {".f", 1}, {".i", 2}, {".l", 3},
-                                                          {".b", 4},  {".v", 5}, {".s", 6}, {".e", 15}};
+    static const std::pair<const char*, int> kSuffix[] = {{".ds", 7}, {".del", 8}, {".clr", 9}, {".d", 0},
+                                                          {".f", 1},  {".i", 2},   {".l", 3},   {".b", 4},
+                                                          {".v", 5},  {".s", 6},   {".e", 15}};
     size_t at = 0;
     while (at < rest.size()) {
         bool found = false;
@@ -188,7 +189,7 @@ private:
         return true;
     }
 
-    // "self.$x$", "other.$x$[]", "stack.$x$", "inst:100003.$x$", "-8.$x$".
+    // "self.$x$", "other.$x$[]", "stack.$x$", "inst:100003.$x$", "-8.$x$", "-13.$#258$" (a number).
     bool Variable(const Line& l, uint32_t at, uint32_t* ref, int32_t* immediate) {
         const std::string& s = l.operand;
         size_t dot = s.find(".$");
@@ -219,6 +220,14 @@ private:
         if (t != INT32_MIN) {
             *ref |= 1u << 29;
             *immediate = (*ref & (1u << 30)) ? t - 100000 : t;
+        }
+        if (!name.empty() && name[0] == '#') {
+            // A number in place of a name (an argument scope's levels and argument): written as
+            // it stands, with no variable record.
+            if (!ParseInt(name.substr(1), &n) || n < 0 || n > 0x0FFFFFFF)
+                return Fail(l.number, "bad variable number " + name);
+            *ref |= static_cast<uint32_t>(n);
+            return true;
         }
         int32_t id = 0;
         if (r_ && r_->variable) id = r_->variable(name, t);

@@ -6,8 +6,10 @@
 //   .src #line enemy.wql 10           a directive line in the source (no instructions map to it)
 //   push.d 1.5    push.i 7    push.l 9    push.b true    push.s "text"    push.e -3
 //   push.v self.$x$    push.v other.$hp$[]    push.v stack.$hp$    push.v inst:100003.$x$
+//   push.v -13.$#0x102$ (a number in place of a variable: an argument scope's levels and argument)
 //   push.l.v local.$i$    push.g.v global.$score$    push.b.v self.$argument0$
 //   pop.v.v local.$i$    pop.i.d global.$g$    pop.e.v 2    popz.v    dup.v 0x8002
+//   pop.v.del -12.$x$    pop.v.clr -12.$x$    (pop's delete and clear forms)
 //   add.v.i    conv.i.v    neg.i.i    set.v.i LT    (LT LE EQ NE GE GT, or a kind 7 to 15)
 //   add.v.v 1    not.v.v 2    conv.v.b 1    (an operator's mode: its script-object forms)
 //   call.i fib(1)    call.i show_message(2)    call.v 2 (a function value)    ret.v    exit.i

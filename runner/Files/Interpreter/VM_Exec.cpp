@@ -72,12 +72,29 @@ ScriptValue* FrameArguments(VMFrame* frame) {
     return reinterpret_cast<ScriptValue*>(frame + 1);
 }
 
+// A scoped run's frame (kept out of the plain run's way): the caller's scope is saved and the
+// callee's locals are the slots of a new scope object.
+__attribute__((noinline, cold)) ScriptValue* LayScope(VMExec* c, VMFrame* f, int32_t localCount) {
+    f->callerScope = c->scope;
+    f->callerScopeCaptures = c->scopeCaptures;
+    c->scope = Locals_Create(localCount);
+    c->scopeCaptures = 0;
+    return c->scope->slots;
+}
+
+__attribute__((noinline, cold)) void RestoreScope(VMExec* c, const VMFrame* f) {
+    c->scope = f->callerScope;
+    c->scopeCaptures = f->callerScopeCaptures;
+    c->locals = c->scope ? c->scope->slots : nullptr;
+}
+
 // Lays a frame for `argc` arguments that lie at `args` (already on the stack) and `localCount`
-// unset locals below it; answers the new stack pointer (the locals' start).
+// unset locals: below it, or in a scoped run in a new scope object. Answers the new stack
+// pointer (the locals' start, or the argument table's).
 uint8_t* LayFrame(VMExec* c, uint8_t* args, int32_t argc, int32_t localCount, const VMInstr* returnIp) {
     VMFrame* f = reinterpret_cast<VMFrame*>(args) - 1;
-    // Every field is written (a memset of the frame costs more than the call).
-    f->reserved = 0;
+    // Every field the frame's kind reads is written (a memset of the frame costs more than the
+    // call).
     f->tryHooks = nullptr;
     f->returnIp = returnIp;
     f->callerBuffer = c->buffer;
@@ -85,7 +102,6 @@ uint8_t* LayFrame(VMExec* c, uint8_t* args, int32_t argc, int32_t localCount, co
     f->callerSelf = c->self;
     f->callerOther = c->other;
     f->callerFrame = c->frame ? ToDistance(c, c->frame) : -1;
-    f->callerLocals = c->locals ? ToDistance(c, c->locals) : -1;
     f->callerArguments = ScriptArguments && c->frame ? ToDistance(c, ScriptArguments) : -1;
     f->callerArgumentCount = ScriptArgumentCount;
     f->callerLocalCount = c->localCount;
@@ -93,7 +109,16 @@ uint8_t* LayFrame(VMExec* c, uint8_t* args, int32_t argc, int32_t localCount, co
     f->frameWord = c->frameWord;
     f->withMark = static_cast<int32_t>(g_run.withArena.size());
     ScriptValue** table = ArgumentTable(f);
-    ScriptValue* locals = reinterpret_cast<ScriptValue*>(table) - localCount;
+    uint8_t* top;
+    ScriptValue* locals;
+    if (__builtin_expect(c->scoped, 0)) {
+        locals = LayScope(c, f, localCount);
+        top = reinterpret_cast<uint8_t*>(table);
+    } else {
+        f->callerLocals = c->locals ? ToDistance(c, c->locals) : -1;
+        locals = reinterpret_cast<ScriptValue*>(table) - localCount;
+        top = reinterpret_cast<uint8_t*>(locals);
+    }
     for (int32_t i = 0; i < localCount; ++i)
         ScriptValue_MakeKind(&locals[i], ValueKind::Unset);
     PublishArguments(reinterpret_cast<ScriptValue*>(args), argc, table);
@@ -101,7 +126,7 @@ uint8_t* LayFrame(VMExec* c, uint8_t* args, int32_t argc, int32_t localCount, co
     c->locals = locals;
     c->localCount = localCount;
     c->frameWord = 0;
-    return reinterpret_cast<uint8_t*>(locals);
+    return top;
 }
 
 // In a script-object game local slot 0 holds an object: `this` for code started from outside,
@@ -115,9 +140,27 @@ void SetLocalZero(VMExec* c, QzObjectBase* object) {
     slot->kindWord = static_cast<uint32_t>(ValueKind::Object);
 }
 
-int64_t FrameBytes(int32_t argc, int32_t localCount) {
-    return static_cast<int64_t>(sizeof(VMFrame)) + static_cast<int64_t>(Round16(sizeof(ScriptValue*) * static_cast<size_t>(argc))) +
-           16 * static_cast<int64_t>(localCount);
+// The stack a frame takes: itself, its argument table and (outside a scoped run) its locals.
+int64_t FrameBytes(const VMExec* c, int32_t argc, int32_t localCount) {
+    const int64_t stackLocals = c->scoped ? 0 : localCount;
+    return static_cast<int64_t>(sizeof(VMFrame)) +
+           static_cast<int64_t>(Round16(sizeof(ScriptValue*) * static_cast<size_t>(argc))) + 16 * stackLocals;
+}
+
+// Where the running frame's own stack begins: values pushed since lie below it.
+uint8_t* FrameFloor(VMExec* c) {
+    return c->scoped ? reinterpret_cast<uint8_t*>(ArgumentTable(c->frame))
+                     : reinterpret_cast<uint8_t*>(c->locals);
+}
+
+// Releases the running frame's locals (its scope ends with them).
+void EndLocals(VMExec* c) {
+    if (__builtin_expect(c->scoped, 0)) {
+        Scope_End(c);
+        return;
+    }
+    for (int32_t i = 0; i < c->localCount; ++i)
+        ScriptValue_Release(&c->locals[i]);
 }
 
 void SwitchTo(VMExec* c, CCode* code) {
@@ -140,8 +183,7 @@ void FreeTryHooks(VMFrame* f) {
 uint8_t* PopFrame(VMExec* c) {
     VMFrame* f = c->frame;
     FreeTryHooks(f);
-    for (int32_t i = 0; i < c->localCount; ++i)
-        ScriptValue_Release(&c->locals[i]);
+    EndLocals(c);
     ScriptValue* args = FrameArguments(f);
     for (int32_t i = 0; i < f->argc; ++i)
         ScriptValue_Release(&args[i]);
@@ -155,7 +197,12 @@ uint8_t* PopFrame(VMExec* c) {
     c->ip = f->returnIp;
     c->frameWord = f->frameWord;
     c->frame = f->callerFrame >= 0 ? reinterpret_cast<VMFrame*>(FromDistance(c, f->callerFrame)) : nullptr;
-    c->locals = f->callerLocals >= 0 ? reinterpret_cast<ScriptValue*>(FromDistance(c, f->callerLocals)) : nullptr;
+    if (__builtin_expect(c->scoped, 0)) {
+        RestoreScope(c, f);
+    } else {
+        c->locals =
+            f->callerLocals >= 0 ? reinterpret_cast<ScriptValue*>(FromDistance(c, f->callerLocals)) : nullptr;
+    }
     c->localCount = f->callerLocalCount;
     if (c->frame) {
         PublishArguments(FrameArguments(c->frame), c->frame->argc, ArgumentTable(c->frame));
@@ -303,7 +350,7 @@ const char* VM_CodeName(const VMExec* c) {
 }
 
 bool VM_ExecuteCode(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, int32_t argc,
-                    ScriptValue* args) {
+                    ScriptValue* args, QzObjectBase* enclosingScope, QzObjectBase* argumentsObject) {
     if (!code || !code->code) return false;
     VMBuffer* buffer = code->code;
     if (VM_Trace) TraceConsole->Output("script = %s\n", code->name ? code->name : "");
@@ -325,7 +372,9 @@ bool VM_ExecuteCode(CCode* code, CInstance* self, CInstance* other, ScriptValue*
     c.other = other;
     c.result = result;
     c.stackSize = kStackStep;
-    const int64_t need = 16 * static_cast<int64_t>(argc) + FrameBytes(argc, buffer->localCount) + kStackReserve;
+    c.scoped = ScriptObjectMode;
+    const int64_t need =
+        16 * static_cast<int64_t>(argc) + FrameBytes(&c, argc, buffer->localCount) + kStackReserve;
     while (c.stackSize < need)
         c.stackSize += kStackStep;
     c.stackBase = static_cast<uint8_t*>(MemoryManager::Alloc(static_cast<size_t>(c.stackSize), "Files\\Code\\VM_Exec", 180, true));
@@ -342,10 +391,19 @@ bool VM_ExecuteCode(CCode* code, CInstance* self, CInstance* other, ScriptValue*
         ScriptValue_CopyInto(CellValue(top) + i, &args[i]);
     c.sp = LayFrame(&c, top, argc, buffer->localCount, nullptr);
     c.frame->callerFrame = -1;
-    c.frame->callerLocals = -1;
     c.frame->callerArguments = -1;
+    if (c.scoped)
+        c.frame->callerScope = nullptr;
+    else
+        c.frame->callerLocals = -1;
     SwitchTo(&c, code);
-    if (ScriptObjectMode && self) SetLocalZero(&c, JS_This(self));
+    if (c.scoped) {
+        Scope_SetEnclosing(c.scope, enclosingScope);
+        if (argumentsObject)
+            SetLocalZero(&c, argumentsObject);
+        else if (self)
+            SetLocalZero(&c, JS_This(self));
+    }
 
     c.outer = VM_Current;
     if (VM_Current) VM_Current->inner = &c;
@@ -361,8 +419,7 @@ bool VM_ExecuteCode(CCode* code, CInstance* self, CInstance* other, ScriptValue*
         PopFrame(&c);
     if (c.frame) {
         FreeTryHooks(c.frame);
-        for (int32_t i = 0; i < c.localCount; ++i)
-            ScriptValue_Release(&c.locals[i]);
+        EndLocals(&c);
         DropArguments(reinterpret_cast<uint8_t*>(FrameArguments(c.frame)), c.frame->argc);
     }
     g_run.withArena.resize(savedWith);
@@ -478,7 +535,7 @@ L_BREAK:
 L_END:
     if (c->callDepth == 0) {
         // The code's value is what its last instruction left, when that is a whole value.
-        if (in->a && c->result && sp + 16 <= reinterpret_cast<uint8_t*>(c->locals)) {
+        if (in->a && c->result && sp + 16 <= FrameFloor(c)) {
             ScriptValue_Release(c->result);
             *c->result = *CellValue(sp);
             sp += 16;
@@ -998,8 +1055,10 @@ namespace {
 
 // Lays the frame of a call of script `s` (or replaces the arguments by real 0 when nothing can
 // run). In a script-object game local slot 0 gets the call's Arguments object (`function` its
-// callee, when the call was of a function object).
-uint8_t* CallScriptRecord(VMExec* c, CScript* s, int32_t argc, uint8_t* sp, QzObjectBase* function) {
+// callee, when the call was of a function object) and the locals link `enclosing` (the
+// function's "[[Scope]]").
+uint8_t* CallScriptRecord(VMExec* c, CScript* s, int32_t argc, uint8_t* sp, QzObjectBase* function,
+                          QzObjectBase* enclosing) {
     CCode* code = s ? s->GetCode() : nullptr;
     if (!s) {
         Error_FatalVM(c, "call to non-existent script\n");
@@ -1012,11 +1071,12 @@ uint8_t* CallScriptRecord(VMExec* c, CScript* s, int32_t argc, uint8_t* sp, QzOb
         return PushReal(c, DropArguments(sp, argc), 0.0);
     }
     if (VM_Trace) TraceConsole->Output("script call = %s\n", code->name ? code->name : "");
-    sp = Room(c, sp, FrameBytes(argc, code->code->localCount));
+    sp = Room(c, sp, FrameBytes(c, argc, code->code->localCount));
     sp = LayFrame(c, sp, argc, code->code->localCount, c->ip);
     SwitchTo(c, code);
     ++c->callDepth;
-    if (ScriptObjectMode && c->localCount > 0) {
+    if (c->scoped) Scope_SetEnclosing(c->scope, enclosing);
+    if (c->scoped && c->localCount > 0) {
         ScriptValue arguments;
         ScriptValue_SetUndefined(&arguments);
         JS_CreateArgumentsObject(&arguments, function, argc, FrameArguments(c->frame), false);
@@ -1030,6 +1090,12 @@ void* OwnPointer(QzObjectBase* object, const char* name, bool* present) {
     CVariableListNode* node = object->names ? object->names->Find(name) : nullptr;
     *present = node && node->value.Is(ValueKind::Pointer);
     return *present ? node->value.ptr : nullptr;
+}
+
+// A function's "[[Scope]]" when it holds an object.
+QzObjectBase* FunctionScope(QzObjectBase* function) {
+    CVariableListNode* node = function->names ? function->names->Find("[[Scope]]") : nullptr;
+    return node && node->value.Is(ValueKind::Object) ? node->value.obj : nullptr;
 }
 
 // The `this` of a call of a function value as an object: objects and pointers as they are, other
@@ -1083,7 +1149,7 @@ uint8_t* CallFunctionValue(VMExec* c, int32_t argc, uint8_t* sp) {
         ScriptValue_Release(&function);
         ScriptValue_Release(&thisValue);
         const int32_t depth = c->callDepth;
-        sp = CallScriptRecord(c, static_cast<CScript*>(script), argc, args, f);
+        sp = CallScriptRecord(c, static_cast<CScript*>(script), argc, args, f, FunctionScope(f));
         if (c->callDepth > depth) c->self = JS_AsSelf(self);  // the frame keeps the caller's self
         return sp;
     }
@@ -1097,5 +1163,5 @@ uint8_t* CallFunctionValue(VMExec* c, int32_t argc, uint8_t* sp) {
 }  // namespace
 
 uint8_t* VM_CallScript(VMExec* c, int32_t script, int32_t argc, uint8_t* sp) {
-    return CallScriptRecord(c, Script_Get(script), argc, sp, nullptr);
+    return CallScriptRecord(c, Script_Get(script), argc, sp, nullptr, nullptr);
 }

@@ -7,16 +7,28 @@
 
 class CCode;
 class CInstance;
+class QzObjectBase;
 struct ScriptValue;
 struct VMExec;
 
 // Runs the code object's bytecode with `argc` arguments (copied); the value it returns (or leaves
 // on the stack) goes to `result` when given. False when nothing ran: no bytecode, a refused
 // buffer or too deep a nesting of runs (both reported through Error_FatalVM).
+// In a script-object game the code's locals object links `enclosingScope` (a function's
+// "[[Scope]]"), and local slot 0 holds `argumentsObject` when given (a function call), else self
+// as `this`.
 bool VM_ExecuteCode(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, int32_t argc,
-                    ScriptValue* args);
+                    ScriptValue* args, QzObjectBase* enclosingScope = nullptr,
+                    QzObjectBase* argumentsObject = nullptr);
 // The run loop of a context that VM_ExecuteCode set up.
 void VM_Run(VMExec* context);
+
+// A locals object: `count` unset slots, no enclosing scope.
+QzObjectBase* Locals_Create(int32_t count);
+// The running code's scope object, for a function object made now: the capture is counted, so
+// the scope outlives its frame (the collector frees it with the last function that holds it).
+// Null when no bytecode runs or the game has no script objects.
+QzObjectBase* VM_CaptureScope();
 
 // The innermost running context, null when no bytecode runs.
 extern VMExec* VM_Current;

@@ -24,7 +24,9 @@ namespace {
 
 constexpr int32_t kOperandSize[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
 constexpr int32_t kStackWidth[16] = {8, 8, 8, 8, 8, 16, 8, 8, 0, 0, 0, 0, 0, 0, 0, 8};
-const char* const kSuffix[16] = {".d", ".f", ".i", ".l", ".b", ".v", ".s", ".ds", "", "", "", "", "", "", "", ".e"};
+// 8 and 9 are the delete and clear forms of pop.
+const char* const kSuffix[16] = {".d",   ".f",   ".i", ".l", ".b", ".v", ".s", ".ds",
+                                 ".del", ".clr", "",   "",   "",   "",   "",   ".e"};
 
 struct OpcodeName {
     uint8_t opcode;
@@ -130,6 +132,12 @@ private:
 
     // A variable id for a target (INT32_MIN: the target comes from the stack).
     bool CheckVariable(int32_t o, uint32_t id, int32_t target) {
+        if (target == TARGET_ARGUMENT_SCOPE_CODE) {
+            // Not a variable: levels up in bits 8-15, the argument in bits 0-7.
+            if (id > 0xFFFFu)
+                return Refuse("the argument-scope reference %u at offset %d has bits above 15", id, o);
+            return true;
+        }
         if (id < static_cast<uint32_t>(VARIABLE_BUILTIN_LIMIT)) {
             if (static_cast<int32_t>(id) >= Variable_BuiltIn_Count())
                 return Refuse("built-in variable %u at offset %d does not exist", id, o);
@@ -266,7 +274,8 @@ private:
                     return false;
                 }
                 const bool whole = (in->v.ref & VM_REF_WHOLE) != 0;
-                if (id < static_cast<uint32_t>(VARIABLE_BUILTIN_LIMIT) && (op == OP_PUSHB || (whole && immediate))) {
+                if (id < static_cast<uint32_t>(VARIABLE_BUILTIN_LIMIT) &&
+                    (op == OP_PUSHB || (whole && immediate)) && target != TARGET_ARGUMENT_SCOPE_CODE) {
                     int32_t n = arguments_.Of(static_cast<int32_t>(id));
                     if (n >= 0) {
                         in->h = H_PUSH_ARGUMENT;
@@ -345,6 +354,7 @@ private:
     bool StringTypeOk(int32_t t) const { return t != VM_DEBUG_STRING || !b_->snippetStrings.empty(); }
 
     static constexpr int32_t TARGET_LOCAL_CODE = -7;
+    static constexpr int32_t TARGET_ARGUMENT_SCOPE_CODE = -13;
     static constexpr int32_t TARGET_GLOBAL_CODE = -5;
     VMBuffer* b_;
     ArgumentRows arguments_;
@@ -368,9 +378,13 @@ std::string VariableText(const char* codeName, uint8_t op, uint32_t w, uint32_t 
     }
     if (op == OP_PUSHL) scope = VARIABLE_SCOPE_LOCAL;
     if (op == OP_PUSHG) scope = VARIABLE_SCOPE_GLOBAL;
-    const char* name = Code_Variable_GetName(codeName, scope, id);
     text += ".$";
-    text += name ? name : "unknown";
+    if ((ref & VM_REF_TARGET_IMMEDIATE) && !(ref & VM_REF_INSTANCE_ID) && target == -13) {
+        text += "#" + std::to_string(id);  // an argument scope's levels and argument, not a name
+    } else {
+        const char* name = Code_Variable_GetName(codeName, scope, id);
+        text += name ? name : "unknown";
+    }
     text += "$";
     if (!(ref & VM_REF_WHOLE)) text += "[]";
     return text;

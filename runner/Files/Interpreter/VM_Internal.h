@@ -10,6 +10,7 @@
 
 class CCode;
 class CInstance;
+class QzObjectBase;
 struct VMTryHook;
 
 // Handler numbers: Prepare picks one per instruction; the run loop jumps by it.
@@ -88,23 +89,27 @@ struct VMInstr {
 };
 static_assert(sizeof(VMInstr) == 32, "prepared instructions stay 32 bytes");
 
-// A call frame on the value stack, below the callee's arguments; its locals lie below it.
-// Positions inside the stack are distances from the block's end (the stack can move).
+// A call frame on the value stack, below the callee's arguments; its locals lie below it (in a
+// game without script objects) or in its scope object. Positions inside the stack are distances
+// from the block's end (the stack can move).
 struct VMFrame {
     const VMInstr* returnIp;
     VMBuffer* callerBuffer;  // null: the entry frame
     CCode* callerCode;
     CInstance* callerSelf;
     CInstance* callerOther;
-    int64_t callerFrame;      // -1: none
-    int64_t callerLocals;
+    int64_t callerFrame;  // -1: none
+    union {
+        int64_t callerLocals;       // on the stack: a distance, -1 for none
+        QzObjectBase* callerScope;  // in a scoped run: the caller's scope object
+    };
     int64_t callerArguments;  // -1: none
     int32_t callerArgumentCount;
     int32_t callerLocalCount;
     int32_t argc;  // the callee's arguments above the frame
     int32_t frameWord;
     int32_t withMark;  // the with arena's length when the frame was laid
-    int32_t reserved;
+    int32_t callerScopeCaptures;
     VMTryHook* tryHooks;  // the frame's open try blocks, innermost first
 };
 static_assert(sizeof(VMFrame) % 16 == 0, "frames keep values aligned");
@@ -131,6 +136,13 @@ struct VMExec {
     VMFrame* frame = nullptr;
     ScriptValue* locals = nullptr;
     int32_t localCount = 0;
+    // A scoped run (a script-object game): the running code's locals are the slots of its scope
+    // object, whose "[[Scope]]" links the enclosing scopes. Function objects made meanwhile
+    // capture it (counted): at the frame's end an uncaptured scope goes back to the pool, a
+    // captured one stays for the collector. Otherwise the locals lie on the stack, scope null.
+    bool scoped = false;
+    QzObjectBase* scope = nullptr;
+    int32_t scopeCaptures = 0;
     CInstance* self = nullptr;
     CInstance* other = nullptr;
     CCode* code = nullptr;  // the running code object (name, source, debug table)
@@ -259,3 +271,12 @@ bool VM_DebugCheck(VMExec* c, const VMInstr* instruction);
 // A stop: at a breakpoint, a break instruction or a requested stop.
 void VM_DebugStop(VMExec* c, const VMInstr* instruction);
 extern bool VM_DebugWatching;
+
+// ---- Scope objects (script-object games) ----
+// A scope object's enclosing scope (its "[[Scope]]"), null for none.
+QzObjectBase* Scope_Enclosing(QzObjectBase* scope);
+void Scope_SetEnclosing(QzObjectBase* scope, QzObjectBase* enclosing);
+// Enclosing scopes are followed at most this far (a chain made inside the runtime could loop).
+constexpr int32_t SCOPE_DEPTH_LIMIT = 10000;
+// Ends the running frame's scope: it goes back to the pool unless a function object captured it.
+void Scope_End(VMExec* c);

@@ -14,6 +14,7 @@
 #include "Files/Object/Object_Table.h"
 #include "Files/ScriptObject/ScriptObject.h"
 #include "Files/Variable/Variable.h"
+#include "Files/Variable/Variable_List.h"
 #include "Files/Variable/Variable_Target.h"
 
 namespace {
@@ -243,6 +244,89 @@ void StoreMember(const VMExec* c, const Reference& r, const ScriptValue& object,
     ScriptValue_Release(&holder);
 }
 
+// ---- Targets -12 and -13: the running code's scope and its enclosing scopes ----
+
+// The cell of variable `id` in one scope object: its slot (id - 100000) when the scope has that
+// slot, else its named property of that id; null when neither exists.
+ScriptValue* ScopeCell(QzObjectBase* scope, int32_t id, CVariableListNode** node) {
+    *node = nullptr;
+    const int32_t slot = id - VARIABLE_SLOT_BASE;
+    if (slot >= 0 && slot < scope->slotCount) return scope->FindSlot(slot);
+    if (!scope->names) return nullptr;
+    *node = scope->names->FindId(id);
+    return *node ? &(*node)->value : nullptr;
+}
+
+// Target -12: the nearest scope, from the locals outward, whose cell of the variable is set;
+// null when none is.
+ScriptValue* NearestCell(const VMExec* c, int32_t id, QzObjectBase** scope, CVariableListNode** node) {
+    int32_t depth = 0;
+    for (QzObjectBase* s = c->scope; s && depth < SCOPE_DEPTH_LIMIT; s = Scope_Enclosing(s), ++depth) {
+        ScriptValue* cell = ScopeCell(s, id, node);
+        if (cell && !cell->Is(ValueKind::Unset)) {
+            *scope = s;
+            return cell;
+        }
+    }
+    *scope = nullptr;
+    *node = nullptr;
+    return nullptr;
+}
+
+// A -12 store's cell: the nearest scope that holds the variable, else the running code's own slot.
+ScriptValue* NearestStoreCell(VMExec* c, int32_t id) {
+    const int32_t slot = id - VARIABLE_SLOT_BASE;
+    if (c->scope) {
+        QzObjectBase* scope;
+        CVariableListNode* node;
+        if (ScriptValue* cell = NearestCell(c, id, &scope, &node)) return cell;
+    }
+    return (slot >= 0 && slot < c->localCount) ? &c->locals[slot] : nullptr;
+}
+
+// The -12 delete form: the nearest scope's variable goes when it is configurable.
+bool DeleteNearest(VMExec* c, int32_t id) {
+    QzObjectBase* scope = nullptr;
+    CVariableListNode* node = nullptr;
+    ScriptValue* cell;
+    if (c->scope) {
+        cell = NearestCell(c, id, &scope, &node);
+    } else {
+        const int32_t slot = id - VARIABLE_SLOT_BASE;
+        const bool set = slot >= 0 && slot < c->localCount && !c->locals[slot].Is(ValueKind::Unset);
+        cell = set ? &c->locals[slot] : nullptr;
+    }
+    if (!cell || !(cell->flags & VALUE_FLAG_CONFIGURABLE)) return false;
+    if (node) {
+        scope->names->Remove(node);
+    } else {
+        ScriptValue_Release(cell);
+        ScriptValue_MakeKind(cell, ValueKind::Unset);
+    }
+    return true;
+}
+
+// Target -13: argument (id bits 0-7) of the scope (id bits 8-15) levels up from the locals, held
+// in the element record (slot 1) of the Arguments object in that scope's slot 0. Null with
+// `found` false when there is no such scope or record; null with `found` true for an argument
+// beyond the record.
+ScriptValue* ArgumentCell(const VMExec* c, int32_t id, bool* found) {
+    const int32_t levels = (id >> 8) & 0xFF, n = id & 0xFF;
+    QzObjectBase* scope = c->scope;
+    for (int32_t k = 0; k < levels && scope; ++k)
+        scope = Scope_Enclosing(scope);
+    ScriptValue* zero = scope && scope->slotCount > 0 ? scope->FindSlot(0) : nullptr;
+    QzObjectBase* arguments = zero ? JS_ObjectOf(zero) : nullptr;
+    ScriptValue* one = arguments ? arguments->FindSlot(1) : nullptr;
+    QzObjectBase* record = one ? JS_ObjectOf(one) : nullptr;
+    *found = record != nullptr;
+    return record && n < record->slotCount ? record->FindSlot(n) : nullptr;
+}
+
+void ReportNoArgumentScope(VMExec* c, int32_t id) {
+    Error_FatalVM(c, "Unable to find any instance for argument scope '%d / %d'", id & 0xFF, (id >> 8) & 0xFF);
+}
+
 // Reads the referenced variable into `out`; false when the read failed.
 bool Read(VMExec* c, const Reference& r, ScriptValue* out, bool* noInstance) {
     *noInstance = false;
@@ -261,12 +345,37 @@ bool Read(VMExec* c, const Reference& r, ScriptValue* out, bool* noInstance) {
             if (ScriptObjectMode) return ReadScoped(c, r, out);
             return false;
         case -12: {
-            // The locals, then the enclosing scopes (none here): the first set value.
-            const int32_t slot = r.id - VARIABLE_SLOT_BASE;
+            // The locals, then the enclosing scopes: the first set value (none: it stays unset).
             if (!ScriptObjectMode) return false;
-            if (slot < 0 || slot >= c->localCount) return true;  // stays unset
-            return ScriptValue_GetIndexed(out, &c->locals[slot], r.index);
+            const int32_t slot = r.id - VARIABLE_SLOT_BASE;
+            ScriptValue* cell;
+            if (c->scope) {
+                QzObjectBase* scope;
+                CVariableListNode* node;
+                cell = NearestCell(c, r.id, &scope, &node);
+            } else {
+                cell = (slot >= 0 && slot < c->localCount) ? &c->locals[slot] : nullptr;
+            }
+            return !cell || ScriptValue_GetIndexed(out, cell, r.index);
         }
+        case -13: {
+            if (!ScriptObjectMode) return false;
+            bool found;
+            ScriptValue* cell = ArgumentCell(c, r.id, &found);
+            if (!found) ReportNoArgumentScope(c, r.id);
+            if (!cell) {
+                ScriptValue_SetUndefined(out);  // also an argument the call did not have
+                return true;
+            }
+            return ScriptValue_GetIndexed(out, cell, r.index);
+        }
+        case -9:
+        case -10:
+            // Here only with the target taken from the stack: the object values a member access
+            // takes are known at load only for a target in the instruction, so a number that
+            // happens to be -9 or -10 names no instance and takes nothing more from the stack.
+            *noInstance = true;
+            return false;
         case -14:
             return ScriptObjectMode;  // nothing is read: the value stays unset
         case -8: {
@@ -307,10 +416,21 @@ bool Store(VMExec* c, const Reference& r, const ScriptValue* value) {
         }
         case -11: return ScriptObjectMode && StoreScoped(c, r, value);
         case -12: {
-            // The nearest scope that holds the variable: the locals (no enclosing scopes here).
-            const int32_t slot = r.id - VARIABLE_SLOT_BASE;
-            if (!ScriptObjectMode || slot < 0 || slot >= c->localCount) return false;
-            ScriptValue_SetIndexed(&c->locals[slot], value, r.index);
+            // The nearest scope that holds the variable, else the running code's own slot.
+            ScriptValue* cell = ScriptObjectMode ? NearestStoreCell(c, r.id) : nullptr;
+            if (!cell) return false;
+            ScriptValue_SetIndexed(cell, value, r.index);
+            return !ArrayAccessFault.failed;
+        }
+        case -13: {
+            if (!ScriptObjectMode) return false;
+            bool found;
+            ScriptValue* cell = ArgumentCell(c, r.id, &found);
+            if (!cell) {
+                ReportNoArgumentScope(c, r.id);
+                return true;
+            }
+            ScriptValue_SetIndexed(cell, value, r.index);
             return !ArrayAccessFault.failed;
         }
         default: return Variable_SetOnTarget(r.target, r.id, r.index, value);
@@ -500,10 +620,8 @@ uint8_t* VM_DoPop(VMExec* c, const VMInstr* in, uint8_t* sp) {
             ScriptValue* local = (slot >= 0 && slot < c->localCount) ? &c->locals[slot] : nullptr;
             if (r.target == -7) {
                 answer = local && local->Is(ValueKind::Undefined);
-            } else if (nearestScope && local && !local->Is(ValueKind::Unset) && (local->flags & VALUE_FLAG_CONFIGURABLE)) {
-                ScriptValue_Release(local);
-                ScriptValue_MakeKind(local, ValueKind::Unset);
-                answer = true;
+            } else if (nearestScope) {
+                answer = DeleteNearest(c, r.id);
             }
             sp = Room(c, sp, 8) - 8;
             SetCellI32(sp, answer ? 1 : 0);
@@ -512,7 +630,8 @@ uint8_t* VM_DoPop(VMExec* c, const VMInstr* in, uint8_t* sp) {
     }
     ArrayAccessFault.failed = false;
     bool ok;
-    if (r.target == -3 || r.target == -4 || (r.target < -8 && !((r.target == -11 || r.target == -12) && ScriptObjectMode))) {
+    const bool scopeTarget = r.target == -11 || r.target == -12 || r.target == -13;
+    if (r.target == -3 || r.target == -4 || (r.target < -8 && !(scopeTarget && ScriptObjectMode))) {
         Error_FatalVM(c, "Pop :: Execution Error - Variable references invalid object (%d).%s", r.target,
                       NameOf(c, r.target, r.id));
         ok = true;

@@ -37,19 +37,32 @@ void SetFunctionBasics(QzObjectBase* f, double length) {
     JS_SetOwnReal(f, "length", length);
 }
 
-// Runs a script function's code with `self` as this.
-void RunScript(CScript* script, QzObjectBase* self, ScriptValue* out, int argc, ScriptValue* args) {
+// A function's "[[Scope]]" when it holds an object.
+QzObjectBase* ScopeOf(QzObjectBase* function) {
+    CVariableListNode* node = function && function->names ? function->names->Find("[[Scope]]") : nullptr;
+    return node && node->value.Is(ValueKind::Object) ? node->value.obj : nullptr;
+}
+
+// Runs script function `function` (whose "[[Call_Script]]" is `script`) with `self` as this:
+// bytecode gets fresh locals within the function's scope and an Arguments object in local slot 0,
+// as a call from bytecode does.
+void RunScript(QzObjectBase* function, CScript* script, QzObjectBase* self, ScriptValue* out, int argc,
+               ScriptValue* args) {
     CCode* code = script ? script->GetCode() : nullptr;
     if (!code) return;
+    if (argc < 0 || !args) argc = 0;
     ProfileZone zone(PROFILE_CODE, code->index);
     CInstance* me = JS_AsSelf(self);
     if (code->entry && code->entry->routine) {
-        std::vector<ScriptValue*> argv(static_cast<size_t>(argc > 0 ? argc : 0));
+        std::vector<ScriptValue*> argv(static_cast<size_t>(argc));
         for (int i = 0; i < argc; ++i)
             argv[static_cast<size_t>(i)] = &args[i];
         code->entry->routine(me, me, out, argc, argv.data());
     } else if (code->code) {
-        VM_ExecuteCode(code, me, me, out, argc, args);
+        ScriptValue arguments;
+        ScriptValue_SetUndefined(&arguments);
+        JS_CreateArgumentsObject(&arguments, function, argc, args, false);
+        VM_ExecuteCode(code, me, me, out, argc, args, ScopeOf(function), JS_ObjectOf(&arguments));
     }
 }
 
@@ -102,8 +115,7 @@ QzObjectBase* JS_NewScriptFunction(int32_t scriptIndex) {
     JS_SetOwnPointer(f, "[[Call_Script]]", script);
     JS_SetOwnPointer(f, "[[Call_Cpp]]", nullptr);
     JS_SetOwnPointer(f, "[[Construct]]", reinterpret_cast<void*>(&JS_ScriptFunctionConstruct));
-    // The interpreter keeps no scope objects: a script function closes over none.
-    JS_SetOwnObject(f, "[[Scope]]", nullptr);
+    JS_SetOwnObject(f, "[[Scope]]", nullptr);  // @@script_ref@@ gives it the running scope
     JS_SetOwnPointer(f, "[[Code]]", code);
     JS_SetOwnPointer(f, "[[FormalParameters]]", nullptr);
     // Its `prototype`: a fresh object that inherits its hooks and class.
@@ -122,6 +134,8 @@ void F_JS_ScriptRef(ScriptValue* result, CInstance*, CInstance*, int argc, Scrip
     if (argc < 1) return;
     QzObjectBase* f = JS_NewScriptFunction(QZGI32(args, 0) - kScriptIdBase);
     if (!f) return;
+    // The function closes over the code that made it: its locals outlive the call.
+    JS_SetOwnObject(f, "[[Scope]]", VM_CaptureScope());
     ScriptValue_Release(result);
     result->obj = f;
     result->flags = 0;
@@ -156,7 +170,7 @@ int JS_CallFunction(QzObjectBase* self, ScriptValue* out, QzObjectBase* function
     void* script = OwnRoutine(function, "[[Call_Script]]", &hasScript);
     void* cpp = OwnRoutine(function, "[[Call_Cpp]]", &hasCpp);
     if (hasScript)
-        RunScript(static_cast<CScript*>(script), self, out, argc, args);
+        RunScript(function, static_cast<CScript*>(script), self, out, argc, args);
     else if (hasCpp && cpp)
         reinterpret_cast<JSNativeRoutine>(cpp)(out, JS_AsSelf(self), JS_AsSelf(self), argc, args);
     return JS_Exception.exceptionPending ? JS_PENDING : JS_DONE;
@@ -178,7 +192,7 @@ void JS_CallGetter(QzObjectBase* self, ScriptValue* out, const ScriptValue* acce
     void* cpp = OwnRoutine(f, "[[Call_Cpp]]", &hasCpp);
     void* builtin = OwnRoutine(f, "[[Call_Cpp_Builtin]]", &hasBuiltin);
     if (hasScript)
-        RunScript(static_cast<CScript*>(script), self, out, 0, nullptr);
+        RunScript(f, static_cast<CScript*>(script), self, out, 0, nullptr);
     else if (hasCpp && cpp)
         reinterpret_cast<JSNativeRoutine>(cpp)(out, JS_AsSelf(self), JS_AsSelf(self), 0, nullptr);
     else if (hasBuiltin && builtin)
@@ -197,7 +211,7 @@ void JS_CallSetter(QzObjectBase* self, ScriptValue* args, const ScriptValue* acc
     ScriptValue scratch;
     ScriptValue_SetUndefined(&scratch);
     if (hasScript)
-        RunScript(static_cast<CScript*>(script), self, &scratch, 1, args);
+        RunScript(f, static_cast<CScript*>(script), self, &scratch, 1, args);
     else if (hasCpp && cpp)
         reinterpret_cast<JSNativeRoutine>(cpp)(&scratch, JS_AsSelf(self), JS_AsSelf(self), 1, args);
     else if (hasBuiltin && builtin)

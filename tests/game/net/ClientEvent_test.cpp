@@ -45,9 +45,9 @@ TEST_F(ClientEvent, ChatAndSidebarReplies) {
     EXPECT_EQ(Numbers(Var(ctrl, iv::chat_life)).back(), 600);
 
     CInstance* sidebar = Instance_FindById(IdsOf(obj::sidebar).front());
-    for (InstanceVar v : {iv::id_read, iv::timestamp_read, iv::multi_read, iv::s_side_get, iv::s_id_get, iv::s_x_get,
-                          iv::s_y_get, iv::s_timestamp_get, iv::side_receive_list, iv::id_receive_list,
-                          iv::timestamp_receive_list})
+    for (InstanceVar v : {iv::id_read, iv::timestamp_read, iv::multi_read, iv::s_side_get, iv::s_id_get,
+                          iv::s_x_get, iv::s_y_get, iv::s_timestamp_get, iv::side_receive_list,
+                          iv::id_receive_list, iv::timestamp_receive_list})
         Var(sidebar, v) = Call(fn::ds_list_create);
     Receive(W(2, 701).u32(2).u32(5).u32(140).u32(3).u32(9));  // another side
     EXPECT_TRUE(Numbers(Var(sidebar, iv::id_read)).empty());
@@ -111,6 +111,38 @@ TEST_F(ClientEvent, ConnectingSendsTheHelloAndNoServerIsQuiet) {
     EXPECT_EQ(packets[0], hello);
     EXPECT_EQ(packets[0].size(), 22u);
     Network_DestroySocket(server);
+}
+
+// A lobby's member takes the match start in the same step as its host, whose server may not listen
+// yet: a refused member tries again, on a fresh socket; the host, whose server comes first, does not.
+TEST_F(ClientEvent, AMemberRefusedAtTheStartTriesAgain) {
+    StartNet();
+    Instance_Destroy(client);
+    const int32_t port = ClosedPort();
+    net::SetMatchPort(port);
+    Of(obj::obj_console, iv::hosting_server) = 0;
+    CInstance* member = Make(obj::client_main);
+    ASSERT_NE(member, nullptr);
+    EXPECT_GT(Slot(member, bv::alarm, 10).Get().Real(), 0) << "a retry is due";
+
+    int32_t server = -1;
+    ASSERT_EQ(Network_CreateServer(NETWORK_TCP, port, 8, false, &server), NetworkCreate::Ok);
+    packets.clear();
+    Perform(member, EVENT_ALARM, 10);
+    ASSERT_EQ(packets.size(), 1u) << "the hello once connected";
+    EXPECT_EQ(packetSockets[0], Real(member, iv::socket));
+    EXPECT_EQ(packets[0], W(1, 172).text("Isofront v001").bytes());
+    // Connected: no further attempt.
+    packets.clear();
+    Perform(member, EVENT_ALARM, 10);
+    EXPECT_TRUE(packets.empty());
+    Instance_Destroy(member);
+    Network_DestroySocket(server);
+
+    Of(obj::obj_console, iv::hosting_server) = 1;
+    net::SetMatchPort(ClosedPort());
+    CInstance* host = Make(obj::client_main);
+    EXPECT_LE(Slot(host, bv::alarm, 10).Get().Real(), 0) << "the host's own server is up before its client";
 }
 
 TEST_F(ClientEvent, StartOfHosting) {

@@ -34,7 +34,7 @@ void ServerTest::StartServer(double expected) {
     Var(Console(), iv::tick_stretch) = 5;
     for (int32_t id : IdsOf(obj::tick))
         Var(Instance_FindById(id), iv::tick_k) = 200;
-    server = Make(obj::temps);
+    server = Make(serverObject);
     ASSERT_NE(server, nullptr);
     ASSERT_GE(Real(server, iv::server_id), 0);
     packets.clear();

@@ -35,17 +35,18 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The match, the captured client object and temps.
+    // The match, the captured client object and the server (temps unless serverObject says).
     void StartServer(double expected = 8);
     CInstance* server = nullptr;
+    int32_t serverObject = wq::obj::temps;
 
     static net::PacketWriter W(uint32_t kind, uint32_t id) { return net::PacketWriter(kind, id); }
-    // Networking events of temps: a connection of its listener, a lost one, data.
+    // Networking events of the server: a connection of its listener, a lost one, data.
     void Connect(double socket);
     void Lose(double socket);
     void Send(double socket, const net::PacketWriter& message);
     void SendBytes(double socket, const std::vector<uint8_t>& bytes);
-    // Any networking event of temps: async_load is the map for its duration, then destroyed.
+    // Any networking event of the server: async_load is the map for its duration, then destroyed.
     void Deliver(int32_t map);
     // Connection and hello of the next sockets, 201, 202 ... (the lowest free sides).
     void Join(int count);

@@ -1,7 +1,7 @@
-// Hostile peers against the match server: one table of what a client may try, each row on a fresh
-// server with two players in one match, and after every row the match still runs (a confirmation
-// cycle of the honest players releases their order). Then the stranger and the hello on real
-// loopback connections.
+// Hostile peers against the match server (and the second server object): one table of what a
+// client may try, each row on a fresh server with two players in one match, and after every row
+// the match still runs (a confirmation cycle of the honest players releases their order). Then the
+// stranger and the hello on real loopback connections.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -30,10 +30,10 @@ using U = std::vector<uint32_t>;
 
 class ServerHostile : public ServerTest {
 protected:
-    // A new temps with the two players 201 (side 1) and 202 (side 2).
+    // A new server with the two players 201 (side 1) and 202 (side 2).
     void Fresh() {
         if (server) Instance_Destroy(server);
-        server = Make(obj::temps);
+        server = Make(serverObject);
         ASSERT_NE(server, nullptr);
         nextSocket = 201;
         Join(2);
@@ -58,6 +58,8 @@ protected:
     std::vector<uint8_t> Chat(double side, const std::string& text) {
         return W(1, 3000).u32(side).text(text).bytes();
     }
+    // The table below, against serverObject.
+    void EveryRow();
 };
 
 struct Row {
@@ -66,7 +68,7 @@ struct Row {
     std::function<void()> check;
 };
 
-TEST_F(ServerHostile, EveryRowIsDroppedAndTheMatchRunsOn) {
+void ServerHostile::EveryRow() {
     StartServer(2);
     WriteSidebar({Item(10, 1, 5), Item(10, 1, 5)});
     CInstance* theirs = Unit(50, 2);
@@ -229,6 +231,16 @@ TEST_F(ServerHostile, EveryRowIsDroppedAndTheMatchRunsOn) {
         MatchRunsOn(row.name);
         EXPECT_TRUE(errors.empty()) << row.name;
     }
+}
+
+TEST_F(ServerHostile, EveryRowIsDroppedAndTheMatchRunsOn) {
+    EveryRow();
+}
+
+// The second server object runs the same code on its own state: the same rows, the same answers.
+TEST_F(ServerHostile, EveryRowIsDroppedOnTheSecondServerToo) {
+    serverObject = obj::temps_new;
+    EveryRow();
 }
 
 // A plain loopback client that speaks the runtime's handshake and framing.
