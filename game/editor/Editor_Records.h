@@ -46,4 +46,9 @@ ProductionRecord ReadProductionRecord(common::TextReader& file, const wq::Value&
 ProductionRecord ReadProductionRecord(wq::Scope& s, const wq::Value& id,
                                       std::initializer_list<int32_t> fields);
 
+// The next record of `file` from where it stands, whatever its id (the object palette walks the
+// file this way): `found` when a record's id was read, and then its fields; past the last record
+// the name is "" and the id 0.
+ProductionRecord ReadNextProductionRecord(common::TextReader& file, std::initializer_list<int32_t> fields);
+
 }  // namespace editor

@@ -6,37 +6,31 @@ using namespace wq;
 
 namespace editor {
 
-ProductionRecord ReadProductionRecord(common::TextReader& file, const Value& id,
-                                      std::initializer_list<int32_t> fields) {
-    ProductionRecord record;
-    if (!file.IsOpen()) return record;
-    record.opened = true;
-    record.name = "";
-    record.id = 0;
-    while (true) {
-        file.Readln();  // the header, or the rest of the previous record's numbers
-        file.Readln();  // the empty line after it
-        if (file.Eof()) {
-            record.name = "";
-            record.id = 0;
-            break;
-        }
-        record.name = file.ReadString();
-        file.Readln();
-        // A name on the last line has no id after it: nothing is read there.
-        if (file.Eof()) {
-            record.id = 0;
-            break;
-        }
-        record.id = file.ReadReal();
-        if (Eq(record.id, id)) {
-            record.found = true;
-            break;
-        }
-        if (file.Eof()) break;
+namespace {
+
+// The next record's name and id, from where the file stands (the header, or the rest of the
+// previous record's numbers); false past the last record, with name "" and id 0.
+bool ReadHead(common::TextReader& file, ProductionRecord& record) {
+    file.Readln();  // the header, or the rest of the previous record's numbers
+    file.Readln();  // the empty line after it
+    if (file.Eof()) {
+        record.name = "";
+        record.id = 0;
+        return false;
     }
-    record.values.assign(fields.size(), Value(0));
-    if (!record.found) return record;
+    record.name = file.ReadString();
+    file.Readln();
+    // A name on the last line has no id after it: nothing is read there.
+    if (file.Eof()) {
+        record.id = 0;
+        return false;
+    }
+    record.id = file.ReadReal();
+    return true;
+}
+
+// The fields asked for, from the record's numbers after its id.
+void ReadFields(common::TextReader& file, ProductionRecord& record, std::initializer_list<int32_t> fields) {
     int32_t last = 0;
     for (int32_t f : fields)
         last = std::max(last, f);
@@ -48,6 +42,36 @@ ProductionRecord ReadProductionRecord(common::TextReader& file, const Value& id,
             ++k;
         }
     }
+}
+
+}  // namespace
+
+ProductionRecord ReadProductionRecord(common::TextReader& file, const Value& id,
+                                      std::initializer_list<int32_t> fields) {
+    ProductionRecord record;
+    if (!file.IsOpen()) return record;
+    record.opened = true;
+    record.name = "";
+    record.id = 0;
+    while (ReadHead(file, record)) {
+        if (Eq(record.id, id)) {
+            record.found = true;
+            break;
+        }
+        if (file.Eof()) break;
+    }
+    record.values.assign(fields.size(), Value(0));
+    if (record.found) ReadFields(file, record, fields);
+    return record;
+}
+
+ProductionRecord ReadNextProductionRecord(common::TextReader& file, std::initializer_list<int32_t> fields) {
+    ProductionRecord record;
+    if (!file.IsOpen()) return record;
+    record.opened = true;
+    record.found = ReadHead(file, record);
+    record.values.assign(fields.size(), Value(0));
+    if (record.found) ReadFields(file, record, fields);
     return record;
 }
 

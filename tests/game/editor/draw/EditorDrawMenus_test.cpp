@@ -121,7 +121,7 @@ TEST_F(EditorDrawMenus, APressRunsTheEntryBeforeTheRowsBelowAreDrawn) {
     Input({.leftPressed = true});
     DrawEditor();
     const Dump menu = Menu();
-    ASSERT_EQ(menu.size(), 7u);
+    ASSERT_GE(menu.size(), 7u);  // then the New Rules dialog that the command opened
     EXPECT_NE(menu[4].find("\"New Rules\" c0"), std::string::npos);
     EXPECT_EQ(menu[5], "event_perform 7 19");
     EXPECT_NE(menu[6].find("\"Open Rules\" c16777215"), std::string::npos);
