@@ -27,6 +27,7 @@
 #include "Files/Runner/Runner_Main.h"
 #include "Host/Host_HeadlessPlatform.h"
 #include "Host/Host_ScriptedDialog.h"
+#include "net/Net_Catalogue.h"
 #include "net/Net_InputScript.h"
 #include "net/Net_TestOptions.h"
 #include "resources/CompiledGame.h"
@@ -172,6 +173,8 @@ bool SetUpTestOptions(int argc, char** argv) {
         Random_SetStreamSeed(RandomStream::Simulation, *options.seed);
         Random_SetStreamSeed(RandomStream::Cosmetic, *options.seed);
     }
+    // The match port from the start too: a match that the menu's lobby starts listens there.
+    if (options.port) net::SetMatchPort(options.port);
     if (options.inputScript.empty()) return true;
     std::ifstream in(options.inputScript, std::ios::binary);
     if (!in) {

@@ -12,7 +12,8 @@
 //   -netrole host|join, -netport P, -netside S, -netplayers N, -nethost ADDR
 //                    the match hand-over: the host makes the server (expecting N players) and its
 //                    client, the joiner only its client, connected to ADDR:P. The side comes from
-//                    the server's welcome; -netside is checked against it.
+//                    the server's welcome; -netside is checked against it. Without -netrole,
+//                    -netport and -netside still apply to a match the menu's lobby starts.
 //
 // The hand-over takes the place of the main menu: where the intro would go on to the menu, the game
 // goes to the match room with the network objects made.

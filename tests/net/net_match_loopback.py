@@ -179,10 +179,13 @@ def script(side, extra="", close=None):
             "tick %d: close\n" % close)
 
 
-# The order: side's first unit (its start structure) picked, then a right press on the map.
+# The order: side's first unit (its start structure) picked, then a right press on the map. A
+# machine that waits at a barrier (every 5 ticks from 60) has its units deactivated, and a click
+# then finds none, as a player's would: the press (two steps after the camera moves), its release
+# and the right press fall between barriers.
 def order_lines(tick):
     return ("tick %d: left press at unit of side {side}\n"
-            "tick %d: right press at (700, 800)\n" % (tick, tick + 5))
+            "tick %d: right press at (700, 800)\n" % (tick + 1, tick + 7))
 
 
 HOST_EXTRA = order_lines(300).format(side=1)
@@ -529,7 +532,7 @@ def run_lobby(args, base, work):
     lookup = http.server.HTTPServer(("127.0.0.1", 0), LookupStub)
     threading.Thread(target=lookup.serve_forever, daemon=True).start()
     network = ["-online", "-master", "127.0.0.1:%d" % master.port,
-               "-lookupurl", "http://127.0.0.1:%d/" % lookup.server_address[1]]
+               "-lookupurl", "http://127.0.0.1:%d/" % lookup.server_address[1], "-netport", str(free_port())]
     try:
         host = Player(args, base, work, tag + "_host", "host", 0, LOBBY_PORT_SEEDS[0],
                       lobby_script(True, CLOSE_TICK), 1, network)

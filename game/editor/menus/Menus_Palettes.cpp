@@ -75,8 +75,8 @@ Value CellOf(int32_t button, InstanceVar var) {
 }
 
 // The fields a palette button takes, in this order in the record's values.
-constexpr std::initializer_list<int32_t> kPaletteFields = {editor::kFieldArt, editor::kFieldHasTurret,
-                                                           editor::kFieldTurretType, editor::kFieldTurretOffsetZ};
+constexpr std::initializer_list<int32_t> kPaletteFields = {
+    editor::kFieldArt, editor::kFieldHasTurret, editor::kFieldTurretType, editor::kFieldTurretOffsetZ};
 
 void UnitButton(Scope& s, const editor::ProductionRecord& record, double art, int32_t column, int32_t row) {
     const int32_t button = InstanceCreate(0, 0, obj::unit_s);

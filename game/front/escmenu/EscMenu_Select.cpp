@@ -133,7 +133,7 @@ void MainPage(Scope& s) {
             if (InstanceExists(s, obj::editor_ui)) {
                 const Value name = Of(obj::editor_ui, iv::input_name_sub).Get();
                 const Value text = s.Call(fn::string, {name});
-                if (mapfile::PlainName(text.Text() ? text.Text() : "")) {
+                if (common::PlainComponent(text.Text() ? text.Text() : "")) {
                     Of(obj::obj_console, iv::mem_pos_x) = s.Self(bv::view_xview, 0).Get();
                     Of(obj::obj_console, iv::mem_pos_y) = s.Self(bv::view_yview, 0).Get();
                     Of(obj::obj_console, iv::mem_pos) = 1;

@@ -7,15 +7,6 @@ using namespace wq;
 
 namespace mapfile {
 
-bool PlainName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (char c : name) {
-        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (!letter && c != ' ' && c != '_' && c != '.' && c != '-') return false;
-    }
-    return true;
-}
-
 Value MapPath(Scope& s, const Value& name) {
     return s.Self(bv::working_directory).Get() + "\\" + s.Call(fn::string, {name}) + ".txt";
 }
@@ -46,13 +37,14 @@ bool InRange(double v, double lo, double hi) {
 
 // One condition or action list of a trigger: the types into the list, the parameters into the
 // table at [parameter, entry].
-bool ReadEntries(Scope& s, const Value& file, int32_t count, int32_t types, const int* counts, InstanceVar list,
-                 InstanceVar table, bool create) {
+bool ReadEntries(Scope& s, const Value& file, int32_t count, int32_t types, const int* counts,
+                 InstanceVar list, InstanceVar table, bool create) {
     for (int32_t i = 0; i < count; ++i) {
         Value type = ReadReal(s, file);
         if (!InRange(type.Real(), 1, types)) {
-            Report(s, "ERROR: map rejected: a trigger " + std::string(types == kConditionTypes ? "condition" : "action") +
-                          " type " + std::to_string(type.Real()) + " is not from 1 to " + std::to_string(types));
+            Report(s, "ERROR: map rejected: a trigger " +
+                          std::string(types == kConditionTypes ? "condition" : "action") + " type " +
+                          std::to_string(type.Real()) + " is not from 1 to " + std::to_string(types));
             return false;
         }
         const int32_t t = type.Int();
@@ -111,10 +103,10 @@ bool ReadTriggers(Scope& s, const Value& file, bool create) {
             for (InstanceVar list : {iv::table_y_event, iv::table_y_action})
                 if (!s.Self(list).Get().Is(ValueKind::Real)) s.Self(list) = s.Call(fn::ds_list_create);
         }
-        ok = ReadEntries(s, file, conditions.Int(), kConditionTypes, triggers::kConditionParameters, iv::table_y_event,
-                         iv::table_x_event, create) &&
-             ReadEntries(s, file, actions.Int(), kActionTypes, triggers::kActionParameters, iv::table_y_action,
-                         iv::table_x_action, create);
+        ok = ReadEntries(s, file, conditions.Int(), kConditionTypes, triggers::kConditionParameters,
+                         iv::table_y_event, iv::table_x_event, create) &&
+             ReadEntries(s, file, actions.Int(), kActionTypes, triggers::kActionParameters,
+                         iv::table_y_action, iv::table_x_action, create);
         s.self = keptSelf;
         s.other = keptOther;
         if (!ok) return false;

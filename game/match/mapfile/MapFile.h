@@ -4,23 +4,21 @@
 
 #include <string>
 
+#include "common/Common_Files.h"
 #include "kit/Kit.h"
 #include "resources/Resources.h"
 #include "triggers/TriggerTables.h"
 
 namespace mapfile {
 
-inline constexpr int32_t kMapCells = 380;          // columns and rows of every map grid
-inline constexpr int32_t kMaxRecords = 100000;     // records one instance section may announce
-inline constexpr int32_t kMaxEntries = 512;        // conditions or actions of one trigger
-inline constexpr int32_t kMaxHeight = 64;          // elevation levels of one cell
+inline constexpr int32_t kMapCells = 380;       // columns and rows of every map grid
+inline constexpr int32_t kMaxRecords = 100000;  // records one instance section may announce
+inline constexpr int32_t kMaxEntries = 512;     // conditions or actions of one trigger
+inline constexpr int32_t kMaxHeight = 64;       // elevation levels of one cell
 inline constexpr int32_t kConditionTypes = triggers::kConditionKinds;  // condition types 1 to 13
 inline constexpr int32_t kActionTypes = triggers::kActionKinds;        // action types 1 to 28
 // The text form of a 380 x 380 grid of reals: 12 header bytes, then 12 bytes a cell, two digits a byte.
 inline constexpr size_t kLightLineLength = 24 + size_t{kMapCells} * kMapCells * 24;
-
-// One plain path component: [A-Za-z0-9 _.-], neither "." nor "..".
-bool PlainName(const std::string& name);
 
 // working_directory + "\" + string(name) + ".txt"; the sandbox folds the doubled separator.
 wq::Value MapPath(wq::Scope& s, const wq::Value& name);

@@ -39,7 +39,7 @@ void Stage(Scope& s, bool map, const char* message, int loader, int next) {
 void LoadPicture(Scope& s, const char* folder, InstanceVar into) {
     Value name = s.Call(fn::string, {Of(obj::obj_console, iv::load_map)});
     const char* text = name.Text();
-    if (!PlainName(text ? text : "")) return;
+    if (!common::PlainComponent(text ? text : "")) return;
     Value path = s.Self(bv::working_directory).Get() + folder + name + ".png";
     if (s.Call(fn::file_exists, {path}).Real() > 0.5)
         Of(obj::obj_console, into) = s.Call(fn::sprite_add, {path, 1, 0, 0, 0, 0});
@@ -122,7 +122,7 @@ WQ_EVENT(wql_Object_load_1_Create_0) {
     if (HasMap()) {
         Value name = Of(obj::obj_console, iv::load_map).Get();
         Value text = s.Call(fn::string, {name});
-        if (!PlainName(text.Text() ? text.Text() : "")) {
+        if (!common::PlainComponent(text.Text() ? text.Text() : "")) {
             Report(s, std::string("ERROR: map \"") + (text.Text() ? text.Text() : "") +
                           "\" refused: not a plain file name");
             Of(obj::obj_console, iv::load_map) = "";
@@ -172,7 +172,8 @@ WQ_EVENT(wql_Object_load_1_Alarm_0) {
     Value proceed = Of(obj::obj_console, iv::proceed_load).Get();
     if (Eq(proceed, 1)) {
         if (HasMap()) {
-            Value file = s.Call(fn::file_text_open_read, {MapPath(s, Of(obj::obj_console, iv::load_map).Get())});
+            Value file =
+                s.Call(fn::file_text_open_read, {MapPath(s, Of(obj::obj_console, iv::load_map).Get())});
             if (SeekSection(s, file, "[Light Mapping]")) {
                 s.Call(fn::file_text_readln, {file});
                 for (InstanceVar grid : {iv::grid_red, iv::grid_green, iv::grid_blue}) {

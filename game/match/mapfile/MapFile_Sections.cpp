@@ -34,7 +34,8 @@ int32_t ReadCount(Scope& s, const Value& file, const char* header) {
     const double count = ReadReal(s, file).Real();
     s.Call(fn::file_text_readln, {file});
     if (!(count <= kMaxRecords)) {
-        Report(s, std::string("ERROR: map section ") + header + " counts more than 100000 records: none read");
+        Report(s,
+               std::string("ERROR: map section ") + header + " counts more than 100000 records: none read");
         return 0;
     }
     return count < 0 ? 0 : static_cast<int32_t>(count);

@@ -14,10 +14,12 @@ namespace {
 
 const InstanceVar kLayer[9] = {iv::layer_0, iv::layer_1, iv::layer_2, iv::layer_3, iv::layer_4,
                                iv::layer_5, iv::layer_6, iv::layer_7, iv::layer_8};
-const InstanceVar kColour[9] = {iv::col_grid_0, iv::col_grid_1, iv::col_grid_2, iv::col_grid_3, iv::col_grid_4,
-                                iv::col_grid_5, iv::col_grid_6, iv::col_grid_7, iv::col_grid_8};
-const InstanceVar kLeft[9] = {iv::left_grid_0, iv::left_grid_1, iv::left_grid_2, iv::left_grid_3, iv::left_grid_4,
-                              iv::left_grid_5, iv::left_grid_6, iv::left_grid_7, iv::left_grid_8};
+const InstanceVar kColour[9] = {iv::col_grid_0, iv::col_grid_1, iv::col_grid_2,
+                                iv::col_grid_3, iv::col_grid_4, iv::col_grid_5,
+                                iv::col_grid_6, iv::col_grid_7, iv::col_grid_8};
+const InstanceVar kLeft[9] = {iv::left_grid_0, iv::left_grid_1, iv::left_grid_2,
+                              iv::left_grid_3, iv::left_grid_4, iv::left_grid_5,
+                              iv::left_grid_6, iv::left_grid_7, iv::left_grid_8};
 const InstanceVar kTop[9] = {iv::top_grid_0, iv::top_grid_1, iv::top_grid_2, iv::top_grid_3, iv::top_grid_4,
                              iv::top_grid_5, iv::top_grid_6, iv::top_grid_7, iv::top_grid_8};
 
@@ -102,13 +104,15 @@ WQ_SCRIPT(wql_Script_load_map_ig) {
         double n[9];
         for (double& v : n)
             v = ReadReal(s, file).Real();
-        const double x = n[0], y = n[1], pieceLeft = n[2], pieceTop = n[3], c = n[4], r = n[5], background = n[6];
+        const double x = n[0], y = n[1], pieceLeft = n[2], pieceTop = n[3], c = n[4], r = n[5],
+                     background = n[6];
         const double h = n[8];
         const bool cellOk = c > -0.5 && c < kMapCells - 0.5 && r > -0.5 && r < kMapCells - 0.5;
         const bool heightOk = h > -0.5 && h < kMaxHeight + 0.5;
         if (!versionKnown || !cellOk || !heightOk) {
-            Report(s, "ERROR: map tile record skipped: column " + std::to_string(c) + ", row " + std::to_string(r) +
-                          ", height " + std::to_string(h) + ", version " + std::to_string(version));
+            Report(s, "ERROR: map tile record skipped: column " + std::to_string(c) + ", row " +
+                          std::to_string(r) + ", height " + std::to_string(h) + ", version " +
+                          std::to_string(version));
             s.Call(fn::file_text_readln, {file});
             continue;
         }
@@ -145,7 +149,8 @@ WQ_SCRIPT(wql_Script_load_map_ig) {
         for (int32_t k = 0; k < height; ++k) {
             Value pl = s.Call(fn::ds_list_find_value, {lefts, k});
             Value pt = s.Call(fn::ds_list_find_value, {tops, k});
-            Value piece = s.Call(fn::tile_add, {kCliffBackground, pl, pt, 64, 96, tx, ty - 64.0 * (k + 1), depth - 64});
+            Value piece =
+                s.Call(fn::tile_add, {kCliffBackground, pl, pt, 64, 96, tx, ty - 64.0 * (k + 1), depth - 64});
             const int32_t blend = Blend(light, column, row, k);
             s.Call(fn::tile_set_blend, {piece, blend});
             if (k < 8) {

@@ -3,8 +3,8 @@
 // beside its final name and renamed over it only once it is complete, so a failed save leaves the
 // old map and the running match as they were.
 #include <algorithm>
-#include <map>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,7 +34,8 @@ void WriteProperties(Writer& w, CInstance* ctrl) {
     w.Line();
     for (InstanceVar v : {iv::base_rgb_red, iv::base_rgb_green, iv::base_rgb_blue, iv::blend_multiplier})
         w.Real(Of(obj::obj_console, v).Get());
-    for (InstanceVar v : {iv::game_height_offset, iv::bound_x1, iv::bound_x2, iv::bound_y1, iv::bound_y2, iv::fx})
+    for (InstanceVar v :
+         {iv::game_height_offset, iv::bound_x1, iv::bound_x2, iv::bound_y1, iv::bound_y2, iv::fx})
         w.Real(Slot(ctrl, v).Get());
     for (int32_t slot = 1; slot <= 8; ++slot)
         for (InstanceVar list : {iv::player_fac_list, iv::bot_list, iv::spawn_list})
@@ -290,9 +291,10 @@ void WriteTriggers(Writer& w, CInstance* ctrl) {
     w.Line();
 }
 
-const int32_t kTeardown[] = {obj::test_u,  obj::grid_light, obj::sidebar,    obj::warhead_main, obj::obj_proj,
-                             obj::esc_menu, obj::trigger,   obj::obj_ruled,  obj::tick,         obj::obj_debris,
-                             obj::debris,  obj::o_main,     obj::light,      obj::unit_ed_prop, obj::ingame_sys};
+const int32_t kTeardown[] = {obj::test_u,   obj::grid_light,   obj::sidebar,   obj::warhead_main,
+                             obj::obj_proj, obj::esc_menu,     obj::trigger,   obj::obj_ruled,
+                             obj::tick,     obj::obj_debris,   obj::debris,    obj::o_main,
+                             obj::light,    obj::unit_ed_prop, obj::ingame_sys};
 
 }  // namespace
 
@@ -306,7 +308,7 @@ WQ_SCRIPT(wql_Script_save_map_ig) {
     s.Line(3);
     Value map = Of(obj::obj_console, iv::save_map).Get();
     Value name = s.Call(fn::string, {map});
-    if (!PlainName(name.Text() ? name.Text() : "")) {
+    if (!common::PlainComponent(name.Text() ? name.Text() : "")) {
         Report(s, std::string("ERROR: save failed: the map name \"") + (name.Text() ? name.Text() : "") +
                       "\" is not a plain file name");
         return;
@@ -329,11 +331,13 @@ WQ_SCRIPT(wql_Script_save_map_ig) {
         WriteTriggers(w, ctrl);
         WriteSection(w, "[Waypoint Instances]", obj::waypoint, {}, ctrl);
         WriteSection(w, "[Foliage Instances]", obj::debris, {iv::type}, ctrl);
-        WriteSection(w, "[Unit Instances]", obj::unit_ed_placehold,
-                     {iv::side, iv::c_id, iv::c_cat, iv::current_angle, iv::turret_angle, iv::set_side, iv::my_script},
-                     ctrl);
+        WriteSection(
+            w, "[Unit Instances]", obj::unit_ed_placehold,
+            {iv::side, iv::c_id, iv::c_cat, iv::current_angle, iv::turret_angle, iv::set_side, iv::my_script},
+            ctrl);
         WriteSection(w, "[Soundscape Instances]", obj::soundscape,
-                     {iv::my_sound, iv::my_volume, iv::my_radius, iv::my_global, iv::my_disabled}, ctrl, true);
+                     {iv::my_sound, iv::my_volume, iv::my_radius, iv::my_global, iv::my_disabled}, ctrl,
+                     true);
         s.Line(8);
         s.Call(fn::file_text_close, {w.file});
         // The close reports nothing: the file counts as written when it reads back to its last section.
