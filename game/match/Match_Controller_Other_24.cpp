@@ -2,6 +2,7 @@
 // soundtrack stops, the fog and reveal grids clear, every terrain tile gets its stored colour back,
 // the tiles and path cells that user event 9 hid or blocked are given back, and its three lists
 // are emptied.
+#include "common/Common_Levels.h"
 #include "match/Match_Controller.h"
 
 using namespace wq;
@@ -11,12 +12,6 @@ constexpr int32_t kCells = 380;
 // No cell stacks more than eight layers above layer 0: passes beyond change nothing, and a huge
 // elevation from a map must not hold the game.
 constexpr int32_t kUpperLayers = 8;
-
-const InstanceVar kLayers[] = {iv::layer_0, iv::layer_1, iv::layer_2, iv::layer_3, iv::layer_4,
-                               iv::layer_5, iv::layer_6, iv::layer_7, iv::layer_8};
-const InstanceVar kColours[] = {iv::col_grid_0, iv::col_grid_1, iv::col_grid_2,
-                                iv::col_grid_3, iv::col_grid_4, iv::col_grid_5,
-                                iv::col_grid_6, iv::col_grid_7, iv::col_grid_8};
 
 // Layer k's tile at the cell, re-coloured when there is one.
 void Recolour(Scope& s, const int32_t (&layers)[9], const int32_t (&colours)[9], int32_t k, int32_t i,
@@ -36,8 +31,8 @@ WQ_EVENT(wql_Object_ingame_sys_Other_24) {
     if (Eq(Of(obj::sidebar, iv::draw_shroud), 1)) {
         int32_t layers[9], colours[9];
         for (int32_t k = 0; k < 9; ++k) {
-            layers[k] = s.Self(kLayers[k]).Int();
-            colours[k] = s.Self(kColours[k]).Int();
+            layers[k] = s.Self(common::kLayerLists[k]).Int();
+            colours[k] = s.Self(common::kColourGrids[k]).Int();
         }
         const int32_t fog = s.Self(iv::fog_grid).Int(), reveal = s.Self(iv::reveal_grid).Int();
         const int32_t elevation = s.Self(iv::ds_grid).Int();

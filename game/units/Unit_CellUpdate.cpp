@@ -7,6 +7,7 @@
 
 #include "common/Common_Grid.h"
 #include "common/Common_Iso.h"
+#include "common/Common_Levels.h"
 #include "units/Unit_Alarm_10.h"
 
 using namespace wq;
@@ -18,10 +19,6 @@ constexpr double kNone = -4, kNoTile = -1;
 
 const InstanceVar kShroud[] = {iv::s_grid_1, iv::s_grid_2, iv::s_grid_3, iv::s_grid_4,
                                iv::s_grid_5, iv::s_grid_6, iv::s_grid_7, iv::s_grid_8};
-const InstanceVar kLayers[] = {iv::layer_0, iv::layer_1, iv::layer_2, iv::layer_3, iv::layer_4,
-                               iv::layer_5, iv::layer_6, iv::layer_7, iv::layer_8};
-const InstanceVar kColours[] = {iv::col_grid_0, iv::col_grid_1, iv::col_grid_2, iv::col_grid_3, iv::col_grid_4,
-                                iv::col_grid_5, iv::col_grid_6, iv::col_grid_7, iv::col_grid_8};
 
 int32_t Grid(InstanceVar v) {
     return common::OrZero(Of(obj::ingame_sys, v)).Int();
@@ -32,8 +29,9 @@ void StampShroudDisk(Scope& s) {
     if (side < 1 || side > 8) return;
     std::optional<Value> grid = common::Find(Of(obj::ingame_sys, kShroud[side - 1]));
     if (!grid) return;
-    s.Call(fn::ds_grid_set_disk, {*grid, s.Call(fn::floor, {s.Call(fn::round, {s.Self(bv::x)}) / 32}),
-                                  s.Call(fn::floor, {s.Call(fn::round, {s.Self(bv::y)}) / 32}), s.Self(iv::sight), 1});
+    s.Call(fn::ds_grid_set_disk,
+           {*grid, s.Call(fn::floor, {s.Call(fn::round, {s.Self(bv::x)}) / 32}),
+            s.Call(fn::floor, {s.Call(fn::round, {s.Self(bv::y)}) / 32}), s.Self(iv::sight), 1});
 }
 
 // Sides outside 0 to 8 are never allied.
@@ -80,8 +78,9 @@ void RevealCell(Scope& s, int32_t c, int32_t r, const Value& u, const Value& v) 
     const Value elevation = GridGet(Grid(iv::ds_grid), c, r);
     // Layer 0 always, then one more per level of elevation, up to layer 8.
     for (int32_t layer = 0; layer <= 8 && (layer == 0 || Lt(Value(layer - 1), elevation)); ++layer) {
-        const Value tile = GridGet(Grid(kLayers[layer]), c, r);
-        if (!Eq(tile, kNoTile)) s.Call(fn::tile_set_blend, {tile, GridGet(Grid(kColours[layer]), c, r)});
+        const Value tile = GridGet(Grid(common::kLayerLists[layer]), c, r);
+        if (!Eq(tile, kNoTile))
+            s.Call(fn::tile_set_blend, {tile, GridGet(Grid(common::kColourGrids[layer]), c, r)});
     }
     GridSet(reveal, c, r, 0);
     MinimapHole(s, u, v);
@@ -105,9 +104,11 @@ void RevealSight(Scope& s) {
 void StopChaseInRange(Scope& s) {
     const Value target = s.Self(iv::target);
     if (!Eq(s.Self(iv::attack_order), 1) || !s.Call(fn::instance_exists, {target.Int()}).Truth()) return;
-    const Value d = s.Call(fn::point_distance, {s.Self(bv::x), s.Self(bv::y), Of(target, bv::x).Get() - Of(target, iv::tar_x).Get(),
+    const Value d = s.Call(fn::point_distance, {s.Self(bv::x), s.Self(bv::y),
+                                                Of(target, bv::x).Get() - Of(target, iv::tar_x).Get(),
                                                 Of(target, bv::y).Get() - Of(target, iv::tar_y).Get()});
-    if (Lt(d, s.Self(iv::range) + s.Self(iv::pu_range)) && Ge(d, s.Self(iv::minrange)) && Eq(s.Self(iv::chase), 1)) {
+    if (Lt(d, s.Self(iv::range) + s.Self(iv::pu_range)) && Ge(d, s.Self(iv::minrange)) &&
+        Eq(s.Self(iv::chase), 1)) {
         s.Self(iv::exec_attack) = 1;
         s.Self(iv::exec_x) = s.Self(bv::x).Get();
         s.Self(iv::exec_y) = s.Self(bv::y).Get();
@@ -141,8 +142,10 @@ WQ_EVENT(wql_Object_test_u_Other_23) {
     s.Line(60);
     StopChaseInRange(s);
     s.Line(70);
-    if ((Eq(s.Self(iv::canstealth), 1) || Gt(s.Self(iv::pu_stealth), 0)) && Eq(s.Self(bv::visible), 1)) LeaveGhosts(s);
+    if ((Eq(s.Self(iv::canstealth), 1) || Gt(s.Self(iv::pu_stealth), 0)) && Eq(s.Self(bv::visible), 1))
+        LeaveGhosts(s);
     s.Line(80);
     if (std::optional<Value> ground = common::Find(Of(obj::ingame_sys, iv::ds_grid)))
-        s.Self(iv::base_height) = s.Call(fn::ds_grid_get, {*ground, (s.Self(bv::x) / 32).Int(), (s.Self(bv::y) / 32).Int()});
+        s.Self(iv::base_height) =
+            s.Call(fn::ds_grid_get, {*ground, (s.Self(bv::x) / 32).Int(), (s.Self(bv::y) / 32).Int()});
 }

@@ -1,4 +1,5 @@
 #include "editor/paint/Paint_Cells.h"
+#include "common/Common_Levels.h"
 
 #include "common/Common_Grid.h"
 
@@ -8,16 +9,6 @@ namespace paint {
 
 namespace {
 
-const InstanceVar kLayer[9] = {iv::layer_0, iv::layer_1, iv::layer_2, iv::layer_3, iv::layer_4,
-                               iv::layer_5, iv::layer_6, iv::layer_7, iv::layer_8};
-const InstanceVar kColour[9] = {iv::col_grid_0, iv::col_grid_1, iv::col_grid_2,
-                                iv::col_grid_3, iv::col_grid_4, iv::col_grid_5,
-                                iv::col_grid_6, iv::col_grid_7, iv::col_grid_8};
-const InstanceVar kLeft[9] = {iv::left_grid_0, iv::left_grid_1, iv::left_grid_2,
-                              iv::left_grid_3, iv::left_grid_4, iv::left_grid_5,
-                              iv::left_grid_6, iv::left_grid_7, iv::left_grid_8};
-const InstanceVar kTop[9] = {iv::top_grid_0, iv::top_grid_1, iv::top_grid_2, iv::top_grid_3, iv::top_grid_4,
-                             iv::top_grid_5, iv::top_grid_6, iv::top_grid_7, iv::top_grid_8};
 constexpr int32_t kRecordedLevels = 8;
 
 // The statement lines of the steps in each event's source.
@@ -188,16 +179,16 @@ void LevelPass(Scope& s, Walk& w, double i) {
     s.Line(lines.passChoice);
     if (recorded) {
         s.Line(lines.passLevel + counter);
-        SetAtCell(s, kLayer[counter + 1], s.Self(iv::tile_set));
-        SetAtCell(s, kColour[counter + 1], colour);
+        SetAtCell(s, common::kLayerLists[counter + 1], s.Self(iv::tile_set));
+        SetAtCell(s, common::kColourGrids[counter + 1], colour);
     }
     s.Call(fn::tile_set_blend, {s.Self(iv::tile_set), colour});
     s.Line(lines.sourceChoice);
     if (recorded) {
         s.Line(lines.sourceLeft + 7 * counter);
-        SetAtCell(s, kLeft[counter + 1], s.Self(iv::s_x_c).Get() * 64);
+        SetAtCell(s, common::kLeftGrids[counter + 1], s.Self(iv::s_x_c).Get() * 64);
         s.Line(lines.sourceLeft + 7 * counter + 1);
-        SetAtCell(s, kTop[counter + 1], s.Self(iv::s_y_c).Get() * 32);
+        SetAtCell(s, common::kTopGrids[counter + 1], s.Self(iv::s_y_c).Get() * 32);
     }
 }
 

@@ -3,6 +3,7 @@
 // light, fills the controller's terrain grids and frees or blocks the cell in the path grids.
 #include <string>
 
+#include "common/Common_Levels.h"
 #include "editor/paint/Paint_Cells.h"
 #include "match/Match_Controller.h"
 #include "match/mapfile/MapFile.h"
@@ -11,17 +12,6 @@ using namespace wq;
 using namespace mapfile;
 
 namespace {
-
-const InstanceVar kLayer[9] = {iv::layer_0, iv::layer_1, iv::layer_2, iv::layer_3, iv::layer_4,
-                               iv::layer_5, iv::layer_6, iv::layer_7, iv::layer_8};
-const InstanceVar kColour[9] = {iv::col_grid_0, iv::col_grid_1, iv::col_grid_2,
-                                iv::col_grid_3, iv::col_grid_4, iv::col_grid_5,
-                                iv::col_grid_6, iv::col_grid_7, iv::col_grid_8};
-const InstanceVar kLeft[9] = {iv::left_grid_0, iv::left_grid_1, iv::left_grid_2,
-                              iv::left_grid_3, iv::left_grid_4, iv::left_grid_5,
-                              iv::left_grid_6, iv::left_grid_7, iv::left_grid_8};
-const InstanceVar kTop[9] = {iv::top_grid_0, iv::top_grid_1, iv::top_grid_2, iv::top_grid_3, iv::top_grid_4,
-                             iv::top_grid_5, iv::top_grid_6, iv::top_grid_7, iv::top_grid_8};
 
 constexpr int32_t kCliffBackground = 14;  // cliff_1_b
 
@@ -89,10 +79,10 @@ WQ_SCRIPT(wql_Script_load_map_ig) {
     const Value waterPathGrid = Of(obj::grid_handle, iv::grid1).Get();
     int32_t layer[9], colour[9], left[9], top[9];
     for (int i = 0; i < 9; ++i) {
-        layer[i] = GridOf(s, kLayer[i]);
-        colour[i] = GridOf(s, kColour[i]);
-        left[i] = GridOf(s, kLeft[i]);
-        top[i] = GridOf(s, kTop[i]);
+        layer[i] = GridOf(s, common::kLayerLists[i]);
+        colour[i] = GridOf(s, common::kColourGrids[i]);
+        left[i] = GridOf(s, common::kLeftGrids[i]);
+        top[i] = GridOf(s, common::kTopGrids[i]);
     }
     const int32_t heights = GridOf(s, iv::ds_grid), backs = GridOf(s, iv::back_grid_0),
                   water = GridOf(s, iv::water_grid);
