@@ -23,7 +23,7 @@ TEST(HudArgumentCopy, EveryKindTravelsWithItsFlagsAndOnlyStringsAndArraysCount) 
     ScriptValue arrayHolder;
     ScriptValue_SetUndefined(&arrayHolder);
     ScriptArray* ownedArray = ScriptArray_Create(&arrayHolder);  // held by its owner
-    ScriptArray* freeArray = ScriptArray_Create(nullptr);         // no owner
+    ScriptArray* freeArray = ScriptArray_Create(nullptr);        // no owner
     int marker = 0;
 
     struct Case {
@@ -52,7 +52,8 @@ TEST(HudArgumentCopy, EveryKindTravelsWithItsFlagsAndOnlyStringsAndArraysCount) 
         {"iterator", 14, 0x77, false, nullptr},
         {"unset", 0xFFFFFF, 0x55, false, nullptr},
         {"real with upper kind bits", 0x3A000000u, 0x4000000000000000ull, false, nullptr},
-        {"string with upper kind bits", 0x01000001u, reinterpret_cast<uintptr_t>(text), true, &text->refCount},
+        {"string with upper kind bits", 0x01000001u, reinterpret_cast<uintptr_t>(text), true,
+         &text->refCount},
         {"null string", 1, 0, true, nullptr},
         {"null array", 2, 0, true, nullptr},
     };

@@ -55,16 +55,24 @@ void Recorded(ScriptValue* result, CInstance* self, CInstance* other, int argc, 
         ScriptValue* a = &args[i];
         switch (a->Kind()) {
             case ValueKind::Real:
-            case ValueKind::Bool: p.args.push_back(a->real); break;
-            case ValueKind::Int32: p.args.push_back(a->i32); break;
-            case ValueKind::Int64: p.args.push_back(static_cast<double>(a->i64)); break;
+            case ValueKind::Bool:
+                p.args.push_back(a->real);
+                break;
+            case ValueKind::Int32:
+                p.args.push_back(a->i32);
+                break;
+            case ValueKind::Int64:
+                p.args.push_back(static_cast<double>(a->i64));
+                break;
             case ValueKind::String: {
                 const char* text = ScriptValue_GetText(a);
                 p.text = text ? text : "";
                 p.args.push_back(std::numeric_limits<double>::quiet_NaN());
                 break;
             }
-            default: p.args.push_back(std::numeric_limits<double>::quiet_NaN()); break;
+            default:
+                p.args.push_back(std::numeric_limits<double>::quiet_NaN());
+                break;
         }
     }
     if (g_prims) g_prims->push_back(std::move(p));
@@ -134,8 +142,8 @@ public:
         }
         return inner_.TextureDraw(texture, x, y);
     }
-    bool TextureDrawExt(TextureRef texture, float xo, float yo, float x, float y, float xs, float ys, float angle,
-                        uint32_t colour, float alpha) override {
+    bool TextureDrawExt(TextureRef texture, float xo, float yo, float x, float y, float xs, float ys,
+                        float angle, uint32_t colour, float alpha) override {
         if (g_insideBuiltin == 0) {
             HudPrim p = WithState("sprite");
             FindSprite(texture, &p.sprite, &p.frame);
@@ -146,17 +154,19 @@ public:
         }
         return inner_.TextureDrawExt(texture, xo, yo, x, y, xs, ys, angle, colour, alpha);
     }
-    bool TextureDrawPart(TextureRef texture, float left, float top, float w, float h, float x, float y, float xs,
-                         float ys, float angle, uint32_t colour, float alpha) override {
+    bool TextureDrawPart(TextureRef texture, float left, float top, float w, float h, float x, float y,
+                         float xs, float ys, float angle, uint32_t colour, float alpha) override {
         return inner_.TextureDrawPart(texture, left, top, w, h, x, y, xs, ys, angle, colour, alpha);
     }
     bool TextureDrawGeneral(TextureRef texture, float left, float top, float w, float h, float x, float y,
-                            float xs, float ys, float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
-                            float alpha) override {
-        return inner_.TextureDrawGeneral(texture, left, top, w, h, x, y, xs, ys, angle, c1, c2, c3, c4, alpha);
+                            float xs, float ys, float angle, uint32_t c1, uint32_t c2, uint32_t c3,
+                            uint32_t c4, float alpha) override {
+        return inner_.TextureDrawGeneral(texture, left, top, w, h, x, y, xs, ys, angle, c1, c2, c3, c4,
+                                         alpha);
     }
-    bool TextureDrawTiled(TextureRef texture, float xo, float yo, float x, float y, float xs, float ys, bool th,
-                          bool tv, float al, float at, float aw, float ah, uint32_t colour, float alpha) override {
+    bool TextureDrawTiled(TextureRef texture, float xo, float yo, float x, float y, float xs, float ys,
+                          bool th, bool tv, float al, float at, float aw, float ah, uint32_t colour,
+                          float alpha) override {
         return inner_.TextureDrawTiled(texture, xo, yo, x, y, xs, ys, th, tv, al, at, aw, ah, colour, alpha);
     }
     void SpriteDraw(int32_t sprite, int32_t frame, float x, float y, float xs, float ys, float angle,
@@ -200,28 +210,7 @@ void HudTest::TearDown() {
 
 void HudTest::PlaceViewZero(double x, double y) {
     ASSERT_NE(CurrentRoom, nullptr);
-    struct {
-        float x, y, w, h;
-        int32_t px, py, pw, ph;
-    } const views[] = {
-        {0, 0, 1920, 1080, 0, 0, 1920, 1080},
-        {11744, 0, 256, 1080, 1664, 0, 256, 1080},
-        {0, 0, 256, 256, 1665, 1, 254, 254},
-    };
-    for (int i = 0; i < 3; ++i) {
-        auto& v = CurrentRoom->views[i];
-        v.enabled = true;
-        v.xview = views[i].x;
-        v.yview = views[i].y;
-        v.wview = views[i].w;
-        v.hview = views[i].h;
-        v.xport = views[i].px;
-        v.yport = views[i].py;
-        v.wport = views[i].pw;
-        v.hport = views[i].ph;
-    }
-    CurrentRoom->views[0].xview = static_cast<float>(x);
-    CurrentRoom->views[0].yview = static_cast<float>(y);
+    PlaceMatchViews(x, y);
     ApplyView(0);
 }
 
@@ -264,6 +253,29 @@ std::vector<const HudPrim*> HudTest::Named(const std::string& name) const {
     for (const HudPrim& p : prims)
         if (p.name == name) out.push_back(&p);
     return out;
+}
+
+int32_t EventLine(const HudPrim& p) {
+    constexpr const char* kEvent = "wql_Object_ingame_sys_Draw_0";
+    if (p.top.name == kEvent) return p.top.line;
+    if (p.next.name == kEvent) return p.next.line;
+    return -1;
+}
+
+uint32_t AlphaByte(double alpha) {
+    const float kept = GR_Draw_GetAlpha();
+    GR_Draw_SetAlpha(static_cast<float>(alpha));
+    const uint32_t byte = GR_Draw_GetAlphaByte();
+    GR_Draw_SetAlpha(kept);
+    return byte;
+}
+
+float Kept(double alpha) {
+    const float before = GR_Draw_GetAlpha();
+    GR_Draw_SetAlpha(static_cast<float>(alpha));
+    const float kept = GR_Draw_GetAlpha();
+    GR_Draw_SetAlpha(before);
+    return kept;
 }
 
 }  // namespace match_test

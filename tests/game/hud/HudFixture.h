@@ -31,20 +31,27 @@ struct HudFrame {
 };
 
 struct HudPrim {
-    std::string name;          // the built-in's name; "sprite" for a direct sprite draw
-    std::vector<double> args;  // numeric arguments in order (a text argument as NaN); a direct
-                               // sprite: x, y, xscale, yscale, angle, colour, alpha
-    std::string text;          // the text of a text call
+    std::string name;                 // the built-in's name; "sprite" for a direct sprite draw
+    std::vector<double> args;         // numeric arguments in order (a text argument as NaN); a direct
+                                      // sprite: x, y, xscale, yscale, angle, colour, alpha
+    std::string text;                 // the text of a text call
     int32_t sprite = -1, frame = -1;  // direct sprite draws: the sprite and frame found
-    uint32_t colour = 0;       // 0xAABBGGRR: the script colour with the alpha byte on top
+    uint32_t colour = 0;              // 0xAABBGGRR: the script colour with the alpha byte on top
     int32_t font = -1, halign = 0, valign = 0;
     bool fog = false;
-    uint32_t fogColour = 0;    // 0xAARRGGBB
-    HudFrame top, next;        // the innermost frame and the one that called it
+    uint32_t fogColour = 0;  // 0xAARRGGBB
+    HudFrame top, next;      // the innermost frame and the one that called it
 
     uint32_t Rgb() const { return colour & 0xFFFFFFu; }
     uint32_t Alpha() const { return colour >> 24; }
 };
+
+// The HUD event's line a primitive was drawn at: its own frame's, or its caller's when a script
+// drew it; -1 when neither frame is the event's.
+int32_t EventLine(const HudPrim& p);
+// The alpha byte, and the alpha, the draw state keeps for `alpha` (it holds a byte).
+uint32_t AlphaByte(double alpha);
+float Kept(double alpha);
 
 class HudDrawRecorder;
 

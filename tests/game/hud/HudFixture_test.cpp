@@ -1,8 +1,8 @@
 // The HUD fixture's recording: a primitive from the table and a sprite from a direct entry, each
 // with the draw state it was drawn under and the two innermost frames of the trace chain.
+#include "game/hud/HudFixture.h"
 #include "Files/Graphics/Graphics_Primitives.h"
 #include "Files/Object/Object_Instance.h"
-#include "game/hud/HudFixture.h"
 
 using namespace wq;
 

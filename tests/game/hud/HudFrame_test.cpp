@@ -20,13 +20,6 @@ namespace {
 
 constexpr const char* kEvent = "wql_Object_ingame_sys_Draw_0";
 
-// The event's own line of a record: its frame's, or the caller's when a script drew it.
-int32_t EventLine(const HudPrim& p) {
-    if (p.top.name == kEvent) return p.top.line;
-    if (p.next.name == kEvent) return p.next.line;
-    return -1;
-}
-
 // The pass whose lines hold `line` (the last one starting at or before it).
 int32_t PassOf(int32_t line) {
     int32_t found = -1;
@@ -47,8 +40,9 @@ protected:
 
 TEST_F(HudFrameTest, ThePassTableFollowsTheEventsSections) {
     // The first source line of every section, from the frame's table and the late half's skeleton.
-    const std::vector<int32_t> expected = {28,  86,  90,  113, 129, 133, 135, 137, 179, 185, 406, 440, 445, 570,
-                                           574, 596, 604, 816, 836, 855, 865, 1017, 1100, 1117, 1128, 1132, 1162};
+    const std::vector<int32_t> expected = {28,  86,  90,  113,  129,  133,  135,  137,  179,
+                                           185, 406, 440, 445,  570,  574,  596,  604,  816,
+                                           836, 855, 865, 1017, 1100, 1117, 1128, 1132, 1162};
     std::vector<int32_t> lines;
     for (const hud::Pass& p : hud::kPasses) {
         lines.push_back(p.firstLine);
@@ -150,7 +144,8 @@ TEST_F(HudFrameTest, AnErrorInsideAPassNamesTheEventAndTheStatementsLine) {
     const ErrorHandlers kept = Error_GetHandlers();
     g_report.clear();
     Error_SetHandlers({[](const char* text, bool abort) {
-                           if (g_report.empty()) g_report = Error_BuildReport(text, abort, Error_CurrentPlace());
+                           if (g_report.empty())
+                               g_report = Error_BuildReport(text, abort, Error_CurrentPlace());
                        },
                        [](int) {}, nullptr});
     {

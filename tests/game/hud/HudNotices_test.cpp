@@ -18,21 +18,6 @@ namespace {
 constexpr const char* kEvent = "wql_Object_ingame_sys_Draw_0";
 constexpr double VX = 4000, VY = 2000;
 
-uint32_t AlphaByte(double alpha) {
-    const float kept = GR_Draw_GetAlpha();
-    GR_Draw_SetAlpha(static_cast<float>(alpha));
-    const uint32_t byte = GR_Draw_GetAlphaByte();
-    GR_Draw_SetAlpha(kept);
-    return byte;
-}
-
-// The event's own line of a record: its frame's, or the caller's when a script drew it.
-int32_t EventLine(const HudPrim& p) {
-    if (p.top.name == kEvent) return p.top.line;
-    if (p.next.name == kEvent) return p.next.line;
-    return -1;
-}
-
 class HudNoticesTest : public HudTest {
 protected:
     void SetUp() override {

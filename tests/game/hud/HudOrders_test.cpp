@@ -17,15 +17,6 @@ namespace {
 constexpr const char* kEvent = "wql_Object_ingame_sys_Draw_0";
 constexpr int32_t kLandMove = 45;
 
-// The alpha byte the draw state keeps for `alpha`.
-uint32_t AlphaByte(double alpha) {
-    const float kept = GR_Draw_GetAlpha();
-    GR_Draw_SetAlpha(static_cast<float>(alpha));
-    const uint32_t byte = GR_Draw_GetAlphaByte();
-    GR_Draw_SetAlpha(kept);
-    return byte;
-}
-
 class HudOrdersTest : public HudTest {
 protected:
     void TearDown() override {

@@ -19,23 +19,6 @@ namespace {
 
 constexpr const char* kEvent = "wql_Object_ingame_sys_Draw_0";
 
-uint32_t AlphaByte(double alpha) {
-    const float kept = GR_Draw_GetAlpha();
-    GR_Draw_SetAlpha(static_cast<float>(alpha));
-    const uint32_t byte = GR_Draw_GetAlphaByte();
-    GR_Draw_SetAlpha(kept);
-    return byte;
-}
-
-// The alpha the draw state keeps for `alpha` (it holds a byte).
-float Kept(double alpha) {
-    const float before = GR_Draw_GetAlpha();
-    GR_Draw_SetAlpha(static_cast<float>(alpha));
-    const float kept = GR_Draw_GetAlpha();
-    GR_Draw_SetAlpha(before);
-    return kept;
-}
-
 struct Kind {
     double id;
     int discs;

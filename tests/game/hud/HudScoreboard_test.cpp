@@ -22,13 +22,6 @@ struct Side {
     double state = 0, destroyed = 0, lost = 0, credits = 0, status = 0, score = 0, ping = 0;
 };
 
-// The event's own line of a record: its frame's, or the caller's when a script drew it.
-int32_t EventLine(const HudPrim& p) {
-    if (p.top.name == kEvent) return p.top.line;
-    if (p.next.name == kEvent) return p.next.line;
-    return -1;
-}
-
 class HudScoreboardTest : public HudTest {
 protected:
     void SetUp() override {

@@ -20,29 +20,6 @@ namespace {
 constexpr const char* kEvent = "wql_Object_ingame_sys_Draw_0";
 constexpr double kVx = 4000, kVy = 2000;
 
-int32_t EventLine(const HudPrim& p) {
-    if (p.top.name == kEvent) return p.top.line;
-    if (p.next.name == kEvent) return p.next.line;
-    return -1;
-}
-
-uint32_t AlphaByte(double alpha) {
-    const float kept = GR_Draw_GetAlpha();
-    GR_Draw_SetAlpha(static_cast<float>(alpha));
-    const uint32_t byte = GR_Draw_GetAlphaByte();
-    GR_Draw_SetAlpha(kept);
-    return byte;
-}
-
-// The alpha the draw state keeps for `alpha` (it holds a byte).
-float Kept(double alpha) {
-    const float before = GR_Draw_GetAlpha();
-    GR_Draw_SetAlpha(static_cast<float>(alpha));
-    const float kept = GR_Draw_GetAlpha();
-    GR_Draw_SetAlpha(before);
-    return kept;
-}
-
 struct Superweapon {
     double rof = 0;
     int32_t icon = spr::p_str_1;

@@ -26,13 +26,6 @@ double IsoY(double x, double y) {
     return -1952 + x / 2 + y / 2 - 16;
 }
 
-// The event's own line of a record: its frame's, or the caller's when a script drew it.
-int32_t EventLine(const HudPrim& p) {
-    if (p.top.name == kEvent) return p.top.line;
-    if (p.next.name == kEvent) return p.next.line;
-    return -1;
-}
-
 struct Mark {
     int32_t sprite, frame;
     bool operator==(const Mark&) const = default;

@@ -15,21 +15,6 @@ namespace {
 
 constexpr const char* kEvent = "wql_Object_ingame_sys_Draw_0";
 
-int32_t EventLine(const HudPrim& p) {
-    if (p.top.name == kEvent) return p.top.line;
-    if (p.next.name == kEvent) return p.next.line;
-    return -1;
-}
-
-// The alpha byte the draw state holds for `alpha`.
-uint32_t AlphaByte(double alpha) {
-    const float kept = GR_Draw_GetAlpha();
-    GR_Draw_SetAlpha(static_cast<float>(alpha));
-    const uint32_t byte = GR_Draw_GetAlphaByte();
-    GR_Draw_SetAlpha(kept);
-    return byte;
-}
-
 class HudVeilTest : public HudTest {
 protected:
     void SetUp() override {

@@ -124,28 +124,7 @@ void EditorDrawTest::TearDown() {
 
 void EditorDrawTest::PlaceView(double x, double y) {
     ASSERT_NE(CurrentRoom, nullptr);
-    struct {
-        float x, y, w, h;
-        int32_t px, py, pw, ph;
-    } const views[] = {
-        {0, 0, 1920, 1080, 0, 0, 1920, 1080},
-        {11744, 0, 256, 1080, 1664, 0, 256, 1080},
-        {0, 0, 256, 256, 1665, 1, 254, 254},
-    };
-    for (int i = 0; i < 3; ++i) {
-        auto& v = CurrentRoom->views[i];
-        v.enabled = true;
-        v.xview = views[i].x;
-        v.yview = views[i].y;
-        v.wview = views[i].w;
-        v.hview = views[i].h;
-        v.xport = views[i].px;
-        v.yport = views[i].py;
-        v.wport = views[i].pw;
-        v.hport = views[i].ph;
-    }
-    CurrentRoom->views[0].xview = static_cast<float>(x);
-    CurrentRoom->views[0].yview = static_cast<float>(y);
+    PlaceMatchViews(x, y);
 }
 
 void EditorDrawTest::DrawEditor(int32_t view) {
