@@ -110,6 +110,10 @@ Value CellLevel(Scope& s, const Value& x, const Value& y) {
 }
 
 void Send(Scope& s, int32_t id, std::initializer_list<Value> fields) {
+    SendFields(s, id, std::span<const Value>(fields.begin(), fields.size()));
+}
+
+void SendFields(Scope& s, int32_t id, std::span<const Value> fields) {
     for (With with(s, obj::client_main); with.Next();) {
         const Value buffer = s.Self(iv::client_buffer);
         s.Call(fn::buffer_seek, {buffer, kSeekStart, 0});

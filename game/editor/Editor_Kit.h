@@ -138,4 +138,7 @@ extern const wq::InstanceVar kScratchGrids[kClipboardFamily];
 // send's result is not looked at.
 void Send(wq::Scope& s, int32_t id, std::initializer_list<wq::Value> fields);
 
+// The same for a message whose length is known only when it is sent (a pasted trigger's rows).
+void SendFields(wq::Scope& s, int32_t id, std::span<const wq::Value> fields);
+
 }  // namespace editor
