@@ -150,5 +150,26 @@ TEST_F(InputDispatch, TheMenuBarAndEachDialogTakeTheirPressInOrder) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// "New Map" (File, item 0) takes the match down with the controller last: every grid and list the
+// other match objects free is freed before the first of the controller's.
+TEST_F(InputDispatch, NewMapTearsDownTheControllerLast) {
+    StartInput();
+    const int32_t controller = Controller()->id;
+    RecordCalls({"ds_grid_destroy", "ds_list_destroy"});
+    SetEd(iv::top_x_select, 0);
+    SetEd(iv::top_y_select, 0);
+    Perform(editor, EVENT_OTHER, 19);
+    ASSERT_FALSE(callers.empty());
+    size_t first = callers.size();
+    for (size_t k = 0; k < callers.size(); ++k)
+        if (callers[k] == controller && first == callers.size()) first = k;
+    ASSERT_LT(first, callers.size());
+    EXPECT_GT(first, 0u);  // grid_light's and the sidebar's came first
+    for (size_t k = first; k < callers.size(); ++k)
+        EXPECT_EQ(callers[k], controller) << k;
+    EXPECT_TRUE(IdsOf(obj::ingame_sys).empty());
+    EXPECT_TRUE(IdsOf(obj::grid_light).empty());
+}
+
 }  // namespace
 }  // namespace editor_test

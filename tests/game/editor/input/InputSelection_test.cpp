@@ -197,6 +197,17 @@ TEST_F(InputSelection, CopyFillsTheBlockClearsTheRestAndStampsFromTheNextPress) 
     Cursor(250, 250);
     Press(900, 500);
     EXPECT_EQ(Level(250, 250), Level(101, 101));
+    // "Paint Per Click:" off: the press does not stamp, every held step does.
+    SetEd(iv::send_once, 0);
+    Cursor(300, 300);
+    Press(900, 500);
+    EXPECT_EQ(Level(300, 300), 0);
+    Held();
+    EXPECT_EQ(Level(300, 300), Level(101, 101));
+    SetEd(iv::select_mode, 1);  // "Cut" paste mode never stamps while held
+    Cursor(320, 320);
+    Held();
+    EXPECT_EQ(Level(320, 320), 0);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
