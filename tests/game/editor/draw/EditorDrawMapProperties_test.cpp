@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Files/Graphics/Graphics_Text.h"
+#include "Files/Object/Object_Event.h"
 #include "game/editor/draw/EditorDrawFixture.h"
 
 using namespace wq;
@@ -477,6 +478,21 @@ TEST_F(EditorDrawMapProperties, WithoutAControllerValuesReadUndefined) {
     EXPECT_EQ(From(Page(), "draw_sprite 8", 2),
               (Dump{"draw_sprite 8 0 932 164 c16777215 a1", "draw_sprite 8 0 932 204 c16777215 a1"}));
     EXPECT_EQ(Lines("glow 940 244"), Dump{"glow 940 244 \"undefined\" c0 a1 h1 v1"});
+
+    // Page 1: the slot table's list reads report the runtime's error (four a row) and the drawing
+    // goes on; the light row's values read undefined, the weather as 0.
+    Set(iv::map_prop_page, 0);
+    drawn.clear();
+    const size_t before = errors.size();
+    Perform(editor, EVENT_DRAW, 0);
+    ASSERT_EQ(errors.size() - before, 32u);
+    EXPECT_NE(errors.back().find("ds_list_find_value argument 1 incorrect type"), std::string::npos);
+    const Dump row = From(Page(), "glow 756 576", 10);
+    ASSERT_EQ(row.size(), 10u);
+    EXPECT_EQ(row[0], "glow 756 576 \"undefined\" c0 a1 h1 v1");
+    EXPECT_EQ(row[3], "glow 988 576 \"undefined\" c0 a1 h1 v1");
+    EXPECT_EQ(row[8], "glow 1209 576 \"None\" c0 a1 h1 v1");
+    EXPECT_EQ(row[9], "glow 1116 576 \"undefined\" c0 a1 h1 v1");
     Call(fn::instance_activate_object, {obj::ingame_sys});
 }
 
