@@ -6,18 +6,19 @@
 #include <initializer_list>
 
 #include "editor/Editor_Kit.h"
+#include "editor/draw/Draw_MapPropertiesLayout.h"
 #include "editor/menus/Menus.h"
 
 using namespace wq;
 using K = editor::CheckKind;
+using namespace editor::mapprop;  // the rectangles the draw event draws
 
 namespace {
 
-constexpr int32_t kSides = 9;     // side 0 (neutral) and the eight player slots
 constexpr int32_t kWeathers = 7;  // None, Space, Void, Rain, Lightning, Thunder, Storm
 
-bool In(Scope& s, double left, double top, double right, double bottom) {
-    return editor::PointerIn(s, {left, top, right, bottom}, editor::Edges::Inclusive);
+bool In(Scope& s, const editor::ViewRect& r) {
+    return editor::PointerIn(s, r, editor::Edges::Inclusive);
 }
 
 void EndTextEntry(Scope& s) {
@@ -40,28 +41,18 @@ void Toggle(TargetCell cell) {
 
 // ---- Page 1: player slots, notes, ambient light, weather ----
 
-constexpr int32_t kSlots = 8;
-constexpr double kSlotTop = 180, kSlotPitch = 48, kSlotHeight = 32;
-constexpr double kFactionLeft = 752, kFactionRight = 960, kFactionRowHeight = 32;
-
-struct AmbientField {
-    double left, right;
-    TargetCell value;
-};
-
 void SlotControls(Scope& s) {
     for (int32_t i = 1; i <= kSlots; ++i) {
-        const double top = kSlotTop + kSlotPitch * (i - 1), bottom = top + kSlotHeight;
-        if (In(s, kFactionLeft, top, kFactionRight, bottom)) {
+        if (In(s, FactionBox(i))) {
             s.Self(iv::faction_open) = i;
             s.Self(iv::x_edit) = -1;
             s.Self(iv::enter_note) = 0;
         }
-        if (In(s, 1008, top, 1040, bottom)) {
+        if (In(s, Around(kSlotSwitchX, SlotY(i)))) {
             ToggleListEntry(s, iv::bot_list, i);
             s.Self(iv::x_edit) = -1;
         }
-        if (In(s, 1072, top, 1104, bottom)) {
+        if (In(s, Around(kSpawnSwitchX, SlotY(i)))) {
             ToggleListEntry(s, iv::spawn_list, i);
             s.Self(iv::x_edit) = -1;
         }
@@ -73,10 +64,11 @@ void SlotControls(Scope& s) {
 void FactionList(Scope& s, int32_t slot) {
     const double vx = editor::PointerViewX(s), vy = editor::PointerViewY(s);
     const int32_t entries = s.Call(fn::ds_list_size, {s.Self(iv::faction_list)}).Int();
-    const double first = kSlotTop + kSlotPitch * (slot - 1) + kSlotHeight;
+    const double first = FactionBox(slot).bottom;
     for (int32_t j = 0; j < entries; ++j) {
-        const double top = first + kFactionRowHeight * j;
-        if (Ge(vx, kFactionLeft) && Le(vx, kFactionRight) && Gt(vy, top) && Lt(vy, top + kFactionRowHeight)) {
+        const double top = first + kFactionEntryHeight * j;
+        if (Ge(vx, kFactionLeft) && Le(vx, kFactionRight) && Gt(vy, top) &&
+            Lt(vy, top + kFactionEntryHeight)) {
             s.Call(fn::ds_list_replace, {Of(obj::ingame_sys, iv::player_fac_list).Get(), slot, j});
             s.Self(iv::faction_open) = 0;
             s.Self(iv::x_edit) = -1;
@@ -90,7 +82,7 @@ void PageOne(Scope& s) {
     if (openList == 0) SlotControls(s);
     if (openList != 0) FactionList(s, openList);
     if (openList == 0) {
-        if (In(s, 648, 640, 1272, 880)) {
+        if (In(s, kNoteBox)) {
             s.Self(iv::enter_note) = 1;
             s.Self(iv::x_edit) = -1;
             s.Self(bv::keyboard_string) = Of(obj::ingame_sys, iv::map_note).Get();
@@ -98,50 +90,46 @@ void PageOne(Scope& s) {
             s.Self(iv::enter_note) = 0;
         }
     }
-    if (In(s, 660, 554, 1008, 596)) s.Self(iv::x_edit) = -1;
-    if (In(s, 1160, 558, 1256, 596) && Eq(s.Self(iv::enter_note).Get(), 0) &&
-        Eq(s.Self(iv::x_edit).Get(), -1)) {
+    if (In(s, kLightFrame)) s.Self(iv::x_edit) = -1;
+    // The weather box, its press area reaching down to the light frame's bottom.
+    if (In(s, {kWeatherBox.left, kWeatherBox.top, kWeatherBox.right, kLightFrame.bottom}) &&
+        Eq(s.Self(iv::enter_note).Get(), 0) && Eq(s.Self(iv::x_edit).Get(), -1)) {
         Of(obj::ingame_sys, iv::fx) += 1;
         if (Ge(Of(obj::ingame_sys, iv::fx).Get(), kWeathers)) Of(obj::ingame_sys, iv::fx) = 0;
         for (With with(s, obj::o_main); with.Next();)
             InstanceDestroy(s);
         InstanceCreate(0, 0, obj::o_main);
     }
-    if (openList != 0 || !In(s, -1e9, 558, 1e9, 592)) return;
+    if (openList != 0 || !In(s, {-1e9, kRowTop, 1e9, kRowBottom})) return;
     s.Self(iv::x_edit) = -1;
-    const AmbientField fields[] = {{740, 772, Of(obj::ingame_sys, iv::col_r)},
-                                   {808, 840, Of(obj::ingame_sys, iv::col_g)},
-                                   {876, 908, Of(obj::ingame_sys, iv::col_b)},
-                                   {972, 1004, Of(obj::ingame_sys, iv::col_c)},
-                                   {1100, 1132, Of(obj::ingame_sys, iv::z_off)}};
-    for (int32_t k = 0; k < static_cast<int32_t>(std::size(fields)); ++k) {
-        if (!In(s, fields[k].left, 558, fields[k].right, 592)) continue;
+    // In x_edit order, the boxes of kValueBox.
+    const TargetCell values[kValueBoxes] = {Of(obj::ingame_sys, iv::col_r), Of(obj::ingame_sys, iv::col_g),
+                                            Of(obj::ingame_sys, iv::col_b), Of(obj::ingame_sys, iv::col_c),
+                                            Of(obj::ingame_sys, iv::z_off)};
+    for (int32_t k = 0; k < kValueBoxes; ++k) {
+        if (!In(s, kValueBox[k])) continue;
         s.Self(iv::x_edit) = k;
-        s.Self(bv::keyboard_string) = s.Call(fn::string, {fields[k].value.Get()});
+        s.Self(bv::keyboard_string) = s.Call(fn::string, {values[k].Get()});
         s.Self(iv::enter_note) = 0;
     }
 }
 
 // ---- Page 2: alliances and computer players; page 3: match options ----
 
-constexpr double kColumnLeft = 744, kColumnPitch = 40, kCell = 32;
-constexpr double kAllianceTop = 192, kBotTop = 576;
-constexpr int32_t kBotSwitches = 6;  // Expand, Defences, Make Army, Harvesters, Attack, Patrol; then Response
-
-bool InCell(Scope& s, int32_t column, int32_t row, double top) {
-    const double left = kColumnLeft + kColumnPitch * column, cellTop = top + kColumnPitch * row;
-    return In(s, left, cellTop, left + kCell, cellTop + kCell);
+// The switch or field of side `column` in row `row` of the grid whose first row is at `firstRow`.
+bool InCell(Scope& s, int32_t column, int32_t row, double firstRow) {
+    return In(s, Around(ColumnX(column), firstRow + kGridPitch * row));
 }
 
 void PageTwo(Scope& s) {
     for (int32_t i = 0; i < kSides; ++i)
         for (int32_t j = 0; j < kSides; ++j)
-            if (InCell(s, i, j, kAllianceTop)) Toggle(Of(obj::ingame_sys, iv::ally, i, j));
+            if (InCell(s, i, j, kAllianceRowY)) Toggle(Of(obj::ingame_sys, iv::ally, i, j));
     for (int32_t i = 0; i < kSides; ++i)
         s.Self(iv::response_input).Set(i, 0);
     for (int32_t i = 0; i < kSides; ++i)
         for (int32_t j = 0; j <= kBotSwitches; ++j) {
-            if (!InCell(s, i, j, kBotTop)) continue;
+            if (!InCell(s, i, j, kBotRowY)) continue;
             if (j < kBotSwitches) {
                 Toggle(Of(obj::ingame_sys, iv::bot_prop, i, j));
             } else {
@@ -152,9 +140,9 @@ void PageTwo(Scope& s) {
 }
 
 void PageThree(Scope& s) {
-    if (In(s, 916, 148, 948, 180)) Toggle(Of(obj::ingame_sys, iv::allow_tab));
-    if (In(s, 916, 188, 948, 220)) Toggle(Of(obj::ingame_sys, iv::allow_ally));
-    if (In(s, 916, 228, 964, 260)) {
+    if (In(s, Around(kOptionX, kAllowTabY))) Toggle(Of(obj::ingame_sys, iv::allow_tab));
+    if (In(s, Around(kOptionX, kAllowAllyY))) Toggle(Of(obj::ingame_sys, iv::allow_ally));
+    if (In(s, kWorthBox)) {
         s.Self(iv::resource_type) = 1;
         s.Self(bv::keyboard_string) = s.Call(fn::string, {Of(obj::ingame_sys, iv::resource_worth)});
     } else {
@@ -174,8 +162,8 @@ void MapPropertiesPress(Scope& s) {
                             {K::RulesHidden}}))
         return;
     // Cancel and Accept alike: the edits are already made.
-    if (editor::PointerIn(s, {1100, 888, 1180, 920}, editor::Edges::Strict) ||
-        editor::PointerIn(s, {1180, 888, 1260, 920}, editor::Edges::Strict)) {
+    if (editor::PointerIn(s, kCancel, editor::Edges::Strict) ||
+        editor::PointerIn(s, kAccept, editor::Edges::Strict)) {
         s.Self(iv::lock) = 0;
         s.Self(iv::open_mapprop) = 0;
         s.Self(iv::map_prop_page) = 0;
@@ -197,12 +185,8 @@ void MapPropertiesPress(Scope& s) {
         default:
             break;
     }
-    struct Tab {
-        double left, right;
-    };
-    const Tab tabs[] = {{668, 780}, {784, 900}, {904, 1012}};
-    for (int32_t page = 0; page < 3; ++page)
-        if (In(s, tabs[page].left, 890, tabs[page].right, 920)) {
+    for (int32_t page = 0; page < kPages; ++page)
+        if (In(s, kTabs[page])) {
             s.Self(iv::map_prop_page) = page;
             EndTextEntry(s);
         }
