@@ -344,6 +344,10 @@ TEST_F(PaintCliff, EachLevelIsLitByItsHeightAndTheCellsLight) {
     Light(121, 120, 40, 0, -100);
     Stroke({.column = 121, .row = 120, .paintHeight = 9999});
     EXPECT_EQ(At(iv::col_grid_1, 121, 120), 16488);
+    Var(Console(), iv::base_rgb_red) = 100.7;  // cut, not rounded
+    Stack(123, 120, 1, Pieces(1));
+    Stroke({.column = 123, .row = 120, .paintHeight = 9999});
+    EXPECT_EQ(At(iv::col_grid_1, 123, 120), 100 + 64 * 256 + 64 * 65536);
 
     // The restored top piece: the base colour lifted by the cell's height, clamped.
     struct Case {
