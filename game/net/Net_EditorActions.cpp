@@ -16,9 +16,12 @@ constexpr double kCliffKind = 5;
 constexpr int32_t kEraserKinds[] = {obj::unit_ed_placehold, obj::waypoint, obj::trigger, obj::light,
                                     obj::resource,          obj::debris,   obj::soundscape};
 
-// The map editor's stroke inputs, then its painting event (user event 4 terrain, 8 cliff).
+// The map editor's stroke inputs, then its painting event (user event 4 terrain, 8 cliff). Each
+// kind leaves the other kind's own inputs (brush_c and paint_height, paint_height_cliff and append)
+// as they were.
 void Stroke(Scope& s, bool cliff) {
     for (With with(s, obj::editor_ui); with.Next();) {
+        s.Self(iv::side_receive_c) = s.Other(iv::side_receive);
         s.Self(iv::mouse_xx_c) = s.Other(iv::mouse_xx);
         s.Self(iv::mouse_yy_c) = s.Other(iv::mouse_yy);
         s.Self(iv::s_x_c) = s.Other(iv::s_x);
@@ -27,11 +30,14 @@ void Stroke(Scope& s, bool cliff) {
             s.Self(iv::tile_set_c) = kCliffKind;
             s.Self(iv::paint_height_cliff) = s.Other(iv::set_height);
         } else {
+            s.Self(iv::brush_c) = s.Other(iv::brush);
             s.Self(iv::tile_set_c) = s.Other(iv::tile_set);
+            s.Self(iv::paint_height) = s.Other(iv::set_height);
         }
         s.Self(iv::set_w) = s.Other(iv::get_w);
         s.Self(iv::set_h) = s.Other(iv::get_h);
         s.Self(iv::cliff) = s.Other(iv::get_c);
+        if (cliff) s.Self(iv::append) = s.Other(iv::get_a);
         s.UserEvent(cliff ? 8 : 4);
     }
 }

@@ -23,6 +23,11 @@ constexpr Lines kBrushLines{106, 108, 109, 113, 118, 120, 125, 127, 129, 133, 14
                             144, 146, 159, 182, 185, 203, 208, 268, 290, 303};
 constexpr Lines kPasteLines{140, 142, 143, 147, 152, 154, 158, 160, 0,   166, 170,
                             172, 176, 255, 278, 281, 294, 299, 361, 383, 396};
+// The cliff stroke (user event 8) and the brush-area event (user event 7) use the removal, the
+// capture and (the area) the elevation steps only.
+constexpr Lines kCliffLines{40, 42, 43, 47, 52, 54, 56, 57, 58, 59, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr Lines kAreaLines{88,  90,  91, 93, 98, 100, 102, 103, 104, 105, 124,
+                           126, 128, 0,  0,  0,  0,   0,   0,   0,   0};
 // The surface piece's block: elevation painting, texture painting (the brush), the paste.
 struct BaseLines {
     int32_t depth, add, layer, back;
@@ -31,7 +36,17 @@ constexpr BaseLines kElevationBase{335, 345, 368, 382}, kTextureBase{392, 398, 4
     kPasteBase{429, 438, 461, 475};
 
 const Lines& LinesOf(const Walk& w) {
-    return w.event == Event::Brush ? kBrushLines : kPasteLines;
+    switch (w.event) {
+        case Event::Brush:
+            return kBrushLines;
+        case Event::Paste:
+            return kPasteLines;
+        case Event::Cliff:
+            return kCliffLines;
+        case Event::Area:
+            break;
+    }
+    return kAreaLines;
 }
 
 Value Controller(InstanceVar var) {
@@ -96,18 +111,31 @@ int32_t LightChannel(double sum) {
     return static_cast<int32_t>(sum);
 }
 
-int32_t CellLightColour(Scope& s, double x, double y, double level) {
-    const editor::CellIndex c = editor::CellAt(s, x, y);
+namespace {
+
+// The light colour at a level, with the light of cell `lit` of grid_light when one is given.
+int32_t LightColour(double level, const editor::CellIndex* lit) {
     const InstanceVar grids[3] = {iv::grid_red, iv::grid_green, iv::grid_blue};
     const InstanceVar bases[3] = {iv::base_rgb_red, iv::base_rgb_green, iv::base_rgb_blue};
     int32_t channel[3];
     for (int i = 0; i < 3; ++i) {
         const double base = common::OrZero(Of(obj::obj_console, bases[i])).Real();
         const double step = common::OrZero(Of(obj::obj_console, iv::blend_multiplier)).Real();
-        const int32_t grid = static_cast<int32_t>(Of(obj::grid_light, grids[i]).Get().Real());
-        channel[i] = LightChannel(base + level * step + GridGet(grid, c.column, c.row).Real());
+        double sum = base + level * step;
+        if (lit) {
+            const int32_t grid = static_cast<int32_t>(Of(obj::grid_light, grids[i]).Get().Real());
+            sum = sum + GridGet(grid, lit->column, lit->row).Real();
+        }
+        channel[i] = LightChannel(sum);
     }
     return MakeColourRGB(channel[0], channel[1], channel[2]);
+}
+
+}  // namespace
+
+int32_t CellLightColour(Scope& s, double x, double y, double level) {
+    const editor::CellIndex c = editor::CellAt(s, x, y);
+    return LightColour(level, &c);
 }
 
 void ReadLevel(Scope& s, Walk& w) {
@@ -120,7 +148,7 @@ void BeginCell(Scope& s, Walk& w) {
     ReadLevel(s, w);
 }
 
-void RemoveLevelTiles(Scope& s, Walk& w) {
+void RemoveLevelTiles(Scope& s, Walk& w, bool noteRegions) {
     const Lines& lines = LinesOf(w);
     const double depth = CellDepth(w.cell_screen_y, w.cell_raised);
     s.Line(lines.removeLoop);
@@ -131,6 +159,12 @@ void RemoveLevelTiles(Scope& s, Walk& w) {
         s.Line(lines.removeTest);
         const Value tile = s.Self(iv::tile);
         if (Ne(tile.Real(), -1) && Eq(s.Call(fn::tile_get_background, {tile}).Real(), kCliffBackground)) {
+            if (noteRegions) {
+                s.Line(lines.removeDelete - 2);
+                s.Call(fn::ds_list_add, {s.Self(iv::cliff_store), s.Call(fn::tile_get_left, {tile})});
+                s.Line(lines.removeDelete - 1);
+                s.Call(fn::ds_list_add, {s.Self(iv::cliff_store_y), s.Call(fn::tile_get_top, {tile})});
+            }
             s.Line(lines.removeDelete);
             s.Call(fn::tile_delete, {tile});
         }
@@ -153,7 +187,7 @@ void CaptureBaseTile(Scope& s, Walk& w, const Value& tile) {
     w.captured_left = s.Call(fn::tile_get_left, {tile}).Real();
     s.Line(lines.captureTop);
     w.captured_top = s.Call(fn::tile_get_top, {tile}).Real();
-    if (w.event == Event::Brush) {
+    if (w.event != Event::Paste) {
         s.Line(lines.captureBackground);
         w.captured_background = s.Call(fn::tile_get_background, {tile}).Real();
     }
@@ -232,6 +266,18 @@ void BaseTile(Scope& s, Walk& w, const Surface& surface) {
     SetAtCell(s, iv::top_grid_0, surface.top);
     s.Line(lines.back);
     SetAtCell(s, iv::back_grid_0, surface.code);
+}
+
+int32_t BaseLightColour(double level) {
+    return LightColour(level, nullptr);
+}
+
+void SetAtWalkCell(Scope& s, InstanceVar grid, const Value& value) {
+    SetAtCell(s, grid, value);
+}
+
+void BlockWalkCell(Scope& s, InstanceVar grid) {
+    PathCell(s, fn::mp_grid_add_cell, grid);
 }
 
 }  // namespace paint

@@ -72,7 +72,9 @@ int32_t CellLightColour(wq::Scope& s, double x, double y, double level);
 
 // ---- The per-cell steps ----
 
-enum class Event : uint8_t { Brush, Paste };
+// The events that walk cells: the terrain brush (4), the paste (5), the cliff stroke (8) and the
+// brush-area event (7).
+enum class Event : uint8_t { Brush, Paste, Cliff, Area };
 
 // The values of one run of an event: set to 0 before the first cell, the captures never reset
 // between cells (a cell with nothing to capture sees the last capture of the run).
@@ -92,12 +94,15 @@ void BeginCell(wq::Scope& s, Walk& w);
 // Reads cell_level back (ds_cords) and sets cell_raised from it.
 void ReadLevel(wq::Scope& s, Walk& w);
 // The cliff pieces stacked on the cell, from the bottom up: for l from -1 while below cell_level,
-// a piece of cliff_1_b found at that level's corner is deleted. l and tile are the editor's.
-void RemoveLevelTiles(wq::Scope& s, Walk& w);
+// a piece of cliff_1_b found at that level's corner is deleted. l and tile are the editor's. With
+// noteRegions, each piece's left and top in its sheet are first appended to the editor's
+// cliff_store and cliff_store_y.
+void RemoveLevelTiles(wq::Scope& s, Walk& w, bool noteRegions = false);
 // The piece at the corner of the surface at the cell's elevation, in the editor's `tile`; false
 // when there is none.
 bool FindBaseTile(wq::Scope& s, Walk& w, wq::Value* tile);
-// Keeps the piece's region (and, for the brush, its background) in the captures, then deletes it.
+// Keeps the piece's region (and, but for the paste, its background) in the captures, then deletes
+// it.
 void CaptureBaseTile(wq::Scope& s, Walk& w, const wq::Value& tile);
 // The elevation into ingame_sys.ds_grid at the cell.
 void WriteElevation(wq::Scope& s, Walk& w, const wq::Value& level);
@@ -120,5 +125,17 @@ void BaseTile(wq::Scope& s, Walk& w, const Surface& surface);
 
 // receive_tile_set from tile_set_c: all eleven tests run; no match keeps the old value.
 void SelectTileSet(wq::Scope& s, int32_t firstLine);
+
+// ---- Shared with the cliff stroke and the brush-area event ----
+
+// The light colour of a level without the cell's light: per channel the console's base colour +
+// level * blend_multiplier, clamped.
+int32_t BaseLightColour(double level);
+// A grid of the controller (ingame_sys) at the walk cell; off the grid the runtime's message and
+// no write.
+void SetAtWalkCell(wq::Scope& s, wq::InstanceVar grid, const wq::Value& value);
+// The walk cell blocked in path grid `grid` of grid_handle (the grid's real quotients, cut by the
+// built-in).
+void BlockWalkCell(wq::Scope& s, wq::InstanceVar grid);
 
 }  // namespace paint
