@@ -78,10 +78,10 @@ void PressColumn(Scope& s, const Column& c) {
         const double p = RowUnder(s, 304);
         if (Le(p, s.Call(fn::ds_list_size, {s.Self(c.labels)}).Real() - 1)) s.Self(c.subSelect) = p;
     }
-    if (!c.action && Over(s, 653, 769, 683, 799)) {
-        const int32_t column = s.Self(c.select).Int();
-        Of(Child(s), c.table, 0, column) = editor::Toggled(Of(Child(s), c.table, 0, column).Get());
-    }
+    // The NOT flag of the selected row; a selection on no row has none.
+    const int32_t row = SelectedRow(s, c);
+    if (!c.action && row >= 0 && Over(s, 653, 769, 683, 799))
+        Of(Child(s), c.table, 0, row) = editor::Toggled(Of(Child(s), c.table, 0, row).Get());
     s.Self(c.display) = TypeAt(s, c, s.Self(c.select).Get());
     LoadLabels(s, c, s.Self(c.display).Get());
     if (Over(s, 652 + dx, 736, 908 + dx, 760)) {

@@ -222,12 +222,20 @@ TEST_F(PropEditTest, PressesOnTheTriggerListsSelectRowsAndParametersAndToggleFla
     EXPECT_EQ(Real(p, iv::y_event_sub_select), 1);
     PressAt(p, 780, 388);  // parameter row 3 of two labels
     EXPECT_EQ(Real(p, iv::y_event_sub_select), 1);
-    // The NOT box: 1 becomes 0, 0 becomes 1.
+    // The NOT box: 1 becomes 0, unset becomes 1.
     Var(t, iv::table_x_event).Set(0, 5, 1);
     PressAt(p, 668, 784);
     EXPECT_EQ(Param(t, iv::table_x_event, 0, 5).Real(), 0);
+    Var(t, iv::table_x_event).Set(0, 5, Value());
     PressAt(p, 668, 784);
     EXPECT_EQ(Param(t, iv::table_x_event, 0, 5).Real(), 1);
+    // A selection past the last row or above the first has no row to flip: the column after the
+    // rows, which the next new row takes, stays clear.
+    for (double sel : {8.0, -2.0}) {
+        Var(p, iv::y_event_select) = sel;
+        PressAt(p, 668, 784);
+        EXPECT_EQ(Param(t, iv::table_x_event, 0, 8).Real(), 0) << sel;
+    }
     // The options toggle whatever is selected, and not while the pickers are open.
     Var(p, iv::y_event_select) = -1;
     const double fireOnce = Real(t, iv::fireonce);

@@ -153,6 +153,8 @@ TEST_F(PropEditTest, APanelWhoseObjectIsGoneClosesTheNextStepAndTheEditorUnlocks
     const double events = Call(fn::ds_list_size, {Var(p, iv::event_list)}).Real();
     EXPECT_EQ(events, 0);
     const Value lists[] = {Var(p, iv::event_list), Var(p, iv::action_list)};
+    for (const Value& l : lists)
+        EXPECT_TRUE(Call(fn::ds_exists, {l, 2}).Truth());
     Instance_Destroy(w);
     Step();
     EXPECT_FALSE(PanelOpen());
