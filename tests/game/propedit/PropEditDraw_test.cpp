@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <string>
 
+#include "Files/Function/Function_Instance.h"
 #include "Files/Graphics/Graphics_Primitives.h"
 #include "Files/Graphics/Graphics_Text.h"
+#include "Files/Object/Object_Instance.h"
 #include "game/propedit/PropEditFixture.h"
 
 using namespace wq;
@@ -195,6 +197,42 @@ TEST_F(PropEditTest, TheLightFormsHandlesFollowTheirValues) {
     DrawPanel(p);
     EXPECT_EQ(Lines("draw_sprite_ext"), (Dump{"draw_sprite_ext 36 0 720 440 1 1 0 65791 1 c16777215 a1"}));
     EXPECT_EQ(Starting(Lines(), "draw_text 428 632"), (Dump{"draw_text 428 632 255 c16777215 a1 h1 v1"}));
+}
+
+TEST_F(PropEditTest, APickerReadsWhiteOnBlackAndBlackOnGreyUnderThePointer) {
+    CInstance* p = Open(PlaceObject(obj::trigger));
+    ReleaseAt(p, 444, 341);
+    ReleaseAt(p, 444, 341);  // locked: still one set
+    Var(p, iv::lock) = 0;
+    ReleaseAt(p, 1000, 341);
+    CInstance* first = nullptr;
+    for (const int32_t id : IdsOf(obj::event_ed_s))
+        if (CInstance* i = Instance_FindById(id); Real(i, iv::get_type) == 1) first = i;
+    ASSERT_NE(first, nullptr);
+    PointerAt(382 + 204, 356 + 16);  // the right edge: not over it
+    DrawPanel(first);
+    EXPECT_EQ(Lines(),
+              (Dump{"draw_rectangle 382 356 586 388 0 c0 a1", "draw_rectangle 382 356 586 388 1 c16777215 a1",
+                    "draw_text 484 372 \"If time expired...\" c16777215 a1 h1 v1"}));
+    EXPECT_EQ(GR_Text_GetHAlign(), 0);
+    EXPECT_EQ(GR_Text_GetVAlign(), 0);
+    // Hovered, even with the console shown; an action button has no prefix.
+    ShowConsole(true);
+    PointerAt(400, 360);
+    DrawPanel(first);
+    EXPECT_EQ(Lines(), (Dump{"draw_rectangle 382 356 586 388 0 c8421504 a1",
+                             "draw_rectangle 382 356 586 388 1 c16777215 a1",
+                             "draw_text 484 372 \"If time expired...\" c0 a1 h1 v1"}));
+    ShowConsole(false);
+    const std::vector<int32_t> actions = IdsOf(obj::action_ed_s);
+    ASSERT_EQ(actions.size(), 28u);
+    for (const int32_t id : actions) {
+        CInstance* i = Instance_FindById(id);
+        if (Real(i, iv::get_type) != 9) continue;
+        DrawPanel(i);
+        EXPECT_EQ(Lines("draw_text"),
+                  (Dump{"draw_text 1028 628 \"Enable/disable Trigger!\" c16777215 a1 h1 v1"}));
+    }
 }
 
 }  // namespace
