@@ -64,7 +64,8 @@ void StoreTyped(Scope& s, const Column& c, const Pending& p) {
     s.Self(c.subInput) = 0;
 }
 
-// Steps 1 to 5 of one column (a condition's NOT box included).
+// One column's share of a press: its row list, its parameter rows, a condition's NOT box, the labels
+// of the row now selected, its value box.
 void PressColumn(Scope& s, const Column& c) {
     const double dx = ColumnOffset(s, c);
     if (Over(s, 380 + dx, 354, 636 + dx, 808)) {
