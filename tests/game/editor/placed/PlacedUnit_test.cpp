@@ -357,6 +357,7 @@ TEST_F(PlacedUnit, TheSecondPressDragsOpensOrRearmsByItsDelay) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.steps);
         DestroyAll(obj::unit_ed_prop);
+        Var(editor, iv::lock) = 0;  // an open panel locks the editor
         CInstance* u = Unit(0, 0, 3);
         CursorOn(u);
         Press(u);
