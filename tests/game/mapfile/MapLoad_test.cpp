@@ -29,8 +29,8 @@ struct MapText {
     std::vector<double> properties = std::vector<double>(190, 0.0);
     std::string ruleset = "default", note = "a note";
     double version = 2;
-    std::string tiles;                                          // record lines
-    std::string lights;                                         // the three grid lines, or empty for none
+    std::string tiles;   // record lines
+    std::string lights;  // the three grid lines, or empty for none
     std::vector<std::pair<std::string, std::string>> sections;  // header, body after the blank line
 
     std::string Text(bool propertiesOnOneLine = true) const {
@@ -49,8 +49,7 @@ struct MapText {
 };
 
 // One tile record: x, y, left, top, c, r, background, corner y, H, then the cliff numbers.
-std::string Record(int c, int r, double left, double top, int background, int h,
-                   std::vector<double> cliffs = {}) {
+std::string Record(int c, int r, double left, double top, int background, int h, std::vector<double> cliffs = {}) {
     std::string line = G(5888 + 32 * (c - r)) + G(16 * (c + r) - 1952) + G(left) + G(top) + G(c) + G(r) +
                        G(background) + G(16 * (c + r) - 1968) + G(h);
     for (double v : cliffs)
@@ -105,11 +104,11 @@ CInstance* MapLoad::Handle() {
 
 TEST_F(MapLoad, TileRecordsReadTheirNumbersLayPiecesAndFillTheGrids) {
     MapText map;
-    map.tiles = Record(10, 20, 128, 32, 12, 0) +                    // flat, 9 numbers
-                Record(11, 20, 64, 0, 13, 3, {1, 2, 3, 4, 5, 6}) +  // raised, pairs from the top
-                Record(12, 20, 0, 64, 9, 0) +                       // water at ground level
-                Record(400, 20, 0, 0, 12, 0) +                      // column out of range
-                Record(13, 20, 0, 0, 12, 65) +                      // height out of range
+    map.tiles = Record(10, 20, 128, 32, 12, 0) +                        // flat, 9 numbers
+                Record(11, 20, 64, 0, 13, 3, {1, 2, 3, 4, 5, 6}) +      // raised, pairs from the top
+                Record(12, 20, 0, 64, 9, 0) +                            // water at ground level
+                Record(400, 20, 0, 0, 12, 0) +                           // column out of range
+                Record(13, 20, 0, 0, 12, 65) +                           // height out of range
                 Record(14, 20, 0, 0, 10, 1, {7, 8});
     WriteMap("small", map.Text());
     LoadTiles(2);
@@ -194,9 +193,9 @@ TEST_F(MapLoad, SectionReadersMakeTheObjectsWithTheIdsOfTheFile) {
     EXPECT_EQ(Real(unit, iv::u_id), 7);
     EXPECT_EQ(Slot(unit, bv::x).Real(), 640);
     EXPECT_EQ(Slot(unit, bv::y).Real(), 320);
-    const std::pair<InstanceVar, double> fields[] = {
-        {iv::side, 2},          {iv::c_id, 15},    {iv::c_cat, 1},    {iv::current_angle, 90},
-        {iv::turret_angle, 45}, {iv::set_side, 2}, {iv::my_script, 0}};
+    const std::pair<InstanceVar, double> fields[] = {{iv::side, 2},        {iv::c_id, 15},         {iv::c_cat, 1},
+                                                     {iv::current_angle, 90}, {iv::turret_angle, 45}, {iv::set_side, 2},
+                                                     {iv::my_script, 0}};
     for (const auto& [var, value] : fields)
         EXPECT_EQ(Real(unit, var), value) << var.row->name;
 
