@@ -141,7 +141,8 @@ Dump RulesDrawTest::FormDump(const std::string& kind) const {
         if (p.name == "draw_text") {
             line = "text " + x(0) + " " + y(1) + " \"" + p.text + "\"";
         } else if (p.name == "draw_text_ext") {
-            line = "textext " + x(0) + " " + y(1) + " w" + Number(p.args[4]) + " \"" + p.text + "\"";
+            line = "textext " + x(0) + " " + y(1) + " s" + Number(p.args[3]) + " w" + Number(p.args[4]) +
+                   " \"" + p.text + "\"";
         } else if (p.name == "draw_rectangle" || p.name == "draw_roundrect") {
             line = std::string(p.name == "draw_rectangle" ? "rect " : "roundrect ") + x(0) + " " + y(1) +
                    " " + x(2) + " " + y(3) + (p.args.size() > 4 && p.args[4] != 0 ? " outline" : " fill");
