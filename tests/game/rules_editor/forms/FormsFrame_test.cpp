@@ -206,3 +206,28 @@ TEST_F(FormsFrameTest, HiddenEditorDrawsOnlyThePickerAndTheDragLabel) {
 
 }  // namespace
 }  // namespace rules_test
+
+namespace rules_test {
+namespace {
+
+// Everything but the tree menu and the drag label stands at offsets from view 0's corner: the
+// same scene at two view positions gives the same view-relative dump.
+TEST_F(FormsFrameTest, EverythingFollowsViewZero) {
+    FillList(iv::l_units, {"Tank"});
+    Var(ruled, iv::expand_array).Set(1, 1);
+    OpenTab(forms::kUnit);
+    Set(iv::panel_type, 15);
+    FillList(iv::panel_list, {0, 1, 2, 3, 4, 5, 6});
+    Set(iv::select_panel, 6);
+    Pointer(700, (152 + 32 * 3));
+    DrawRules();
+    const Dump atOrigin = FormDump();
+    PlaceView(1000, 500);
+    Pointer(1700, 500 + (152 + 32 * 3));
+    DrawRules();
+    EXPECT_EQ(FormDump(), atOrigin);
+    EXPECT_FALSE(FormDump("textext").empty());
+}
+
+}  // namespace
+}  // namespace rules_test

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Files/Graphics/Graphics_Frame.h"
+#include "Files/IO/IO_MouseView.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Room/Room_Class.h"
@@ -115,7 +116,12 @@ void RulesDrawTest::PlaceView(double x, double y) {
 }
 
 void RulesDrawTest::Pointer(double x, double y) {
+    // The window point under the room point, by the view mapping the runtime last kept: through view
+    // 0's offset, or as it stands when no view mapping is kept yet.
     PointAt(x - vx, y - vy);
+    if (IO_GetMouseX(0) != std::lround(x) || IO_GetMouseY(0) != std::lround(y)) PointAt(x, y);
+    EXPECT_EQ(IO_GetMouseX(0), std::lround(x));
+    EXPECT_EQ(IO_GetMouseY(0), std::lround(y));
 }
 
 void RulesDrawTest::DrawRules() {
