@@ -106,7 +106,10 @@ void OpenDefinition(Scope& s, int32_t k, const Value& nameValue) {
     bool found = false;
     const int32_t tabs = ListSize(s, iv::tab_list);
     for (int32_t i = 0; i < tabs; ++i) {
-        if (ListText(s, iv::tab_list, i) != text) continue;
+        // A sidebar entry and a unit often share a name: the tab must be of the same kind too.
+        if (ListText(s, iv::tab_list, i) != text ||
+            !Eq(s.Call(fn::ds_list_find_value, {s.Self(iv::tab_type), i}), k))
+            continue;
         s.Self(iv::active_tab) = i;
         s.Self(iv::active_tab_type) = s.Call(fn::ds_list_find_value, {s.Self(iv::tab_type), i});
         s.Self(iv::active_tab_int) = i + 1;

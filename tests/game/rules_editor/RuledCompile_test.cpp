@@ -145,3 +145,44 @@ TEST_F(RuledTest, NewRulesSavesUnderTheChosenRulesetOnly) {
 
 }  // namespace
 }  // namespace ruled_test
+
+namespace ruled_test {
+namespace {
+
+std::string Read(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The shipped ruleset, every definition opened and saved again, compiles to the shipped files
+// byte for byte: the editor and the content tool write one format.
+TEST_F(RuledTest, TheShippedRulesetComesBackByteForByte) {
+    StartEditor();
+    const std::filesystem::path shipped = std::filesystem::path(ISOFRONT_CONTENT_DIR) / "user/ruled/tasty5";
+    std::filesystem::create_directories(std::filesystem::path(bundleRoot) / "user/ruled");
+    std::filesystem::copy(shipped, std::filesystem::path(bundleRoot) / "user/ruled/tasty5",
+                          std::filesystem::copy_options::recursive);
+    NewEditor("tasty5");
+    Step();
+    ASSERT_FALSE(Names(ruled::kUnit).empty());
+    Scope s("test", rules, rules);
+    for (int32_t k = 0; k < ruled::kKindCount; ++k)
+        for (const std::string& name : Names(k))
+            files::OpenDefinition(s, k, Value(name.c_str()));
+    EXPECT_GT(Texts(Var(rules, iv::tab_list).Get()).size(), 10u);
+    RulesEvent(5);
+    for (const ruled::Kind& k : ruled::kKinds) {
+        const std::string file = std::string("compiled/") + k.compiled + ".txt";
+        EXPECT_EQ(Saved(file, "tasty5"), Read(shipped / file)) << file;
+        for (const std::string& name : Names(ruled::KindIndex(&k))) {
+            const std::string definition = std::string(k.word) + "/" + name + ".txt";
+            EXPECT_EQ(Saved(definition, "tasty5"), Read(shipped / definition)) << definition;
+        }
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+}  // namespace
+}  // namespace ruled_test

@@ -75,6 +75,15 @@ TEST_F(RuledOpenTest, ADoublePressOpensOnceAndThenOnlySwitches) {
     EXPECT_EQ(Real(rules, iv::active_tab_type), ruled::kUnit);
     EXPECT_EQ(Real(rules, iv::rule_start_a), 0);
     EXPECT_EQ(Column(1)[0], 42);
+
+    // A sidebar entry of the unit's name opens a tab of its own.
+    WriteRuleset("sidebar/Tank.txt", "Tank\r\n8 ");
+    AddName(ruled::kSidebar, "Tank");
+    PressLine(1, ruled::kSidebar, "Tank");
+    PressLine(1, ruled::kSidebar, "Tank");
+    EXPECT_EQ(Tabs(), (std::vector<std::string>{"Tank", "Hello", "Tank"}));
+    EXPECT_EQ(Real(rules, iv::active_tab_type), ruled::kSidebar);
+    EXPECT_EQ(Column(3), Fields({8}));
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

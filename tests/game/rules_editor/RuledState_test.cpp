@@ -75,6 +75,12 @@ TEST_F(RuledTest, SetUpGivesTheDefaultsAndOneStepLaterTheCompiledNames) {
     EXPECT_EQ(Texts(Var(rules, iv::list_locomotive).Get()),
               (std::vector<std::string>{"Ground", "Water", "Ground + Water", "Unbound"}));
     EXPECT_EQ(Slot(rules, bv::alarm, 0).Real(), 1);
+    // User event 0 filled the forms' field tables during set-up.
+    const size_t rows[] = {88, 153, 55, 2, 101, 16};
+    for (int32_t k = 0; k < ruled::kKindCount; ++k) {
+        EXPECT_EQ(Numbers(Var(rules, ruled::kKinds[k].types).Get()).size(), rows[k]) << k;
+        EXPECT_EQ(Texts(Var(rules, ruled::kKinds[k].labels).Get()).size(), rows[k]) << k;
+    }
 
     Step();
     EXPECT_EQ(Names(ruled::kUnit), (std::vector<std::string>{"Tank", "Jeep"}));
