@@ -35,7 +35,7 @@ inline constexpr double kTileWidth = 64, kTileHeight = 32;
 
 // The tile of self in view 0's pixels.
 editor::ViewRect TileOf(wq::Scope& s, const Grid& g);
-// The pointer on self's tile (strict: the edges are outside).
+// The pointer on self's tile; `edges` says whether its edges count as on it.
 bool OnTile(wq::Scope& s, const Grid& g, editor::Edges edges);
 // The pointer over the map, outside the palette column (x from 1712 on, y from 64 to 952, edges in).
 bool OutsidePaletteColumn(wq::Scope& s);

@@ -70,6 +70,21 @@ TEST_F(UnitsTest, TheLastFrameIsDrawnAndANamelessButtonGoes) {
     EXPECT_EQ(Slot(tank, bv::alarm, 1).Real(), 15);
     CInstance* nameless = NewUnit(1, 0, spr::tank_2_i, "");
     EXPECT_FALSE(Alive(nameless->id));
+    // Built from the ruleset: art outside 1 to 20 shows the empty sprite (its class stays the one
+    // before), which is not scaled.
+    WriteProduction({match_test::Record("Yard", {{3, 1}}), match_test::Record("Odd", {{3, 25}})});
+    DestroyAll(obj::unit_s);
+    Perform(editor, EVENT_OTHER, 11);
+    const std::vector<int32_t> built = IdsOf(obj::unit_s);
+    ASSERT_EQ(built.size(), 2u);
+    CInstance* odd = nullptr;
+    for (int32_t id : built)
+        if (std::string(Var(Instance_FindById(id), iv::label).Get().Text()) == "Odd")
+            odd = Instance_FindById(id);
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(Slot(odd, bv::sprite_index).Real(), spr::spr_empty);
+    Perform(odd, EVENT_ALARM, 0);
+    EXPECT_EQ(Slot(odd, bv::image_xscale).Real(), 1);
     ASSERT_TRUE(errors.empty()) << errors.front();
 }
 
@@ -153,6 +168,9 @@ TEST_F(UnitsTest, APlacementSendsMessage103AndTheRelayMakesOnePlacedUnit) {
     EXPECT_EQ(Real(p, iv::c_id), 4);
     EXPECT_EQ(Real(p, iv::set_side), 3);
     EXPECT_TRUE(Picked(u));
+    // With the placed unit standing there, the button's picture overlaps it: no request.
+    Press();
+    EXPECT_TRUE(packets.empty());
     ASSERT_TRUE(errors.empty()) << errors.front();
 }
 
