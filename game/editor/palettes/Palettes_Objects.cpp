@@ -215,27 +215,28 @@ void Draw(Scope& s, const Tool& t) {
 
 // Each button's events in its row's order: create, alarm 0, placement, right press, user event 0,
 // draw, and the two arrow keys, which do nothing.
-#define PALETTE_TOOL(object, row, placement)       \
-    WQ_EVENT(wql_Object_##object##_Create_0) {     \
-        Create(s, kTools[row]);                    \
-    }                                              \
-    WQ_EVENT(wql_Object_##object##_Alarm_0) {      \
-        Alarm0(s);                                 \
-    }                                              \
-    WQ_EVENT(wql_Object_##object##_##placement) {  \
-        Place(s, kTools[row]);                     \
-    }                                              \
-    WQ_EVENT(wql_Object_##object##_Mouse_54) {     \
-        RightPress(s);                             \
-    }                                              \
-    WQ_EVENT(wql_Object_##object##_Other_10) {     \
-        LookUp(s);                                 \
-    }                                              \
-    WQ_EVENT(wql_Object_##object##_Draw_0) {       \
-        Draw(s, kTools[row]);                      \
-    }                                              \
-    WQ_EVENT(wql_Object_##object##_KeyPress_38) {} \
-    WQ_EVENT(wql_Object_##object##_KeyPress_40) {}
+#define PALETTE_TOOL(name, row, placement)          \
+    static_assert(kTools[row].object == obj::name); \
+    WQ_EVENT(wql_Object_##name##_Create_0) {        \
+        Create(s, kTools[row]);                     \
+    }                                               \
+    WQ_EVENT(wql_Object_##name##_Alarm_0) {         \
+        Alarm0(s);                                  \
+    }                                               \
+    WQ_EVENT(wql_Object_##name##_##placement) {     \
+        Place(s, kTools[row]);                      \
+    }                                               \
+    WQ_EVENT(wql_Object_##name##_Mouse_54) {        \
+        RightPress(s);                              \
+    }                                               \
+    WQ_EVENT(wql_Object_##name##_Other_10) {        \
+        LookUp(s);                                  \
+    }                                               \
+    WQ_EVENT(wql_Object_##name##_Draw_0) {          \
+        Draw(s, kTools[row]);                       \
+    }                                               \
+    WQ_EVENT(wql_Object_##name##_KeyPress_38) {}    \
+    WQ_EVENT(wql_Object_##name##_KeyPress_40) {}
 
 PALETTE_TOOL(waypoint_s, kWaypoint, Mouse_53)
 PALETTE_TOOL(trigger_s, kTrigger, Mouse_53)
