@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/Common_Grid.h"
+#include "editor/palettes/Palettes.h"
 #include "net/Net_Client.h"
 #include "resources/Resources.h"
 
@@ -157,6 +158,7 @@ namespace net {
 void ApplyEditorAction(Scope& s, uint32_t id) {
     switch (id) {
         case 101: Stroke(s, false); break;
+        case 102: palettes::MoveCursorMarkers(s); break;
         case 120: Stroke(s, true); break;
         case 103:
             Place(s, obj::unit_ed_placehold, [&] {
@@ -181,7 +183,7 @@ void ApplyEditorAction(Scope& s, uint32_t id) {
         case 2400: Place(s, obj::debris, [&] { s.Self(iv::type) = s.Other(iv::deb_get); }); break;
         case 2555: Erase(s); break;
         case 2556: Place(s, obj::soundscape, [] {}); break;
-        default: break;  // 102: other players' cursors are not shown; 100 and 2001 act in the decoder
+        default: break;  // 100 and 2001 act in the decoder
     }
 }
 
