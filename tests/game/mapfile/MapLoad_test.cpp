@@ -504,8 +504,9 @@ TEST_F(MapLoadScreen, TheWholeSequenceRunsInGameStepsAndAppliesTheSections) {
     EXPECT_EQ(IdsOf(obj::soundscape).size(), 1u);  // read once
     EXPECT_EQ(Real(ctrl, iv::do_load_soundscape), 0);
     // The file is opened by load_1 for the properties and the trigger check, by the light stage,
-    // and once by each of the eight section readers; the placed unit opens the production file.
-    EXPECT_EQ(CallsOf("file_text_open_read").size(), 12u);
+    // and once by each of the eight section readers; the placed unit and the new rules editor
+    // open the production file.
+    EXPECT_EQ(CallsOf("file_text_open_read").size(), 13u);
     for (const LineConsole* console : {&trace, &message})
         for (const std::string& line : console->lines)
             EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;

@@ -206,3 +206,53 @@ TEST_F(FormsFrameTest, HiddenEditorDrawsOnlyThePickerAndTheDragLabel) {
 
 }  // namespace
 }  // namespace rules_test
+
+namespace rules_test {
+namespace {
+
+// Everything but the tree menu and the drag label stands at offsets from view 0's corner: the
+// same scene at two view positions gives the same view-relative dump.
+TEST_F(FormsFrameTest, EverythingFollowsViewZero) {
+    FillList(iv::l_units, {"Tank"});
+    Var(ruled, iv::expand_array).Set(1, 1);
+    OpenTab(forms::kUnit);
+    Set(iv::panel_type, 15);
+    FillList(iv::panel_list, {0, 1, 2, 3, 4, 5, 6});
+    Set(iv::select_panel, 6);
+    Pointer(700, (152 + 32 * 3));
+    DrawRules();
+    const Dump atOrigin = FormDump();
+    PlaceView(1000, 500);
+    Pointer(1700, 500 + (152 + 32 * 3));
+    DrawRules();
+    EXPECT_EQ(FormDump(), atOrigin);
+    EXPECT_FALSE(FormDump("textext").empty());
+}
+
+}  // namespace
+}  // namespace rules_test
+
+namespace rules_test {
+namespace {
+
+// An editor as its create event leaves it (lists made, user event 0 run), shown: the tree's six
+// empty folders, no tab, no shading, no form.
+TEST_F(FormsFrameTest, TheCreatedEditorDrawsFromItsOwnState) {
+    ruled = Make(obj::obj_ruled);
+    EXPECT_EQ(Texts(Var(ruled, iv::r_unit_string)).size(), 153u);
+    EXPECT_EQ(Numbers(Var(ruled, iv::r_projectile_type)).size(), 101u);
+    SetVisible(true);
+    DrawRules();
+    Dump folders;
+    for (const std::string& l : FormDump("text"))
+        if (l.rfind("text 340 ", 0) == 0) folders.push_back(l.substr(0, l.find(" c")));
+    EXPECT_EQ(folders,
+              (Dump{"text 340 140 \"   Sidebar ( empty ) \"", "text 340 164 \"   Units ( empty ) \"",
+                    "text 340 188 \"   Weapons ( empty ) \"", "text 340 212 \"   Strings ( empty ) \"",
+                    "text 340 236 \"   Scripts ( empty ) \"", "text 340 260 \"   Factions ( empty ) \""}));
+    for (const std::string& l : FormDump("rect"))
+        EXPECT_EQ(l.find("c8421504"), std::string::npos) << l;
+}
+
+}  // namespace
+}  // namespace rules_test

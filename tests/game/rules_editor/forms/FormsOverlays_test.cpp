@@ -42,11 +42,9 @@ TEST_F(FormsHelpTest, HoveredRowShowsItsOwnHelpEntry) {
     OpenTab(forms::kUnit);
     Pointer(700, SlotY(3));
     DrawRules();
-    EXPECT_EQ(
-        HelpTexts(FormDump("textext")),
-        (Dump{
-            "textext 1224 136 w368 \"The speed which this object can move around the map at.\" c16777215 h0 "
-            "v0 @4936"}));
+    EXPECT_EQ(HelpTexts(FormDump("textext")), (Dump{"textext 1224 136 s16 w368 \"The speed which this object "
+                                                    "can move around the map at.\" c16777215 h0 "
+                                                    "v0 @4936"}));
 }
 
 TEST_F(FormsHelpTest, NoHelpOutsideTheRowBandsOrTheWindow) {

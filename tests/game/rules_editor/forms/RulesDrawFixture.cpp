@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Files/Graphics/Graphics_Frame.h"
+#include "Files/IO/IO_MouseView.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Room/Room_Class.h"
@@ -115,7 +116,12 @@ void RulesDrawTest::PlaceView(double x, double y) {
 }
 
 void RulesDrawTest::Pointer(double x, double y) {
+    // The window point under the room point, by the view mapping the runtime last kept: through view
+    // 0's offset, or as it stands when no view mapping is kept yet.
     PointAt(x - vx, y - vy);
+    if (IO_GetMouseX(0) != std::lround(x) || IO_GetMouseY(0) != std::lround(y)) PointAt(x, y);
+    EXPECT_EQ(IO_GetMouseX(0), std::lround(x));
+    EXPECT_EQ(IO_GetMouseY(0), std::lround(y));
 }
 
 void RulesDrawTest::DrawRules() {
@@ -141,7 +147,8 @@ Dump RulesDrawTest::FormDump(const std::string& kind) const {
         if (p.name == "draw_text") {
             line = "text " + x(0) + " " + y(1) + " \"" + p.text + "\"";
         } else if (p.name == "draw_text_ext") {
-            line = "textext " + x(0) + " " + y(1) + " w" + Number(p.args[4]) + " \"" + p.text + "\"";
+            line = "textext " + x(0) + " " + y(1) + " s" + Number(p.args[3]) + " w" + Number(p.args[4]) +
+                   " \"" + p.text + "\"";
         } else if (p.name == "draw_rectangle" || p.name == "draw_roundrect") {
             line = std::string(p.name == "draw_rectangle" ? "rect " : "roundrect ") + x(0) + " " + y(1) +
                    " " + x(2) + " " + y(3) + (p.args.size() > 4 && p.args[4] != 0 ? " outline" : " fill");

@@ -5,9 +5,11 @@
 //   OpenTab(forms::kUnit);                       // a unit definition open in column 1
 //   Pointer(700, 248);                           // room point, through view 0
 //   DrawRules();
-//   EXPECT_EQ(FormDump("text"), (Dump{"text 1224 136 w368 \"The speed ...\" c16777215 h0 v0 @4936"}));
+//   EXPECT_EQ(FormDump("textext"), (Dump{"textext 1224 136 s16 w368 \"The speed ...\" c16777215 h0 v0
+//   @4936"}));
 //
-// A dump line is the kind of drawing, its positions relative to view 0's corner, its text, the
+// A dump line is the kind of drawing (rect, roundrect, line, text, textext with its line separation
+// s and width w, sprite with its frame), its positions relative to view 0's corner, its text, the
 // draw state (c colour, a alpha unless 1, h and v the alignments of texts) and @ the draw event's
 // trace line. Glow texts are one "text" line at the main copy (their four faint copies are left out);
 // "sprite" lines name the sprite.
