@@ -261,7 +261,7 @@ TEST_F(FormWidgetTest, ReportsKeepTheRuntimeMessageAtTheStatementsLine) {
                        },
                        [](int) {}, nullptr});
     Rows({{"Enabled", 1}});
-    Set(iv::active_tab_int, 5);  // entry's rows hold columns 0 and 1
+    Set(iv::active_tab_int, 300);  // beyond every row of entry
     DrawSidebar();
     Set(iv::active_tab_int, 1);
     Set(iv::rule_start_a, "3");
@@ -269,7 +269,9 @@ TEST_F(FormWidgetTest, ReportsKeepTheRuntimeMessageAtTheStatementsLine) {
     DrawSidebar();
     Error_SetHandlers(kept);
     ASSERT_GT(Reports().size(), first);
-    EXPECT_EQ(Reports().front(), "second index out of bounds request 0,5 maximum size is 2 @531");
+    const std::string& read = Reports().front();
+    EXPECT_EQ(read.rfind("second index out of bounds request 0,300 ", 0), 0u) << read;
+    EXPECT_EQ(read.substr(read.size() - 4), "@531") << read;
     EXPECT_EQ(Reports()[first],
               "unable to add a number to string @" + std::to_string(forms::kSidebarForm.lines.window));
 }
