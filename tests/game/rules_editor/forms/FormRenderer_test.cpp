@@ -276,6 +276,48 @@ TEST_F(FormWidgetTest, ReportsKeepTheRuntimeMessageAtTheStatementsLine) {
               "unable to add a number to string @" + std::to_string(forms::kSidebarForm.lines.window));
 }
 
+// A form that does not scroll, with the string form's two widgets: a name without a marker and the
+// text box that grows with its wrapped text.
+TEST_F(FormWidgetTest, FixedFormsIgnoreTheScrollAndTheTextBoxGrowsWithItsText) {
+    static constexpr forms::CaseSpec kCases[] = {
+        {.code = 5, .widget = forms::Widget::Name, .waitsForTab = true, .line = 100},
+        {.code = 48,
+         .widget = forms::Widget::MultiLine,
+         .marker = spr::spr_reference,
+         .waitsForTab = true,
+         .line = 120},
+    };
+    const forms::FormSpec form = {.kind = forms::kString,
+                                  .labels = iv::r_warhead_string,
+                                  .types = iv::r_warhead_type,
+                                  .cases = kCases,
+                                  .scrolls = false,
+                                  .lines = {.label = 90}};
+    SetEntry(0, "Blurb");
+    SetEntry(1, "Enter String Here");
+    Set(iv::rule_start_a, 5);      // not read
+    Call(fn::draw_set_font, {8});  // a font whose line has a height
+    DrawSidebar(form);
+    const double height = Call(fn::string_height_ext, {"Enter String Here", 16, 256}).Real();
+    ASSERT_GT(height, 0);
+    EXPECT_EQ(Real(ruled, iv::test_height), height);
+    const std::string bottom = std::to_string(static_cast<int>(198 + height));
+    EXPECT_EQ(FormDump(), (Dump{
+                              "text 656 152 \"Name\" c16777215 h0 v1 @90",
+                              "rect 936 138 1200 166 fill c16777215 @102",
+                              "text 1068 152 \"Blurb\" c0 h1 v1 @107",
+                              "text 656 184 \"String\" c16777215 h0 v1 @90",
+                              "rect 936 170 1200 " + bottom + " fill c16777215 @126",
+                              "sprite spr_reference 0 920 184 c16777215 @128",
+                              "textext 1068 176 s16 w256 \"Enter String Here\" c0 h1 v0 @131",
+                          }));
+
+    SetEntry(1, "");
+    DrawSidebar(form);
+    EXPECT_EQ(Real(ruled, iv::test_height), 0);
+    EXPECT_EQ(Named("draw_rectangle").back()->args[3], 198);
+}
+
 TEST(FormSpecTest, CasesEndOnTheirLastStatement) {
     struct Ends {
         int32_t code, first, end;
