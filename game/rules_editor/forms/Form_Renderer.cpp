@@ -323,7 +323,15 @@ void DrawForm(Scope& s, const FormSpec& form, DrawLocals& locals) {
         s.Line(l.colour);
         s.Call(fn::draw_set_colour, {form.preamble.colour});
         s.Line(l.alpha);
-        s.Call(fn::draw_set_alpha, {form.preamble.alpha});
+        if (!form.preamble.byToggle) {
+            s.Call(fn::draw_set_alpha, {form.preamble.alpha});
+        } else {
+            if (Eq(locals.toggle, 0.0)) s.Call(fn::draw_set_alpha, {form.preamble.alpha});
+            s.Line(l.alphaOnToggle);
+            if (Eq(locals.toggle, 1.0)) s.Call(fn::draw_set_alpha, {form.preamble.alphaOnToggle});
+            s.Line(l.flip);
+            locals.toggle = locals.toggle <= 0.5 ? 1 : 0;
+        }
     }
     for (Value i = 0;; i++) {
         locals.row = i.Real();

@@ -52,7 +52,8 @@ struct LoopLines {
     int32_t loop = 0;    // the loop's test against the list size
     int32_t window = 0;  // the tests against rule_start_a (the row's first line)
     int32_t halign = 0, label = 0, alphaOne = 0, centre = 0;
-    int32_t dispatch = 0;  // the type switch
+    int32_t dispatch = 0;                 // the type switch
+    int32_t alphaOnToggle = 0, flip = 0;  // a preamble by the shading parity: its second test, the flip
     bool derived = false;
 };
 
@@ -61,6 +62,11 @@ struct Preamble {
     bool set = false;
     int32_t colour = 0;
     double alpha = 1;
+    // When set, the alpha follows the shading parity the label cells left (DrawLocals::toggle):
+    // `alpha` while it is 0, `alphaOnToggle` while it is 1, each an epsilon test of its own; then
+    // the parity flips, as each cell flips it.
+    bool byToggle = false;
+    double alphaOnToggle = 1;
 };
 
 struct FormSpec {
