@@ -301,6 +301,22 @@ TEST_F(WeaponFormTest, ScrolledRowKeepsItsBoxMarkerAndTextTogether) {
                    }));
 }
 
+// The help list has 11 texts, entry i for row i: the help box after the form shows row 9's, and no
+// help for the rows past the list.
+TEST_F(WeaponFormTest, HelpOfTheRowUnderThePointerLiesOverTheForm) {
+    Pointer(700, 152 + 32 * 9);
+    DrawRules();
+    const Dump all = FormDump();
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(
+        all.back().rfind("textext 1224 136 s16 w368 \"Does this weapon travel to its target instantly?\"", 0),
+        0u)
+        << all.back();
+    Pointer(700, 152 + 32 * 17);  // "Warhead"
+    DrawRules();
+    EXPECT_EQ(FormDump("textext"), Dump{});
+}
+
 TEST_F(WeaponFormTest, DumpMatchesTheReviewedOne) {
     DrawRules();
     ExpectReviewedDump("FormWeapon_golden.dump");
