@@ -143,6 +143,14 @@ TEST_F(WeaponRowsTest, UnknownCodesShowTheLabelOnlyAndCodesAreTruncated) {
     DrawSidebar(forms::kWeaponForm);
     EXPECT_EQ(Texts(), (Dump{"True", "4"}));
     EXPECT_EQ(FormDump("rect").size(), 2u);
+
+    // A row past the end of the type list reads an undefined code: a number row.
+    FillList(iv::r_weapon_string, {"Damage", "Speed"});
+    FillList(iv::r_weapon_type, {22});
+    SetEntry(1, 7);
+    DrawSidebar(forms::kWeaponForm);
+    EXPECT_EQ(Texts(), (Dump{"7"}));
+    EXPECT_EQ(FormDump("sprite"), (Dump{"sprite spr_int_mod 0 920 184 c16777215 @2249"}));
 }
 
 TEST_F(WeaponRowsTest, StructureRowsCoverTheLabelCellAndTheRuleStartsAt664) {
@@ -177,8 +185,10 @@ TEST_F(WeaponRowsTest, PreambleAlphaFollowsTheShadingParity) {
     }
     FillList(iv::r_weapon_string, {});  // an empty form sets nothing and keeps the parity
     Call(fn::draw_set_alpha, {0.75});
+    Call(fn::draw_set_colour, {255});
     EXPECT_EQ(DrawWithToggle(1), 1);
     EXPECT_EQ(GR_Draw_GetAlpha(), match_test::Kept(0.75));
+    EXPECT_EQ(GR_Draw_GetColour() & 0xFFFFFFu, 255u);
 }
 
 // Each fatal report with the draw event's line when it was raised.
