@@ -170,7 +170,8 @@ void DrawChoice(Scope& s, const RowPlace& r, const CaseSpec& c) {
     s.Line(c.line + t.read);
     const int32_t n = r.Read().Int();
     if (n >= 0 && static_cast<size_t>(n) < c.names.size()) {
-        const int32_t at = c.line + t.first + t.perName * n;
+        const int32_t slot = c.descending ? static_cast<int32_t>(c.names.size()) - 1 - n : n;
+        const int32_t at = c.line + t.first + t.perName * slot;
         s.Line(at);
         r.BoxText(c.names[static_cast<size_t>(n)]);
         s.Line(at + t.breakAfter);
