@@ -43,6 +43,7 @@ struct CaseSpec {
     bool waitsForTab = false;              // text drawn only while active_tab_int is not -1
     int32_t line = 0;                      // trace line of the case's first statement
     bool derived = false;                  // `line` worked out from the case lengths
+    bool descending = false;               // Choice: the names tested from the last to the first
 };
 
 // Trace lines of the loop around the cases.
@@ -52,7 +53,8 @@ struct LoopLines {
     int32_t loop = 0;    // the loop's test against the list size
     int32_t window = 0;  // the tests against rule_start_a (the row's first line)
     int32_t halign = 0, label = 0, alphaOne = 0, centre = 0;
-    int32_t dispatch = 0;  // the type switch
+    int32_t dispatch = 0;                 // the type switch
+    int32_t alphaOnToggle = 0, flip = 0;  // a preamble by the shading parity: its second test, the flip
     bool derived = false;
 };
 
@@ -61,6 +63,11 @@ struct Preamble {
     bool set = false;
     int32_t colour = 0;
     double alpha = 1;
+    // When set, the alpha follows the shading parity the label cells left (DrawLocals::toggle):
+    // `alpha` while it is 0, `alphaOnToggle` while it is 1, each an epsilon test of its own; then
+    // the parity flips, as each cell flips it.
+    bool byToggle = false;
+    double alphaOnToggle = 1;
 };
 
 struct FormSpec {
@@ -80,6 +87,7 @@ int32_t CaseEnd(const CaseSpec& c);
 
 // The forms.
 extern const FormSpec kSidebarForm;
+extern const FormSpec kWeaponForm;
 
 // The case of a code, or null when the form has none (the row shows its label only).
 const CaseSpec* FindCase(const FormSpec& form, int32_t code);
