@@ -411,6 +411,15 @@ TEST_F(WeaponRowsTest, ReadsAreReportedWithinTheirCasesLines) {
         EXPECT_EQ(ReportLines().front(), line) << code;
         EXPECT_LE(ReportLines().front(), forms::CaseEnd(*c)) << code;
     }
+    // A reference held as a text that reads as a number passes the test for 0, then its subtraction
+    // of 1 fails at the text's statement.
+    Set(iv::active_tab_int, 1);
+    WeaponRows({{"row", 9}});
+    SetEntry(0, "2");
+    ReportLines().clear();
+    DrawSidebar(forms::kWeaponForm);
+    ASSERT_FALSE(ReportLines().empty());
+    EXPECT_EQ(ReportLines().front(), 2479);
     Error_SetHandlers(kept);
     EXPECT_EQ(forms::FindCase(forms::kWeaponForm, 1)->line, 2258);
     EXPECT_EQ(forms::FindCase(forms::kWeaponForm, 30)->line, 2785);
