@@ -62,14 +62,16 @@ static_assert(std::size(kSpecialEffects) == 7 && std::size(kFirstEffects) == 4 &
 constexpr int32_t kRef = spr::spr_reference;
 
 // Every case's first line is measured from the original event. The arc type and the looping sound
-// test their values from the last name down, the other choices look theirs up in one switch.
+// test their values from the last name down, the other choices look theirs up in one switch. The
+// name has no marker statement at all: its case runs 2362 to 2372, two lines shorter than a number's,
+// so its tab test follows the box.
 constexpr CaseSpec kCases[] = {
     {.code = 0, .widget = Widget::Number, .marker = spr::spr_int_mod, .waitsForTab = true, .line = 2245},
     {.code = 1, .widget = Widget::Flag, .marker = spr::spr_binary, .waitsForTab = true, .line = 2258},
     {.code = 2, .widget = Widget::Ref, .marker = kRef, .list = iv::l_units, .line = 2290},
     {.code = 3, .widget = Widget::Caption, .marker = kRef, .caption = "Icon", .line = 2307},
     {.code = 4, .widget = Widget::Choice, .marker = kRef, .names = kCategories, .line = 2323},
-    {.code = 5, .widget = Widget::Name, .waitsForTab = true, .line = 2362},
+    {.code = 5, .widget = Widget::Name, .waitsForTab = true, .bare = true, .line = 2362},
     {.code = 6, .widget = Widget::Choice, .marker = kRef, .names = kArmours, .line = 2373},
     {.code = 7, .widget = Widget::Choice, .marker = kRef, .names = kLocomotions, .line = 2418},
     {.code = 8, .widget = Widget::Number, .marker = spr::spr_int_mod, .waitsForTab = true, .line = 2457},
