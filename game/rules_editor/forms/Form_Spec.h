@@ -41,6 +41,8 @@ struct CaseSpec {
     wq::InstanceVar list{};                // Ref: the definition names the value points into
     const char* caption = nullptr;         // Caption: the word before ": Unset" and ": <value>"
     bool waitsForTab = false;              // text drawn only while active_tab_int is not -1
+    bool markerLines = true;               // false: the copy has no marker statement, so what follows
+                                           // the box stands two lines earlier (a Number or Name)
     int32_t line = 0;                      // trace line of the case's first statement
     bool derived = false;                  // `line` worked out from the case lengths
 };
