@@ -177,7 +177,8 @@ void DrawChoice(Scope& s, const RowPlace& r, const CaseSpec& c) {
     s.Line(c.line + t.read);
     const int32_t n = r.Read().Int();
     if (n >= 0 && static_cast<size_t>(n) < c.names.size()) {
-        const int32_t at = c.line + t.first + t.perName * n;
+        const int32_t slot = c.descending ? static_cast<int32_t>(c.names.size()) - 1 - n : n;
+        const int32_t at = c.line + t.first + t.perName * slot;
         s.Line(at);
         r.BoxText(c.names[static_cast<size_t>(n)]);
         s.Line(at + t.breakAfter);
@@ -328,7 +329,15 @@ void DrawForm(Scope& s, const FormSpec& form, DrawLocals& locals) {
         s.Line(l.colour);
         s.Call(fn::draw_set_colour, {form.preamble.colour});
         s.Line(l.alpha);
-        s.Call(fn::draw_set_alpha, {form.preamble.alpha});
+        if (!form.preamble.byToggle) {
+            s.Call(fn::draw_set_alpha, {form.preamble.alpha});
+        } else {
+            if (Eq(locals.toggle, 0.0)) s.Call(fn::draw_set_alpha, {form.preamble.alpha});
+            s.Line(l.alphaOnToggle);
+            if (Eq(locals.toggle, 1.0)) s.Call(fn::draw_set_alpha, {form.preamble.alphaOnToggle});
+            s.Line(l.flip);
+            locals.toggle = locals.toggle <= 0.5 ? 1 : 0;
+        }
     }
     for (Value i = 0;; i++) {
         locals.row = i.Real();
