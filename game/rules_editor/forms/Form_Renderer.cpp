@@ -98,6 +98,7 @@ void DrawHead(Scope& s, const RowPlace& r, const CaseSpec& c) {
     r.Colour(kWhite);
     s.Line(c.line + h.box);
     r.Fill(r.X(936), r.Y(138), r.X(1200), r.Y(166));
+    if (c.bare) return;  // a copy without the marker statement
     s.Line(c.line + h.marker);
     if (c.marker != kNoMarker)
         r.Sprite(c.marker, c.widget == Widget::Flag ? r.Read().Int() : 0, r.X(920), r.Y(152));
@@ -105,15 +106,7 @@ void DrawHead(Scope& s, const RowPlace& r, const CaseSpec& c) {
 
 void DrawText(Scope& s, const RowPlace& r, const CaseSpec& c) {
     const TextLines t = c.bare ? BareTextLines() : TextLines{};
-    if (c.bare) {
-        constexpr ValueHead h;
-        s.Line(c.line + h.colour);
-        r.Colour(kWhite);
-        s.Line(c.line + h.box);
-        r.Fill(r.X(936), r.Y(138), r.X(1200), r.Y(166));
-    } else {
-        DrawHead(s, r, c);
-    }
+    DrawHead(s, r, c);
     s.Line(c.line + t.tabTest);
     if (!c.waitsForTab || r.TabOpen()) {
         s.Line(c.line + t.text);
@@ -219,21 +212,23 @@ void DrawHeading(Scope& s, const FormSpec& form, const RowPlace& r, const CaseSp
     s.Line(c.line + t.end);
 }
 
-// The string form's text box: as tall as the text wrapped at 256 pixels, the text drawn from its top.
+// The string form's text box: grown by as much as the text wrapped at 256 pixels is taller than 18,
+// the text drawn from its top.
 void DrawMultiLine(Scope& s, const RowPlace& r, const CaseSpec& c) {
     constexpr MultiLineLines t;
     s.Line(c.line + t.colour);
     r.Colour(kWhite);
     s.Line(c.line + t.top);
     s.Call(fn::draw_set_valign, {kAlignTop});
+    // With no definition open (active_tab_int -1) there is no column to read: the text is empty.
     s.Line(c.line + t.text);
-    const Value text = s.Call(fn::string, {r.Read()});
+    const Value text = r.TabOpen() ? s.Call(fn::string, {r.Read()}) : Value("");
     s.Line(c.line + t.height);
     const char* chars = text.Text();
     if (!chars || !*chars)
         s.Self(iv::test_height) = 0;
-    else
-        s.Self(iv::test_height) = s.Call(fn::string_height_ext, {text, 16, 256});
+    else  // the growth beyond the one-line box: the wrapped height less 18
+        s.Self(iv::test_height) = s.Call(fn::string_height_ext, {text, 16, 256}) - 18;
     s.Line(c.line + t.clamp);
     if (Lt(s.Self(iv::test_height).Real(), 0.0)) s.Self(iv::test_height) = 0;
     s.Line(c.line + t.box);

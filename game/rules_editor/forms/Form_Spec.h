@@ -90,6 +90,7 @@ int32_t CaseEnd(const CaseSpec& c);
 // The forms.
 extern const FormSpec kSidebarForm;
 extern const FormSpec kWeaponForm;
+extern const FormSpec kStringForm;
 
 // The case of a code, or null when the form has none (the row shows its label only).
 const CaseSpec* FindCase(const FormSpec& form, int32_t code);
