@@ -31,6 +31,7 @@
 #include "net/Net_Catalogue.h"
 #include "net/Net_InputScript.h"
 #include "net/Net_TestOptions.h"
+#include "net/Server.h"
 #include "resources/CompiledGame.h"
 
 namespace {
@@ -173,6 +174,8 @@ bool SetUpTestOptions(int argc, char** argv) {
     if (options.seed) {
         Random_SetStreamSeed(RandomStream::Simulation, *options.seed);
         Random_SetStreamSeed(RandomStream::Cosmetic, *options.seed);
+        // A server the menu makes (the quick start's, a lobby's) hands its clients this seed too.
+        net::SetMatchSeed(static_cast<uint32_t>(*options.seed));
     }
     // The match port from the start too: a match that the menu's lobby starts listens there.
     if (options.port) net::SetMatchPort(options.port);

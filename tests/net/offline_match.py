@@ -128,7 +128,7 @@ def compare_picture(name, captured, golden, write):
 
 # ---- the run ----
 
-def script(tank_kind, captures):
+def script(tank_kind, captures, close_tick=LAST_TICK + 10):
     lines = []
     if captures:
         lines.append("room main+1: capture menu")
@@ -168,18 +168,18 @@ def script(tank_kind, captures):
         "tick 703: key 16",
         "tick 704: key 13",
         "tick 706: key 189",
-        "tick %d: close" % (LAST_TICK + 10),
+        "tick %d: close" % close_tick,
     ]
     return "\n".join(lines) + "\n"
 
 
-def run(args, base, work, name, tank_kind, captures):
+def run(args, base, work, name, tank_kind, captures, close_tick=LAST_TICK + 10):
     folder = os.path.join(work, name)
     shutil.copytree(base, folder)
     save = os.path.join(folder, "save")
     os.makedirs(save)
     with open(os.path.join(folder, "input.txt"), "w") as f:
-        f.write(script(tank_kind, captures))
+        f.write(script(tank_kind, captures, close_tick))
     digest = os.path.join(folder, "digest.txt")
     env = dict(os.environ, PLOVIK_SAVE_ROOT=save, LIBGL_ALWAYS_SOFTWARE="1")
     command = [args.isofront, "-game", os.path.join(folder, "data.win"), "-headless", "-noaudio",
@@ -334,11 +334,13 @@ def main():
             rules["string_text"][int(m.group(1))] = m.group(2).strip()
     tank = rules["prod"]["Battle Tank"][0]
 
-    # Two runs side by side: the first draws and captures the pictures, the second does not draw.
-    first = run(args, base, args.work, "pictures", tank, True)
-    second = run(args, base, args.work, "plain", tank, False)
+    # Three runs side by side: two that do not draw, which must agree line for line, and one that
+    # draws on a surfaceless device for the pictures and stops after the last of them. (Drawing
+    # takes simulation draws of its own, so it is not compared with the others.)
+    plain = [run(args, base, args.work, name, tank, False) for name in ("first", "second")]
+    pictures = run(args, base, args.work, "pictures", tank, True, 610)
     results = []
-    for process, folder, digest, save in (first, second):
+    for process, folder, digest, save in plain:
         try:
             rc = process.wait(timeout=args.timeout)
         except subprocess.TimeoutExpired:
@@ -352,8 +354,15 @@ def main():
                 break
         else:
             fail("the two runs differ in length: %d and %d lines" % (len(results[0]), len(results[1])))
+    try:
+        rc = pictures[0].wait(timeout=args.timeout)
+    except subprocess.TimeoutExpired:
+        pictures[0].kill()
+        rc = "a time-out"
+    if rc != 0:
+        fail("the run that draws exited with %s" % rc)
     for name in ("menu", "loading", "editor", "match"):
-        compare_picture(name, os.path.join(first[1], name + ".png"), os.path.join(args.golden, name + ".png"),
+        compare_picture(name, os.path.join(pictures[1], name + ".png"), os.path.join(args.golden, name + ".png"),
                         args.write_golden)
 
     if FAILURES:
