@@ -19,6 +19,7 @@
 #include "Files/Base/Base_Random.h"
 #include "Files/Code/Code_Console.h"
 #include "Files/Function/Function_Instance.h"
+#include "Files/Graphics/Image_Capture.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Room/Room_Run.h"
@@ -30,6 +31,7 @@
 #include "net/Net_Catalogue.h"
 #include "net/Net_InputScript.h"
 #include "net/Net_TestOptions.h"
+#include "net/Server.h"
 #include "resources/CompiledGame.h"
 
 namespace {
@@ -172,6 +174,8 @@ bool SetUpTestOptions(int argc, char** argv) {
     if (options.seed) {
         Random_SetStreamSeed(RandomStream::Simulation, *options.seed);
         Random_SetStreamSeed(RandomStream::Cosmetic, *options.seed);
+        // A server the menu makes (the quick start's, a lobby's) hands its clients this seed too.
+        net::SetMatchSeed(static_cast<uint32_t>(*options.seed));
     }
     // The match port from the start too: a match that the menu's lobby starts listens there.
     if (options.port) net::SetMatchPort(options.port);
@@ -196,6 +200,21 @@ bool SetUpTestOptions(int argc, char** argv) {
         return false;
     }
     feed = std::make_unique<net::test::InputFeed>(std::move(lines));
+    if (feed->Captures()) {
+        // The pictures go beside the debug output; the run draws on a surfaceless device for them.
+        std::string folder = ".";
+        for (size_t i = 0; i + 1 < words.size(); ++i)
+            if (words[i] == "-debugoutput") {
+                const size_t slash = words[i + 1].rfind('/');
+                folder = slash == std::string::npos ? "." : words[i + 1].substr(0, slash);
+            }
+        feed->OnCapture([folder](const std::string& name) {
+            const std::string path = folder + "/" + name + ".png";
+            if (!Screen_CaptureFile(path, 4))
+                fprintf(stderr, "isofront: capture %s not written\n", path.c_str());
+        });
+        Runner_SetHeadlessRendering(true);
+    }
     platform = std::make_unique<HeadlessPlatform>();
     dialogs = std::make_unique<ScriptedDialogs>();
     platform->onPoll = [](HeadlessPlatform& p) {

@@ -3,6 +3,7 @@
 // exactly one text is appended whatever happens: an id that no record carries, a table that does
 // not open or a ruleset name that is no plain folder name gives the empty text.
 #include "match/Match_Controller.h"
+#include "net/Net_TestOptions.h"
 
 using namespace wq;
 
@@ -38,4 +39,5 @@ WQ_EVENT(wql_Object_ingame_sys_Other_20) {
     }
     s.Line(5);
     s.Call(fn::ds_list_add, {s.Self(iv::ui_display_string), text});
+    net::test::HudMessage(text);
 }

@@ -1,5 +1,6 @@
 #include "net/Net_InputScript.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Room/Room_Run.h"
+#include "Files/Room/Room_Table.h"
 #include "Files/Run/Run_Main.h"
 #include "kit/Kit.h"
 #include "resources/Resources.h"
@@ -58,6 +60,15 @@ bool ParseAction(const std::string& action, ScriptLine* l) {
         l->act = ScriptLine::Act::Pointer;
         return Point(action.substr(11), &l->x, &l->y);
     }
+    if (action.rfind("capture ", 0) == 0) {
+        // A plain file name: the picture goes beside the debug output, never elsewhere.
+        l->act = ScriptLine::Act::Capture;
+        l->text = Trim(action.substr(8));
+        if (l->text.empty() || l->text.size() > 64 || l->text[0] == '.') return false;
+        for (char c : l->text)
+            if (!isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.') return false;
+        return true;
+    }
     if (action == "close") {
         l->act = ScriptLine::Act::Close;
         return true;
@@ -91,9 +102,13 @@ bool ParseAction(const std::string& action, ScriptLine* l) {
     std::getline(words, rest);
     rest = Trim(rest);
     if (rest.rfind("unit of side ", 0) == 0) {
-        long long side = 0;
-        if (!Whole(rest.substr(13), 1, 8, &side)) return false;
+        long long side = 0, kind = 0;
+        const size_t k = rest.find(" kind ");
+        if (!Whole(rest.substr(13, k == std::string::npos ? std::string::npos : k - 13), 1, 8, &side))
+            return false;
+        if (k != std::string::npos && !Whole(rest.substr(k + 6), 1, 1000000, &kind)) return false;
         l->unitSide = static_cast<int32_t>(side);
+        l->unitKind = static_cast<int32_t>(kind);
         return true;
     }
     return Point(rest, &l->x, &l->y);
@@ -106,16 +121,22 @@ WindowMessage Mouse(uint32_t message, int32_t x, int32_t y, int64_t packed = -1)
             0};
 }
 
-bool Due(const ScriptLine& l, const Moment& now, int64_t menuSince) {
+struct Since {
+    int64_t menu, loaded, room;
+};
+
+bool Due(const ScriptLine& l, const Moment& now, const Since& since) {
     switch (l.when) {
         case ScriptLine::When::Step:
             return now.nextStep >= l.at;
         case ScriptLine::When::Menu:
-            return menuSince >= 0 && now.nextStep >= menuSince + l.at;
+            return since.menu >= 0 && now.nextStep >= since.menu + l.at;
         case ScriptLine::When::Tick:
             return now.tick >= 0 && now.tick >= l.at;
         case ScriptLine::When::Loaded:
-            return now.loaded;
+            return l.at == 0 ? now.loaded : since.loaded >= 0 && now.nextStep >= since.loaded + l.at;
+        case ScriptLine::When::Room:
+            return now.room == l.room && since.room >= 0 && now.nextStep >= since.room + l.at;
         case ScriptLine::When::Lobbies:
             return now.lobbies >= l.at;
         case ScriptLine::When::Roster:
@@ -142,8 +163,18 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptLine>* lines, s
         if (ok) {
             const std::string key = Trim(line.substr(0, colon));
             long long at = 0;
+            const size_t plus = key.rfind('+');
             if (key == "loaded") {
                 l.when = ScriptLine::When::Loaded;
+            } else if (key.rfind("loaded+", 0) == 0 && Whole(key.substr(7), 1, INT64_MAX / 2, &at)) {
+                l.when = ScriptLine::When::Loaded;
+                l.at = at;
+            } else if (key.rfind("room ", 0) == 0 && plus != std::string::npos && plus > 5 &&
+                       Whole(key.substr(plus + 1), 0, INT64_MAX / 2, &at)) {
+                l.when = ScriptLine::When::Room;
+                l.room = Trim(key.substr(5, plus - 5));
+                l.at = at;
+                ok = !l.room.empty();
             } else if (key.rfind("step ", 0) == 0 && Whole(key.substr(5), 1, INT64_MAX / 2, &at)) {
                 l.when = ScriptLine::When::Step;
                 l.at = at;
@@ -179,6 +210,19 @@ void InputFeed::Poll(const Moment& now, const std::function<void(const WindowMes
     const bool later = now.nextStep > nextStep_;
     nextStep_ = now.nextStep;
     if (now.menu && menuSince_ < 0) menuSince_ = now.nextStep;
+    if (now.loaded && (loadedSince_ < 0 || !loadedLast_)) loadedSince_ = now.nextStep;
+    loadedLast_ = now.loaded;
+    if (now.room != room_) {
+        room_ = now.room;
+        roomSince_ = now.nextStep;
+    }
+    // Captures post no input: each fires when due, whatever the input lines do in this step.
+    for (size_t i = 0; i < lines_.size(); ++i)
+        if (!done_[i] && lines_[i].act == ScriptLine::Act::Capture &&
+            Due(lines_[i], now, {menuSince_, loadedSince_, roomSince_})) {
+            done_[i] = true;
+            if (capture_) capture_(lines_[i].text);
+        }
     if (later && !next_.empty()) {
         std::vector<WindowMessage> ups;
         ups.swap(next_);
@@ -191,17 +235,17 @@ void InputFeed::Poll(const Moment& now, const std::function<void(const WindowMes
     }
     if (!next_.empty()) return;
     for (size_t i = 0; i < lines_.size(); ++i) {
-        if (done_[i] || !Due(lines_[i], now, menuSince_)) continue;
+        if (done_[i] || !Due(lines_[i], now, {menuSince_, loadedSince_, roomSince_})) continue;
         ScriptLine l = lines_[i];
         if (l.unitSide) {
             // The camera first, as a player would scroll there; the press once the view shows it.
             if (aimed_[i] < 0) {
-                if (!AimAtUnit(l.unitSide)) done_[i] = true;
+                if (!AimAtUnit(l.unitSide, l.unitKind)) done_[i] = true;
                 aimed_[i] = now.nextStep;
                 continue;
             }
             if (now.nextStep < aimed_[i] + 2) continue;
-            if (!LocateUnit(l.unitSide, &l.x, &l.y)) {
+            if (!LocateUnit(l.unitSide, l.unitKind, &l.x, &l.y)) {
                 done_[i] = true;
                 continue;
             }
@@ -238,16 +282,24 @@ void InputFeed::Poll(const Moment& now, const std::function<void(const WindowMes
             case ScriptLine::Act::Close:
                 post({WM_CLOSE, 0, 0, 0});
                 break;
+            case ScriptLine::Act::Capture:
+                break;
         }
         // One line a step: a second click due at once would land in the same latch.
         return;
     }
 }
 
+bool InputFeed::Captures() const {
+    for (const ScriptLine& l : lines_)
+        if (l.act == ScriptLine::Act::Capture) return true;
+    return false;
+}
+
 namespace {
 
 // The side's unit of lowest u_id and the room point a pointer must be at to be over its middle.
-CInstance* FirstUnit(int32_t side, double* roomX, double* roomY) {
+CInstance* FirstUnit(int32_t side, int32_t kind, double* roomX, double* roomY) {
     using namespace wq;
     InstanceList* units = Object_Instances(obj::test_u);
     CInstance* best = nullptr;
@@ -255,6 +307,7 @@ CInstance* FirstUnit(int32_t side, double* roomX, double* roomY) {
     for (InstanceListNode* n = units ? units->head : nullptr; n; n = n->next) {
         CInstance* u = n->instance;
         if (!u || Slot(u, iv::side).Get().Real() != side) continue;
+        if (kind != 0 && Slot(u, iv::c_c_id).Get().Real() != kind) continue;
         const double id = Slot(u, iv::u_id).Get().Real();
         if (!best || id < bestId) best = u, bestId = id;
     }
@@ -272,11 +325,11 @@ CInstance* FirstUnit(int32_t side, double* roomX, double* roomY) {
 
 }  // namespace
 
-bool AimAtUnit(int32_t side) {
+bool AimAtUnit(int32_t side, int32_t kind) {
     using namespace wq;
     double roomX = 0, roomY = 0;
     InstanceList* cameras = Object_Instances(obj::obj_scroll);
-    if (!FirstUnit(side, &roomX, &roomY) || !cameras || !cameras->head) return false;
+    if (!FirstUnit(side, kind, &roomX, &roomY) || !cameras || !cameras->head) return false;
     CInstance* camera = cameras->head->instance;
     Slot(camera, iv::xview) = roomX - 960;
     Slot(camera, iv::yview) = roomY - 540;
@@ -285,10 +338,10 @@ bool AimAtUnit(int32_t side) {
     return true;
 }
 
-bool LocateUnit(int32_t side, int32_t* x, int32_t* y) {
+bool LocateUnit(int32_t side, int32_t kind, int32_t* x, int32_t* y) {
     using namespace wq;
     double roomX = 0, roomY = 0;
-    if (!FirstUnit(side, &roomX, &roomY)) return false;
+    if (!FirstUnit(side, kind, &roomX, &roomY)) return false;
     CInstance* controller = nullptr;
     if (InstanceList* c = Object_Instances(obj::ingame_sys); c && c->head) controller = c->head->instance;
     if (!controller) return false;
@@ -313,6 +366,7 @@ Moment CurrentMoment() {
         m.lobbies = rows(wq::iv::lobby_name_list);
         m.roster = rows(wq::iv::c_name_list);
     }
+    if (const char* name = Room_GetName(CurrentRoomIndex)) m.room = name;
     InstanceList* bars = Object_Instances(wq::obj::load_bar_draw);
     if (bars && bars->count > 0)
         m.loaded = wq::Of(wq::obj::load_bar_draw, wq::iv::loadbar).Get().Real() == kBarFull;

@@ -37,6 +37,15 @@ bool Number(const std::string& text, long long low, long long high, long long* o
     return true;
 }
 
+// A text as it stands; a number as its shortest exact decimal.
+std::string Written(const Value& v) {
+    if (const char* t = v.Text()) return t;
+    if (!v.Is(ValueKind::Real)) return "";
+    char number[32];
+    snprintf(number, sizeof number, "%.17g", v.Real());
+    return number;
+}
+
 void Trace(const std::string& line) {
     TraceConsole->Output("%s\n", line.c_str());
 }
@@ -197,8 +206,54 @@ void Barrier(Scope& s) {
         const int side = s.Self(iv::slot).Int();
         if (side >= 1 && side <= kSides) funds[side] = s.Self(iv::funds).Real();
     }
+    // Side 1's units by u_id, and each side's structure kinds when they changed.
+    std::sort(units.begin(), units.end(),
+              [](const UnitRecord& a, const UnitRecord& b) { return a.uId < b.uId; });
+    std::vector<std::string> extra;
+    std::vector<double> kinds[kSides + 1];
+    for (With with(s, obj::test_u); with.Next();) {
+        const int side = s.Self(iv::side).Int();
+        if (Eq(s.Self(iv::str), 1) && side >= 1 && side <= kSides)
+            kinds[side].push_back(s.Self(iv::c_c_id).Real());
+    }
+    for (const UnitRecord& u : units) {
+        if (u.side != 1 || u.structure) continue;
+        char line[96];
+        snprintf(line, sizeof line, "pos %.17g %.17g %.17g", u.uId, u.x, u.y);
+        extra.push_back(line);
+    }
+    static std::vector<double> last[kSides + 1];
+    for (int side = 1; side <= kSides; ++side) {
+        std::sort(kinds[side].begin(), kinds[side].end());
+        if (kinds[side] == last[side]) continue;
+        last[side] = kinds[side];
+        std::string line = "kinds " + std::to_string(side);
+        for (double k : kinds[side]) {
+            char word[32];
+            snprintf(word, sizeof word, " %.17g", k);
+            line += word;
+        }
+        extra.push_back(line);
+    }
     Trace(DigestLine(Global(gv::tickrate2).Get().Real(), Random_Draws(RandomStream::Simulation),
                      std::move(units), funds));
+    for (const std::string& line : extra)
+        Trace(line);
+}
+
+void TriggerFired(const Value& unitId, const Value& tick) {
+    if (!g_options.digest) return;
+    char line[96];
+    snprintf(line, sizeof line, "trigger %.17g %.17g", unitId.Real(), tick.Real());
+    Trace(line);
+}
+
+void HudMessage(const Value& text) {
+    if (g_options.digest) Trace("hud " + Written(text));
+}
+
+void ConsoleLine(const Value& text) {
+    if (g_options.digest) Trace("console " + Written(text));
 }
 
 void OrderApplied(const Value& unitId, const Value& tick) {

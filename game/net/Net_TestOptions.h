@@ -8,7 +8,10 @@
 //                    "tick <t> draws <n> units <per side> structures <per side> funds <per side>
 //                    hash <h>", and "order <u_id> <tick>" for each order or function applied,
 //                    "chat <side> <text>" for each chat line received, and the lobby's side and
-//                    player count when the main menu takes a match start
+//                    player count when the main menu takes a match start; at each barrier also
+//                    "pos <u_id> <x> <y>" for side 1's units (not structures) and, when a side's
+//                    set of structure kinds changed, "kinds <side> <c_c_id ...>"; and
+//                    "trigger <u_id> <tick>", "hud <text>", "console <text>" as each happens
 //   -netrole host|join, -netport P, -netside S, -netplayers N, -nethost ADDR
 //                    the match hand-over: the host makes the server (expecting N players) and its
 //                    client, the joiner only its client, connected to ADDR:P. The side comes from
@@ -65,6 +68,10 @@ void Welcomed(const wq::Value& side);
 void Barrier(wq::Scope& s);
 void OrderApplied(const wq::Value& unitId, const wq::Value& tick);
 void ChatReceived(const wq::Value& side, const wq::Value& text);
+// A trigger fired (self the trigger), a message added to the HUD, a line added to the console.
+void TriggerFired(const wq::Value& unitId, const wq::Value& tick);
+void HudMessage(const wq::Value& text);
+void ConsoleLine(const wq::Value& text);
 // A lobby's match start taken by the main menu: "lobby start side <iam> players <roster rows>".
 void LobbyStarted(size_t players, const wq::Value& side);
 

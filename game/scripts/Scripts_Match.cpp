@@ -1,6 +1,7 @@
 // Match helpers: alliances, rectangle tests, the light tint under an instance, footprints in the
 // path grid, easing; the pause helpers that freeze and thaw units and projectiles; console lines;
 // the list swap and the destruction of every instance a target names.
+#include "net/Net_TestOptions.h"
 #include "scripts/Scripts_Library.h"
 
 using namespace wq;
@@ -219,6 +220,7 @@ WQ_SCRIPT(wql_Script_console_print) {
     s.Call(fn::ds_list_insert, {Of(obj::obj_console, iv::colour_string), 0, s.Call(fn::real, {colour})});
     s.Line(25);
     s.Call(fn::ds_list_insert, {Of(obj::obj_console, iv::print_string), 0, text});
+    net::test::ConsoleLine(text);
 }
 
 // ---- Lists and instances ----

@@ -7,6 +7,7 @@
 
 #include "common/Common_Grid.h"
 #include "common/Common_Packet.h"
+#include "net/Net_TestOptions.h"
 #include "triggers/TriggerTables.h"
 #include "triggers/Trigger_Common.h"
 
@@ -130,6 +131,7 @@ void Evaluate(Scope& s) {
         triggers::DebugLine(s, "Trigger[ " + Text(s, s.Self(iv::u_id)) +
                                    Value(" ] fulfilled all conditions - firing action list!"));
     s.Line(48);
+    net::test::TriggerFired(s.Self(iv::u_id), Global(gv::tickrate2));
     s.UserEvent(3);
     // Read after the actions: an action may have changed it.
     s.Line(49);

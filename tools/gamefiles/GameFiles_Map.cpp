@@ -7,14 +7,15 @@
 #include <sstream>
 
 #include "GameFiles.h"
+#include "triggers/TriggerCounts.h"
 
 namespace gamefiles {
 
 namespace {
 
-constexpr int kSides = 9;      // sides 0 to 8
-constexpr int kSlots = 8;      // map slots 1 to 8
-constexpr int kBotProps = 7;   // computer-player properties per side
+constexpr int kSides = 9;     // sides 0 to 8
+constexpr int kSlots = 8;     // map slots 1 to 8
+constexpr int kBotProps = 7;  // computer-player properties per side
 constexpr int kCells = kMapSize * kMapSize;
 
 // Positions in the property line, counted from 0.
@@ -23,14 +24,16 @@ constexpr int kBaseRgb = 0, kBlend = 3, kHeightOffset = 4, kBounds = 5, kWeather
               kResponseAt = 181, kPropertyCount = 190;
 
 enum Section { kLights, kResources, kTriggers, kWaypoints, kFoliage, kUnits, kSoundscapes };
-const char* const kSectionHeaders[7] = {"[Light Instances]", "[Resource Instances]", "[Trigger Instances]",
-                                        "[Waypoint Instances]", "[Foliage Instances]", "[Unit Instances]",
-                                        "[Soundscape Instances]"};
+const char* const kSectionHeaders[7] = {
+    "[Light Instances]",   "[Resource Instances]", "[Trigger Instances]",   "[Waypoint Instances]",
+    "[Foliage Instances]", "[Unit Instances]",     "[Soundscape Instances]"};
 
 std::string Trim(const std::string& s) {
     size_t a = 0, b = s.size();
-    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
-    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
+    while (a < b && (s[a] == ' ' || s[a] == '\t'))
+        ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t'))
+        --b;
     return s.substr(a, b - a);
 }
 
@@ -39,10 +42,12 @@ std::vector<std::string> Words(const std::string& text, size_t count, std::strin
     std::vector<std::string> words;
     size_t i = 0;
     while (words.size() < count) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+            ++i;
         if (i >= text.size()) break;
         size_t j = i;
-        while (j < text.size() && text[j] != ' ' && text[j] != '\t') ++j;
+        while (j < text.size() && text[j] != ' ' && text[j] != '\t')
+            ++j;
         words.push_back(text.substr(i, j - i));
         i = j;
     }
@@ -63,8 +68,9 @@ struct Reader {
     int Int(const std::string& word, int lo, int hi, const char* what) const {
         const double v = Num(word);
         if (v != std::floor(v) || v < lo || v > hi)
-            Refuse(file, line, std::string(what) + " " + word + " is not a whole number from " + std::to_string(lo) +
-                                   " to " + std::to_string(hi));
+            Refuse(file, line,
+                   std::string(what) + " " + word + " is not a whole number from " + std::to_string(lo) +
+                       " to " + std::to_string(hi));
         return static_cast<int>(v);
     }
     // Exactly `count` numbers.
@@ -114,7 +120,8 @@ void AddDisk(std::vector<double>& grid, double xm, double ym, double radius, dou
     for (int x = x0; x <= x1; ++x)
         for (int y = y0; y <= y1; ++y) {
             const double dx = x - xm, dy = y - ym;
-            if (dy * dy + dx * dx <= r2) grid[static_cast<size_t>(x) * kMapSize + static_cast<size_t>(y)] += value;
+            if (dy * dy + dx * dx <= r2)
+                grid[static_cast<size_t>(x) * kMapSize + static_cast<size_t>(y)] += value;
         }
 }
 
@@ -224,7 +231,8 @@ MapSource ParseMap(const std::string& text, const std::string& file, const std::
             const std::string& key = lw[0];
             if (key == "ruleset") {
                 if (value != rules.name)
-                    Refuse(file, in.line, "the map's ruleset \"" + value + "\" is not \"" + rules.name + "\"");
+                    Refuse(file, in.line,
+                           "the map's ruleset \"" + value + "\" is not \"" + rules.name + "\"");
                 map.ruleset = value;
                 rulesetSet = true;
             } else if (key == "note") {
@@ -258,7 +266,8 @@ MapSource ParseMap(const std::string& text, const std::string& file, const std::
                 if (w.size() != 2 || faction.empty())
                     Refuse(file, in.line, "a slot is \"slot N = <in play> <spawn> <faction>\"");
                 const int id = rules.IdOf(Kind::Faction, faction);
-                if (id == 0) Refuse(file, in.line, "slot " + lhsRest + " names no faction \"" + faction + "\"");
+                if (id == 0)
+                    Refuse(file, in.line, "slot " + lhsRest + " names no faction \"" + faction + "\"");
                 const size_t at = static_cast<size_t>(kSlotsAt + 3 * (slot - 1));
                 p[at] = id;
                 p[at + 1] = in.Num(w[0]);
@@ -266,7 +275,8 @@ MapSource ParseMap(const std::string& text, const std::string& file, const std::
             } else if (key == "ally") {
                 std::string none;
                 const auto ab = Words(lhsRest, 2, &none);
-                if (ab.size() != 2 || !none.empty()) Refuse(file, in.line, "an alliance is \"ally A B = value\"");
+                if (ab.size() != 2 || !none.empty())
+                    Refuse(file, in.line, "an alliance is \"ally A B = value\"");
                 const int a = in.Int(ab[0], 0, kSides - 1, "side");
                 const int b = in.Int(ab[1], 0, kSides - 1, "side");
                 p[static_cast<size_t>(kAllyAt + a * kSides + b)] = in.Nums(value, 1, "ally")[0];
@@ -285,7 +295,8 @@ MapSource ParseMap(const std::string& text, const std::string& file, const std::
         }
 
         if (part == "terrain") {
-            if ((word == "scale" || word == "cliff") && !rest.empty() && rest[0] == '=') rest = Trim(rest.substr(1));
+            if ((word == "scale" || word == "cliff") && !rest.empty() && rest[0] == '=')
+                rest = Trim(rest.substr(1));
             if (word == "scale") {
                 scale = in.Int(rest, 1, kMapSize, "scale");
                 if (kMapSize % scale != 0) Refuse(file, in.line, "the scale must divide 380");
@@ -300,8 +311,11 @@ MapSource ParseMap(const std::string& text, const std::string& file, const std::
                     Refuse(file, in.line, "a key is \"key C = <background> <left> <top> <height>\"");
                 const auto v = in.Nums(rest.substr(eq + 1), 4, "a key");
                 TerrainKey k;
-                const bool tileSet = v[0] == std::floor(v[0]) && ((v[0] >= 8 && v[0] <= 13) || (v[0] >= 16 && v[0] <= 21));
-                if (!tileSet) Refuse(file, in.line, "background " + Number(v[0]) + "is not a tile set (8 to 13, 16 to 21)");
+                const bool tileSet =
+                    v[0] == std::floor(v[0]) && ((v[0] >= 8 && v[0] <= 13) || (v[0] >= 16 && v[0] <= 21));
+                if (!tileSet)
+                    Refuse(file, in.line,
+                           "background " + Number(v[0]) + "is not a tile set (8 to 13, 16 to 21)");
                 k.background = static_cast<int>(v[0]);
                 k.left = v[1];
                 k.top = v[2];
@@ -320,8 +334,8 @@ MapSource ParseMap(const std::string& text, const std::string& file, const std::
         // Instances: each placed by cell (column, row).
         auto cellOf = [&](const std::vector<double>& v) {
             for (int i = 0; i < 2; ++i)
-                if (v[static_cast<size_t>(i)] != std::floor(v[static_cast<size_t>(i)]) || v[static_cast<size_t>(i)] < 0 ||
-                    v[static_cast<size_t>(i)] >= kMapSize)
+                if (v[static_cast<size_t>(i)] != std::floor(v[static_cast<size_t>(i)]) ||
+                    v[static_cast<size_t>(i)] < 0 || v[static_cast<size_t>(i)] >= kMapSize)
                     Refuse(file, in.line, "a cell lies outside the 380 x 380 map");
             return std::pair<int, int>{static_cast<int>(v[0]), static_cast<int>(v[1])};
         };
@@ -334,7 +348,8 @@ MapSource ParseMap(const std::string& text, const std::string& file, const std::
             const auto v = in.Nums(rest, 7, "a light (column row radius dropoff red green blue)");
             const auto [c, r] = cellOf(v);
             if (v[3] <= 0) Refuse(file, in.line, "a light's dropoff must be above 0");
-            if (v[2] <= 0 || v[2] > kMapSize) Refuse(file, in.line, "a light's radius is above 0 and at most 380");
+            if (v[2] <= 0 || v[2] > kMapSize)
+                Refuse(file, in.line, "a light's radius is above 0 and at most 380");
             if (v[2] / v[3] > 1000) Refuse(file, in.line, "a light makes more than 1000 disks");
             lights.push_back({in.line, CellX(c, r), CellY(c, r), v[2], v[3], v[4], v[5], v[6]});
             record(kLights, {CellX(c, r), CellY(c, r), v[2], v[3], v[4], v[5], v[6]});
@@ -366,15 +381,56 @@ MapSource ParseMap(const std::string& text, const std::string& file, const std::
             for (const Definition& s : rules.Of(Kind::Sidebar))
                 if (s.field[4] == id) category = s.field[11];
             units.push_back({in.line, c, r});
-            record(kUnits, {CellX(c, r), CellY(c, r), static_cast<double>(side), static_cast<double>(id), category, angle,
-                            angle, static_cast<double>(side), 0});
+            record(kUnits, {CellX(c, r), CellY(c, r), static_cast<double>(side), static_cast<double>(id),
+                            category, angle, angle, static_cast<double>(side), 0});
+        } else if (word == "trigger") {
+            // trigger <column> <row> <fire once> <disabled> if <kind> <parameters> ... then <kind> ...
+            std::string tail;
+            const auto w = Words(rest, 4, &tail);
+            if (w.size() != 4)
+                Refuse(file, in.line, "a trigger is \"trigger <column> <row> <fire once> <disabled> ...\"");
+            const auto [c, r] = cellOf({in.Num(w[0]), in.Num(w[1])});
+            std::vector<double> conditions, actions;
+            int conditionCount = 0, actionCount = 0;
+            std::vector<std::string> words = Words(tail, 1u << 16, nullptr);
+            for (size_t i = 0; i < words.size();) {
+                const bool condition = words[i] == "if";
+                if (!condition && words[i] != "then")
+                    Refuse(file, in.line, "a trigger row begins with \"if\" or \"then\"");
+                if (i + 1 >= words.size()) Refuse(file, in.line, "a trigger row names no kind");
+                const int kind = condition
+                                     ? in.Int(words[i + 1], 1, triggers::kConditionKinds, "a condition kind")
+                                     : in.Int(words[i + 1], 1, triggers::kActionKinds, "an action kind");
+                const int count =
+                    condition ? triggers::ConditionParameters(kind) : triggers::ActionParameters(kind);
+                if (i + 2 + static_cast<size_t>(count) > words.size())
+                    Refuse(file, in.line,
+                           "the trigger row of kind " + words[i + 1] + " takes " + std::to_string(count) +
+                               " parameters");
+                auto& out = condition ? conditions : actions;
+                out.push_back(kind);
+                for (int k = 0; k < count; ++k)
+                    out.push_back(in.Num(words[i + 2 + static_cast<size_t>(k)]));
+                ++(condition ? conditionCount : actionCount);
+                i += 2 + static_cast<size_t>(count);
+            }
+            std::vector<double> fields = {CellX(c, r),
+                                          CellY(c, r),
+                                          in.Num(w[2]),
+                                          in.Num(w[3]),
+                                          static_cast<double>(conditionCount),
+                                          static_cast<double>(actionCount)};
+            fields.insert(fields.end(), conditions.begin(), conditions.end());
+            fields.insert(fields.end(), actions.begin(), actions.end());
+            record(kTriggers, std::move(fields));
         } else {
             Refuse(file, in.line, "unknown instance \"" + word + "\"");
         }
     }
     if (!rulesetSet) Refuse(file, in.line, "the map names no ruleset");
     if (scale == 0 || static_cast<int>(sketch.size()) != kMapSize / scale)
-        Refuse(file, in.line, "the terrain sketch needs " + std::to_string(scale ? kMapSize / scale : 0) + " rows");
+        Refuse(file, in.line,
+               "the terrain sketch needs " + std::to_string(scale ? kMapSize / scale : 0) + " rows");
 
     // Terrain: the sketch, one character per scale x scale cells; rows of the sketch are map rows.
     std::vector<TerrainKey> cell(kCells);
@@ -406,8 +462,9 @@ MapSource ParseMap(const std::string& text, const std::string& file, const std::
         const double x = p[static_cast<size_t>(kBounds + (corner & 1))];
         const double y = p[static_cast<size_t>(kBounds + 2 + (corner >> 1))];
         if (!isFree(GridX(x, y), GridY(x, y)))
-            Refuse(file, in.line, "the bounds' corner (" + Trim(Number(x)) + ", " + Trim(Number(y)) +
-                                      ") is not on a free cell");
+            Refuse(file, in.line,
+                   "the bounds' corner (" + Trim(Number(x)) + ", " + Trim(Number(y)) +
+                       ") is not on a free cell");
     }
     for (const Placed& u : units)
         if (!isFree(u.c, u.r)) Refuse(file, u.line, "the unit does not stand on a free cell");

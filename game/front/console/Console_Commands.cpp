@@ -5,6 +5,7 @@
 // "serverstats <0|1>". The parser takes a keyword as soon as the characters read so far equal it,
 // skips the one character after it, and answers through respond_string and respond_colour.
 #include "kit/Kit.h"
+#include "net/Net_TestOptions.h"
 #include "resources/Resources.h"
 
 using namespace wq;
@@ -15,6 +16,7 @@ constexpr int32_t kWhite = 16777215, kGreen = 65280, kYellow = 65535;
 
 void AddLine(const Scope& s, CInstance* console, const Value& text, int32_t colour) {
     s.Call(fn::ds_list_insert, {Slot(console, iv::print_string), 0, text});
+    net::test::ConsoleLine(text);
     s.Call(fn::ds_list_insert, {Slot(console, iv::colour_string), 0, colour});
 }
 
@@ -65,9 +67,10 @@ void Donate(Scope& s, int32_t position) {
     if (all)
         AddLine(s, console, "All players have been been donated: $" + amountText, kYellow);
     else
-        AddLine(s, console,
-                "Player " + s.Call(fn::string, {Slot(console, iv::arg2)}) + " has been donated: $" + amountText,
-                kYellow);
+        AddLine(
+            s, console,
+            "Player " + s.Call(fn::string, {Slot(console, iv::arg2)}) + " has been donated: $" + amountText,
+            kYellow);
 }
 
 void ServerStats(Scope& s, int shown) {
@@ -141,6 +144,7 @@ WQ_EVENT(wql_Object_obj_console_KeyPress_1) {  // any key: the typed line, and E
         s.UserEvent(1);
         s.Line(4);
         s.Call(fn::ds_list_insert, {s.Self(iv::print_string), 0, s.Self(iv::respond_string)});
+        net::test::ConsoleLine(s.Self(iv::respond_string));
         s.Call(fn::ds_list_insert, {s.Self(iv::colour_string), 0, s.Self(iv::respond_colour)});
         s.Line(6);
         s.Self(bv::keyboard_string) = "";

@@ -1,7 +1,9 @@
 #include "Files/Graphics/Image_Capture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "Files/Code/Code_ErrorReport.h"
 #include "Files/Graphics/Image_PNG.h"
@@ -230,4 +232,35 @@ bool Screen_Save(const char* name) {
     const bool written = write_png_file(name, reinterpret_cast<const uint8_t*>(pixels), width, height);
     MM_FREE(pixels);
     return written;
+}
+
+bool Screen_CaptureFile(const std::string& path, int32_t divisor) {
+    if (divisor < 1) divisor = 1;
+    int32_t width = 0x7FFFFFFF, height = 0x7FFFFFFF;
+    uint32_t* pixels = GR_D3D_ReadScreenPixels(0x7FFFFFFF, 0x7FFFFFFF, 0, 0, &width, &height);
+    if (!pixels) return false;
+    Pixels_SwapRedBlue(pixels, width, height);
+    const int32_t w = width / divisor, h = height / divisor;
+    std::vector<uint8_t> small(static_cast<size_t>(std::max(w, 0)) * std::max(h, 0) * 4);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(pixels);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            for (int32_t c = 0; c < 3; ++c) {
+                uint32_t sum = 0;
+                for (int32_t dy = 0; dy < divisor; ++dy)
+                    for (int32_t dx = 0; dx < divisor; ++dx)
+                        sum +=
+                            bytes[(static_cast<size_t>(y * divisor + dy) * width + x * divisor + dx) * 4 + c];
+                small[(static_cast<size_t>(y) * w + x) * 4 + c] =
+                    static_cast<uint8_t>((sum + divisor * divisor / 2) / (divisor * divisor));
+            }
+    for (size_t i = 3; i < small.size(); i += 4)
+        small[i] = 255;
+    MM_FREE(pixels);
+    const std::vector<uint8_t> file = encode_png(small.data(), w, h);
+    if (file.empty()) return false;
+    FILE* out = fopen(path.c_str(), "wb");
+    if (!out) return false;
+    const bool written = fwrite(file.data(), 1, file.size(), out) == file.size();
+    return fclose(out) == 0 && written;
 }

@@ -6,15 +6,20 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct CTexture;
 
 // Swaps bytes 0 and 2 of every pixel in place (device order to red, green, blue, alpha bytes).
 void Pixels_SwapRedBlue(uint32_t* pixels, int32_t width, int32_t rows);
-// screen_save: the back buffer as a PNG file in the save area, every pixel opaque. A null or empty name is a script
-// error; false when nothing was read or the file could not be written (a name outside the save
-// area is refused).
+// screen_save: the back buffer as a PNG file in the save area, every pixel opaque. A null or empty name is a
+// script error; false when nothing was read or the file could not be written (a name outside the save area is
+// refused).
 bool Screen_Save(const char* name);
+// A test's capture: the back buffer, opaque, shrunk by `divisor` in each direction (the mean of
+// each divisor x divisor block), as a PNG file at `path` on the host (not the save area). False
+// when nothing was read or the file could not be written.
+bool Screen_CaptureFile(const std::string& path, int32_t divisor);
 
 // Clips (x, y, *w, *h) to the limit and to the source (the back buffer, or the surface bound on
 // render target 0), writes the clipped size back, and reads it; null when nothing is left or the

@@ -67,8 +67,14 @@ bool write_png_file(const char* name, const uint8_t* pixels, int32_t width, int3
     // reported rather than lost when the file closes.
     std::string path;
     if (!LoadSave_ResolveWrite(name, &path)) return false;
+    const std::vector<uint8_t> file = encode_png(pixels, width, height);
+    return !file.empty() && LoadSave_WriteSaveFile(name, file.data(), static_cast<int64_t>(file.size()));
+}
+
+std::vector<uint8_t> encode_png(const uint8_t* pixels, int32_t width, int32_t height) {
     std::vector<uint8_t> file;
+    if (!pixels || width <= 0 || height <= 0) return file;
     std::vector<png_bytep> rows(static_cast<size_t>(height));
-    bool ok = WriteStages(&file, pixels, width, height, rows.data());
-    return ok && LoadSave_WriteSaveFile(name, file.data(), static_cast<int64_t>(file.size()));
+    if (!WriteStages(&file, pixels, width, height, rows.data())) file.clear();
+    return file;
 }

@@ -1,5 +1,5 @@
-#include "Files/OS/OS.h"
 #include "Files/Runner/Runner_Main.h"
+#include "Files/OS/OS.h"
 
 #include <csignal>
 #include <cstdio>
@@ -79,7 +79,6 @@
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Runner/Runner_Load.h"
 #include "Files/Runner/Runner_Reset.h"
-#include "Files/Run/Run_PendingRoom.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Script/TimeLine_Main.h"
 #include "Files/Script/TimeLine_Run.h"
@@ -105,6 +104,7 @@ namespace {
 
 // ---- Host choice ----
 PlatformBackend* g_hostPlatform = nullptr;  // handed over by a harness, not owned
+bool g_headlessRendering = false;           // head-less runs draw on a surfaceless device
 DialogBackend* g_hostDialogs = nullptr;
 std::unique_ptr<PlatformBackend> g_ownPlatform;
 std::unique_ptr<DialogBackend> g_ownDialogs;
@@ -167,7 +167,8 @@ void InstallHeadlessHandlers() {
 }  // namespace
 
 // Graphics start-up: an OpenGL device in the window. Without a window (head-less) there is no
-// device and nothing is drawn; a window without OpenGL fails the start.
+// device and nothing is drawn, unless head-less rendering asks for a surfaceless one; a window
+// without OpenGL fails the start.
 bool Runner_InitDevice(int32_t width, int32_t height, uint32_t infoFlags) {
     GraphicsStartOptions options;
     options.software = RunConfig.softwareVertexProcessing;
@@ -177,8 +178,17 @@ bool Runner_InitDevice(int32_t width, int32_t height, uint32_t infoFlags) {
     g_GraphicsOptions = options;
     PlatformBackend* platform = Platform_Get();
     void* window = platform ? platform->NativeWindow() : nullptr;
-    if (!window) return true;
-    if (!g_device) {
+    if (!window) {
+        if (!g_headlessRendering) return true;
+        if (!g_device) {
+            std::string error;
+            g_device = GLDevice_CreateHeadless(&error);
+            if (!g_device) {
+                MessageConsole->Output("No surfaceless OpenGL device, nothing is drawn: %s\n", error.c_str());
+                return true;
+            }
+        }
+    } else if (!g_device) {
         std::string error;
         std::unique_ptr<GLContext> context = GLContext_CreateForSDLWindow(window, &error);
         if (!context) {
@@ -239,6 +249,10 @@ void Log(const char* text) {
 void Runner_SetHost(PlatformBackend* platform, DialogBackend* dialogs) {
     g_hostPlatform = platform;
     g_hostDialogs = dialogs;
+}
+
+void Runner_SetHeadlessRendering(bool on) {
+    g_headlessRendering = on;
 }
 
 void Run_InitGlobals() {
@@ -413,6 +427,7 @@ void Runner_ResetState() {
     UninstallAreas();
     g_hostPlatform = nullptr;
     g_hostDialogs = nullptr;
+    g_headlessRendering = false;
     Platform_Set(nullptr);
     Dialog_Set(nullptr);
     g_chained = ChainedGameRequest();

@@ -29,6 +29,9 @@ int Runner_Main(int argc, char** argv);
 
 // Backends to use instead of the ones the start sequence would choose (null: choose). Not owned.
 void Runner_SetHost(PlatformBackend* platform, DialogBackend* dialogs);
+// With no window (head-less), draw anyway on a surfaceless OpenGL device, so that frames can be
+// captured; without one, or when it cannot be had, head-less runs draw nothing.
+void Runner_SetHeadlessRendering(bool on);
 
 // ---- One pass of the outer loop, in pieces ----
 // Parses the command line, sets up every area and runs the start sequence (which enters the first
@@ -48,7 +51,7 @@ void Runner_Shutdown();
 void Runner_PrepareChainedGame();
 void Run_InitGlobals();
 // Graphics start (RunnerLoad_InitGraphics): an OpenGL device in the window; true without a window (head-less
-// runs draw nothing), false when the window has no OpenGL.
+// runs draw nothing unless head-less rendering was asked for), false when the window has no OpenGL.
 bool Runner_InitDevice(int32_t width, int32_t height, uint32_t infoFlags);
 
 // ---- Chained games (qzg_player_run) ----

@@ -25,9 +25,9 @@ size_t LineOf(const std::string& header) {
     return 0;
 }
 
-const char* const kHeaders[] = {"[Map Properties]",     "[Tile Data]",          "[Light Mapping]",
-                                "[Light Instances]",    "[Resource Instances]", "[Trigger Instances]",
-                                "[Waypoint Instances]", "[Foliage Instances]",  "[Unit Instances]",
+const char* const kHeaders[] = {"[Map Properties]",      "[Tile Data]",          "[Light Mapping]",
+                                "[Light Instances]",     "[Resource Instances]", "[Trigger Instances]",
+                                "[Waypoint Instances]",  "[Foliage Instances]",  "[Unit Instances]",
                                 "[Soundscape Instances]"};
 
 // One cell of a light grid line: the kind word (0, a real) and the double, little-endian.
@@ -36,7 +36,8 @@ double GridCell(const std::string& line, int x, int y) {
     EXPECT_EQ(line.substr(at, 8), "00000000");
     uint64_t bits = 0;
     for (int k = 0; k < 8; ++k)
-        bits |= static_cast<uint64_t>(std::stoul(line.substr(at + 8 + 2 * static_cast<size_t>(k), 2), nullptr, 16))
+        bits |= static_cast<uint64_t>(
+                    std::stoul(line.substr(at + 8 + 2 * static_cast<size_t>(k), 2), nullptr, 16))
                 << (8 * k);
     double v;
     memcpy(&v, &bits, sizeof v);
@@ -62,7 +63,8 @@ TEST(StartMap, PropertiesAreOneLineOf190NumbersThenRulesetNoteAndVersion) {
     for (size_t i = 16; i < 34; ++i) {
         EXPECT_EQ(p[i], 0) << "slots 3 to 8 are unused";
     }
-    EXPECT_EQ(std::vector<double>(p.begin() + 115 + 14, p.begin() + 115 + 21), (std::vector<double>{1, 1, 1, 1, 1, 0, 1}));
+    EXPECT_EQ(std::vector<double>(p.begin() + 115 + 14, p.begin() + 115 + 21),
+              (std::vector<double>{1, 1, 1, 1, 1, 0, 1}));
     EXPECT_EQ(p[181 + 2], 45) << "side 2's response";
     for (int a = 0; a < 9; ++a)
         EXPECT_EQ(p[static_cast<size_t>(34 + a * 9 + a)], 1) << "side " << a << " is its own ally";
@@ -104,7 +106,7 @@ TEST(StartMap, LightLinesAreThreeSerialisedGridsOfTheLightsDisks) {
     const std::string& red = lines[at + 2];
     EXPECT_EQ(GridCell(red, 155, 85), 84);
     EXPECT_EQ(GridCell(red, 160, 85), 10 * 6);
-    EXPECT_EQ(GridCell(red, 170, 85), 0);      // 14.5 away
+    EXPECT_EQ(GridCell(red, 170, 85), 0);  // 14.5 away
     EXPECT_EQ(GridCell(red, 0, 0), 0);
     EXPECT_EQ(GridCell(lines[at + 4], 155, 85), 14 * 2) << "blue";
 }
@@ -173,6 +175,21 @@ TEST(StartMap, InstanceSectionsCountTheirRecordsAndTheFileEndsWithTheSoundscapes
             EXPECT_GT(n, 0u) << "lights, resource fields and trees";
         }
     }
+}
+
+// The start map's trigger: its cell's point, fire once, enabled, one condition (time elapsed, 120)
+// and one action (string 1 shown for 600 ticks), each row its kind then its parameters.
+TEST(StartMap, TheTriggerRecordCountsItsRowsAndListsKindsThenParameters) {
+    const auto& lines = MapLines();
+    const size_t at = LineOf("[Trigger Instances]");
+    ASSERT_LT(at + 3, lines.size());
+    EXPECT_EQ(Numbers(lines[at + 2]), std::vector<double>{1});
+    const double x = 5888.0 + 32.0 * (125 - 245), y = 16.0 * (125 + 245) - 1952.0;
+    const std::vector<double> record = Numbers(lines[at + 3]);
+    ASSERT_EQ(record.size(), 14u);
+    EXPECT_EQ(std::vector<double>(record.begin(), record.begin() + 3), (std::vector<double>{1, x, y}));
+    EXPECT_EQ(std::vector<double>(record.begin() + 3, record.end()),
+              (std::vector<double>{1, 0, 1, 1, 1, 0, 120, 11, 0, 1, 600}));
 }
 
 // The playable rectangle's corners lie on cells without a tile record: plain ground grass.

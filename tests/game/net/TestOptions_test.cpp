@@ -234,6 +234,58 @@ TEST(InputScript, LobbyLinesWaitForTheMenusLists) {
     EXPECT_EQ(Fed(feed, m), std::vector<std::string>{std::to_string(WM_KEYDOWN) + " 79 1"});
 }
 
+// Lines counted from the loading screen's wait or from entering a room, and captures, which post
+// nothing and hand their name over.
+TEST(InputScript, LinesAfterTheLoadingScreenOrARoomAndCaptures) {
+    std::vector<ScriptLine> lines;
+    std::string error;
+    ASSERT_TRUE(
+        net::test::ParseInputScript("room main+1: capture menu\n"
+                                    "loaded+2: key 27\n"
+                                    "room offline+2: capture match-1.a\n"
+                                    "tick 300: left press at unit of side 1 kind 7\n",
+                                    &lines, &error))
+        << error;
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3].unitSide, 1);
+    EXPECT_EQ(lines[3].unitKind, 7);
+    lines.pop_back();
+    EXPECT_EQ(lines[0].when, ScriptLine::When::Room);
+    EXPECT_EQ(lines[0].room, "main");
+    EXPECT_EQ(lines[0].at, 1);
+    EXPECT_EQ(lines[0].act, ScriptLine::Act::Capture);
+    EXPECT_EQ(lines[1].when, ScriptLine::When::Loaded);
+    EXPECT_EQ(lines[1].at, 2);
+    for (const char* bad :
+         {"loaded+0: key 27", "room +1: key 27", "room main: key 27", "step 1: capture",
+          "tick 1: left press at unit of side 1 kind 0", "tick 1: left press at unit of side 1 kind",
+          "step 1: capture ../x", "step 1: capture a/b", "step 1: capture .hidden"}) {
+        std::vector<ScriptLine> none;
+        EXPECT_FALSE(net::test::ParseInputScript(bad, &none, &error)) << bad;
+    }
+
+    InputFeed feed(std::move(lines));
+    EXPECT_TRUE(feed.Captures());
+    std::vector<std::string> captured;
+    feed.OnCapture([&](const std::string& name) { captured.push_back(name); });
+    Moment m{1, -1, false, false, 0, 0, "intro"};
+    EXPECT_TRUE(Fed(feed, m).empty());
+    m = {2, -1, false, false, 0, 0, "main"};
+    EXPECT_TRUE(Fed(feed, m).empty()) << "the room's first step";
+    m.nextStep = 3;
+    EXPECT_TRUE(Fed(feed, m).empty()) << "a capture posts no input";
+    EXPECT_EQ(captured, std::vector<std::string>{"menu"});
+    m = {4, -1, true, false, 0, 0, "offline"};
+    EXPECT_TRUE(Fed(feed, m).empty()) << "the wait began at step 4";
+    m = {5, -1, false, false, 0, 0, "offline"};
+    EXPECT_TRUE(Fed(feed, m).empty());
+    m.nextStep = 6;
+    EXPECT_EQ(Fed(feed, m), std::vector<std::string>{std::to_string(WM_KEYDOWN) + " 27 1"})
+        << "two steps after the wait began, though it is over";
+    // Due in the same step as the key, the capture (offline entered at step 4) takes no step.
+    EXPECT_EQ(captured, (std::vector<std::string>{"menu", "match-1.a"}));
+}
+
 TEST(Digest, TheLineCountsPerSideAndHashesTheUnitsInIdOrder) {
     using net::test::UnitRecord;
     const double funds[9] = {0, 0, 0, 7500, 0, 0, 0, 0, 0};
