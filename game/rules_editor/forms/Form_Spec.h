@@ -32,6 +32,16 @@ enum class Widget : uint8_t {
 
 inline constexpr int32_t kNoMarker = -1;
 
+// Where a copy's statements stand when its lines lie further apart than the widget's template (the
+// copy has lines of its own between them, or has no marker statement). 0 keeps the template's
+// offset from the case's first line. Read by the Number, Name and Choice widgets.
+struct CaseLayout {
+    int32_t box = 0, marker = 0;
+    int32_t test = 0;  // Number and Name: the open-tab test; Choice: the read of the value
+    int32_t text = 0;  // Number and Name: the text; Choice: the first name
+    int32_t end = 0;   // Number and Name: the case's last line (a Choice ends after its names)
+};
+
 // One case of a form's type switch.
 struct CaseSpec {
     int32_t code = 0;
@@ -43,6 +53,7 @@ struct CaseSpec {
     bool waitsForTab = false;              // text drawn only while active_tab_int is not -1
     int32_t line = 0;                      // trace line of the case's first statement
     bool derived = false;                  // `line` worked out from the case lengths
+    CaseLayout layout{};                   // statement offsets that differ from the template
 };
 
 // Trace lines of the loop around the cases.
@@ -54,6 +65,8 @@ struct LoopLines {
     int32_t halign = 0, label = 0, alphaOne = 0, centre = 0;
     int32_t dispatch = 0;  // the type switch
     bool derived = false;
+    int32_t alphaOdd = 0, toggle = 0;  // a stripe preamble's second alpha test and its inversion
+    int32_t end = 0;                   // the statement after the last row (0: none)
 };
 
 // What the form sets once before its loop, while its label list is not empty.
@@ -61,6 +74,13 @@ struct Preamble {
     bool set = false;
     int32_t colour = 0;
     double alpha = 1;
+    // The alpha by the draw event's stripe toggle instead of `alpha`: 0.5 while the toggle is 0,
+    // 0.25 while it is 1, unchanged otherwise; then the toggle is inverted (1 when it was 0.5 or
+    // less, else 0).
+    bool byStripe = false;
+    // The preamble is the body of an outer loop over the row counter with the row loop's bound: it
+    // runs while 0 < the list's size, and the counter ends one past the size.
+    bool outerLoop = false;
 };
 
 struct FormSpec {
