@@ -100,6 +100,7 @@ int32_t CaseEnd(const CaseSpec& c);
 
 // The forms.
 extern const FormSpec kSidebarForm;
+extern const FormSpec kUnitForm;
 
 // The case of a code, or null when the form has none (the row shows its label only).
 const CaseSpec* FindCase(const FormSpec& form, int32_t code);
