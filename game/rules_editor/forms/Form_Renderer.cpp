@@ -346,7 +346,10 @@ void DrawForm(Scope& s, const FormSpec& form, DrawLocals& locals) {
     const LoopLines& l = form.lines;
     s.Line(l.preamble);
     const bool preamble = PreambleRuns(s, form);
-    if (form.preamble.outerLoop && !preamble) return;  // the outer loop's body holds the rows
+    if (form.preamble.outerLoop && !preamble) {  // the outer loop's body holds the rows
+        locals.row = 0;
+        return;
+    }
     if (preamble) {
         s.Line(l.colour);
         s.Call(fn::draw_set_colour, {form.preamble.colour});
