@@ -175,7 +175,8 @@ void DrawChoice(Scope& s, const RowPlace& r, const CaseSpec& c) {
     s.Line(c.line + At(t.read, c.layout.test));
     const int32_t n = r.Read().Int();
     if (n >= 0 && static_cast<size_t>(n) < c.names.size()) {
-        const int32_t at = c.line + At(t.first, c.layout.text) + t.perName * n;
+        const int32_t slot = c.descending ? static_cast<int32_t>(c.names.size()) - 1 - n : n;
+        const int32_t at = c.line + At(t.first, c.layout.text) + t.perName * slot;
         s.Line(at);
         r.BoxText(c.names[static_cast<size_t>(n)]);
         s.Line(at + t.breakAfter);
@@ -319,16 +320,6 @@ void DrawCase(Scope& s, const FormSpec& form, const CaseSpec& c, const Value& ro
 
 namespace {
 
-// The stripe preamble's alpha: 0.5 or 0.25 by the draw event's stripe toggle, which it then inverts.
-void StripeAlpha(Scope& s, const LoopLines& l, DrawLocals& locals) {
-    s.Line(l.alpha);
-    if (Eq(locals.toggle, 0.0)) s.Call(fn::draw_set_alpha, {0.5});
-    s.Line(l.alphaOdd);
-    if (Eq(locals.toggle, 1.0)) s.Call(fn::draw_set_alpha, {0.25});
-    s.Line(l.toggle);
-    locals.toggle = locals.toggle <= 0.5 ? 1 : 0;
-}
-
 // Whether the form's preamble runs: its label list is not empty (an outer loop tests 0 < its size).
 bool PreambleRuns(Scope& s, const FormSpec& form) {
     if (!form.preamble.set) return false;
@@ -349,11 +340,15 @@ void DrawForm(Scope& s, const FormSpec& form, DrawLocals& locals) {
     if (preamble) {
         s.Line(l.colour);
         s.Call(fn::draw_set_colour, {form.preamble.colour});
-        if (form.preamble.byStripe) {
-            StripeAlpha(s, l, locals);
-        } else {
-            s.Line(l.alpha);
+        s.Line(l.alpha);
+        if (!form.preamble.byToggle) {
             s.Call(fn::draw_set_alpha, {form.preamble.alpha});
+        } else {
+            if (Eq(locals.toggle, 0.0)) s.Call(fn::draw_set_alpha, {form.preamble.alpha});
+            s.Line(l.alphaOnToggle);
+            if (Eq(locals.toggle, 1.0)) s.Call(fn::draw_set_alpha, {form.preamble.alphaOnToggle});
+            s.Line(l.flip);
+            locals.toggle = locals.toggle <= 0.5 ? 1 : 0;
         }
     }
     for (Value i = 0;; i++) {

@@ -53,6 +53,7 @@ struct CaseSpec {
     bool waitsForTab = false;              // text drawn only while active_tab_int is not -1
     int32_t line = 0;                      // trace line of the case's first statement
     bool derived = false;                  // `line` worked out from the case lengths
+    bool descending = false;               // Choice: the names tested from the last to the first
     CaseLayout layout{};                   // statement offsets that differ from the template
 };
 
@@ -63,10 +64,10 @@ struct LoopLines {
     int32_t loop = 0;    // the loop's test against the list size
     int32_t window = 0;  // the tests against rule_start_a (the row's first line)
     int32_t halign = 0, label = 0, alphaOne = 0, centre = 0;
-    int32_t dispatch = 0;  // the type switch
+    int32_t dispatch = 0;                 // the type switch
+    int32_t alphaOnToggle = 0, flip = 0;  // a preamble by the shading parity: its second test, the flip
     bool derived = false;
-    int32_t alphaOdd = 0, toggle = 0;  // a stripe preamble's second alpha test and its inversion
-    int32_t end = 0;                   // the statement after the last row (0: none)
+    int32_t end = 0;  // the statement after the last row (0: none)
 };
 
 // What the form sets once before its loop, while its label list is not empty.
@@ -74,10 +75,11 @@ struct Preamble {
     bool set = false;
     int32_t colour = 0;
     double alpha = 1;
-    // The alpha by the draw event's stripe toggle instead of `alpha`: 0.5 while the toggle is 0,
-    // 0.25 while it is 1, unchanged otherwise; then the toggle is inverted (1 when it was 0.5 or
-    // less, else 0).
-    bool byStripe = false;
+    // When set, the alpha follows the shading parity the label cells left (DrawLocals::toggle):
+    // `alpha` while it is 0, `alphaOnToggle` while it is 1, each an epsilon test of its own; then
+    // the parity flips, as each cell flips it.
+    bool byToggle = false;
+    double alphaOnToggle = 1;
     // The preamble is the body of an outer loop over the row counter with the row loop's bound: it
     // runs while 0 < the list's size, and the counter ends one past the size.
     bool outerLoop = false;
@@ -101,6 +103,7 @@ int32_t CaseEnd(const CaseSpec& c);
 // The forms.
 extern const FormSpec kSidebarForm;
 extern const FormSpec kUnitForm;
+extern const FormSpec kWeaponForm;
 
 // The case of a code, or null when the form has none (the row shows its label only).
 const CaseSpec* FindCase(const FormSpec& form, int32_t code);

@@ -142,7 +142,8 @@ const FormSpec kUnitForm = {
     .labels = iv::r_unit_string,
     .types = iv::r_unit_type,
     .cases = kCases,
-    .preamble = {.set = true, .colour = 0, .byStripe = true, .outerLoop = true},
+    .preamble =
+        {.set = true, .colour = 0, .alpha = 0.5, .byToggle = true, .alphaOnToggle = 0.25, .outerLoop = true},
     .ruleX = 648,
     .headingDy = 8,
     .scrolls = true,
@@ -156,9 +157,9 @@ const FormSpec kUnitForm = {
               .alphaOne = 1417,
               .centre = 1419,
               .dispatch = 1421,
-              .derived = true,  // the second alpha test and the inversion of the toggle
-              .alphaOdd = 1399,
-              .toggle = 1402,
+              .alphaOnToggle = 1399,
+              .flip = 1402,
+              .derived = true,  // the second alpha test and the flip of the toggle
               .end = 2197},
 };
 
