@@ -251,8 +251,11 @@ TEST_F(UnitFormTest, InjectedCodesDrawTheirWidgetsWithTheUnitFormsMarkers) {
         {5, "Jeep", "Jeep", ""},
         {2, 0, "", "spr_reference"},
         {1, 1, "True", "spr_binary"},
+        {0.5, 3, "3", "spr_int_mod"},  // codes are truncated
+        {-0.5, 4, "4", "spr_int_mod"},
         {30, 1, "", ""},  // no case: the label only
         {53, 1, "", ""},
+        {-1, 1, "", ""},
     };
     std::vector<Value> labels, types;
     std::vector<std::string> texts, markers;
@@ -263,10 +266,14 @@ TEST_F(UnitFormTest, InjectedCodesDrawTheirWidgetsWithTheUnitFormsMarkers) {
         texts.emplace_back(cases[k].text);
         if (*cases[k].marker) markers.emplace_back(cases[k].marker);
     }
+    labels.emplace_back("past the types");  // its code reads as undefined: a number field
+    SetEntry(static_cast<int32_t>(std::size(cases)), 9);
+    texts.emplace_back("9");
+    markers.emplace_back("spr_int_mod");
     FillList(iv::r_unit_string, labels);
     FillList(iv::r_unit_type, types);
     DrawUnit();
-    EXPECT_EQ(TextsByRow(std::size(cases)), texts);
+    EXPECT_EQ(TextsByRow(labels.size()), texts);
     EXPECT_EQ(Markers(), markers);
 }
 
@@ -390,6 +397,47 @@ TEST_F(UnitFormTest, ReportsKeepTheRuntimeMessageAtTheStatementsLine) {
     EXPECT_EQ(read.rfind("second index out of bounds request 0,300 ", 0), 0u) << read;
     EXPECT_EQ(read.substr(read.size() - 5), "@1443") << read;
     EXPECT_EQ(Reports()[first], "unable to add a number to string @1409");
+}
+
+// The sidebar form's unit and weapon property pickers: any code that truncates to 45 or 46, their
+// statements on their lines, and a missing tab column reported at the read of the value.
+class SidebarPickerTest : public FormTest {};
+
+TEST_F(SidebarPickerTest, PropertyPickersRunOnTheirLines) {
+    Rows({{"a", 30}, {"Unit Property", 45.5}, {"Weapon Property", 46.5}});
+    SetEntry(2, 16);
+    Set(iv::rule_start_a, 1);
+    DrawSidebar();
+    EXPECT_EQ(FormDump(), (Dump{
+                              "text 656 152 \"Unit Property\" c16777215 h0 v1 @505",
+                              "rect 936 138 1200 166 fill c16777215 @1024",
+                              "sprite spr_int_mod 0 920 152 c16777215 @1026",
+                              "text 1068 152 \"Unit Art\" c0 h1 v1 @1033",
+                              "text 656 184 \"Weapon Property\" c16777215 h0 v1 @505",
+                              "rect 936 170 1200 198 fill c16777215 @1255",
+                              "sprite spr_int_mod 0 920 184 c16777215 @1257",
+                              "text 1068 184 \"Sound ID\" c0 h1 v1 @1360",
+                          }));
+    EXPECT_EQ(forms::CaseEnd(*forms::FindCase(forms::kSidebarForm, 45)), 1249);
+    EXPECT_EQ(forms::CaseEnd(*forms::FindCase(forms::kSidebarForm, 46)), 1366);
+
+    const ErrorHandlers kept = Error_GetHandlers();
+    Reports().clear();
+    Error_SetHandlers({[](const char* text, bool) {
+                           int32_t line = -1;
+                           for (const TraceFrame* f = TraceFrameHead; f; f = f->previous)
+                               if (f->name && std::string(f->name) == "wql_Object_obj_ruled_Draw_0")
+                                   line = f->line;
+                           Reports().push_back(std::string(text) + " @" + std::to_string(line));
+                       },
+                       [](int) {}, nullptr});
+    Set(iv::active_tab_int, 300);
+    DrawSidebar();
+    Error_SetHandlers(kept);
+    std::vector<std::string> lines;
+    for (const std::string& r : Reports())
+        if (r.rfind("second index out of bounds", 0) == 0) lines.push_back(r.substr(r.rfind('@')));
+    EXPECT_EQ(lines, (std::vector<std::string>{"@1028", "@1259"}));
 }
 
 TEST(UnitFormSpecTest, CasesEndOnTheirLastStatement) {
