@@ -61,7 +61,8 @@ static_assert(std::size(kSpecialEffects) == 7 && std::size(kFirstEffects) == 4 &
 
 constexpr int32_t kRef = spr::spr_reference;
 
-// Every case's first line is measured from the original event.
+// Every case's first line is measured from the original event. The arc type and the looping sound
+// test their values from the last name down, the other choices look theirs up in one switch.
 constexpr CaseSpec kCases[] = {
     {.code = 0, .widget = Widget::Number, .marker = spr::spr_int_mod, .waitsForTab = true, .line = 2245},
     {.code = 1, .widget = Widget::Flag, .marker = spr::spr_binary, .waitsForTab = true, .line = 2258},
@@ -89,11 +90,21 @@ constexpr CaseSpec kCases[] = {
     {.code = 23, .widget = Widget::Choice, .marker = kRef, .names = kSpecialEffects, .line = 2689},
     {.code = 29, .widget = Widget::Choice, .marker = kRef, .names = kFirstEffects, .line = 2746},
     {.code = 30, .widget = Widget::Choice, .marker = kRef, .names = kWarheads, .line = 2785},
-    {.code = 31, .widget = Widget::Choice, .marker = kRef, .names = kArcTypes, .line = 2842},
+    {.code = 31,
+     .widget = Widget::Choice,
+     .marker = kRef,
+     .names = kArcTypes,
+     .line = 2842,
+     .descending = true},
     {.code = 32, .widget = Widget::Choice, .marker = kRef, .names = kFireSounds, .line = 2875},
     {.code = 47, .widget = Widget::Choice, .marker = kRef, .names = kWarheadSounds, .line = 2962},
     {.code = 50, .widget = Widget::Choice, .marker = kRef, .names = kProjectiles, .line = 3001},
-    {.code = 51, .widget = Widget::Choice, .marker = kRef, .names = kLoopingSounds, .line = 3040},
+    {.code = 51,
+     .widget = Widget::Choice,
+     .marker = kRef,
+     .names = kLoopingSounds,
+     .line = 3040,
+     .descending = true},
 };
 
 }  // namespace

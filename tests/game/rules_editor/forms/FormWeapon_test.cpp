@@ -225,6 +225,21 @@ TEST_F(WeaponRowsTest, ReadsAreReportedWithinTheirCasesLines) {
     EXPECT_EQ(forms::FindCase(forms::kWeaponForm, 30)->line, 2785);
 }
 
+// Each name's statement has its own line; the arc type and the looping sound test from the last
+// name down, so their first name comes last.
+TEST_F(WeaponRowsTest, ChoiceNamesRunOnTheirOwnLines) {
+    WeaponRows({{"a", 31}, {"b", 31}, {"c", 31}, {"d", 51}, {"e", 51}, {"f", 30}, {"g", 30}});
+    for (int32_t row : {0, 1, 2})
+        SetEntry(row, row);
+    SetEntry(4, 1);
+    SetEntry(6, 6);
+    DrawSidebar(forms::kWeaponForm);
+    Dump lines;
+    for (const std::string& line : FormDump("text"))
+        if (line.rfind("text 1068", 0) == 0) lines.push_back(line.substr(line.rfind('@')));
+    EXPECT_EQ(lines, (Dump{"@2865", "@2859", "@2853", "@3057", "@3051", "@2796", "@2832"}));
+}
+
 // Every case ends before the next begins: a name table one entry too long, or a mistyped line,
 // runs a case into its neighbour.
 TEST(WeaponFormSpecTest, CasesFollowEachOtherWithoutOverlap) {
