@@ -51,6 +51,11 @@ struct MultiLineLines {
             glow = 11, middle = 13, end = 15;
 };
 
+// The offset a case's layout gives a statement, or the template's.
+int32_t At(int32_t templ, int32_t layout) {
+    return layout != 0 ? layout : templ;
+}
+
 // One row of a form: where it stands and what it shows. Every coordinate is computed afresh, in
 // value arithmetic, from the view and the scroll position as they are when the statement runs.
 class RowPlace {
@@ -96,10 +101,10 @@ void DrawHead(Scope& s, const RowPlace& r, const CaseSpec& c) {
     constexpr ValueHead h;
     s.Line(c.line + h.colour);
     r.Colour(kWhite);
-    s.Line(c.line + h.box);
+    s.Line(c.line + At(h.box, c.layout.box));
     r.Fill(r.X(936), r.Y(138), r.X(1200), r.Y(166));
     if (c.bare) return;  // a copy without the marker statement
-    s.Line(c.line + h.marker);
+    s.Line(c.line + At(h.marker, c.layout.marker));
     if (c.marker != kNoMarker)
         r.Sprite(c.marker, c.widget == Widget::Flag ? r.Read().Int() : 0, r.X(920), r.Y(152));
 }
@@ -107,12 +112,12 @@ void DrawHead(Scope& s, const RowPlace& r, const CaseSpec& c) {
 void DrawText(Scope& s, const RowPlace& r, const CaseSpec& c) {
     const TextLines t = c.bare ? BareTextLines() : TextLines{};
     DrawHead(s, r, c);
-    s.Line(c.line + t.tabTest);
+    s.Line(c.line + At(t.tabTest, c.layout.test));
     if (!c.waitsForTab || r.TabOpen()) {
-        s.Line(c.line + t.text);
+        s.Line(c.line + At(t.text, c.layout.text));
         r.BoxText(s.Call(fn::string, {r.Read()}));
     }
-    s.Line(c.line + t.end);
+    s.Line(c.line + At(t.end, c.layout.end));
 }
 
 void DrawFlag(Scope& s, const RowPlace& r, const CaseSpec& c) {
@@ -172,11 +177,11 @@ void DrawCaption(Scope& s, const RowPlace& r, const CaseSpec& c) {
 void DrawChoice(Scope& s, const RowPlace& r, const CaseSpec& c) {
     constexpr ChoiceLines t;
     DrawHead(s, r, c);
-    s.Line(c.line + t.read);
+    s.Line(c.line + At(t.read, c.layout.test));
     const int32_t n = r.Read().Int();
     if (n >= 0 && static_cast<size_t>(n) < c.names.size()) {
         const int32_t slot = c.descending ? static_cast<int32_t>(c.names.size()) - 1 - n : n;
-        const int32_t at = c.line + t.first + t.perName * slot;
+        const int32_t at = c.line + At(t.first, c.layout.text) + t.perName * slot;
         s.Line(at);
         r.BoxText(c.names[static_cast<size_t>(n)]);
         s.Line(at + t.breakAfter);
@@ -263,11 +268,11 @@ int32_t CaseEnd(const CaseSpec& c) {
             return c.line + CaptionLines{}.end;
         case Widget::Choice: {
             constexpr ChoiceLines t;
-            return c.line + t.first + t.perName * static_cast<int32_t>(c.names.size());
+            return c.line + At(t.first, c.layout.text) + t.perName * static_cast<int32_t>(c.names.size());
         }
         case Widget::Number:
         case Widget::Name:
-            return c.line + (c.bare ? BareTextLines() : TextLines{}).end;
+            return c.line + At((c.bare ? BareTextLines() : TextLines{}).end, c.layout.end);
         case Widget::Heading:
             return c.line + HeadingLines{}.end;
         case Widget::Rule:
@@ -320,10 +325,26 @@ void DrawCase(Scope& s, const FormSpec& form, const CaseSpec& c, const Value& ro
     }
 }
 
+namespace {
+
+// Whether the form's preamble runs: its label list is not empty (an outer loop tests 0 < its size).
+bool PreambleRuns(Scope& s, const FormSpec& form) {
+    if (!form.preamble.set) return false;
+    if (form.preamble.outerLoop) return Lt(Value(0), s.Call(fn::ds_list_size, {s.Self(form.labels)}));
+    return !s.Call(fn::ds_list_empty, {s.Self(form.labels)}).Truth();
+}
+
+}  // namespace
+
 void DrawForm(Scope& s, const FormSpec& form, DrawLocals& locals) {
     const LoopLines& l = form.lines;
     s.Line(l.preamble);
-    if (form.preamble.set && !s.Call(fn::ds_list_empty, {s.Self(form.labels)}).Truth()) {
+    const bool preamble = PreambleRuns(s, form);
+    if (form.preamble.outerLoop && !preamble) {  // the outer loop's body holds the rows
+        locals.row = 0;
+        return;
+    }
+    if (preamble) {
         s.Line(l.colour);
         s.Call(fn::draw_set_colour, {form.preamble.colour});
         s.Line(l.alpha);
@@ -361,6 +382,8 @@ void DrawForm(Scope& s, const FormSpec& form, DrawLocals& locals) {
         const CaseSpec* c = FindCase(form, s.Call(fn::ds_list_find_value, {s.Self(form.types), i}).Int());
         if (c) DrawCase(s, form, *c, i);
     }
+    if (l.end != 0) s.Line(l.end);
+    if (preamble && form.preamble.outerLoop) locals.row += 1;  // the outer loop's step; its test fails
 }
 
 }  // namespace forms

@@ -21,8 +21,9 @@ namespace forms {
 
 // The form's preamble and every row from rule_start_a to rule_start_a + 26 (0 to 26 for a form that
 // does not scroll) that its label list holds. The loop's counter is the draw event's shared row
-// local (locals.row), which the sections after the form find at the list's size. The draw event
-// reaches it through the form table (Forms_Dispatch.h), where each form's file registers it.
+// local (locals.row), which the sections after the form find at the list's size (one past it for a
+// form whose preamble is an outer loop over the same counter). The draw event reaches it through the
+// form table (Forms_Dispatch.h), where each form's file registers it.
 void DrawForm(wq::Scope& s, const FormSpec& form, DrawLocals& locals);
 
 // One row's widget (the loop has drawn its label and set alpha 1 and centred text). `row` is the

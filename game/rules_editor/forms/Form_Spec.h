@@ -32,6 +32,16 @@ enum class Widget : uint8_t {
 
 inline constexpr int32_t kNoMarker = -1;
 
+// Where a copy's statements stand when its lines lie further apart than the widget's template (the
+// copy has lines of its own between them, or has no marker statement). 0 keeps the template's
+// offset from the case's first line. Read by the Number, Name and Choice widgets.
+struct CaseLayout {
+    int32_t box = 0, marker = 0;
+    int32_t test = 0;  // Number and Name: the open-tab test; Choice: the read of the value
+    int32_t text = 0;  // Number and Name: the text; Choice: the first name
+    int32_t end = 0;   // Number and Name: the case's last line (a Choice ends after its names)
+};
+
 // One case of a form's type switch.
 struct CaseSpec {
     int32_t code = 0;
@@ -46,6 +56,7 @@ struct CaseSpec {
     int32_t line = 0;                      // trace line of the case's first statement
     bool derived = false;                  // `line` worked out from the case lengths
     bool descending = false;               // Choice: the names tested from the last to the first
+    CaseLayout layout{};                   // statement offsets that differ from the template
 };
 
 // Trace lines of the loop around the cases.
@@ -58,6 +69,7 @@ struct LoopLines {
     int32_t dispatch = 0;                 // the type switch
     int32_t alphaOnToggle = 0, flip = 0;  // a preamble by the shading parity: its second test, the flip
     bool derived = false;
+    int32_t end = 0;  // the statement after the last row (0: none)
 };
 
 // What the form sets once before its loop, while its label list is not empty.
@@ -70,6 +82,9 @@ struct Preamble {
     // the parity flips, as each cell flips it.
     bool byToggle = false;
     double alphaOnToggle = 1;
+    // The preamble is the body of an outer loop over the row counter with the row loop's bound: it
+    // runs while 0 < the list's size, and the counter ends one past the size.
+    bool outerLoop = false;
 };
 
 struct FormSpec {
@@ -89,6 +104,7 @@ int32_t CaseEnd(const CaseSpec& c);
 
 // The forms.
 extern const FormSpec kSidebarForm;
+extern const FormSpec kUnitForm;
 extern const FormSpec kWeaponForm;
 extern const FormSpec kStringForm;
 

@@ -150,7 +150,7 @@ TEST_F(FormsPickerTest, SoundsFillTenRowsAndTheSelectionFrameKeepsTheColourBefor
     OpenTab(forms::kUnit);
     Pointer(700, SlotY(1));  // a help text leaves the colour white
     DrawRules();
-    const Dump sprites = FormDump("sprite");
+    const Dump sprites = AtLines(FormDump("sprite"), 5282, 5552);  // the panel's, not the form's markers
     ASSERT_EQ(sprites.size(), 46u);
     EXPECT_EQ(sprites.front(), "sprite spr_unset 0 1264 304 c16777215 @5282");
     EXPECT_EQ(sprites[1], "sprite spr_soundicon 0 1328 304 c16777215 @5288");

@@ -1,0 +1,495 @@
+// The unit definition form: a new definition over the field table user event 0 fills, its own
+// choices, the scrolling window, the preamble, the statements' trace lines, injected rows for the
+// codes no unit row carries, and a reviewed dump and picture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <map>
+
+#include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_Trace.h"
+#include "Files/Function/Function_Direct.h"
+#include "Files/Graphics/Graphics_Primitives.h"
+#include "game/rules_editor/forms/FormFixture.h"
+#include "game/rules_editor/forms/RulesGolden.h"
+
+using namespace wq;
+
+namespace rules_test {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr int32_t kLastStart = 126;  // 153 rows less the 27 of the window
+
+// Row numbers of the unit form's field table.
+constexpr int32_t kUnitArt = 3, kArmour = 8, kDeath1 = 10, kLocomotive = 17, kWeapon1 = 25, kWeapon2 = 26,
+                  kTurretType = 48, kAuraType = 73, kVoice1 = 107, kIdleLoop = 122, kMoveLoop = 123,
+                  kIdleParticle = 127, kDeploys = 147, kCameo = 152;
+
+class UnitFormTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        OpenTab(forms::kUnit);
+    }
+
+    // The form alone, as the draw event runs it after the shading: 27 cells leave the stripe
+    // toggle at 1.
+    void DrawUnit(double toggle = 1) {
+        prims.clear();
+        locals = {};
+        locals.toggle = toggle;
+        draw_set_valign_direct(1);
+        Scope s("wql_Object_obj_ruled_Draw_0", ruled, ruled);
+        forms::DrawForm(s, forms::kUnitForm, locals);
+    }
+    // The unit form's lists hold these rows instead of the field table's.
+    void UnitRows(std::initializer_list<FormRow> rows) {
+        std::vector<Value> labels, types;
+        for (const FormRow& r : rows) {
+            labels.emplace_back(r.label);
+            types.emplace_back(r.type);
+        }
+        FillList(iv::r_unit_string, labels);
+        FillList(iv::r_unit_type, types);
+    }
+    // The black value text of form row `row`, drawn with the window scrolled to show it.
+    std::string TextOf(int32_t row) {
+        const int32_t start = std::min(row, kLastStart);
+        Set(iv::rule_start_a, start);
+        DrawUnit();
+        return TextsByRow(27)[static_cast<size_t>(row - start)];
+    }
+    // The black value texts of every row of the form that shows one, by row.
+    std::map<int32_t, std::string> ValueTexts() {
+        std::map<int32_t, std::string> out;
+        for (int32_t start = 0; start <= kLastStart; start = std::min(start + 27, kLastStart)) {
+            Set(iv::rule_start_a, start);
+            DrawUnit();
+            const std::vector<std::string> texts = TextsByRow(27);
+            for (size_t k = 0; k < texts.size(); ++k)
+                if (!texts[k].empty()) out[start + static_cast<int32_t>(k)] = texts[k];
+            if (start == kLastStart) break;
+        }
+        return out;
+    }
+    // The labels drawn in the label column, top to bottom, with their y relative to the view.
+    std::vector<std::pair<double, std::string>> Labels() const {
+        std::vector<std::pair<double, std::string>> out;
+        for (const match_test::HudPrim& p : prims)
+            if (p.name == "draw_text" && p.Alpha() == 255 && p.top.name == "wql_Script_draw_text_glow" &&
+                p.args[0] - vx == 656)
+                out.emplace_back(p.args[1] - vy, p.text);
+        return out;
+    }
+    // The names of the markers drawn, in order.
+    std::vector<std::string> Markers() const {
+        std::vector<std::string> out;
+        for (const std::string& line : FormDump("sprite"))
+            out.push_back(line.substr(7, line.find(' ', 7) - 7));
+        return out;
+    }
+    static int32_t LineOf(int32_t code) { return forms::FindCase(forms::kUnitForm, code)->line; }
+};
+
+TEST_F(UnitFormTest, NewDefinitionShowsItsDefaults) {
+    const std::map<int32_t, std::string> texts = ValueTexts();
+    // What each widget of the field table shows for 0; references, pickers below 0 and structure
+    // rows show nothing.
+    const std::map<int32_t, std::string> byType = {
+        {0, "0"},
+        {1, "False"},
+        {5, "Def"},
+        {6, "None"},
+        {7, "Ground"},
+        {11, "Turret: Unset"},
+        {14, "Sound: Unset"},
+        {15, "Art: Unset"},
+        {28, "None (Disappears)"},
+        {40, "None"},
+        {41, "None"},
+        {52, "None"},
+    };
+    std::map<int32_t, std::string> expected;
+    for (int32_t row = 0; row < forms::RowCount(forms::kUnit); ++row)
+        if (auto t = byType.find(forms::Row(forms::kUnit, row)->type); t != byType.end())
+            expected[row] = t->second;
+    EXPECT_EQ(texts, expected);
+
+    EXPECT_EQ(texts.at(kUnitArt), "Art: Unset");
+    EXPECT_EQ(texts.at(kArmour), "None");
+    for (int32_t row = kDeath1; row < kDeath1 + 4; ++row)
+        EXPECT_EQ(texts.at(row), "None (Disappears)") << row;
+    EXPECT_EQ(texts.at(kLocomotive), "Ground");
+    EXPECT_EQ(texts.at(kTurretType), "Turret: Unset");
+    EXPECT_EQ(texts.at(kAuraType), "None");
+    for (int32_t row = kVoice1; row < kVoice1 + 15; ++row)
+        EXPECT_EQ(texts.at(row), "Sound: Unset") << row;
+    for (int32_t row : {kIdleLoop, kMoveLoop, kIdleParticle, kIdleParticle + 1, kIdleParticle + 2})
+        EXPECT_EQ(texts.at(row), "None") << row;
+    for (int32_t row : {kWeapon1, kWeapon2, kDeploys, kCameo})
+        EXPECT_EQ(texts.count(row), 0u) << row;
+    size_t zeros = 0, falses = 0;
+    for (const auto& [row, text] : texts) {
+        zeros += text == "0";
+        falses += text == "False";
+    }
+    EXPECT_EQ(zeros, 37u);
+    EXPECT_EQ(falses, 41u);
+}
+
+TEST_F(UnitFormTest, ChoicesAndPickersShowTheTruncatedValuesName) {
+    struct Choice {
+        int32_t row;
+        Value value;
+        const char* text;  // "" for none
+    };
+    const Choice cases[] = {
+        {kDeath1, 14, "Huge Explosion"},
+        {kDeath1 + 1, 15, ""},
+        {kDeath1 + 2, -1, ""},
+        {kDeath1 + 3, "13", "Medium Explosion"},
+        {kAuraType, 8, "Modify Stealth"},
+        {kAuraType, 9, ""},
+        {kAuraType, 2.9, "Modify Speed"},
+        {kIdleParticle, 9, "Helicopter Dust"},
+        {kIdleParticle + 1, 10, ""},
+        {kIdleParticle + 2, kNaN, ""},
+        {kMoveLoop, 4, "Whispers"},
+        {kIdleLoop, 5, ""},
+        {kDeath1, -0.5, "None (Disappears)"},
+        {kAuraType, -0.5, "None"},
+        {kIdleParticle, -0.5, "None"},
+        {kIdleLoop, -0.5, "None"},
+        {kArmour, 4, "Concrete"},
+        {kLocomotive, 3.6, "Unbound"},
+        {kVoice1 + 3, 12, "Sound: 12"},
+        {kUnitArt, 20, "Art: 20"},
+        {kUnitArt, -1, ""},
+        {kTurretType, 2.5, "Turret: 2.50"},
+    };
+    for (const Choice& c : cases) {
+        SetEntry(c.row, c.value);
+        EXPECT_EQ(TextOf(c.row), c.text) << c.row << " " << c.value.Real();
+    }
+}
+
+TEST_F(UnitFormTest, ReferencesShowTheNameAtValueMinusOne) {
+    Names(iv::l_units, {"Tank", "Jeep"});
+    Names(iv::l_weapons, {"Cannon", "Laser"});
+    Names(iv::l_warheads, {"Blurb", "Face"});
+    SetEntry(kWeapon1, 2);
+    SetEntry(kWeapon2, 3);  // past the list
+    SetEntry(kDeploys, 1);
+    SetEntry(kCameo, 2);
+    EXPECT_EQ(TextOf(kWeapon1), "Laser");
+    EXPECT_EQ(TextOf(kWeapon2), "undefined");
+    EXPECT_EQ(TextOf(kDeploys), "Tank");
+    EXPECT_EQ(TextOf(kCameo), "Face");
+    SetEntry(kCameo, 1e-11);  // within the epsilon of 0
+    EXPECT_EQ(TextOf(kCameo), "");
+}
+
+TEST_F(UnitFormTest, WindowShowsTwentySevenRowsFromTheScrollPosition) {
+    Set(iv::rule_start_a, 126);
+    DrawUnit();
+    auto labels = Labels();
+    ASSERT_EQ(labels.size(), 27u);
+    EXPECT_EQ(labels.front(), (std::pair<double, std::string>{152, ""}));  // the rule under "Particles"
+    EXPECT_EQ(labels.back(), (std::pair<double, std::string>{984, "Cameo"}));
+    EXPECT_EQ(FormDump("line").front(), "line 648 152 1200 152 c16777215 @" + std::to_string(LineOf(21) + 6));
+
+    Set(iv::rule_start_a, 5);
+    DrawUnit();
+    EXPECT_EQ(Labels()[5], (std::pair<double, std::string>{312, "Death Type 1"}));
+    const Dump rects = FormDump("rect");
+    EXPECT_NE(std::find(rects.begin(), rects.end(),
+                        "rect 936 298 1200 326 fill c16777215 @" + std::to_string(LineOf(28) + 2)),
+              rects.end());
+
+    Set(iv::rule_start_a, 47);
+    DrawUnit();
+    labels = Labels();
+    ASSERT_EQ(labels.size(), 27u);
+    EXPECT_EQ(labels.back(), (std::pair<double, std::string>{984, "Type of Aura Ability"}));
+    EXPECT_EQ(FormDump("rect").back(),
+              "rect 936 970 1200 998 fill c16777215 @" + std::to_string(LineOf(40) + 2));
+    EXPECT_EQ(Texts().back(), "None");
+
+    Set(iv::rule_start_a, 46);
+    DrawUnit();
+    labels = Labels();
+    ASSERT_EQ(labels.size(), 27u);
+    EXPECT_EQ(labels.back(), (std::pair<double, std::string>{984, "Has Aura Ability"}));
+}
+
+// The codes no unit row carries, on rows of the test's own; markers by widget.
+TEST_F(UnitFormTest, InjectedCodesDrawTheirWidgetsWithTheUnitFormsMarkers) {
+    Names(iv::l_particles, {"Reds"});
+    Names(iv::l_projectiles, {"Patrol"});
+    struct Injected {
+        double type;
+        Value value;
+        const char* text;
+        const char* marker;  // "" for none
+    };
+    const Injected cases[] = {
+        {3, 0, "Icon: Unset", "spr_reference"},
+        {3, 7, "Icon: 7", "spr_reference"},
+        {4, 0, "Category Unset", "spr_reference"},
+        {4, 4.5, "Vehicle/Navi", "spr_reference"},
+        {4, 5, "", "spr_reference"},
+        {8, 2.5, "2.50", "spr_int_mod"},
+        {12, 0, "Aura: Unset", "spr_reference"},
+        {13, 1, "Reds", "spr_reference"},
+        {16, 3, "Art: 3", "spr_reference"},
+        {17, 0, "Art: Unset", "spr_reference"},
+        {18, -1, "", "spr_reference"},
+        {19, 1, "Patrol", "spr_reference"},
+        {0, 7, "7", "spr_int_mod"},
+        {5, "Jeep", "Jeep", ""},
+        {2, 0, "", "spr_reference"},
+        {1, 1, "True", "spr_binary"},
+        {0.5, 3, "3", "spr_int_mod"},  // codes are truncated
+        {-0.5, 4, "4", "spr_int_mod"},
+        {30, 1, "", ""},  // no case: the label only
+        {53, 1, "", ""},
+        {-1, 1, "", ""},
+    };
+    std::vector<Value> labels, types;
+    std::vector<std::string> texts, markers;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        labels.emplace_back("row");
+        types.emplace_back(cases[k].type);
+        SetEntry(static_cast<int32_t>(k), cases[k].value);
+        texts.emplace_back(cases[k].text);
+        if (*cases[k].marker) markers.emplace_back(cases[k].marker);
+    }
+    labels.emplace_back("past the types");  // its code reads as undefined: a number field
+    SetEntry(static_cast<int32_t>(std::size(cases)), 9);
+    texts.emplace_back("9");
+    markers.emplace_back("spr_int_mod");
+    FillList(iv::r_unit_string, labels);
+    FillList(iv::r_unit_type, types);
+    DrawUnit();
+    EXPECT_EQ(TextsByRow(labels.size()), texts);
+    EXPECT_EQ(Markers(), markers);
+}
+
+TEST_F(UnitFormTest, PreambleSetsBlackAndTheStripeAlphaThenInvertsTheToggle) {
+    Set(iv::rule_start_a, 200);  // no row in the window: the preamble's state stays
+    struct Stripe {
+        double toggle;
+        double alpha;
+        double after;
+    };
+    for (const Stripe& t :
+         {Stripe{1, 0.25, 0}, Stripe{0, 0.5, 1}, Stripe{0.3, 0.7, 1}, Stripe{0.7, 0.7, 0}}) {
+        Call(fn::draw_set_colour, {16777215});
+        DrawSetAlpha(0.7);
+        DrawUnit(t.toggle);
+        EXPECT_TRUE(prims.empty());
+        EXPECT_EQ(GR_Draw_GetColour() & 0xFFFFFFu, 0u) << t.toggle;
+        EXPECT_EQ(GR_Draw_GetAlpha(), match_test::Kept(t.alpha)) << t.toggle;
+        EXPECT_EQ(locals.toggle, t.after) << t.toggle;
+        EXPECT_EQ(locals.row, 154) << t.toggle;  // one past the 153 rows: the outer loop's step
+    }
+
+    UnitRows({});  // nothing to draw: colour, alpha and toggle stay
+    Call(fn::draw_set_colour, {255});
+    DrawSetAlpha(0.7);
+    DrawUnit(1);
+    EXPECT_EQ(GR_Draw_GetColour() & 0xFFFFFFu, 255u);
+    EXPECT_EQ(GR_Draw_GetAlpha(), match_test::Kept(0.7));
+    EXPECT_EQ(locals.toggle, 1);
+    EXPECT_EQ(locals.row, 0);
+}
+
+TEST_F(UnitFormTest, RowLoopStatementsRunOnTheirLines) {
+    Watch({"ds_list_size", "ds_list_find_value", "draw_set_colour", "draw_set_alpha"});
+    UnitRows({{"Hit Points", 0}});
+    SetEntry(0, 250);
+    DrawUnit();
+    EXPECT_EQ(EventLines("ds_list_size"), (std::vector<int32_t>{1386, 1406, 1406}));
+    EXPECT_EQ(EventLines("ds_list_find_value"), (std::vector<int32_t>{1415, 1421}));
+    // The preamble's 0.25 (toggle 1), then the two glow texts' faint and full alphas.
+    EXPECT_EQ(EventLines("draw_set_alpha"), (std::vector<int32_t>{1399, 1415, 1415, 1433, 1433}));
+    EXPECT_EQ(EventLines("draw_set_colour"), (std::vector<int32_t>{1394, 1415, 1426, 1433}));
+    EXPECT_EQ(FormDump(), (Dump{
+                              "text 656 152 \"Hit Points\" c16777215 h0 v1 @1415",
+                              "rect 936 138 1200 166 fill c16777215 @1428",
+                              "sprite spr_int_mod 0 920 152 c16777215 @1430",
+                              "text 1068 152 \"250\" c0 h1 v1 @1433",
+                          }));
+}
+
+TEST_F(UnitFormTest, FlagAndIconCaptionStatementsRunOnTheirLines) {
+    Watch({"draw_set_colour"});
+    UnitRows({{"Selectable", 1}, {"Can Move", 1}, {"Icon", 3}, {"Icon", 3}});
+    SetEntry(0, 1);
+    SetEntry(3, 5);
+    DrawUnit();
+    EXPECT_EQ(EventLines("draw_set_colour"), (std::vector<int32_t>{1394, 1415, 1439, 1453, 1415, 1439, 1459,
+                                                                   1415, 1488, 1495, 1415, 1488, 1498}));
+    EXPECT_EQ(EventLines("draw_rectangle"), (std::vector<int32_t>{1441, 1441, 1490, 1490}));
+    EXPECT_EQ(EventLines("draw_sprite"), (std::vector<int32_t>{1443, 1443, 1492, 1492}));
+    EXPECT_EQ(Texts(), (Dump{"True", "False", "Icon: Unset", "Icon: 5"}));
+}
+
+// The name row has no marker statement; the particle and looping sound choices keep their own
+// spacing.
+TEST_F(UnitFormTest, NameParticleAndLoopSoundStatementsRunOnTheirLines) {
+    UnitRows({{"Name", 5}, {"Idle Particle", 41}, {"Move Loop SFX", 52}});
+    SetEntry(1, 9);
+    SetEntry(2, 4);
+    DrawUnit();
+    EXPECT_EQ(FormDump(), (Dump{
+                              "text 656 152 \"Name\" c16777215 h0 v1 @1415",
+                              "rect 936 138 1200 166 fill c16777215 @1551",
+                              "text 1068 152 \"Def\" c0 h1 v1 @1554",
+                              "text 656 184 \"Idle Particle\" c16777215 h0 v1 @1415",
+                              "rect 936 170 1200 198 fill c16777215 @2066",
+                              "sprite spr_reference 0 920 184 c16777215 @2069",
+                              "text 1068 184 \"Helicopter Dust\" c0 h1 v1 @2130",
+                              "text 656 216 \"Move Loop SFX\" c16777215 h0 v1 @1415",
+                              "rect 936 202 1200 230 fill c16777215 @2146",
+                              "sprite spr_reference 0 920 216 c16777215 @2148",
+                              "text 1068 216 \"Whispers\" c0 h1 v1 @2179",
+                          }));
+    UnitRows({{"Name", 5}});
+    Set(iv::active_tab_int, -1);  // no tab: the box only
+    DrawUnit();
+    EXPECT_EQ(FormDump(), (Dump{
+                              "text 656 152 \"Name\" c16777215 h0 v1 @1415",
+                              "rect 936 138 1200 166 fill c16777215 @1551",
+                          }));
+}
+
+// Each fatal report with the draw event's line when it was raised ("<message> @<line>").
+std::vector<std::string>& Reports() {
+    static std::vector<std::string> reports;
+    return reports;
+}
+
+TEST_F(UnitFormTest, ReportsKeepTheRuntimeMessageAtTheStatementsLine) {
+    const ErrorHandlers kept = Error_GetHandlers();
+    Reports().clear();
+    Error_SetHandlers({[](const char* text, bool) {
+                           int32_t line = -1;
+                           for (const TraceFrame* f = TraceFrameHead; f; f = f->previous)
+                               if (f->name && std::string(f->name) == "wql_Object_obj_ruled_Draw_0")
+                                   line = f->line;
+                           Reports().push_back(std::string(text) + " @" + std::to_string(line));
+                       },
+                       [](int) {}, nullptr});
+    UnitRows({{"Selectable", 1}});
+    Set(iv::active_tab_int, 300);  // beyond every row of entry
+    DrawUnit();
+    Set(iv::active_tab_int, 1);
+    Set(iv::rule_start_a, "3");
+    const size_t first = Reports().size();
+    DrawUnit();
+    Error_SetHandlers(kept);
+    ASSERT_GT(first, 0u);
+    ASSERT_GT(Reports().size(), first);
+    const std::string& read = Reports().front();
+    EXPECT_EQ(read.rfind("second index out of bounds request 0,300 ", 0), 0u) << read;
+    EXPECT_EQ(read.substr(read.size() - 5), "@1443") << read;
+    EXPECT_EQ(Reports()[first], "unable to add a number to string @1409");
+}
+
+// The sidebar form's unit and weapon property pickers: any code that truncates to 45 or 46, their
+// statements on their lines, and a missing tab column reported at the read of the value.
+class SidebarPickerTest : public FormTest {};
+
+TEST_F(SidebarPickerTest, PropertyPickersRunOnTheirLines) {
+    Rows({{"a", 30}, {"Unit Property", 45.5}, {"Weapon Property", 46.5}});
+    SetEntry(2, 16);
+    Set(iv::rule_start_a, 1);
+    DrawSidebar();
+    EXPECT_EQ(FormDump(), (Dump{
+                              "text 656 152 \"Unit Property\" c16777215 h0 v1 @505",
+                              "rect 936 138 1200 166 fill c16777215 @1024",
+                              "sprite spr_int_mod 0 920 152 c16777215 @1026",
+                              "text 1068 152 \"Unit Art\" c0 h1 v1 @1033",
+                              "text 656 184 \"Weapon Property\" c16777215 h0 v1 @505",
+                              "rect 936 170 1200 198 fill c16777215 @1255",
+                              "sprite spr_int_mod 0 920 184 c16777215 @1257",
+                              "text 1068 184 \"Sound ID\" c0 h1 v1 @1360",
+                          }));
+    EXPECT_EQ(forms::CaseEnd(*forms::FindCase(forms::kSidebarForm, 45)), 1249);
+    EXPECT_EQ(forms::CaseEnd(*forms::FindCase(forms::kSidebarForm, 46)), 1366);
+
+    const ErrorHandlers kept = Error_GetHandlers();
+    Reports().clear();
+    Error_SetHandlers({[](const char* text, bool) {
+                           int32_t line = -1;
+                           for (const TraceFrame* f = TraceFrameHead; f; f = f->previous)
+                               if (f->name && std::string(f->name) == "wql_Object_obj_ruled_Draw_0")
+                                   line = f->line;
+                           Reports().push_back(std::string(text) + " @" + std::to_string(line));
+                       },
+                       [](int) {}, nullptr});
+    Set(iv::active_tab_int, 300);
+    DrawSidebar();
+    Error_SetHandlers(kept);
+    std::vector<std::string> lines;
+    for (const std::string& r : Reports())
+        if (r.rfind("second index out of bounds", 0) == 0) lines.push_back(r.substr(r.rfind('@')));
+    EXPECT_EQ(lines, (std::vector<std::string>{"@1028", "@1259"}));
+}
+
+TEST(UnitFormSpecTest, CasesEndOnTheirLastStatement) {
+    struct Ends {
+        int32_t code, first, end;
+    };
+    // The first and last lines of the unit form's cases where they are known.
+    for (const Ends& e : {Ends{0, 1426, 1435}, Ends{1, 1439, 1467}, Ends{2, 1471, 1484}, Ends{3, 1488, 1500},
+                          Ends{4, 1504, 1545}, Ends{5, 1549, 1556}, Ends{6, 1560, 1601}, Ends{7, 1605, 1640},
+                          Ends{9, 1657, 1670}, Ends{10, 1675, 1688}, Ends{11, 1692, 1704},
+                          Ends{41, 2062, 2136}, Ends{52, 2142, 2185}}) {
+        const forms::CaseSpec* c = forms::FindCase(forms::kUnitForm, e.code);
+        ASSERT_NE(c, nullptr) << e.code;
+        EXPECT_EQ(c->line, e.first) << e.code;
+        EXPECT_FALSE(c->derived) << e.code;
+        EXPECT_EQ(forms::CaseEnd(*c), e.end) << e.code;
+    }
+    for (int32_t code : {14, 15})
+        EXPECT_FALSE(forms::FindCase(forms::kUnitForm, code)->derived) << code;
+    // Every other case's line is worked out; the cases follow each other four lines apart but where
+    // the form's lines say otherwise, and the last ends before the statement after the rows.
+    const auto cases = forms::kUnitForm.cases;
+    const std::map<int32_t, int32_t> gaps = {{10, 5}, {40, 16}, {52, 6}};
+    for (size_t k = 1; k < cases.size(); ++k) {
+        const int32_t gap = cases[k].line - forms::CaseEnd(cases[k - 1]);
+        EXPECT_EQ(gap, gaps.count(cases[k].code) ? gaps.at(cases[k].code) : 4) << cases[k].code;
+    }
+    std::vector<int32_t> derived;
+    for (const forms::CaseSpec& c : cases)
+        if (c.derived) derived.push_back(c.code);
+    EXPECT_EQ(derived, (std::vector<int32_t>{8, 12, 13, 16, 17, 18, 19, 20, 21, 22, 28, 40}));
+    EXPECT_LT(forms::CaseEnd(cases.back()), forms::kUnitForm.lines.end);
+    EXPECT_EQ(forms::FormFor(forms::kUnit).spec, &forms::kUnitForm);
+}
+
+// The whole draw event with a new unit definition open.
+class UnitFormGoldenTest : public RulesGoldenTest {
+protected:
+    void SetUp() override {
+        RulesGoldenTest::SetUp();
+        OpenTab(forms::kUnit);
+    }
+};
+
+TEST_F(UnitFormGoldenTest, DumpMatchesTheReviewedOne) {
+    DrawRules();
+    ExpectReviewedDump("FormUnit_golden.dump");
+}
+
+TEST_F(UnitFormGoldenTest, PictureMatchesTheReviewedOne) {
+    ExpectReviewedImage("FormUnit_golden.png");
+}
+
+}  // namespace
+}  // namespace rules_test
