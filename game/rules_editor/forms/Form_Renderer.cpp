@@ -36,6 +36,10 @@ struct ChoiceLines {
 struct TextLines {  // Number and Name
     int32_t tabTest = 6, text = 7, end = 9;
 };
+// A text case without a marker statement: its tab test takes the marker's place.
+constexpr TextLines BareTextLines() {
+    return {.tabTest = 4, .text = 5, .end = 7};
+}
 struct HeadingLines {
     int32_t black = 0, band = 2, white = 4, left = 6, title = 8, centre = 10, end = 12;
 };
@@ -98,8 +102,16 @@ void DrawHead(Scope& s, const RowPlace& r, const CaseSpec& c, int32_t frame) {
 }
 
 void DrawText(Scope& s, const RowPlace& r, const CaseSpec& c) {
-    constexpr TextLines t;
-    DrawHead(s, r, c, 0);
+    const TextLines t = c.bare ? BareTextLines() : TextLines{};
+    if (c.bare) {
+        constexpr ValueHead h;
+        s.Line(c.line + h.colour);
+        r.Colour(kWhite);
+        s.Line(c.line + h.box);
+        r.Fill(r.X(936), r.Y(138), r.X(1200), r.Y(166));
+    } else {
+        DrawHead(s, r, c, 0);
+    }
     s.Line(c.line + t.tabTest);
     if (!c.waitsForTab || r.TabOpen()) {
         s.Line(c.line + t.text);
@@ -263,7 +275,7 @@ int32_t CaseEnd(const CaseSpec& c) {
         }
         case Widget::Number:
         case Widget::Name:
-            return c.line + TextLines{}.end;
+            return c.line + (c.bare ? BareTextLines() : TextLines{}).end;
         case Widget::Heading:
             return c.line + HeadingLines{}.end;
         case Widget::Rule:

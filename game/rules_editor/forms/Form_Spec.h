@@ -41,6 +41,8 @@ struct CaseSpec {
     wq::InstanceVar list{};                // Ref: the definition names the value points into
     const char* caption = nullptr;         // Caption: the word before ": Unset" and ": <value>"
     bool waitsForTab = false;              // text drawn only while active_tab_int is not -1
+    bool bare = false;                     // Number, Name: no marker statement at all (not merely no
+                                           // sprite), so the tab test follows the box directly
     int32_t line = 0;                      // trace line of the case's first statement
     bool derived = false;                  // `line` worked out from the case lengths
 };
