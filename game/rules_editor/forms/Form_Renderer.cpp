@@ -90,15 +90,17 @@ private:
     const Value& index_;
 };
 
-// White, the value box and the marker left of it.
-void DrawHead(Scope& s, const RowPlace& r, const CaseSpec& c, int32_t frame) {
+// White, the value box and the marker left of it: frame 0, or for a flag the frame of its value
+// (read before the flag's own test of the tab).
+void DrawHead(Scope& s, const RowPlace& r, const CaseSpec& c) {
     constexpr ValueHead h;
     s.Line(c.line + h.colour);
     r.Colour(kWhite);
     s.Line(c.line + h.box);
     r.Fill(r.X(936), r.Y(138), r.X(1200), r.Y(166));
     s.Line(c.line + h.marker);
-    if (c.marker != kNoMarker) r.Sprite(c.marker, frame, r.X(920), r.Y(152));
+    if (c.marker != kNoMarker)
+        r.Sprite(c.marker, c.widget == Widget::Flag ? r.Read().Int() : 0, r.X(920), r.Y(152));
 }
 
 void DrawText(Scope& s, const RowPlace& r, const CaseSpec& c) {
@@ -110,7 +112,7 @@ void DrawText(Scope& s, const RowPlace& r, const CaseSpec& c) {
         s.Line(c.line + h.box);
         r.Fill(r.X(936), r.Y(138), r.X(1200), r.Y(166));
     } else {
-        DrawHead(s, r, c, 0);
+        DrawHead(s, r, c);
     }
     s.Line(c.line + t.tabTest);
     if (!c.waitsForTab || r.TabOpen()) {
@@ -121,14 +123,8 @@ void DrawText(Scope& s, const RowPlace& r, const CaseSpec& c) {
 }
 
 void DrawFlag(Scope& s, const RowPlace& r, const CaseSpec& c) {
-    constexpr ValueHead h;
     constexpr FlagLines t;
-    s.Line(c.line + h.colour);
-    r.Colour(kWhite);
-    s.Line(c.line + h.box);
-    r.Fill(r.X(936), r.Y(138), r.X(1200), r.Y(166));
-    s.Line(c.line + h.marker);
-    r.Sprite(c.marker, r.Read().Int(), r.X(920), r.Y(152));
+    DrawHead(s, r, c);
     s.Line(c.line + t.tabTest);
     if (r.TabOpen()) {
         s.Line(c.line + t.choice);
@@ -152,7 +148,7 @@ void DrawFlag(Scope& s, const RowPlace& r, const CaseSpec& c) {
 
 void DrawRef(Scope& s, const RowPlace& r, const CaseSpec& c) {
     constexpr RefLines t;
-    DrawHead(s, r, c, 0);
+    DrawHead(s, r, c);
     s.Line(c.line + t.test);
     if (!Eq(r.Read().Real(), 0.0)) {
         s.Line(c.line + t.text);
@@ -166,7 +162,7 @@ void DrawRef(Scope& s, const RowPlace& r, const CaseSpec& c) {
 void DrawCaption(Scope& s, const RowPlace& r, const CaseSpec& c) {
     constexpr CaptionLines t;
     const std::string word = c.caption ? c.caption : "";
-    DrawHead(s, r, c, 0);
+    DrawHead(s, r, c);
     s.Line(c.line + t.test);
     if (Eq(r.Read().Real(), 0.0)) {
         s.Line(c.line + t.unset);
@@ -182,7 +178,7 @@ void DrawCaption(Scope& s, const RowPlace& r, const CaseSpec& c) {
 
 void DrawChoice(Scope& s, const RowPlace& r, const CaseSpec& c) {
     constexpr ChoiceLines t;
-    DrawHead(s, r, c, 0);
+    DrawHead(s, r, c);
     s.Line(c.line + t.read);
     const int32_t n = r.Read().Int();
     if (n >= 0 && static_cast<size_t>(n) < c.names.size()) {
