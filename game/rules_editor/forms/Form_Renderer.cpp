@@ -36,10 +36,6 @@ struct ChoiceLines {
 struct TextLines {  // Number and Name
     int32_t tabTest = 6, text = 7, end = 9;
 };
-// A text case without a marker statement: its tab test takes the marker's place.
-constexpr TextLines BareTextLines() {
-    return {.tabTest = 4, .text = 5, .end = 7};
-}
 struct HeadingLines {
     int32_t black = 0, band = 2, white = 4, left = 6, title = 8, centre = 10, end = 12;
 };
@@ -98,28 +94,27 @@ void DrawHead(Scope& s, const RowPlace& r, const CaseSpec& c) {
     r.Colour(kWhite);
     s.Line(c.line + h.box);
     r.Fill(r.X(936), r.Y(138), r.X(1200), r.Y(166));
+    if (!c.markerLines) return;  // a copy without the marker statement
     s.Line(c.line + h.marker);
     if (c.marker != kNoMarker)
         r.Sprite(c.marker, c.widget == Widget::Flag ? r.Read().Int() : 0, r.X(920), r.Y(152));
 }
 
+// Without its marker statement the template is two lines shorter.
+int32_t TextShift(const CaseSpec& c) {
+    return c.markerLines ? 0 : -2;
+}
+
 void DrawText(Scope& s, const RowPlace& r, const CaseSpec& c) {
-    const TextLines t = c.bare ? BareTextLines() : TextLines{};
-    if (c.bare) {
-        constexpr ValueHead h;
-        s.Line(c.line + h.colour);
-        r.Colour(kWhite);
-        s.Line(c.line + h.box);
-        r.Fill(r.X(936), r.Y(138), r.X(1200), r.Y(166));
-    } else {
-        DrawHead(s, r, c);
-    }
-    s.Line(c.line + t.tabTest);
+    constexpr TextLines t;
+    const int32_t at = c.line + TextShift(c);
+    DrawHead(s, r, c);
+    s.Line(at + t.tabTest);
     if (!c.waitsForTab || r.TabOpen()) {
-        s.Line(c.line + t.text);
+        s.Line(at + t.text);
         r.BoxText(s.Call(fn::string, {r.Read()}));
     }
-    s.Line(c.line + t.end);
+    s.Line(at + t.end);
 }
 
 void DrawFlag(Scope& s, const RowPlace& r, const CaseSpec& c) {
@@ -182,7 +177,8 @@ void DrawChoice(Scope& s, const RowPlace& r, const CaseSpec& c) {
     s.Line(c.line + t.read);
     const int32_t n = r.Read().Int();
     if (n >= 0 && static_cast<size_t>(n) < c.names.size()) {
-        const int32_t at = c.line + t.first + t.perName * n;
+        const int32_t slot = c.descending ? static_cast<int32_t>(c.names.size()) - 1 - n : n;
+        const int32_t at = c.line + t.first + t.perName * slot;
         s.Line(at);
         r.BoxText(c.names[static_cast<size_t>(n)]);
         s.Line(at + t.breakAfter);
@@ -218,21 +214,23 @@ void DrawHeading(Scope& s, const FormSpec& form, const RowPlace& r, const CaseSp
     s.Line(c.line + t.end);
 }
 
-// The string form's text box: as tall as the text wrapped at 256 pixels, the text drawn from its top.
+// The string form's text box: grown by as much as the text wrapped at 256 pixels is taller than 18,
+// the text drawn from its top.
 void DrawMultiLine(Scope& s, const RowPlace& r, const CaseSpec& c) {
     constexpr MultiLineLines t;
     s.Line(c.line + t.colour);
     r.Colour(kWhite);
     s.Line(c.line + t.top);
     s.Call(fn::draw_set_valign, {kAlignTop});
+    // With no definition open (active_tab_int -1) there is no column to read: the text is empty.
     s.Line(c.line + t.text);
-    const Value text = s.Call(fn::string, {r.Read()});
+    const Value text = r.TabOpen() ? s.Call(fn::string, {r.Read()}) : Value("");
     s.Line(c.line + t.height);
     const char* chars = text.Text();
     if (!chars || !*chars)
         s.Self(iv::test_height) = 0;
-    else
-        s.Self(iv::test_height) = s.Call(fn::string_height_ext, {text, 16, 256});
+    else  // the growth beyond the one-line box: the wrapped height less 18
+        s.Self(iv::test_height) = s.Call(fn::string_height_ext, {text, 16, 256}) - 18;
     s.Line(c.line + t.clamp);
     if (Lt(s.Self(iv::test_height).Real(), 0.0)) s.Self(iv::test_height) = 0;
     s.Line(c.line + t.box);
@@ -271,7 +269,7 @@ int32_t CaseEnd(const CaseSpec& c) {
         }
         case Widget::Number:
         case Widget::Name:
-            return c.line + (c.bare ? BareTextLines() : TextLines{}).end;
+            return c.line + TextShift(c) + TextLines{}.end;
         case Widget::Heading:
             return c.line + HeadingLines{}.end;
         case Widget::Rule:
@@ -331,7 +329,15 @@ void DrawForm(Scope& s, const FormSpec& form, DrawLocals& locals) {
         s.Line(l.colour);
         s.Call(fn::draw_set_colour, {form.preamble.colour});
         s.Line(l.alpha);
-        s.Call(fn::draw_set_alpha, {form.preamble.alpha});
+        if (!form.preamble.byToggle) {
+            s.Call(fn::draw_set_alpha, {form.preamble.alpha});
+        } else {
+            if (Eq(locals.toggle, 0.0)) s.Call(fn::draw_set_alpha, {form.preamble.alpha});
+            s.Line(l.alphaOnToggle);
+            if (Eq(locals.toggle, 1.0)) s.Call(fn::draw_set_alpha, {form.preamble.alphaOnToggle});
+            s.Line(l.flip);
+            locals.toggle = locals.toggle <= 0.5 ? 1 : 0;
+        }
     }
     for (Value i = 0;; i++) {
         locals.row = i.Real();

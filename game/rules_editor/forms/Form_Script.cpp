@@ -68,7 +68,7 @@ constexpr CaseSpec kCases[] = {
      .line = 3711,
      .derived = true},
     {.code = 4, .widget = Widget::Choice, .marker = spr::spr_reference, .names = kCategories, .line = 3727},
-    {.code = 5, .widget = Widget::Name, .waitsForTab = true, .bare = true, .line = 3766},
+    {.code = 5, .widget = Widget::Name, .waitsForTab = true, .markerLines = false, .line = 3766},
     {.code = 6,
      .widget = Widget::Choice,
      .marker = spr::spr_reference,
@@ -146,19 +146,20 @@ constexpr CaseSpec kCases[] = {
 
 }  // namespace
 
-// The loop's lines are measured but for the three of the preamble.
+// The loop's lines are measured but for the five of the preamble, which keep the weapon form's
+// spacing.
 const FormSpec kScriptForm = {
     .kind = kScript,
     .labels = iv::r_projectile_string,
     .types = iv::r_projectile_type,
     .cases = kCases,
-    .preamble = {.set = true, .colour = 16777215, .alpha = 0.25},
+    .preamble = {.set = true, .colour = 16777215, .alpha = 0.5, .byToggle = true, .alphaOnToggle = 0.25},
     .ruleX = 648,
     .headingDy = 8,
     .scrolls = true,
-    .lines = {.preamble = 3621,
-              .colour = 3622,
-              .alpha = 3624,
+    .lines = {.preamble = 3617,
+              .colour = 3619,
+              .alpha = 3620,
               .loop = 3629,
               .window = 3632,
               .halign = 3636,
@@ -166,6 +167,8 @@ const FormSpec kScriptForm = {
               .alphaOne = 3640,
               .centre = 3642,
               .dispatch = 3644,
+              .alphaOnToggle = 3622,
+              .flip = 3624,
               .derived = true},
 };
 

@@ -41,10 +41,11 @@ struct CaseSpec {
     wq::InstanceVar list{};                // Ref: the definition names the value points into
     const char* caption = nullptr;         // Caption: the word before ": Unset" and ": <value>"
     bool waitsForTab = false;              // text drawn only while active_tab_int is not -1
-    bool bare = false;                     // Number, Name: no marker statement at all (not merely no
-                                           // sprite), so the tab test follows the box directly
+    bool markerLines = true;               // false: the copy has no marker statement, so what follows
+                                           // the box stands two lines earlier (a Number or Name)
     int32_t line = 0;                      // trace line of the case's first statement
     bool derived = false;                  // `line` worked out from the case lengths
+    bool descending = false;               // Choice: the names tested from the last to the first
 };
 
 // Trace lines of the loop around the cases.
@@ -54,7 +55,8 @@ struct LoopLines {
     int32_t loop = 0;    // the loop's test against the list size
     int32_t window = 0;  // the tests against rule_start_a (the row's first line)
     int32_t halign = 0, label = 0, alphaOne = 0, centre = 0;
-    int32_t dispatch = 0;  // the type switch
+    int32_t dispatch = 0;                 // the type switch
+    int32_t alphaOnToggle = 0, flip = 0;  // a preamble by the shading parity: its second test, the flip
     bool derived = false;
 };
 
@@ -63,6 +65,11 @@ struct Preamble {
     bool set = false;
     int32_t colour = 0;
     double alpha = 1;
+    // When set, the alpha follows the shading parity the label cells left (DrawLocals::toggle):
+    // `alpha` while it is 0, `alphaOnToggle` while it is 1, each an epsilon test of its own; then
+    // the parity flips, as each cell flips it.
+    bool byToggle = false;
+    double alphaOnToggle = 1;
 };
 
 struct FormSpec {
@@ -82,6 +89,8 @@ int32_t CaseEnd(const CaseSpec& c);
 
 // The forms.
 extern const FormSpec kSidebarForm;
+extern const FormSpec kWeaponForm;
+extern const FormSpec kStringForm;
 
 // The case of a code, or null when the form has none (the row shows its label only).
 const CaseSpec* FindCase(const FormSpec& form, int32_t code);

@@ -1,6 +1,7 @@
 // The form renderer's widgets and row loop, on sidebar forms of the test's own rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "Files/Code/Code_Error.h"
@@ -300,8 +301,9 @@ TEST_F(FormWidgetTest, FixedFormsIgnoreTheScrollAndTheTextBoxGrowsWithItsText) {
     DrawSidebar(form);
     const double height = Call(fn::string_height_ext, {"Enter String Here", 16, 256}).Real();
     ASSERT_GT(height, 0);
-    EXPECT_EQ(Real(ruled, iv::test_height), height);
-    const std::string bottom = std::to_string(static_cast<int>(198 + height));
+    const double grown = std::max(0.0, height - 18);  // the growth beyond the one-line box
+    EXPECT_EQ(Real(ruled, iv::test_height), grown);
+    const std::string bottom = std::to_string(static_cast<int>(198 + grown));
     EXPECT_EQ(FormDump(), (Dump{
                               "text 656 152 \"Name\" c16777215 h0 v1 @90",
                               "rect 936 138 1200 166 fill c16777215 @102",

@@ -251,6 +251,22 @@ TEST_F(ScriptWidgetTest, ReferenceAndCategoryStatementsRunOnTheirLines) {
     EXPECT_EQ(category.substr(category.size() - 5), "@3733") << category;
 }
 
+// Before its rows the form sets white and an alpha by the shading parity, then flips the parity;
+// with no row in the window that state is what it leaves.
+TEST_F(ScriptWidgetTest, PreambleAlphaFollowsTheShadingParityAndFlipsIt) {
+    Set(iv::rule_start_a, 200);
+    for (double toggle : {0.0, 1.0}) {
+        SCOPED_TRACE(toggle);
+        forms::DrawLocals parity;
+        parity.toggle = toggle;
+        Scope s("wql_Object_obj_ruled_Draw_0", ruled, ruled);
+        forms::DrawForm(s, ScriptForm(), parity);
+        EXPECT_EQ(GR_Draw_GetColour() & 0xFFFFFFu, static_cast<uint32_t>(kWhite));
+        EXPECT_EQ(GR_Draw_GetAlpha(), match_test::Kept(toggle == 0 ? 0.5 : 0.25));
+        EXPECT_EQ(parity.toggle, 1 - toggle);
+    }
+}
+
 TEST(ScriptFormSpecTest, CasesFollowEachOtherFromTheSwitch) {
     const forms::FormSpec& form = ScriptForm();
     EXPECT_EQ(form.kind, forms::kScript);

@@ -98,7 +98,7 @@ TEST_F(FormsHelpTest, EachKindReadsItsOwnListInItsOwnBlock) {
         DrawRules();
         std::vector<const match_test::HudPrim*> texts;
         for (const match_test::HudPrim* p : Named("draw_text_ext"))
-            if (p->Alpha() == 255) texts.push_back(p);
+            if (p->Alpha() == 255 && p->args[0] - vx == 1224) texts.push_back(p);  // not a form's own
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0]->text, first[kind]);
         const int32_t line = texts[0]->next.line;
