@@ -68,7 +68,7 @@ constexpr CaseSpec kCases[] = {
      .line = 3711,
      .derived = true},
     {.code = 4, .widget = Widget::Choice, .marker = spr::spr_reference, .names = kCategories, .line = 3727},
-    {.code = 5, .widget = Widget::Name, .waitsForTab = true, .markerLines = false, .line = 3766},
+    {.code = 5, .widget = Widget::Name, .waitsForTab = true, .bare = true, .line = 3766},
     {.code = 6,
      .widget = Widget::Choice,
      .marker = spr::spr_reference,
