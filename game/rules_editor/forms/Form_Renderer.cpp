@@ -36,6 +36,10 @@ struct ChoiceLines {
 struct TextLines {  // Number and Name
     int32_t tabTest = 6, text = 7, end = 9;
 };
+// A Number or Name case without an icon statement: what follows the box moves up by its two lines.
+int32_t IconLineGap(const CaseSpec& c) {
+    return c.noIconLine ? 2 : 0;
+}
 struct HeadingLines {
     int32_t black = 0, band = 2, white = 4, left = 6, title = 8, centre = 10, end = 12;
 };
@@ -86,26 +90,28 @@ private:
     const Value& index_;
 };
 
-// White, the value box and the marker left of it.
+// White, the value box and the marker left of it; a case without an icon statement ends at the box.
 void DrawHead(Scope& s, const RowPlace& r, const CaseSpec& c, int32_t frame) {
     constexpr ValueHead h;
     s.Line(c.line + h.colour);
     r.Colour(kWhite);
     s.Line(c.line + h.box);
     r.Fill(r.X(936), r.Y(138), r.X(1200), r.Y(166));
+    if (c.noIconLine) return;
     s.Line(c.line + h.marker);
     if (c.marker != kNoMarker) r.Sprite(c.marker, frame, r.X(920), r.Y(152));
 }
 
 void DrawText(Scope& s, const RowPlace& r, const CaseSpec& c) {
     constexpr TextLines t;
+    const int32_t gap = IconLineGap(c);
     DrawHead(s, r, c, 0);
-    s.Line(c.line + t.tabTest);
+    s.Line(c.line + t.tabTest - gap);
     if (!c.waitsForTab || r.TabOpen()) {
-        s.Line(c.line + t.text);
+        s.Line(c.line + t.text - gap);
         r.BoxText(s.Call(fn::string, {r.Read()}));
     }
-    s.Line(c.line + t.end);
+    s.Line(c.line + t.end - gap);
 }
 
 void DrawFlag(Scope& s, const RowPlace& r, const CaseSpec& c) {
@@ -263,7 +269,7 @@ int32_t CaseEnd(const CaseSpec& c) {
         }
         case Widget::Number:
         case Widget::Name:
-            return c.line + TextLines{}.end;
+            return c.line + TextLines{}.end - IconLineGap(c);
         case Widget::Heading:
             return c.line + HeadingLines{}.end;
         case Widget::Rule:

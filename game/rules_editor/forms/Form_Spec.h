@@ -43,6 +43,7 @@ struct CaseSpec {
     bool waitsForTab = false;              // text drawn only while active_tab_int is not -1
     int32_t line = 0;                      // trace line of the case's first statement
     bool derived = false;                  // `line` worked out from the case lengths
+    bool noIconLine = false;               // Number, Name: no icon statement, the rest 2 lines sooner
 };
 
 // Trace lines of the loop around the cases.
