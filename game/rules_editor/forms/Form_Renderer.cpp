@@ -90,8 +90,9 @@ private:
     const Value& index_;
 };
 
-// White, the value box and the marker left of it; a case without an icon statement ends at the box.
-void DrawHead(Scope& s, const RowPlace& r, const CaseSpec& c, int32_t frame) {
+// White, the value box and the marker left of it: frame 0, or for a flag the frame of its value
+// (read before the flag's own test of the tab). A case without an icon statement ends at the box.
+void DrawHead(Scope& s, const RowPlace& r, const CaseSpec& c) {
     constexpr ValueHead h;
     s.Line(c.line + h.colour);
     r.Colour(kWhite);
@@ -99,13 +100,14 @@ void DrawHead(Scope& s, const RowPlace& r, const CaseSpec& c, int32_t frame) {
     r.Fill(r.X(936), r.Y(138), r.X(1200), r.Y(166));
     if (c.noIconLine) return;
     s.Line(c.line + h.marker);
-    if (c.marker != kNoMarker) r.Sprite(c.marker, frame, r.X(920), r.Y(152));
+    if (c.marker != kNoMarker)
+        r.Sprite(c.marker, c.widget == Widget::Flag ? r.Read().Int() : 0, r.X(920), r.Y(152));
 }
 
 void DrawText(Scope& s, const RowPlace& r, const CaseSpec& c) {
     constexpr TextLines t;
     const int32_t gap = IconLineGap(c);
-    DrawHead(s, r, c, 0);
+    DrawHead(s, r, c);
     s.Line(c.line + t.tabTest - gap);
     if (!c.waitsForTab || r.TabOpen()) {
         s.Line(c.line + t.text - gap);
@@ -115,14 +117,8 @@ void DrawText(Scope& s, const RowPlace& r, const CaseSpec& c) {
 }
 
 void DrawFlag(Scope& s, const RowPlace& r, const CaseSpec& c) {
-    constexpr ValueHead h;
     constexpr FlagLines t;
-    s.Line(c.line + h.colour);
-    r.Colour(kWhite);
-    s.Line(c.line + h.box);
-    r.Fill(r.X(936), r.Y(138), r.X(1200), r.Y(166));
-    s.Line(c.line + h.marker);
-    r.Sprite(c.marker, r.Read().Int(), r.X(920), r.Y(152));
+    DrawHead(s, r, c);
     s.Line(c.line + t.tabTest);
     if (r.TabOpen()) {
         s.Line(c.line + t.choice);
@@ -146,7 +142,7 @@ void DrawFlag(Scope& s, const RowPlace& r, const CaseSpec& c) {
 
 void DrawRef(Scope& s, const RowPlace& r, const CaseSpec& c) {
     constexpr RefLines t;
-    DrawHead(s, r, c, 0);
+    DrawHead(s, r, c);
     s.Line(c.line + t.test);
     if (!Eq(r.Read().Real(), 0.0)) {
         s.Line(c.line + t.text);
@@ -160,7 +156,7 @@ void DrawRef(Scope& s, const RowPlace& r, const CaseSpec& c) {
 void DrawCaption(Scope& s, const RowPlace& r, const CaseSpec& c) {
     constexpr CaptionLines t;
     const std::string word = c.caption ? c.caption : "";
-    DrawHead(s, r, c, 0);
+    DrawHead(s, r, c);
     s.Line(c.line + t.test);
     if (Eq(r.Read().Real(), 0.0)) {
         s.Line(c.line + t.unset);
@@ -176,7 +172,7 @@ void DrawCaption(Scope& s, const RowPlace& r, const CaseSpec& c) {
 
 void DrawChoice(Scope& s, const RowPlace& r, const CaseSpec& c) {
     constexpr ChoiceLines t;
-    DrawHead(s, r, c, 0);
+    DrawHead(s, r, c);
     s.Line(c.line + t.read);
     const int32_t n = r.Read().Int();
     if (n >= 0 && static_cast<size_t>(n) < c.names.size()) {
