@@ -96,7 +96,7 @@ private:
 };
 
 // White, the value box and the marker left of it: frame 0, or for a flag the frame of its value
-// (read before the flag's own test of the tab).
+// (read before the flag's own test of the tab). A case without an icon statement ends at the box.
 void DrawHead(Scope& s, const RowPlace& r, const CaseSpec& c) {
     constexpr ValueHead h;
     s.Line(c.line + h.colour);
