@@ -47,8 +47,8 @@ struct CellLines {  // Rule and Spacer
     int32_t black = 0, cell = 2, white = 4, line = 6, ruleEnd = 8, spacerEnd = 6;
 };
 struct MultiLineLines {
-    int32_t colour = 0, top = 1, text = 2, height = 3, clamp = 4, box = 6, marker = 8, tabTest = 10,
-            glow = 11, middle = 13, end = 15;
+    int32_t colour = 0, top = 2, emptyTest = 4, emptySet = 5, fullTest = 7, height = 8, clampTest = 10,
+            clampSet = 11, box = 13, marker = 15, tabTest = 17, glow = 18, middle = 20, end = 22;
 };
 
 // The offset a case's layout gives a statement, or the template's.
@@ -226,16 +226,22 @@ void DrawMultiLine(Scope& s, const RowPlace& r, const CaseSpec& c) {
     s.Line(c.line + t.top);
     s.Call(fn::draw_set_valign, {kAlignTop});
     // With no definition open (active_tab_int -1) there is no column to read: the text is empty.
-    s.Line(c.line + t.text);
+    s.Line(c.line + t.emptyTest);
     const Value text = r.TabOpen() ? s.Call(fn::string, {r.Read()}) : Value("");
-    s.Line(c.line + t.height);
     const char* chars = text.Text();
-    if (!chars || !*chars)
+    if (!chars || !*chars) {
+        s.Line(c.line + t.emptySet);
         s.Self(iv::test_height) = 0;
-    else  // the growth beyond the one-line box: the wrapped height less 18
+    } else {  // the growth beyond the one-line box: the wrapped height less 18
+        s.Line(c.line + t.fullTest);
+        s.Line(c.line + t.height);
         s.Self(iv::test_height) = s.Call(fn::string_height_ext, {text, 16, 256}) - 18;
-    s.Line(c.line + t.clamp);
-    if (Lt(s.Self(iv::test_height).Real(), 0.0)) s.Self(iv::test_height) = 0;
+    }
+    s.Line(c.line + t.clampTest);
+    if (Lt(s.Self(iv::test_height).Real(), 0.0)) {
+        s.Line(c.line + t.clampSet);
+        s.Self(iv::test_height) = 0;
+    }
     s.Line(c.line + t.box);
     r.Fill(r.X(936), r.Y(138), r.X(1200), r.Y(166) + s.Self(iv::test_height).Get());
     s.Line(c.line + t.marker);

@@ -309,9 +309,9 @@ TEST_F(FormWidgetTest, FixedFormsIgnoreTheScrollAndTheTextBoxGrowsWithItsText) {
                               "rect 936 138 1200 166 fill c16777215 @102",
                               "text 1068 152 \"Blurb\" c0 h1 v1 @107",
                               "text 656 184 \"String\" c16777215 h0 v1 @90",
-                              "rect 936 170 1200 " + bottom + " fill c16777215 @126",
-                              "sprite spr_reference 0 920 184 c16777215 @128",
-                              "textext 1068 176 s16 w256 \"Enter String Here\" c0 h1 v0 @131",
+                              "rect 936 170 1200 " + bottom + " fill c16777215 @133",
+                              "sprite spr_reference 0 920 184 c16777215 @135",
+                              "textext 1068 176 s16 w256 \"Enter String Here\" c0 h1 v0 @138",
                           }));
 
     SetEntry(1, "");

@@ -8,10 +8,12 @@
 
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Trace.h"
+#include "Files/Graphics/Graphics_Primitives.h"
 #include "Files/Graphics/Graphics_Text.h"
 #include "game/rules_editor/forms/FormFixture.h"
 #include "game/rules_editor/forms/RulesGolden.h"
 #include "rules_editor/files/Files.h"
+#include "rules_editor/forms/Forms_Dispatch.h"
 
 using namespace wq;
 
@@ -50,13 +52,13 @@ TEST_F(StringWidgetTest, NameAndTextOfANewDefinition) {
     Draw();
     EXPECT_EQ(TestHeight(), 0);
     EXPECT_EQ(FormDump(), (Dump{
-                              "text 656 152 \"Name\" c16777215 h0 v1 @3114",
+                              "text 656 152 \"Name\" c16777215 h0 v1 @3112",
                               "rect 936 138 1200 166 fill c16777215 @3242",
                               "text 1068 152 \"New String3\" c0 h1 v1 @3245",
-                              "text 656 184 \"String\" c16777215 h0 v1 @3114",
-                              "rect 936 170 1200 198 fill c16777215 @3573",
-                              "sprite spr_reference 0 920 184 c16777215 @3575",
-                              "textext 1068 176 s16 w256 \"Enter String Here\" c0 h1 v0 @3578",
+                              "text 656 184 \"String\" c16777215 h0 v1 @3112",
+                              "rect 936 170 1200 198 fill c16777215 @3580",
+                              "sprite spr_reference 0 920 184 c16777215 @3582",
+                              "textext 1068 176 s16 w256 \"Enter String Here\" c0 h1 v0 @3585",
                           }));
 }
 
@@ -91,10 +93,10 @@ TEST_F(StringWidgetTest, TextBoxGrowsWithTheWrappedHeight) {
         EXPECT_EQ(TestHeight(), r.height) << r.shown;
         EXPECT_EQ(FormDump("rect 936 170"),
                   (Dump{"rect 936 170 1200 " + std::to_string(198 + static_cast<int>(r.height)) +
-                        " fill c16777215 @3573"}))
+                        " fill c16777215 @3580"}))
             << r.shown;
         EXPECT_EQ(FormDump("textext"),
-                  (Dump{"textext 1068 176 s16 w256 \"" + r.shown + "\" c0 h1 v0 @3578"}));
+                  (Dump{"textext 1068 176 s16 w256 \"" + r.shown + "\" c0 h1 v0 @3585"}));
     }
 }
 
@@ -111,7 +113,7 @@ TEST_F(StringWidgetTest, TheBoxFollowsItsRow) {
         const int32_t d = 64 - 32 * start;
         EXPECT_EQ(FormDump("rect"), (Dump{
                                         "rect 936 " + std::to_string(138 + d) + " 1200 " +
-                                            std::to_string(198 + d) + " fill c16777215 @3573",
+                                            std::to_string(198 + d) + " fill c16777215 @3580",
                                         "rect 936 " + std::to_string(170 + d) + " 1200 " +
                                             std::to_string(198 + d) + " fill c16777215 @3242",
                                     }))
@@ -142,7 +144,7 @@ TEST_F(StringWidgetTest, OnlyTheTextWraps) {
     SetEntry(1, name.c_str());
     Draw();
     EXPECT_EQ(FormDump("text 1068"), (Dump{"text 1068 152 \"" + name + "\" c0 h1 v1 @3245"}));
-    EXPECT_EQ(FormDump("textext"), (Dump{"textext 1068 176 s16 w256 \"" + name + "\" c0 h1 v0 @3578"}));
+    EXPECT_EQ(FormDump("textext"), (Dump{"textext 1068 176 s16 w256 \"" + name + "\" c0 h1 v0 @3585"}));
     EXPECT_GT(TestHeight(), 0);
 }
 
@@ -161,7 +163,7 @@ TEST_F(StringWidgetTest, TheCopyOfTheWidgetSetDrawsItsOwnMarkersAndNames) {
               (std::vector<std::string>{"", "Barracks", "Vehicle/Navi", "", "Tank", "7", "", ""}));
     Dump sprites = FormDump("sprite");
     EXPECT_EQ(sprites, (Dump{
-                           "sprite spr_reference 0 920 152 c16777215 @3575",
+                           "sprite spr_reference 0 920 152 c16777215 @3582",
                            "sprite spr_reference 0 920 216 c16777215 @3205",
                            "sprite spr_reference 0 920 248 c16777215 @3205",
                            "sprite spr_reference 0 920 280 c16777215 @3172",
@@ -192,22 +194,25 @@ TEST_F(StringWidgetTest, AnEntryThatIsNotAnArrayReportsAtTheTextRead) {
     Error_SetHandlers(kept);
     ASSERT_FALSE(Reports().empty());
     EXPECT_EQ(Reports().front(),
-              "trying to index variable that is not an array @" + std::to_string(kTextLine + 2));
+              "trying to index variable that is not an array @" + std::to_string(kTextLine + 4));
 }
 
-TEST(StringFormSpecTest, CasesFollowEachOtherFromTheKnownLines) {
+TEST(StringFormSpecTest, CasesFollowEachOtherOnTheirStatedLines) {
     const forms::FormSpec& form = forms::kStringForm;
-    for (const auto& [code, line] : {std::pair{0, 3123}, {8, 3335}, {9, 3348}}) {
+    for (const auto& [code, line] : {std::pair{0, 3123}, {8, 3335}, {9, 3348}, {10, 3366}, {48, kTextLine}}) {
         const forms::CaseSpec* c = forms::FindCase(form, code);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->line, line);
-        EXPECT_FALSE(c->derived);
     }
-    for (size_t k = 1; k < form.cases.size(); ++k) {
+    for (size_t k = 0; k < form.cases.size(); ++k) {
+        EXPECT_FALSE(form.cases[k].derived) << form.cases[k].code;
+        if (k == 0) continue;
         const int32_t gap = form.cases[k].line - forms::CaseEnd(form.cases[k - 1]);
         EXPECT_EQ(gap, form.cases[k].code == 10 ? 5 : 4) << form.cases[k].code;
     }
-    EXPECT_EQ(forms::FindCase(form, 48)->line, kTextLine);
+    EXPECT_EQ(form.lines.loop, 3103);
+    EXPECT_EQ(form.lines.window, 3106);
+    EXPECT_EQ(form.lines.dispatch, 3118);
     EXPECT_EQ(forms::FormFor(forms::kString).spec, &form);
 }
 
@@ -221,6 +226,30 @@ protected:
         SetEntry(1, files::kNewStringText);
     }
 };
+
+// The draw state the string form leaves, caught as the form returns inside the whole event.
+struct LeftState {
+    float alpha = -1;
+    uint32_t colour = 1;
+};
+LeftState g_left;
+void DrawStringAndKeepState(Scope& s, const forms::FormSpec& spec, forms::DrawLocals& locals) {
+    forms::DrawForm(s, spec, locals);
+    g_left = {GR_Draw_GetAlpha(), GR_Draw_GetColour() & 0xFFFFFFu};
+}
+
+// Before its rows the form sets black at 0.5, the two label cells having left the shading parity at
+// 0: with both rows scrolled off, that is what it leaves.
+TEST_F(StringFormTest, BothRowsScrolledOffLeaveBlackAtAHalf) {
+    const forms::FormSlot kept =
+        forms::ReplaceForm(forms::kString, {&forms::kStringForm, DrawStringAndKeepState});
+    Set(iv::rule_start_a, 2);
+    g_left = {};
+    DrawRules();
+    EXPECT_EQ(g_left.alpha, match_test::Kept(0.5));
+    EXPECT_EQ(g_left.colour, 0u);
+    forms::ReplaceForm(forms::kString, kept);
+}
 
 TEST_F(StringFormTest, NewDefinitionDumpMatchesTheReviewedOne) {
     DrawRules();
