@@ -227,13 +227,14 @@ TEST_F(Menu, TheLookupTakesOnlyAnAddressWithStatus200) {
                         return true;
                 return false;
             };
-            ASSERT_TRUE(StepUntil(
+            // A progress event (status 1) may come first and is passed over: wait for the answer's
+            // own event, which reads the HTTP status when the transfer completed.
+            read = StepUntil(
                 [&] {
                     usleep(1000);
-                    return looked(" status");
+                    return looked(" http_status");
                 },
-                5000));
-            read = looked(" http_status");
+                5000);
         }
         ASSERT_TRUE(read);
         const Value ipv4 = Var(Console(), iv::ipv4).Get();
