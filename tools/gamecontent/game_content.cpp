@@ -245,9 +245,11 @@ int main(int argc, char** argv) {
         fprintf(stderr, "%s: %s\n", outPath.c_str(), error.c_str());
         return 1;
     }
+    // Information: the list goes beside the data file, the count to the build log; with every entry
+    // coded, a list an earlier build left is removed.
+    const std::string listPath = outPath + ".nocode.txt";
+    if (missing.empty()) std::remove(listPath.c_str());
     if (!missing.empty()) {
-        // Information: the list goes beside the data file, the count to the build log.
-        const std::string listPath = outPath + ".nocode.txt";
         if (FILE* list = fopen(listPath.c_str(), "wb")) {
             for (const std::string& m : missing) fprintf(list, "%s\n", m.c_str());
             fclose(list);
