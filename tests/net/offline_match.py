@@ -262,9 +262,12 @@ def check(args, folder, digest, save, rules, rc):
         else:
             if len(set(before)) != 1:
                 fail("unit %s moved before its order's tick %d" % (uid, stamped))
-            if after[-1] == before[-1]:
-                fail("unit %s never moved after its order" % uid)
             start = before[-1]
+            # From the order's barrier on the unit is away from where it stood, and stays away.
+            still = [t for t, x, y in track if t >= stamped and (x, y) == start]
+            if still:
+                fail("unit %s stood at its start at tick %d, at or after its order's tick %d"
+                     % (uid, still[0], stamped))
             # On the grid plane a cell is 32 x 32: columns along x, rows along y.
             goal = (start[0] + 32 * TANK_TARGET[0], start[1] + 32 * TANK_TARGET[1])
             end = after[-1]
@@ -280,8 +283,11 @@ def check(args, folder, digest, save, rules, rc):
     elif not 120 <= int(float(fired[0][2])) <= 121:
         fail("the trigger fired at tick %s, not 120 ticks in" % fired[0][2])
     text = rules["string_text"].get(1, "")
-    if not text or not any(l.startswith("hud ") and l[4:].strip() == text for l in play):
+    shown = [i for i, l in enumerate(play) if l.startswith("hud ") and l[4:].strip() == text]
+    if not text or not shown:
         fail("no HUD message \"%s\"" % text)
+    elif fired and shown[0] < next(i for i, l in enumerate(play) if l.startswith("trigger ")):
+        fail("the HUD message \"%s\" came before the trigger fired" % text)
 
     # The console: the command's reply, then the settings key writes line 7 down by 0.1.
     if "console Server stats are shown." not in play:

@@ -146,14 +146,12 @@ constexpr CaseSpec kCases[] = {
      .widget = Widget::Choice,
      .marker = spr::spr_int_mod,
      .names = kUnitProperties,
-     .line = 1022,
-     .derived = true},
+     .line = 1022},
     {.code = 46,
      .widget = Widget::Choice,
      .marker = spr::spr_int_mod,
      .names = kWeaponProperties,
-     .line = 1253,
-     .derived = true},
+     .line = 1253},
 };
 
 }  // namespace

@@ -325,10 +325,10 @@ TEST(FormSpecTest, CasesEndOnTheirLastStatement) {
         int32_t code, first, end;
     };
     // The first and last lines of the sidebar form's cases where they are known.
-    for (const Ends& e :
-         {Ends{1, 527, 555}, Ends{2, 559, 572}, Ends{4, 592, 633}, Ends{7, 695, 730}, Ends{8, 734, 743},
-          Ends{9, 747, 760}, Ends{12, 798, 810}, Ends{13, 814, 827}, Ends{14, 831, 843}, Ends{15, 847, 859},
-          Ends{17, 879, 891}, Ends{20, 928, 940}, Ends{44, 983, 1018}}) {
+    for (const Ends& e : {Ends{1, 527, 555}, Ends{2, 559, 572}, Ends{4, 592, 633}, Ends{7, 695, 730},
+                          Ends{8, 734, 743}, Ends{9, 747, 760}, Ends{12, 798, 810}, Ends{13, 814, 827},
+                          Ends{14, 831, 843}, Ends{15, 847, 859}, Ends{17, 879, 891}, Ends{20, 928, 940},
+                          Ends{44, 983, 1018}, Ends{45, 1022, 1249}, Ends{46, 1253, 1366}}) {
         const forms::CaseSpec* c = forms::FindCase(forms::kSidebarForm, e.code);
         ASSERT_NE(c, nullptr) << e.code;
         EXPECT_EQ(c->line, e.first) << e.code;

@@ -110,6 +110,14 @@ TEST_F(RulesInputTest, ACopyNameTakesTheFirstFreeNumber) {
         EXPECT_EQ(Names(ruled::kUnit).back(), t.added) << t.base;
         EXPECT_TRUE(Names(ruled::kWeapon).empty());
     }
+
+    // A number whose file is still on disk is passed over, so the copy never overwrites it.
+    Call(fn::ds_list_clear, {Var(rules, iv::l_units).Get()});
+    AddName(ruled::kUnit, "Tank");
+    WriteSaved("unit/Tank0.txt", "Tank0\r\n1 ");
+    Var(rules, iv::side_select_string_r) = "Tank";
+    RulesEvent(3);
+    EXPECT_EQ(Names(ruled::kUnit).back(), "Tank1");
 }
 
 TEST_F(RulesInputTest, AHeldDefinitionIsTakenOnlyByRowsOfItsKind) {
