@@ -16,8 +16,10 @@ namespace forms {
 
 namespace {
 
-constexpr const char* kCategories[] = {"Category Unset", "Main Structure", "Defence Structure", "Infantry",
-                                       "Vehicle/Navi"};
+// The unit copy's category names start at "Main Structure" and end with "Custom" (the sidebar's
+// start with "Category Unset"). No row of the unit field table holds a category.
+constexpr const char* kCategories[] = {"Main Structure", "Defence Structure", "Infantry", "Vehicle/Navi",
+                                       "Custom"};
 constexpr const char* kArmours[] = {"None", "Wood", "Flak", "Steel", "Concrete"};
 constexpr const char* kLocomotions[] = {"Ground", "Water", "Ground & Water", "Unbound"};
 

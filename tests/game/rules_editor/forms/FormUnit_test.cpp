@@ -168,6 +168,21 @@ TEST_F(UnitFormTest, ChoicesAndPickersShowTheTruncatedValuesName) {
         {kUnitArt, 20, "Art: 20"},
         {kUnitArt, -1, ""},
         {kTurretType, 2.5, "Turret: 2.50"},
+        {kDeath1, 2.7, "Vaporizes (Electric)"},
+        {kDeath1 + 1, "6", "Explodes (Metal)"},
+        {kDeath1 + 2, Value(), "None (Disappears)"},
+        {kDeath1 + 3, 1e10, ""},
+        {kAuraType, "3", "Modify ROF"},
+        {kIdleParticle, "3", "Heavy Dust"},
+        {kIdleLoop, "3", "Drone"},
+        {kAuraType, 3.9, "Modify ROF"},
+        {kAuraType, 2147483648.0, ""},
+        {kIdleParticle + 1, 6.9, "Smoke"},
+        {kMoveLoop, 2.7, "Helicopter"},
+        {kIdleParticle + 2, "x", "None"},
+        {kArmour, "2", "Flak"},
+        {kLocomotive, "1", "Water"},
+        {kLocomotive, -0.5, "Ground"},
     };
     for (const Choice& c : cases) {
         SetEntry(c.row, c.value);
@@ -237,8 +252,8 @@ TEST_F(UnitFormTest, InjectedCodesDrawTheirWidgetsWithTheUnitFormsMarkers) {
     const Injected cases[] = {
         {3, 0, "Icon: Unset", "spr_reference"},
         {3, 7, "Icon: 7", "spr_reference"},
-        {4, 0, "Category Unset", "spr_reference"},
-        {4, 4.5, "Vehicle/Navi", "spr_reference"},
+        {4, 0, "Main Structure", "spr_reference"},
+        {4, 4.5, "Custom", "spr_reference"},
         {4, 5, "", "spr_reference"},
         {8, 2.5, "2.50", "spr_int_mod"},
         {12, 0, "Aura: Unset", "spr_reference"},
@@ -256,6 +271,9 @@ TEST_F(UnitFormTest, InjectedCodesDrawTheirWidgetsWithTheUnitFormsMarkers) {
         {30, 1, "", ""},  // no case: the label only
         {53, 1, "", ""},
         {-1, 1, "", ""},
+        {2.7, -1, "undefined", "spr_reference"},  // a unit reference: position -2 of l_units
+        {23, 1, "", ""},
+        {4, "3", "Vehicle/Navi", "spr_reference"},
     };
     std::vector<Value> labels, types;
     std::vector<std::string> texts, markers;
@@ -489,6 +507,124 @@ TEST_F(UnitFormGoldenTest, DumpMatchesTheReviewedOne) {
 
 TEST_F(UnitFormGoldenTest, PictureMatchesTheReviewedOne) {
     ExpectReviewedImage("FormUnit_golden.png");
+}
+
+// A flag's word follows its value truncated toward zero: 1 "True", 0 "False", nothing otherwise. The
+// marker is given the same truncated value as its frame (NaN and values past 32 bits give the lowest
+// 32-bit number), which draw_sprite wraps or, below 0, replaces by the editor's own image_index.
+TEST_F(UnitFormTest, FlagWordsFollowTheTruncatedValue) {
+    struct Flag {
+        Value value;
+        const char* text;  // "" for none
+        int32_t frame;
+    };
+    const Flag cases[] = {
+        {1, "True", 1},
+        {1.5, "True", 1},
+        {1.9, "True", 1},
+        {"1", "True", 1},
+        {0, "False", 0},
+        {0.5, "False", 0},
+        {-0.5, "False", 0},
+        {Value(), "False", 0},
+        {"0", "False", 0},
+        {"x", "False", 0},
+        {0.99999999999, "False", 0},
+        {2, "", 2},
+        {-1, "", -1},
+        {7, "", 7},
+        {3, "", 3},
+        {4294967296.0, "", std::numeric_limits<int32_t>::min()},
+        {kNaN, "", std::numeric_limits<int32_t>::min()},
+    };
+    std::vector<Value> labels, types;
+    std::vector<std::string> texts, frames;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        labels.emplace_back("Selectable");
+        types.emplace_back(1);
+        SetEntry(static_cast<int32_t>(k), cases[k].value);
+        texts.emplace_back(cases[k].text);
+        frames.push_back("sprite spr_binary " + std::to_string(cases[k].frame) + " 920 " +
+                         std::to_string(152 + 32 * k));
+    }
+    FillList(iv::r_unit_string, labels);
+    FillList(iv::r_unit_type, types);
+    DrawUnit();
+    EXPECT_EQ(TextsByRow(labels.size()), texts);
+    std::vector<std::string> drawn;
+    for (const std::string& line : FormDump("sprite"))
+        drawn.push_back(line.substr(0, line.find(" c")));
+    EXPECT_EQ(drawn, frames);
+}
+
+// The word of a flag is a glow text under its own statement: four black copies at alpha 0.2, two
+// pixels off diagonally, then the word at alpha 1, each on the glow's line; the case ends at 1467.
+TEST_F(UnitFormTest, FlagWordsAreGlowTextsOnTheirStatementsLines) {
+    PlaceView(200, 100);
+    UnitRows({{"Selectable", 1}, {"Can Move", 1}});
+    SetEntry(0, 1);
+    SetEntry(1, 0);
+    DrawSetAlpha(0.5);
+    DrawUnit();
+    struct Pass {
+        double x, y;
+        uint32_t alpha;
+        int32_t glowLine, eventLine;
+        std::string text;
+        bool operator==(const Pass&) const = default;
+    };
+    std::vector<Pass> passes;
+    for (const match_test::HudPrim* p : Named("draw_text"))
+        if (p->top.name == "wql_Script_draw_text_glow" && p->Rgb() == 0)
+            passes.push_back(
+                {p->args[0] - vx, p->args[1] - vy, p->Alpha(), p->top.line, p->next.line, p->text});
+    struct Word {
+        double y;
+        int32_t line;
+        const char* text;
+    };
+    std::vector<Pass> expected;
+    for (const Word& w : {Word{152, 1453, "True"}, Word{184, 1459, "False"}}) {
+        expected.push_back({1066, w.y - 2, 51, 8, w.line, w.text});
+        expected.push_back({1070, w.y - 2, 51, 9, w.line, w.text});
+        expected.push_back({1066, w.y + 2, 51, 10, w.line, w.text});
+        expected.push_back({1070, w.y + 2, 51, 11, w.line, w.text});
+        expected.push_back({1068, w.y, 255, 15, w.line, w.text});
+    }
+    EXPECT_EQ(passes, expected);
+    EXPECT_EQ(GR_Draw_GetColour() & 0xFFFFFFu, 0u);
+    EXPECT_EQ(GR_Draw_GetAlpha(), 1.0f);
+    const forms::CaseSpec* flag = forms::FindCase(forms::kUnitForm, 1);
+    EXPECT_EQ(flag->line, 1439);
+    EXPECT_EQ(forms::CaseEnd(*flag), 1467);
+}
+
+// Which rows the window shows for a scroll position: 27 from rule_start_a, fewer near the end, none
+// at or past the row count, and a window starting above row 0 leaves its first slots empty.
+TEST_F(UnitFormTest, WindowAtOrPastTheRowCountDrawsNoRow) {
+    struct Window {
+        double start;
+        size_t rows;
+        double firstY;
+        int32_t firstRow;
+    };
+    for (const Window& w :
+         {Window{0, 27, 152, 0}, Window{126, 27, 152, 126}, Window{140, 13, 152, 140},
+          Window{152, 1, 152, 152}, Window{153, 0, 0, 0}, Window{160, 0, 0, 0}, Window{-3, 24, 248, 0}}) {
+        Set(iv::rule_start_a, w.start);
+        DrawUnit();
+        const auto labels = Labels();
+        ASSERT_EQ(labels.size(), w.rows) << w.start;
+        if (w.rows == 0) {
+            EXPECT_TRUE(prims.empty()) << w.start;
+            continue;
+        }
+        EXPECT_EQ(labels.front(),
+                  (std::pair<double, std::string>{w.firstY, forms::Row(forms::kUnit, w.firstRow)->label}))
+            << w.start;
+        EXPECT_EQ(labels.back().first, 152 + 32 * (static_cast<double>(w.firstRow) + w.rows - 1 - w.start))
+            << w.start;
+    }
 }
 
 }  // namespace

@@ -577,6 +577,11 @@ TEST_F(WeaponFormTest, RealRowsStandOnTheirWindowSlots) {
           "sprite spr_binary 0 920 856", "text 1068 856 \"False\""}},
         {6, {"rect 936 970 1200 998 fill", "text 1068 984 \"None\"", "rect 936 778 1200 806 fill"}},
         {10, {"rect 936 842 1200 870 fill", "sprite spr_reference 0 920 856", "text 1068 856 \"None\""}},
+        {20,
+         {"rect 936 298 1200 326 fill c16777215 @2247", "sprite spr_int_mod 0 920 312 c16777215 @2249",
+          "text 1068 312 \"0\" c0 h1 v1 @2252"}},  // row 25, "Arc Height"
+        {20, {"rect 936 330 1200 358 fill", "sprite spr_reference 0 920 344", "text 1068 344 \"0 - 180\""}},
+        {10, {"rect 648 296 904 328 fill c0", "text 680 320 \"FX\" c16777215"}},
     };
     for (const Case& c : cases) {
         Set(iv::rule_start_a, c.start);
@@ -634,6 +639,41 @@ TEST_F(WeaponFormTest, DumpMatchesTheReviewedOne) {
 
 TEST_F(WeaponFormTest, PictureMatchesTheReviewedOne) {
     ExpectReviewedImage("FormWeapon_golden.png");
+}
+
+// Code 0 is the first name of every choice: "None" but for the arc type's "0 - 180". Texts count by
+// their leading number, halves and fractions toward zero, and a value past 32 bits names nothing.
+TEST_F(WeaponRowsTest, CodeZeroAndTextsNameTheirChoice) {
+    const std::vector<ValueCase> cases = {
+        {29, 0, "None"},
+        {30, 0, "None"},
+        {32, 0, "None"},
+        {47, 0, "None"},
+        {50, 0, "None"},
+        {51, 0, "None"},
+        {31, 0, "0 - 180"},
+        {23, 0, "None"},
+        {31, "1", "90 - 180"},
+        {31, "2 deg", "180 - 270"},
+        {31, "deg", "0 - 180"},
+        {31, 2.99, "180 - 270"},
+        {31, 2147483648.0, ""},
+        {31, 1.5, "90 - 180"},
+        {23, "2", "Laser"},
+        {23, 3.9, "Smoke Trail"},
+        {29, 0.7, "None"},
+        {30, 4, "Huge Explosion 1"},
+        {32, "3", "Electric Zap 1"},
+        {47, "2", "Explosion 2"},
+        {50, "2", "Medium Flash"},
+        {51, "3", ""},
+        {32, 4, "Rocket Launch 1"},
+        {47, 0.9, "None"},
+        {50, 1.7, "Large Flash"},
+        {51, 0.9, "None"},
+        {51, Value(), "None"},
+    };
+    EXPECT_EQ(Run(cases), Expected(cases));
 }
 
 }  // namespace

@@ -67,6 +67,15 @@ TEST_F(FormsHelpTest, NoHelpOutsideTheRowBandsOrTheWindow) {
         {"sidebar row 23", forms::kSidebar, 10, 700, SlotY(13), "Is this modifier relative?"},
         {"sidebar row 24", forms::kSidebar, 10, 700, SlotY(14), nullptr},
         {"string row 1", forms::kString, 0, 700, SlotY(1), "The string itself"},
+        {"border above row 2", forms::kUnit, 0, 700, 200, nullptr},
+        {"a pixel below it", forms::kUnit, 0, 700, 201,
+         "How many hit points can this object take before being destroyed."},
+        {"scrolled border", forms::kUnit, 1, 700, 168, nullptr},
+        {"a pixel below the scrolled border", forms::kUnit, 1, 700, 169,
+         "How many hit points can this object take before being destroyed."},
+        {"weapon border", forms::kWeapon, 0, 700, 264, nullptr},
+        {"a pixel below the weapon border", forms::kWeapon, 0, 700, 265,
+         "What percentage of the total damage will this weapon inflict upon a target with Wood armoud?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -184,6 +193,13 @@ TEST_F(FormsPickerTest, PicturesByValue) {
         {"no picker of that number", 4, {0, 1}, {}},
         {"closed", -1, {0, 1}, {}},
         {"empty list", 3, {}, {}},
+        {"icon panel 0 to 7",
+         3,
+         {0, 1, 2, 3, 4, 5, 6, 7},
+         {"sprite sm_blank 0 1264 304 c0 @5108", "sprite sm_infantry1 0 1328 304 c0 @5114",
+          "sprite sm_infantry2 0 1392 304 c0 @5120", "sprite sm_tank1 0 1456 304 c0 @5126",
+          "sprite sm_infantry3 0 1520 304 c0 @5132", "sprite sm_tank2 0 1264 368 c0 @5138",
+          "sprite sm_infantry1 0 1328 368 c0 @5144", "sprite sm_infantry2 0 1392 368 c0 @5150"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
