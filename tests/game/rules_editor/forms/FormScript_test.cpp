@@ -462,6 +462,12 @@ TEST_F(ScriptWidgetTest, ATableOfTwentySevenRowsShowsEveryRow) {
                                     std::to_string(last) + "\" c16777215 h0 v1 @3638");
         EXPECT_EQ(FormDump("rect 936").size(), shown.size());
     }
+    // A negative scroll position leaves the top places empty: row 0 in place 2.
+    Set(iv::rule_start_a, -2);
+    DrawSidebar(ScriptForm());
+    const Dump shown = FormDump("text 656");
+    ASSERT_EQ(shown.size(), 25u);
+    EXPECT_EQ(shown.front(), "text 656 216 \"r0\" c16777215 h0 v1 @3638");
 }
 
 // Only a kind of 0 to 5 after truncation draws a form: -1 (no tab) and 6 draw none, 4.9 the

@@ -322,6 +322,17 @@ TEST_F(WeaponSlotsTest, ReferencesNameThePositionInTheirLists) {
     EXPECT_EQ(texts[1].rfind("text 1068 184 \"Third Script\"", 0), 0u) << texts[1];
 }
 
+// A type list shorter than the label list reads undefined for the missing types: code 0, a number.
+TEST_F(StringWidgetTest, AMissingTypeDrawsANumber) {
+    FillList(iv::r_warhead_string, {"Name", "Extra"});
+    FillList(iv::r_warhead_type, {5});
+    SetEntry(0, "Blurb");
+    SetEntry(1, 7);
+    Draw();
+    EXPECT_EQ(FormDump("sprite"), (Dump{"sprite spr_int_mod 0 920 184 c16777215 @3127"}));
+    EXPECT_EQ(Texts(), (Dump{"Blurb", "7"}));
+}
+
 // After its last row, or with no row at all, the form leaves its case on its own line.
 TEST_F(StringWidgetTest, TheFormLeavesItsCaseOnItsLine) {
     for (const bool empty : {false, true}) {
