@@ -57,8 +57,9 @@ constexpr CaseSpec kCases[] = {
 }  // namespace
 
 // Black before the loop, at 0.5 or 0.25 by the label cells' shading parity, which it then flips.
-// The loop's lines are stated; the preamble's lines between the loop's start (3083) and its test
-// are worked out, hence derived.
+// The loop's lines are stated, and so is the line on which the case leaves the switch after its
+// last row; the preamble's lines between the loop's start (3083) and its test are worked out, hence
+// derived.
 const FormSpec kStringForm = {
     .kind = kString,
     .labels = iv::r_warhead_string,
@@ -80,7 +81,8 @@ const FormSpec kStringForm = {
               .dispatch = 3118,
               .alphaOnToggle = 3096,
               .flip = 3098,
-              .derived = true},
+              .derived = true,
+              .end = 3601},
 };
 
 namespace {

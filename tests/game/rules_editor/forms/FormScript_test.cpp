@@ -3,7 +3,9 @@
 // rows, the help rows, and a reviewed dump and picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
 
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Trace.h"
@@ -438,6 +440,50 @@ TEST_F(ScriptFormTest, DumpMatchesTheReviewedOne) {
 
 TEST_F(ScriptFormTest, PictureMatchesTheReviewedOne) {
     ExpectReviewedImage("FormScript_golden.png");
+}
+
+// A table of exactly 27 rows fits the window at rule_start_a 0: every row shows, the last in slot
+// 26; of 28 rows the last is left out.
+TEST_F(ScriptWidgetTest, ATableOfTwentySevenRowsShowsEveryRow) {
+    for (const int32_t n : {26, 27, 28}) {
+        SCOPED_TRACE(n);
+        std::vector<Value> labels, types;
+        for (int32_t i = 0; i < n; ++i) {
+            labels.emplace_back(("r" + std::to_string(i)).c_str());
+            types.emplace_back(0);
+        }
+        FillList(iv::r_projectile_string, labels);
+        FillList(iv::r_projectile_type, types);
+        DrawSidebar(ScriptForm());
+        const Dump shown = FormDump("text 656");
+        ASSERT_EQ(shown.size(), static_cast<size_t>(std::min(n, 27)));
+        const int32_t last = std::min(n, 27) - 1;
+        EXPECT_EQ(shown.back(), "text 656 " + std::to_string(152 + 32 * last) + " \"r" +
+                                    std::to_string(last) + "\" c16777215 h0 v1 @3638");
+        EXPECT_EQ(FormDump("rect 936").size(), shown.size());
+    }
+    // A negative scroll position leaves the top places empty: row 0 in place 2.
+    Set(iv::rule_start_a, -2);
+    DrawSidebar(ScriptForm());
+    const Dump shown = FormDump("text 656");
+    ASSERT_EQ(shown.size(), 25u);
+    EXPECT_EQ(shown.front(), "text 656 216 \"r0\" c16777215 h0 v1 @3638");
+}
+
+// Only a kind of 0 to 5 after truncation draws a form: -1 (no tab) and 6 draw none, 4.9 the
+// script form.
+TEST_F(ScriptFormTest, OnlyKindsZeroToFiveDrawAForm) {
+    struct Case {
+        double kind;
+        size_t labels;
+    };
+    for (const Case c : {Case{-1, 0}, Case{6, 0}, Case{4.9, 27}, Case{4, 27}}) {
+        SCOPED_TRACE(c.kind);
+        Set(iv::active_tab_type, c.kind);
+        DrawRules();
+        EXPECT_EQ(Labels().size(), c.labels);
+        EXPECT_EQ(FormDump("rect 936").size(), c.labels == 0 ? 0u : 11u);  // "Name", five actions and values
+    }
 }
 
 }  // namespace

@@ -322,5 +322,61 @@ TEST_F(WeaponSlotsTest, ReferencesNameThePositionInTheirLists) {
     EXPECT_EQ(texts[1].rfind("text 1068 184 \"Third Script\"", 0), 0u) << texts[1];
 }
 
+// A type list shorter than the label list reads undefined for the missing types: code 0, a number.
+TEST_F(StringWidgetTest, AMissingTypeDrawsANumber) {
+    FillList(iv::r_warhead_string, {"Name", "Extra"});
+    FillList(iv::r_warhead_type, {5});
+    SetEntry(0, "Blurb");
+    SetEntry(1, 7);
+    Draw();
+    EXPECT_EQ(FormDump("sprite"), (Dump{"sprite spr_int_mod 0 920 184 c16777215 @3127"}));
+    EXPECT_EQ(Texts(), (Dump{"Blurb", "7"}));
+}
+
+// After its last row, or with no row at all, the form leaves its case on its own line.
+TEST_F(StringWidgetTest, TheFormLeavesItsCaseOnItsLine) {
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty);
+        if (empty) StringRows({});
+        Scope s("wql_Object_obj_ruled_Draw_0", ruled, ruled);
+        forms::DrawLocals parity;
+        forms::DrawForm(s, forms::kStringForm, parity);
+        EXPECT_EQ(s.CurrentLine(), 3601);
+    }
+}
+
+// A row drawn after a grown text box paints its own label, box and text over the box's lower part;
+// in the form's own table the text row is the last, so its box and text are the last drawn.
+TEST_F(StringWidgetTest, ARowAfterAGrownBoxPaintsOverItAndTheTextRowIsLast) {
+    Call(fn::draw_set_font, {9});  // "M" 18 high: three lines grow the box by 32
+    StringRows({{"String", 48}, {"Name", 5}});
+    SetEntry(0, "a#b#c");
+    SetEntry(1, "x");
+    Draw();
+    EXPECT_EQ(FormDump(), (Dump{
+                              "text 656 152 \"String\" c16777215 h0 v1 @3112",
+                              "rect 936 138 1200 198 fill c16777215 @3580",
+                              "sprite spr_reference 0 920 152 c16777215 @3582",
+                              "textext 1068 144 s16 w256 \"a#b#c\" c0 h1 v0 @3585",
+                              "text 656 184 \"Name\" c16777215 h0 v1 @3112",
+                              "rect 936 170 1200 198 fill c16777215 @3242",
+                              "text 1068 184 \"x\" c0 h1 v1 @3245",
+                          }));
+
+    StringRows({{"Name", 5}, {"String", 48}});
+    SetEntry(0, "x");
+    SetEntry(1, "a#b#c");
+    Draw();
+    EXPECT_EQ(FormDump(), (Dump{
+                              "text 656 152 \"Name\" c16777215 h0 v1 @3112",
+                              "rect 936 138 1200 166 fill c16777215 @3242",
+                              "text 1068 152 \"x\" c0 h1 v1 @3245",
+                              "text 656 184 \"String\" c16777215 h0 v1 @3112",
+                              "rect 936 170 1200 230 fill c16777215 @3580",
+                              "sprite spr_reference 0 920 184 c16777215 @3582",
+                              "textext 1068 176 s16 w256 \"a#b#c\" c0 h1 v0 @3585",
+                          }));
+}
+
 }  // namespace
 }  // namespace rules_test
