@@ -263,11 +263,17 @@ def check(args, folder, digest, save, rules, rc):
             if len(set(before)) != 1:
                 fail("unit %s moved before its order's tick %d" % (uid, stamped))
             start = before[-1]
-            # From the order's barrier on the unit is away from where it stood, and stays away.
-            still = [t for t, x, y in track if t >= stamped and (x, y) == start]
-            if still:
-                fail("unit %s stood at its start at tick %d, at or after its order's tick %d"
-                     % (uid, still[0], stamped))
+            # The unit turns toward its goal first; once it has left where it stood it does not
+            # stand there again.
+            moved = [t for t, x, y in track if t > stamped and (x, y) != start]
+            if not moved:
+                fail("unit %s never moved after its order" % uid)
+            else:
+                print("unit %s ordered at tick %d, first away at tick %d" % (uid, stamped, moved[0]),
+                      flush=True)
+                back = [t for t, x, y in track if t > moved[0] and (x, y) == start]
+                if back:
+                    fail("unit %s stood at its start again at tick %d" % (uid, back[0]))
             # On the grid plane a cell is 32 x 32: columns along x, rows along y.
             goal = (start[0] + 32 * TANK_TARGET[0], start[1] + 32 * TANK_TARGET[1])
             end = after[-1]
