@@ -16,8 +16,10 @@ namespace forms {
 
 namespace {
 
-constexpr const char* kCategories[] = {"Category Unset", "Main Structure", "Defence Structure", "Infantry",
-                                       "Vehicle/Navi"};
+// The unit copy's category table has a fifth name after the weapon copy's four (the sidebar's puts
+// "Category Unset" first instead).
+constexpr const char* kCategories[] = {"Main Structure", "Defence Structure", "Infantry", "Vehicle/Navi",
+                                       "Custom"};
 constexpr const char* kArmours[] = {"None", "Wood", "Flak", "Steel", "Concrete"};
 constexpr const char* kLocomotions[] = {"Ground", "Water", "Ground & Water", "Unbound"};
 

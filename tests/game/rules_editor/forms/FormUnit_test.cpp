@@ -237,8 +237,8 @@ TEST_F(UnitFormTest, InjectedCodesDrawTheirWidgetsWithTheUnitFormsMarkers) {
     const Injected cases[] = {
         {3, 0, "Icon: Unset", "spr_reference"},
         {3, 7, "Icon: 7", "spr_reference"},
-        {4, 0, "Category Unset", "spr_reference"},
-        {4, 4.5, "Vehicle/Navi", "spr_reference"},
+        {4, 0, "Main Structure", "spr_reference"},
+        {4, 4.5, "Custom", "spr_reference"},
         {4, 5, "", "spr_reference"},
         {8, 2.5, "2.50", "spr_int_mod"},
         {12, 0, "Aura: Unset", "spr_reference"},
