@@ -1,21 +1,36 @@
-// The rules editor's sidebar entry form: one draw event of obj_ruled with a sidebar definition open,
-// at the top of the form (rule_start_a 0) and at its end (61), on the tests' match fixture with the
-// recording device; and the form's row loop alone at the same positions. The definition is a new
-// one (every value 0) with its three reference lists filled, so the rows draw their names.
+// The rules editor's forms: one draw event of obj_ruled per definition kind at the top of the form
+// and at its end, on the recording device and on the headless GL device; and, for the sidebar entry
+// form, the draw event and its row loop alone with the form's reference rows naming definitions.
+//
+// The per-kind runs use an editor made by its create event, with one new definition of each kind
+// made by the tree's folder menu (user event 2), as the end-to-end tests do: the active tab picks
+// the kind, rule_start_a the position (0, and the row count less 27, the last the mouse wheel
+// reaches). On the GL device each run is a whole frame: the event, the batch flushed and the frame
+// finished; run it with LIBGL_ALWAYS_SOFTWARE=1 for the software rasteriser.
 //
 //   game_bench --benchmark_filter=RulesForm
+#include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Files/Function/Function_Direct.h"
+#include "Files/Function/Function_Instance.h"
+#include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Frame.h"
+#include "Files/Graphics/Texture_Table.h"
 #include "Files/Graphics/Transforms.h"
+#include "Files/Graphics_API/DeviceTexture.h"
+#include "Files/Graphics_API/Device_Display.h"
+#include "Files/Graphics_API/VertexBatcher.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Instance.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Run.h"
+#include "Host/Host_GLDevice.h"
 #include "game/fixture/MatchFixture.h"
 #include "rules_editor/forms/Form_Renderer.h"
 
@@ -36,7 +51,63 @@ public:
         Editor();
         return true;
     }
-    void Close() { TearDown(); }
+    // A fresh editor with one new definition of each kind, its tabs in kind order, shown.
+    bool OpenNewDefinitions() {
+        SetUp();
+        StartUnitMatch();
+        if (HasFatalFailure() || !CurrentRoom) return false;
+        for (int32_t id : IdsOf(obj::obj_ruled))
+            Instance_Destroy(Instance_FindById(id));
+        ruled = Make(obj::obj_ruled);
+        if (!ruled) return false;
+        PlaceMatchViews(0, 0);
+        for (int32_t kind = 0; kind < 6; ++kind) {
+            Var(ruled, iv::side_select_type) = 0;
+            Var(ruled, iv::side_select_index_r) = kind;
+            Perform(ruled, EVENT_OTHER, 12);
+        }
+        ruled->visible = true;
+        Drop();
+        return errors.empty() && Texts(Var(ruled, iv::tab_list).Get()).size() == 6;
+    }
+    // The tab of `kind` open at its first (false) or last (true) scroll position.
+    void Show(int32_t kind, bool last) {
+        Var(ruled, iv::active_tab) = kind;
+        Var(ruled, iv::active_tab_int) = kind + 1;
+        Var(ruled, iv::active_tab_type) = kind;
+        const int32_t rows = static_cast<int32_t>(Texts(Var(ruled, kLabels[kind]).Get()).size());
+        Var(ruled, iv::rule_start_a) = last ? std::max(0, rows - 27) : 0;
+    }
+    // The game's textures move to a headless GL device of the room's size; false without EGL.
+    bool UseGLDevice() {
+        std::string why;
+        gl_ = GLDevice_CreateHeadless(&why);
+        if (!gl_) return false;
+        GraphicsFlush();
+        for (int32_t slot = 0; slot < Texture_SlotCount(); ++slot) {
+            if (CTexture* record = Texture_Device(slot)) {
+                Texture_AttachDevice(slot, nullptr);
+                CTexture_Free(record);
+            }
+        }
+        GR_D3D_SetImplementation(gl_.get());
+        if (!GR_D3D_Init({nullptr, 1920, 1080, 0})) return false;
+        Graphics2D_Install();
+        DeviceTexture_ServeTable();
+        return true;
+    }
+    // One frame on the GL device: the draw event, the batch flushed, the frame ended and finished.
+    void GLFrame() {
+        Start_Frame();
+        DrawEvent();
+        GraphicsFlush();
+        End_Frame(false);
+        glFinish();
+    }
+    void Close() {
+        TearDown();  // resets every area while a GL device still stands
+        gl_.reset();
+    }
 
     // One draw event of the editor, as the room's drawing makes it for view 0.
     void DrawEvent() {
@@ -62,6 +133,10 @@ public:
     CInstance* ruled = nullptr;
 
 private:
+    static constexpr InstanceVar kLabels[] = {iv::r_sidebar_string,    iv::r_unit_string,
+                                              iv::r_weapon_string,     iv::r_warhead_string,
+                                              iv::r_projectile_string, iv::r_particle_string};
+    std::unique_ptr<GfxDevice> gl_;
     void Drop() {
         draw.calls.clear();
         device.ClearLog();
@@ -145,5 +220,50 @@ void BM_RulesForm_SidebarRowLoop(benchmark::State& state) {
     Measure(state, false);
 }
 BENCHMARK(BM_RulesForm_SidebarRowLoop)->Arg(0)->Arg(61)->Unit(benchmark::kMicrosecond);
+
+// One draw event of kind range(0) at its first (range(1) 0) or last (1) scroll position.
+void MeasureKind(benchmark::State& state, bool gl) {
+    RulesFormBench match;
+    if (!match.OpenNewDefinitions()) {
+        state.SkipWithError("the editor's new definitions were not made");
+        match.Close();
+        return;
+    }
+    if (gl && !match.UseGLDevice()) {
+        state.SkipWithError("no headless OpenGL (EGL surfaceless)");
+        match.Close();
+        return;
+    }
+    match.Show(static_cast<int32_t>(state.range(0)), state.range(1) != 0);
+    for (auto _ : state) {
+        if (gl)
+            match.GLFrame();
+        else
+            match.DrawEvent();
+    }
+    if (!match.Errors().empty()) state.SkipWithError(match.Errors().front().c_str());
+    match.Close();
+}
+
+void KindArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"kind", "last"});
+    for (int64_t kind = 0; kind < 6; ++kind)
+        for (int64_t last : {0, 1})
+            b->Args({kind, last});
+}
+
+void BM_RulesForm_KindDrawEvent(benchmark::State& state) {
+    MeasureKind(state, false);
+}
+BENCHMARK(BM_RulesForm_KindDrawEvent)->Apply(KindArgs)->Unit(benchmark::kMicrosecond);
+
+void BM_RulesForm_KindDrawEventGL(benchmark::State& state) {
+    MeasureKind(state, true);
+}
+BENCHMARK(BM_RulesForm_KindDrawEventGL)
+    ->Apply(KindArgs)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace

@@ -13,13 +13,13 @@ inline constexpr const char* kUiGraphicNames[] = {"Random", "Rough Steel", "Holo
                                                   "Old Computer"};
 
 // "UI voiceover": the voice set the side's interface speaks with.
-inline constexpr const char* kVoiceoverNames[] = {"Random",   "Vanguard", "Concord",
-                                                  "Sentinel", "Zezozo",   "Rovuviv"};
+inline constexpr const char* kVoiceoverNames[] = {"Random", "Brindel 1", "Vorlet",
+                                                  "ZID",    "Zezozo",    "Rovuviv"};
 
 // "Soundtrack": the music of a match begun with the faction. 0 plays none, 1 one of the six titles
 // at random, and 2 to 7 the sounds soundtrack_1 to soundtrack_6 in this order.
-inline constexpr const char* kSoundtrackNames[] = {"None", "Random", "Iron Dawn",    "Dust Front",
-                                                   "ZEV",  "VAZ",    "Last Bastion", "Cold Circuit"};
+inline constexpr const char* kSoundtrackNames[] = {"None", "Random", "Ostrun",    "Pelmark",
+                                                   "ZEV",  "VAZ",    "Carvost 2", "Lumbrey"};
 
 // 16 rows over r_particle_string and r_particle_type; its switch has a case for every code from 0 to
 // 22 and for 25 to 27, whether the field table uses it or not.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -186,12 +187,18 @@ TEST_F(FactionCellTest, ChoicesNameTheTruncatedPosition) {
         {27, 1, "Random"},
         {27, 4, "ZEV"},
         {27, 5, "VAZ"},
-        {27, 7, "Cold Circuit"},
+        {27, 7, "Lumbrey"},
         {27, 8, ""},
         {27, -0.5, "None"},
         {27, -1, ""},
-        {27, "2", "Iron Dawn"},
+        {27, "2", "Ostrun"},
         {27, 4294967298.0, ""},
+        {26, 3, "ZID"},
+        {27, "3", "Pelmark"},
+        {25, 1 - 1e-11, "Random"},
+        {25, std::nan(""), ""},
+        {26, HUGE_VAL, ""},
+        {27, 2147483648.0, ""},
     };
     EXPECT_EQ(Run(cases), Expected(cases));
 }
@@ -208,7 +215,7 @@ TEST_F(FactionCellTest, EveryCodeOfTheSwitchDrawsItsCell) {
                            "1",      "Wood",      "Water",   "1",           "Cannon",
                            "Blurb",  "Turret: 1", "Aura: 1", "Reds",        "Sound: 1",
                            "Art: 1", "Art: 1",    "Art: 1",  "Art: 1",      "Patrol",
-                           "",       "",          "",        "Rough Steel", "Vanguard",
+                           "",       "",          "",        "Rough Steel", "Brindel 1",
                            "Random"};
     const int32_t codes[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
                              13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 25, 26, 27};
@@ -389,6 +396,96 @@ TEST(FactionSpecTest, CasesEndOnTheirLastStatement) {
     for (int32_t code : {23, 24, 28, -1})
         EXPECT_EQ(forms::FindCase(forms::kFactionForm, code), nullptr) << code;
     EXPECT_EQ(forms::FormFor(forms::kFaction).spec, &forms::kFactionForm);
+}
+
+// The faction form's cells as one table: its sixteen rows in place, code 8 as code 0, each choice
+// and enumeration at 0, a unit reference from the list's first name to its last, and every
+// soundtrack title.
+TEST_F(FactionCellTest, CellsAsOneTable) {
+    Draw();  // the field table as user event 0 fills it
+    const Dump labels = FormDump("text 656");
+    ASSERT_EQ(labels.size(), 16u);
+    EXPECT_EQ(labels.back(), "text 656 632 \"Soundtrack\" c16777215 h0 v1 @4253");
+    EXPECT_EQ(FormDump("rect 936").back(), "rect 936 618 1200 646 fill c16777215 @4804");
+
+    Names(iv::l_units, {"Tank", "Jeep", "Rifleman"});
+    const std::vector<CellCase> cases = {
+        {0, 1500, "1500"},    {8, 1500, "1500"},  {4, 0, "Main Structure"}, {6, 0, "None"},
+        {7, 0, "Ground"},     {25, 0, "Random"},  {26, 0, "Random"},        {27, 0, "None"},
+        {2, 1, "Tank"},       {2, 3, "Rifleman"}, {2, 4, "undefined"},      {27, 1, "Random"},
+        {27, 2, "Ostrun"},    {27, 3, "Pelmark"}, {27, 4, "ZEV"},           {27, 5, "VAZ"},
+        {27, 6, "Carvost 2"}, {27, 7, "Lumbrey"},
+    };
+    EXPECT_EQ(Run(cases), Expected(cases));
+}
+
+// The rows' parts split at each row's label, in row order.
+std::vector<Dump> ByRow(const Dump& dump) {
+    std::vector<Dump> rows;
+    for (const std::string& line : dump) {
+        if (line.rfind("text 656 ", 0) == 0) rows.emplace_back();
+        if (!rows.empty()) rows.back().push_back(line);
+    }
+    return rows;
+}
+
+// A dump line dy lower (rect and line: both corners; text: its point; sprite: its point).
+std::string Lowered(const std::string& line, int32_t dy) {
+    std::vector<std::string> words;
+    for (size_t at = 0, next; at != std::string::npos; at = next == std::string::npos ? next : next + 1) {
+        next = line.find(' ', at);
+        words.push_back(line.substr(at, next == std::string::npos ? next : next - at));
+    }
+    auto move = [&](size_t i) { words[i] = std::to_string(std::stoi(words[i]) + dy); };
+    if (words[0] == "rect" || words[0] == "line") {
+        move(2);
+        move(4);
+    } else if (words[0] == "text") {
+        move(2);
+    } else if (words[0] == "sprite") {
+        move(4);
+    }
+    std::string out;
+    for (const std::string& w : words)
+        out += (out.empty() ? "" : " ") + w;
+    return out;
+}
+
+// Scrolled by k rows, row i draws on the line of row i - k: its label, box, marker and text, for
+// every value code of the field table (5, 0, 2, 25, 26, 1, 27) and its structure rows alike, on
+// the same statements. The rows above the window draw nothing.
+TEST_F(FactionCellTest, ScrolledRowsMoveUpTogether) {
+    Names(iv::l_units, {"Tank"});
+    SetEntry(0, "Reds");
+    for (int32_t row : {4, 5, 9, 10, 11, 15})
+        SetEntry(row, 1);
+    Draw();
+    const std::vector<Dump> top = ByRow(FormDump());
+    ASSERT_EQ(top.size(), 16u);
+    for (int32_t k : {1, 4, 15}) {
+        SCOPED_TRACE(k);
+        Set(iv::rule_start_a, k);
+        Draw();
+        const std::vector<Dump> scrolled = ByRow(FormDump());
+        ASSERT_EQ(scrolled.size(), static_cast<size_t>(16 - k));
+        for (size_t j = 0; j < scrolled.size(); ++j) {
+            Dump expected;
+            for (const std::string& line : top[j + static_cast<size_t>(k)])
+                expected.push_back(Lowered(line, -32 * k));
+            EXPECT_EQ(scrolled[j], expected) << "row " << j + static_cast<size_t>(k);
+        }
+    }
+}
+
+// A row past the end of the code list reads no code, which counts as 0: a number cell.
+TEST_F(FactionCellTest, ARowPastTheCodeListIsANumberCell) {
+    FillList(iv::r_particle_string, {"Name", "Extra"});
+    FillList(iv::r_particle_type, {5});
+    SetEntry(1, 250);
+    Draw();
+    EXPECT_EQ(FormDump("text 1068"),
+              (Dump{"text 1068 152 \"Def\" c0 h1 v1 @4384", "text 1068 184 \"250\" c0 h1 v1 @4269"}));
+    EXPECT_EQ(FormDump("sprite"), (Dump{"sprite spr_int_mod 0 920 184 c16777215 @4266"}));
 }
 
 }  // namespace

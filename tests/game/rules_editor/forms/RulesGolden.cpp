@@ -66,12 +66,16 @@ void RulesGoldenTest::ExpectReviewedDump(const std::string& name) {
         for (const std::string& line : dump)
             out << line << '\n';
     }
+    ASSERT_TRUE(std::ifstream(Reviewed(name)).good()) << "the reviewed dump " << name << " was not found";
+    EXPECT_EQ(dump, ReviewedDump(name));
+}
+
+Dump RulesGoldenTest::ReviewedDump(const std::string& name) {
     std::ifstream in(Reviewed(name));
-    ASSERT_TRUE(in.good()) << "the reviewed dump " << name << " was not found";
     Dump reviewed;
     for (std::string line; std::getline(in, line);)
         reviewed.push_back(line);
-    EXPECT_EQ(dump, reviewed);
+    return reviewed;
 }
 
 // The game's textures move from the recording device to the GL device: their device copies go,

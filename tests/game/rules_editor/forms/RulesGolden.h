@@ -27,6 +27,8 @@ protected:
     void TearDown() override;
 
     void ExpectReviewedDump(const std::string& name);
+    // The lines of a reviewed dump beside this header (none when it is missing).
+    static Dump ReviewedDump(const std::string& name);
     // The room drawn with obj_ruled the only instance shown; skips without headless OpenGL.
     void ExpectReviewedImage(const std::string& name, int width = 1920, int height = 1080);
 
