@@ -625,208 +625,199 @@ TEST_F(UnitFormTest, WindowAtOrPastTheRowCountDrawsNoRow) {
         EXPECT_EQ(labels.back().first, 152 + 32 * (static_cast<double>(w.firstRow) + w.rows - 1 - w.start))
             << w.start;
     }
+}
 
-    // A spr_binary dump line with the frame the two-frame sprite shows for the frame asked.
-    std::string ShownFrame(const std::string& line) {
-        const std::string binary = "sprite spr_binary ";
-        if (line.rfind(binary, 0) != 0) return line;
-        const size_t end = line.find(' ', binary.size());
-        return binary + std::to_string(std::stoi(line.substr(binary.size(), end - binary.size())) % 2) +
-               line.substr(end);
-    }
-
-    // Rows of the field table scrolled to the top of the window, each with a value of the test's own:
-    // what the row's slot shows beside its label (trace lines left out).
-    TEST_F(UnitFormTest, RealRowsShowTheirBoxMarkerAndValue) {
-        constexpr int32_t kName = 0, kHitPoints = 4, kSelectable = 5;
-        Names(iv::l_units, {"Tank", "Jeep", "Mech"});
-        const std::string box = "rect 936 138 1200 166 fill c16777215",
-                          number = "sprite spr_int_mod 0 920 152 c16777215",
-                          ref = "sprite spr_reference 0 920 152 c16777215";
-        const auto flag = [](int frame) {
-            return "sprite spr_binary " + std::to_string(frame) + " 920 152 c16777215";
-        };
-        const auto text = [](const std::string& t) { return "text 1068 152 \"" + t + "\" c0 h1 v1"; };
-        struct Case {
-            int32_t row;
-            Value value;
-            Dump slot;
-        };
-        const Case cases[] = {
-            {kHitPoints, 250, {box, number, text("250")}},
-            {kHitPoints, 2.5, {box, number, text("2.50")}},
-            {kHitPoints, "abc", {box, number, text("abc")}},
-            {kHitPoints, 1e-11, {box, number, text("0.00")}},
-            {kArmour, 4, {box, ref, text("Concrete")}},
-            {kArmour, 5, {box, ref}},
-            {kArmour, "3", {box, ref, text("Steel")}},
-            {kDeath1, "5", {box, ref, text("Explodes (Blood)")}},
-            {kDeath1 + 1, 13.9, {box, ref, text("Medium Explosion")}},
-            {kLocomotive, 4, {box, ref}},
-            {kTurretType, 2.5, {box, ref, text("Turret: 2.50")}},
-            {kTurretType, -2, {box, ref}},
-            {kVoice1, "7", {box, ref, text("Sound: 7")}},
-            {kVoice1, "abc", {box, ref, text("Sound: Unset")}},
-            {kUnitArt, 2e-10, {box, ref, text("Art: 0.00")}},
-            {kName, 12, {box, text("12")}},
-            {kName, 2.5, {box, text("2.50")}},
-            {kSelectable, 1.9, {box, flag(1), text("True")}},
-            {kSelectable, -0.5, {box, flag(0), text("False")}},
-            {kSelectable, 2, {box, flag(0)}},
-            {kSelectable, 3, {box, flag(1)}},
-            {kSelectable, "1", {box, flag(1), text("True")}},
-            {kDeploys, 2.7, {box, ref, text("Jeep")}},
-            {kDeploys, 0.5, {box, ref, text("Tank")}},
-            {kDeploys, kNaN, {box, ref, text("Tank")}},
-            {kDeploys, -1, {box, ref, text("undefined")}},
-            {kDeploys, 4, {box, ref, text("undefined")}},
-            {kDeploys, 5e-11, {box, ref}},
-            {kIdleParticle + 1, 6.7, {box, ref, text("Smoke")}},
-            {kIdleParticle + 2, "7", {box, ref, text("Smoke and Fire")}},
-            {kAuraType, 100, {box, ref}},
-        };
-        ASSERT_EQ(Call(fn::sprite_get_number, {spr::spr_binary}).Real(), 2);
-        for (const Case& c : cases) {
-            SetEntry(c.row, c.value);
-            Set(iv::rule_start_a, c.row);
-            DrawUnit();
-            Dump slot;
-            for (const std::string& line : FormDump())
-                if (line.rfind("text 656 ", 0) != 0 &&
-                    (line.find(" 138 ") != std::string::npos || line.find(" 152 ") != std::string::npos))
-                    slot.push_back(ShownFrame(line.substr(0, line.rfind(" @"))));
-            EXPECT_EQ(slot, c.slot) << c.row << " " << c.value.Real();
-            SetEntry(c.row, 0);
-        }
-    }
-
-    TEST_F(UnitFormTest, WindowEdgesAroundTheTurretTypeAndTheMovementSection) {
-        Set(iv::rule_start_a, 22);
+// Rows of the field table scrolled to the top of the window, each with a value of the test's own:
+// what the row's slot shows beside its label (trace lines left out).
+TEST_F(UnitFormTest, RealRowsShowTheirBoxMarkerAndValue) {
+    constexpr int32_t kName = 0, kHitPoints = 4, kSelectable = 5;
+    Names(iv::l_units, {"Tank", "Jeep", "Mech"});
+    const std::string box = "rect 936 138 1200 166 fill c16777215",
+                      number = "sprite spr_int_mod 0 920 152 c16777215",
+                      ref = "sprite spr_reference 0 920 152 c16777215";
+    const auto flag = [](int frame) {
+        return "sprite spr_binary " + std::to_string(frame) + " 920 152 c16777215";
+    };
+    const auto text = [](const std::string& t) { return "text 1068 152 \"" + t + "\" c0 h1 v1"; };
+    struct Case {
+        int32_t row;
+        Value value;
+        Dump slot;
+    };
+    const Case cases[] = {
+        {kHitPoints, 250, {box, number, text("250")}},
+        {kHitPoints, 2.5, {box, number, text("2.50")}},
+        {kHitPoints, "abc", {box, number, text("abc")}},
+        {kHitPoints, 1e-11, {box, number, text("0.00")}},
+        {kArmour, 4, {box, ref, text("Concrete")}},
+        {kArmour, 5, {box, ref}},
+        {kArmour, "3", {box, ref, text("Steel")}},
+        {kDeath1, "5", {box, ref, text("Explodes (Blood)")}},
+        {kDeath1 + 1, 13.9, {box, ref, text("Medium Explosion")}},
+        {kLocomotive, 4, {box, ref}},
+        {kTurretType, 2.5, {box, ref, text("Turret: 2.50")}},
+        {kTurretType, -2, {box, ref}},
+        {kVoice1, "7", {box, ref, text("Sound: 7")}},
+        {kVoice1, "abc", {box, ref, text("Sound: Unset")}},
+        {kUnitArt, 2e-10, {box, ref, text("Art: 0.00")}},
+        {kName, 12, {box, text("12")}},
+        {kName, 2.5, {box, text("2.50")}},
+        {kSelectable, 1.9, {box, flag(1), text("True")}},
+        {kSelectable, -0.5, {box, flag(0), text("False")}},
+        {kSelectable, 2, {box, flag(0)}},
+        {kSelectable, 3, {box, flag(1)}},
+        {kSelectable, "1", {box, flag(1), text("True")}},
+        {kDeploys, 2.7, {box, ref, text("Jeep")}},
+        {kDeploys, 0.5, {box, ref, text("Tank")}},
+        {kDeploys, kNaN, {box, ref, text("Tank")}},
+        {kDeploys, -1, {box, ref, text("undefined")}},
+        {kDeploys, 4, {box, ref, text("undefined")}},
+        {kDeploys, 5e-11, {box, ref}},
+        {kIdleParticle + 1, 6.7, {box, ref, text("Smoke")}},
+        {kIdleParticle + 2, "7", {box, ref, text("Smoke and Fire")}},
+        {kAuraType, 100, {box, ref}},
+    };
+    ASSERT_EQ(Call(fn::sprite_get_number, {spr::spr_binary}).Real(), 2);
+    for (const Case& c : cases) {
+        SetEntry(c.row, c.value);
+        Set(iv::rule_start_a, c.row);
         DrawUnit();
-        EXPECT_EQ(Labels().back(), (std::pair<double, std::string>{984, "Type of Turret"}));
-        EXPECT_EQ(FormDump("rect").back(),
-                  "rect 936 970 1200 998 fill c16777215 @" + std::to_string(LineOf(11) + 2));
-        EXPECT_EQ(Texts().back(), "Turret: Unset");
-
-        Set(iv::rule_start_a, 21);
-        DrawUnit();
-        EXPECT_EQ(Labels().back(), (std::pair<double, std::string>{984, "Has a Turret"}));
-        EXPECT_EQ(Texts().back(), "False");
-
-        // The section's closing spacer (row 14) lies above the window: the heading's band is the first.
-        Set(iv::rule_start_a, 15);
-        DrawUnit();
-        EXPECT_EQ(Labels().front(), (std::pair<double, std::string>{152, "Movement"}));
-        const Dump rects = FormDump("rect");
-        ASSERT_GE(rects.size(), 2u);
-        EXPECT_EQ(rects[0], "rect 648 136 904 168 fill c0 @" + std::to_string(LineOf(20) + 2));
-        EXPECT_EQ(rects[1], "rect 648 168 904 200 fill c0 @" + std::to_string(LineOf(21) + 2));
-        EXPECT_EQ(FormDump("text")[1],
-                  "text 680 160 \"Movement\" c16777215 h0 v1 @" + std::to_string(LineOf(20) + 8));
-
-        Set(iv::rule_start_a, 14);
-        DrawUnit();
-        EXPECT_EQ(FormDump("rect").front(),
-                  "rect 648 136 904 168 fill c0 @" + std::to_string(LineOf(22) + 2));
+        Dump slot;
+        for (const std::string& line : FormDump())
+            if (line.rfind("text 656 ", 0) != 0 &&
+                (line.find(" 138 ") != std::string::npos || line.find(" 152 ") != std::string::npos))
+                slot.push_back(ShownFrame(line.substr(0, line.rfind(" @"))));
+        EXPECT_EQ(slot, c.slot) << c.row << " " << c.value.Real();
+        SetEntry(c.row, 0);
     }
+}
 
-    // What a missing tab column of entry leaves: the prims drawn before each report.
-    const std::vector<match_test::HudPrim>* g_recorded = nullptr;
-    std::vector<std::pair<int32_t, size_t>>& ReadReports() {
-        static std::vector<std::pair<int32_t, size_t>> reports;
-        return reports;
-    }
+TEST_F(UnitFormTest, WindowEdgesAroundTheTurretTypeAndTheMovementSection) {
+    Set(iv::rule_start_a, 22);
+    DrawUnit();
+    EXPECT_EQ(Labels().back(), (std::pair<double, std::string>{984, "Type of Turret"}));
+    EXPECT_EQ(FormDump("rect").back(),
+              "rect 936 970 1200 998 fill c16777215 @" + std::to_string(LineOf(11) + 2));
+    EXPECT_EQ(Texts().back(), "Turret: Unset");
 
-    // Each case starts on its own line and reports a tab column missing from entry at the statement that
-    // reads the value, after its box and marker and before any value text.
-    TEST_F(UnitFormTest, EachCaseStartsOnItsLineAndReportsAMissingColumnAtItsRead) {
-        struct Case {
-            int32_t code, first, read;
-            size_t drawn;  // label, box and marker (the name has none)
-        };
-        const Case cases[] = {
-            {0, 1426, 1433, 3},  {2, 1471, 1477, 3},  {3, 1488, 1494, 3},
-            {5, 1549, 1554, 2},  {9, 1657, 1663, 3},  {10, 1675, 1681, 3},
-            {11, 1692, 1698, 3}, {14, 1741, 1747, 3}, {15, 1757, 1763, 3},
-        };
-        const ErrorHandlers kept = Error_GetHandlers();
-        g_recorded = &prims;
-        Error_SetHandlers({[](const char* text, bool) {
-                               int32_t line = -1;
-                               for (const TraceFrame* f = TraceFrameHead; f; f = f->previous)
-                                   if (f->name && std::string(f->name) == "wql_Object_obj_ruled_Draw_0")
-                                       line = f->line;
-                               if (std::string(text).rfind("second index out of bounds", 0) == 0)
-                                   ReadReports().emplace_back(line, g_recorded->size());
-                           },
-                           [](int) {}, nullptr});
-        Watch({"draw_set_colour"});
-        for (const Case& c : cases) {
-            UnitRows({{"row", static_cast<double>(c.code)}});
-            Set(iv::active_tab_int, 1);
-            DrawUnit();
-            const std::vector<int32_t> colours = EventLines("draw_set_colour");
-            EXPECT_EQ(colours.size() > 2 ? colours[2] : -1, c.first)
-                << c.code;  // after the preamble's and the label's
+    Set(iv::rule_start_a, 21);
+    DrawUnit();
+    EXPECT_EQ(Labels().back(), (std::pair<double, std::string>{984, "Has a Turret"}));
+    EXPECT_EQ(Texts().back(), "False");
 
-            Set(iv::active_tab_int, 300);
-            ReadReports().clear();
-            DrawUnit();
-            if (ReadReports().empty()) {
-                ADD_FAILURE() << "no report for code " << c.code;
-                continue;
-            }
-            EXPECT_EQ(ReadReports()[0].first, c.read) << c.code;  // a caption's second test reads again
-            size_t drawn = 0;
-            for (size_t k = 0; k < ReadReports()[0].second; ++k) {
-                const match_test::HudPrim& p = prims[k];
-                EXPECT_FALSE(p.name == "draw_text" && p.Rgb() == 0) << c.code << " " << p.text;
-                drawn += p.name == "draw_rectangle" || p.name == "draw_sprite" ||
-                         (p.name == "draw_text" && p.Alpha() == 255);
-            }
-            EXPECT_EQ(drawn, c.drawn) << c.code;
-        }
-        // A reference held as a text that reads as a number passes the test for 0; its subtraction of 1
-        // fails at the text's statement.
+    // The section's closing spacer (row 14) lies above the window: the heading's band is the first.
+    Set(iv::rule_start_a, 15);
+    DrawUnit();
+    EXPECT_EQ(Labels().front(), (std::pair<double, std::string>{152, "Movement"}));
+    const Dump rects = FormDump("rect");
+    ASSERT_GE(rects.size(), 2u);
+    EXPECT_EQ(rects[0], "rect 648 136 904 168 fill c0 @" + std::to_string(LineOf(20) + 2));
+    EXPECT_EQ(rects[1], "rect 648 168 904 200 fill c0 @" + std::to_string(LineOf(21) + 2));
+    EXPECT_EQ(FormDump("text")[1],
+              "text 680 160 \"Movement\" c16777215 h0 v1 @" + std::to_string(LineOf(20) + 8));
+
+    Set(iv::rule_start_a, 14);
+    DrawUnit();
+    EXPECT_EQ(FormDump("rect").front(), "rect 648 136 904 168 fill c0 @" + std::to_string(LineOf(22) + 2));
+}
+
+// What a missing tab column of entry leaves: the prims drawn before each report.
+const std::vector<match_test::HudPrim>* g_recorded = nullptr;
+std::vector<std::pair<int32_t, size_t>>& ReadReports() {
+    static std::vector<std::pair<int32_t, size_t>> reports;
+    return reports;
+}
+
+// Each case starts on its own line and reports a tab column missing from entry at the statement that
+// reads the value, after its box and marker and before any value text.
+TEST_F(UnitFormTest, EachCaseStartsOnItsLineAndReportsAMissingColumnAtItsRead) {
+    struct Case {
+        int32_t code, first, read;
+        size_t drawn;  // label, box and marker (the name has none)
+    };
+    const Case cases[] = {
+        {0, 1426, 1433, 3},  {2, 1471, 1477, 3},  {3, 1488, 1494, 3},
+        {5, 1549, 1554, 2},  {9, 1657, 1663, 3},  {10, 1675, 1681, 3},
+        {11, 1692, 1698, 3}, {14, 1741, 1747, 3}, {15, 1757, 1763, 3},
+    };
+    const ErrorHandlers kept = Error_GetHandlers();
+    g_recorded = &prims;
+    Error_SetHandlers({[](const char* text, bool) {
+                           int32_t line = -1;
+                           for (const TraceFrame* f = TraceFrameHead; f; f = f->previous)
+                               if (f->name && std::string(f->name) == "wql_Object_obj_ruled_Draw_0")
+                                   line = f->line;
+                           if (std::string(text).rfind("second index out of bounds", 0) == 0)
+                               ReadReports().emplace_back(line, g_recorded->size());
+                       },
+                       [](int) {}, nullptr});
+    Watch({"draw_set_colour"});
+    for (const Case& c : cases) {
+        UnitRows({{"row", static_cast<double>(c.code)}});
         Set(iv::active_tab_int, 1);
-        UnitRows({{"Deployes into...", 2}});
-        SetEntry(0, "3");
-        const size_t before = Reports().size();
-        Error_SetHandlers({[](const char* text, bool) {
-                               int32_t line = -1;
-                               for (const TraceFrame* f = TraceFrameHead; f; f = f->previous)
-                                   if (f->name && std::string(f->name) == "wql_Object_obj_ruled_Draw_0")
-                                       line = f->line;
-                               Reports().push_back(std::string(text) + " @" + std::to_string(line));
-                           },
-                           [](int) {}, nullptr});
         DrawUnit();
-        Error_SetHandlers(kept);
-        g_recorded = nullptr;
-        ASSERT_GT(Reports().size(), before);
-        EXPECT_EQ(Reports()[before].substr(Reports()[before].rfind('@')), "@1480") << Reports()[before];
-    }
+        const std::vector<int32_t> colours = EventLines("draw_set_colour");
+        EXPECT_EQ(colours.size() > 2 ? colours[2] : -1, c.first)
+            << c.code;  // after the preamble's and the label's
 
-    // The glow's faint copies of "False" on the form's first row, then the word itself, each on the
-    // glow script's own line while the event stays on the flag's "False" statement.
-    TEST_F(UnitFormTest, FalseGlowsWithFourFaintBlackCopiesFirst) {
-        UnitRows({{"Selectable", 1}});
-        SetEntry(0, 0);
+        Set(iv::active_tab_int, 300);
+        ReadReports().clear();
         DrawUnit();
-        std::vector<std::vector<double>> copies;
-        for (const match_test::HudPrim& p : prims)
-            if (p.name == "draw_text" && p.text == "False")
-                copies.push_back({p.args[0], p.args[1], static_cast<double>(p.Alpha()),
-                                  static_cast<double>(p.Rgb()), static_cast<double>(p.top.line),
-                                  static_cast<double>(p.next.line)});
-        EXPECT_EQ(copies, (std::vector<std::vector<double>>{{1066, 150, 51, 0, 8, 1459},
-                                                            {1070, 150, 51, 0, 9, 1459},
-                                                            {1066, 154, 51, 0, 10, 1459},
-                                                            {1070, 154, 51, 0, 11, 1459},
-                                                            {1068, 152, 255, 0, 15, 1459}}));
-        EXPECT_EQ(GR_Draw_GetColour() & 0xFFFFFFu, 0u);
-        EXPECT_EQ(GR_Draw_GetAlpha(), 1.0f);
+        if (ReadReports().empty()) {
+            ADD_FAILURE() << "no report for code " << c.code;
+            continue;
+        }
+        EXPECT_EQ(ReadReports()[0].first, c.read) << c.code;  // a caption's second test reads again
+        size_t drawn = 0;
+        for (size_t k = 0; k < ReadReports()[0].second; ++k) {
+            const match_test::HudPrim& p = prims[k];
+            EXPECT_FALSE(p.name == "draw_text" && p.Rgb() == 0) << c.code << " " << p.text;
+            drawn += p.name == "draw_rectangle" || p.name == "draw_sprite" ||
+                     (p.name == "draw_text" && p.Alpha() == 255);
+        }
+        EXPECT_EQ(drawn, c.drawn) << c.code;
     }
+    // A reference held as a text that reads as a number passes the test for 0; its subtraction of 1
+    // fails at the text's statement.
+    Set(iv::active_tab_int, 1);
+    UnitRows({{"Deployes into...", 2}});
+    SetEntry(0, "3");
+    const size_t before = Reports().size();
+    Error_SetHandlers({[](const char* text, bool) {
+                           int32_t line = -1;
+                           for (const TraceFrame* f = TraceFrameHead; f; f = f->previous)
+                               if (f->name && std::string(f->name) == "wql_Object_obj_ruled_Draw_0")
+                                   line = f->line;
+                           Reports().push_back(std::string(text) + " @" + std::to_string(line));
+                       },
+                       [](int) {}, nullptr});
+    DrawUnit();
+    Error_SetHandlers(kept);
+    g_recorded = nullptr;
+    ASSERT_GT(Reports().size(), before);
+    EXPECT_EQ(Reports()[before].substr(Reports()[before].rfind('@')), "@1480") << Reports()[before];
+}
+
+// The glow's faint copies of "False" on the form's first row, then the word itself, each on the
+// glow script's own line while the event stays on the flag's "False" statement.
+TEST_F(UnitFormTest, FalseGlowsWithFourFaintBlackCopiesFirst) {
+    UnitRows({{"Selectable", 1}});
+    SetEntry(0, 0);
+    DrawUnit();
+    std::vector<std::vector<double>> copies;
+    for (const match_test::HudPrim& p : prims)
+        if (p.name == "draw_text" && p.text == "False")
+            copies.push_back({p.args[0], p.args[1], static_cast<double>(p.Alpha()),
+                              static_cast<double>(p.Rgb()), static_cast<double>(p.top.line),
+                              static_cast<double>(p.next.line)});
+    EXPECT_EQ(copies, (std::vector<std::vector<double>>{{1066, 150, 51, 0, 8, 1459},
+                                                        {1070, 150, 51, 0, 9, 1459},
+                                                        {1066, 154, 51, 0, 10, 1459},
+                                                        {1070, 154, 51, 0, 11, 1459},
+                                                        {1068, 152, 255, 0, 15, 1459}}));
+    EXPECT_EQ(GR_Draw_GetColour() & 0xFFFFFFu, 0u);
+    EXPECT_EQ(GR_Draw_GetAlpha(), 1.0f);
+}
 
 }  // namespace
 }  // namespace rules_test

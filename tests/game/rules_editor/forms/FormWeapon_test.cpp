@@ -674,45 +674,37 @@ TEST_F(WeaponRowsTest, CodeZeroAndTextsNameTheirChoice) {
         {51, Value(), "None"},
     };
     EXPECT_EQ(Run(cases), Expected(cases));
+}
 
-    // A spr_binary dump line with the frame the two-frame sprite shows for the frame asked.
-    std::string ShownFrame(const std::string& line) {
-        const std::string binary = "sprite spr_binary ";
-        if (line.rfind(binary, 0) != 0) return line;
-        const size_t end = line.find(' ', binary.size());
-        return binary + std::to_string(std::stoi(line.substr(binary.size(), end - binary.size())) % 2) +
-               line.substr(end);
+// The field table's "Bullet" flag scrolled to the top of the window: the marker's frame and the word
+// both follow the value truncated toward zero; a frame past 1 wraps round the two frames.
+TEST_F(WeaponRowsTest, BulletShowsTheFrameAndWordOfItsTruncatedValue) {
+    constexpr int32_t kBullet = 27;
+    struct Case {
+        Value value;
+        int32_t frame;
+        const char* word;  // "" for none
+    };
+    const Case cases[] = {{1, 1, "True"}, {0, 0, "False"}, {1.9, 1, "True"}, {-0.5, 0, "False"},
+                          {2, 0, ""},     {3, 1, ""},      {"1", 1, "True"}, {"x", 0, "False"}};
+    ASSERT_EQ(Call(fn::sprite_get_number, {spr::spr_binary}).Real(), 2);
+    Set(iv::rule_start_a, kBullet);
+    for (const Case& c : cases) {
+        SetEntry(kBullet, c.value);
+        DrawSidebar(forms::kWeaponForm);
+        Dump expected = {"text 656 152 \"Bullet\" c16777215 h0 v1 @2236",
+                         "rect 936 138 1200 166 fill c16777215 @2260",
+                         "sprite spr_binary " + std::to_string(c.frame) + " 920 152 c16777215 @2262"};
+        if (*c.word)
+            expected.push_back("text 1068 152 \"" + std::string(c.word) + "\" c0 h1 v1 @" +
+                               (c.frame == 1 ? "2272" : "2278"));
+        Dump slot;
+        for (const std::string& line : FormDump())
+            if (line.find(" 138 ") != std::string::npos || line.find(" 152 ") != std::string::npos)
+                slot.push_back(ShownFrame(line));
+        EXPECT_EQ(slot, expected) << c.value.Real();
     }
-
-    // The field table's "Bullet" flag scrolled to the top of the window: the marker's frame and the word
-    // both follow the value truncated toward zero; a frame past 1 wraps round the two frames.
-    TEST_F(WeaponRowsTest, BulletShowsTheFrameAndWordOfItsTruncatedValue) {
-        constexpr int32_t kBullet = 27;
-        struct Case {
-            Value value;
-            int32_t frame;
-            const char* word;  // "" for none
-        };
-        const Case cases[] = {{1, 1, "True"}, {0, 0, "False"}, {1.9, 1, "True"}, {-0.5, 0, "False"},
-                              {2, 0, ""},     {3, 1, ""},      {"1", 1, "True"}, {"x", 0, "False"}};
-        ASSERT_EQ(Call(fn::sprite_get_number, {spr::spr_binary}).Real(), 2);
-        Set(iv::rule_start_a, kBullet);
-        for (const Case& c : cases) {
-            SetEntry(kBullet, c.value);
-            DrawSidebar(forms::kWeaponForm);
-            Dump expected = {"text 656 152 \"Bullet\" c16777215 h0 v1 @2236",
-                             "rect 936 138 1200 166 fill c16777215 @2260",
-                             "sprite spr_binary " + std::to_string(c.frame) + " 920 152 c16777215 @2262"};
-            if (*c.word)
-                expected.push_back("text 1068 152 \"" + std::string(c.word) + "\" c0 h1 v1 @" +
-                                   (c.frame == 1 ? "2272" : "2278"));
-            Dump slot;
-            for (const std::string& line : FormDump())
-                if (line.find(" 138 ") != std::string::npos || line.find(" 152 ") != std::string::npos)
-                    slot.push_back(ShownFrame(line));
-            EXPECT_EQ(slot, expected) << c.value.Real();
-        }
-    }
+}
 
 }  // namespace
 }  // namespace rules_test

@@ -135,6 +135,14 @@ void RulesDrawTest::DrawRules() {
     EXPECT_EQ(errors.size(), errorsBefore) << errors.back();
 }
 
+std::string ShownFrame(const std::string& line) {
+    const std::string binary = "sprite spr_binary ";
+    if (line.rfind(binary, 0) != 0) return line;
+    const size_t end = line.find(' ', binary.size());
+    return binary + std::to_string(std::stoi(line.substr(binary.size(), end - binary.size())) % 2) +
+           line.substr(end);
+}
+
 Dump RulesDrawTest::FormDump(const std::string& kind) const {
     Dump out;
     for (const match_test::HudPrim& p : prims) {

@@ -25,6 +25,10 @@ namespace rules_test {
 
 using Dump = std::vector<std::string>;
 
+// A spr_binary dump line with the frame the two-frame sprite shows for the frame asked (the
+// recording keeps the frame as asked); other lines as they are.
+std::string ShownFrame(const std::string& line);
+
 class RulesDrawTest : public match_test::HudTest {
 protected:
     void SetUp() override;
