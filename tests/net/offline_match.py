@@ -263,8 +263,8 @@ def check(args, folder, digest, save, rules, rc):
             if len(set(before)) != 1:
                 fail("unit %s moved before its order's tick %d" % (uid, stamped))
             start = before[-1]
-            # The unit turns toward its goal first; once it has left where it stood it does not
-            # stand there again.
+            # A unit searches a path at most once every 30 steps, so it may stand a while after its
+            # order; once it has left where it stood it does not stand there again.
             moved = [t for t, x, y in track if t > stamped and (x, y) != start]
             if not moved:
                 fail("unit %s never moved after its order" % uid)

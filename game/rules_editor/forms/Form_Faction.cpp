@@ -105,7 +105,8 @@ const FormSpec kFactionForm = {
               .alphaOne = 4254,
               .centre = 4255,
               .dispatch = 4257,
-              .derived = true},
+              .derived = true,
+              .end = 4873},
 };
 
 namespace {

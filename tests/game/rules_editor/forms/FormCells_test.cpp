@@ -117,7 +117,7 @@ TEST_F(FormCellsTest, CellsAsEachFormDrawsThem) {
 // draws alike in both. Only their section rows differ: the string copy's heading stands 8 lower
 // and its rule starts at 664.
 TEST_F(FormCellsTest, StringAndScriptFormsDrawTheSharedCellsAlike) {
-    const Value values[] = {0, 1, 2.7, -1, 5e-11, "3", 30};
+    const Value values[] = {0, 1, 2.7, 2.9, -0.5, 0.001, -1, 5e-11, "3", 30};
     for (int32_t code = 0; code <= 22; ++code) {
         if (code == 20 || code == 21) continue;
         for (const Value& v : values) {
@@ -126,6 +126,8 @@ TEST_F(FormCellsTest, StringAndScriptFormsDrawTheSharedCellsAlike) {
             EXPECT_EQ(Cell(forms::kString, code, v), script) << "code " << code << " value " << v.Real();
         }
     }
+    // A fractional code takes the cell of its whole part.
+    EXPECT_EQ(Cell(forms::kString, 2.7, 1), Cell(forms::kString, 2, 1));
     EXPECT_EQ(Cell(forms::kString, 20, 0),
               (Dump{"rect 648 136 904 168 fill c0", "text 680 168 \"row\" c16777215 h0 v1"}));
     EXPECT_EQ(Cell(forms::kScript, 20, 0),

@@ -13,6 +13,7 @@
 #include "game/rules_editor/forms/FormFixture.h"
 #include "game/rules_editor/forms/RulesGolden.h"
 #include "rules_editor/forms/Form_Faction.h"
+#include "rules_editor/forms/Forms_Dispatch.h"
 
 using namespace wq;
 
@@ -486,6 +487,18 @@ TEST_F(FactionCellTest, ARowPastTheCodeListIsANumberCell) {
     EXPECT_EQ(FormDump("text 1068"),
               (Dump{"text 1068 152 \"Def\" c0 h1 v1 @4384", "text 1068 184 \"250\" c0 h1 v1 @4269"}));
     EXPECT_EQ(FormDump("sprite"), (Dump{"sprite spr_int_mod 0 920 184 c16777215 @4266"}));
+}
+
+// The case leaves the switch on its own line after the last row, and with no rows at all.
+TEST_F(FactionCellTest, TheFormLeavesItsCaseOnItsLine) {
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty);
+        if (empty) FactionRows({});
+        Scope s("wql_Object_obj_ruled_Draw_0", ruled, ruled);
+        forms::DrawLocals parity;
+        forms::DrawForm(s, forms::kFactionForm, parity);
+        EXPECT_EQ(s.CurrentLine(), 4873);
+    }
 }
 
 }  // namespace
