@@ -339,25 +339,12 @@ TEST_F(FactionCellTest, CasesRunOnTheirLines) {
                      }));
 }
 
-// Each fatal report with the draw event's line when it was raised ("<message> @<line>").
-std::vector<std::string>& Reports() {
-    static std::vector<std::string> reports;
-    return reports;
-}
-
 // The flag reads its value for the icon, the locomotion case after its icon, and the weapon
 // reference at its test: a read outside entry is reported at that statement.
 TEST_F(FactionCellTest, ReadsOutsideEntryAreReportedAtTheirStatement) {
     const ErrorHandlers kept = Error_GetHandlers();
     Reports().clear();
-    Error_SetHandlers({[](const char* text, bool) {
-                           int32_t line = -1;
-                           for (const TraceFrame* f = TraceFrameHead; f; f = f->previous)
-                               if (f->name && std::string(f->name) == "wql_Object_obj_ruled_Draw_0")
-                                   line = f->line;
-                           Reports().push_back(std::string(text) + " @" + std::to_string(line));
-                       },
-                       [](int) {}, nullptr});
+    Error_SetHandlers({KeepReport, [](int) {}, nullptr});
     FactionRows({{"Shroud", 1}, {"Move", 7}, {"Weapon", 9}});
     Set(iv::active_tab_int, 300);
     Draw();

@@ -244,23 +244,10 @@ TEST_F(FormWidgetTest, FlagStatementsRunOnTheirLines) {
     EXPECT_EQ(EventLines("draw_sprite"), (std::vector<int32_t>{531, 531}));
 }
 
-// Each fatal report with the draw event's line when it was raised ("<message> @<line>").
-std::vector<std::string>& Reports() {
-    static std::vector<std::string> reports;
-    return reports;
-}
-
 TEST_F(FormWidgetTest, ReportsKeepTheRuntimeMessageAtTheStatementsLine) {
     const ErrorHandlers kept = Error_GetHandlers();
     Reports().clear();
-    Error_SetHandlers({[](const char* text, bool) {
-                           int32_t line = -1;
-                           for (const TraceFrame* f = TraceFrameHead; f; f = f->previous)
-                               if (f->name && std::string(f->name) == "wql_Object_obj_ruled_Draw_0")
-                                   line = f->line;
-                           Reports().push_back(std::string(text) + " @" + std::to_string(line));
-                       },
-                       [](int) {}, nullptr});
+    Error_SetHandlers({KeepReport, [](int) {}, nullptr});
     Rows({{"Enabled", 1}});
     Set(iv::active_tab_int, 300);  // beyond every row of entry
     DrawSidebar();

@@ -27,12 +27,6 @@ const forms::FormSpec& ScriptForm() {
     return *spec;
 }
 
-// Each fatal report with the draw event's line when it was raised ("<message> @<line>").
-std::vector<std::string>& Reports() {
-    static std::vector<std::string> reports;
-    return reports;
-}
-
 struct ScriptCase {
     double type;
     Value value;
@@ -80,14 +74,7 @@ protected:
     std::string ReadReport(double type) {
         const ErrorHandlers kept = Error_GetHandlers();
         Reports().clear();
-        Error_SetHandlers({[](const char* text, bool) {
-                               int32_t line = -1;
-                               for (const TraceFrame* f = TraceFrameHead; f; f = f->previous)
-                                   if (f->name && std::string(f->name) == "wql_Object_obj_ruled_Draw_0")
-                                       line = f->line;
-                               Reports().push_back(std::string(text) + " @" + std::to_string(line));
-                           },
-                           [](int) {}, nullptr});
+        Error_SetHandlers({KeepReport, [](int) {}, nullptr});
         ScriptRows({{"row", type}});
         Set(iv::active_tab_int, 300);
         DrawSidebar(ScriptForm());

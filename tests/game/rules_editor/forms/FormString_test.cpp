@@ -171,23 +171,10 @@ TEST_F(StringWidgetTest, TheCopyOfTheWidgetSetDrawsItsOwnMarkersAndNames) {
                        }));
 }
 
-// Each fatal report with the draw event's line when it was raised.
-std::vector<std::string>& Reports() {
-    static std::vector<std::string> reports;
-    return reports;
-}
-
 TEST_F(StringWidgetTest, AnEntryThatIsNotAnArrayReportsAtTheTextRead) {
     const ErrorHandlers kept = Error_GetHandlers();
     Reports().clear();
-    Error_SetHandlers({[](const char* text, bool) {
-                           int32_t line = -1;
-                           for (const TraceFrame* f = TraceFrameHead; f; f = f->previous)
-                               if (f->name && std::string(f->name) == "wql_Object_obj_ruled_Draw_0")
-                                   line = f->line;
-                           Reports().push_back(std::string(text) + " @" + std::to_string(line));
-                       },
-                       [](int) {}, nullptr});
+    Error_SetHandlers({KeepReport, [](int) {}, nullptr});
     StringRows({{"String", 48}});
     Var(ruled, iv::entry) = 0;
     Draw();

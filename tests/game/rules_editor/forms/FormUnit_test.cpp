@@ -384,23 +384,10 @@ TEST_F(UnitFormTest, NameParticleAndLoopSoundStatementsRunOnTheirLines) {
                           }));
 }
 
-// Each fatal report with the draw event's line when it was raised ("<message> @<line>").
-std::vector<std::string>& Reports() {
-    static std::vector<std::string> reports;
-    return reports;
-}
-
 TEST_F(UnitFormTest, ReportsKeepTheRuntimeMessageAtTheStatementsLine) {
     const ErrorHandlers kept = Error_GetHandlers();
     Reports().clear();
-    Error_SetHandlers({[](const char* text, bool) {
-                           int32_t line = -1;
-                           for (const TraceFrame* f = TraceFrameHead; f; f = f->previous)
-                               if (f->name && std::string(f->name) == "wql_Object_obj_ruled_Draw_0")
-                                   line = f->line;
-                           Reports().push_back(std::string(text) + " @" + std::to_string(line));
-                       },
-                       [](int) {}, nullptr});
+    Error_SetHandlers({KeepReport, [](int) {}, nullptr});
     UnitRows({{"Selectable", 1}});
     Set(iv::active_tab_int, 300);  // beyond every row of entry
     DrawUnit();
@@ -441,14 +428,7 @@ TEST_F(SidebarPickerTest, PropertyPickersRunOnTheirLines) {
 
     const ErrorHandlers kept = Error_GetHandlers();
     Reports().clear();
-    Error_SetHandlers({[](const char* text, bool) {
-                           int32_t line = -1;
-                           for (const TraceFrame* f = TraceFrameHead; f; f = f->previous)
-                               if (f->name && std::string(f->name) == "wql_Object_obj_ruled_Draw_0")
-                                   line = f->line;
-                           Reports().push_back(std::string(text) + " @" + std::to_string(line));
-                       },
-                       [](int) {}, nullptr});
+    Error_SetHandlers({KeepReport, [](int) {}, nullptr});
     Set(iv::active_tab_int, 300);
     DrawSidebar();
     Error_SetHandlers(kept);
@@ -743,10 +723,7 @@ TEST_F(UnitFormTest, EachCaseStartsOnItsLineAndReportsAMissingColumnAtItsRead) {
     const ErrorHandlers kept = Error_GetHandlers();
     g_recorded = &prims;
     Error_SetHandlers({[](const char* text, bool) {
-                           int32_t line = -1;
-                           for (const TraceFrame* f = TraceFrameHead; f; f = f->previous)
-                               if (f->name && std::string(f->name) == "wql_Object_obj_ruled_Draw_0")
-                                   line = f->line;
+                           const int32_t line = DrawEventLine();
                            if (std::string(text).rfind("second index out of bounds", 0) == 0)
                                ReadReports().emplace_back(line, g_recorded->size());
                        },
@@ -783,14 +760,7 @@ TEST_F(UnitFormTest, EachCaseStartsOnItsLineAndReportsAMissingColumnAtItsRead) {
     UnitRows({{"Deployes into...", 2}});
     SetEntry(0, "3");
     const size_t before = Reports().size();
-    Error_SetHandlers({[](const char* text, bool) {
-                           int32_t line = -1;
-                           for (const TraceFrame* f = TraceFrameHead; f; f = f->previous)
-                               if (f->name && std::string(f->name) == "wql_Object_obj_ruled_Draw_0")
-                                   line = f->line;
-                           Reports().push_back(std::string(text) + " @" + std::to_string(line));
-                       },
-                       [](int) {}, nullptr});
+    Error_SetHandlers({KeepReport, [](int) {}, nullptr});
     DrawUnit();
     Error_SetHandlers(kept);
     g_recorded = nullptr;

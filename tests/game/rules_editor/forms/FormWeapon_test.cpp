@@ -389,10 +389,7 @@ std::vector<int32_t>& ReportLines() {
 TEST_F(WeaponRowsTest, ReadsAreReportedWithinTheirCasesLines) {
     const ErrorHandlers kept = Error_GetHandlers();
     Error_SetHandlers({[](const char*, bool) {
-                           int32_t line = -1;
-                           for (const TraceFrame* f = TraceFrameHead; f; f = f->previous)
-                               if (f->name && std::string(f->name) == "wql_Object_obj_ruled_Draw_0")
-                                   line = f->line;
+                           const int32_t line = DrawEventLine();
                            ReportLines().push_back(line);
                        },
                        [](int) {}, nullptr});

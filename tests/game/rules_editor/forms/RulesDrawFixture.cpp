@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Files/Code/Code_Trace.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/IO/IO_MouseView.h"
 #include "Files/Object/Object_Class.h"
@@ -133,6 +134,22 @@ void RulesDrawTest::DrawRules() {
     Perform(ruled, EVENT_DRAW, 0);
     g_Frame.currentView = kept;
     EXPECT_EQ(errors.size(), errorsBefore) << errors.back();
+}
+
+int32_t DrawEventLine() {
+    int32_t line = -1;
+    for (const TraceFrame* f = TraceFrameHead; f; f = f->previous)
+        if (f->name && std::string(f->name) == "wql_Object_obj_ruled_Draw_0") line = f->line;
+    return line;
+}
+
+std::vector<std::string>& Reports() {
+    static std::vector<std::string> reports;
+    return reports;
+}
+
+void KeepReport(const char* text, bool) {
+    Reports().push_back(std::string(text) + " @" + std::to_string(DrawEventLine()));
 }
 
 std::string ShownFrame(const std::string& line) {

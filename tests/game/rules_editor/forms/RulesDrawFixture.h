@@ -29,6 +29,13 @@ using Dump = std::vector<std::string>;
 // recording keeps the frame as asked); other lines as they are.
 std::string ShownFrame(const std::string& line);
 
+// The draw event's trace line at this moment (-1 outside the event).
+int32_t DrawEventLine();
+// A report handler that keeps each fatal report as "<message> @<draw event line>" in Reports()
+// instead of ending the test: Error_SetHandlers({KeepReport, [](int) {}, nullptr}).
+void KeepReport(const char* text, bool abort);
+std::vector<std::string>& Reports();
+
 class RulesDrawTest : public match_test::HudTest {
 protected:
     void SetUp() override;
