@@ -215,6 +215,8 @@ TEST_F(PropEditTest, ThePickersStandInColumnsOf21OverTheirListAndOneReleaseOpens
     ASSERT_EQ(conditions.size(), 13u);
     EXPECT_EQ(conditions["time expired..."], std::make_pair(482.0, 406.0));
     EXPECT_EQ(conditions["unit type exists..."], std::make_pair(482.0, 790.0));
+    ReleaseAt(p, 444, 341);  // "Add Event" again: still the one set
+    EXPECT_EQ(IdsOf(obj::event_ed_s).size(), 13u);
 }
 
 TEST_F(PropEditTest, RemovingARowMovesTheLaterRowsWithTheirFlagsAndParameters) {
