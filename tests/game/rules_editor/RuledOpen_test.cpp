@@ -179,8 +179,10 @@ TEST_F(RuledOpenTest, DeleteAndSpawnInLeaveTabsAndFiles) {
     Choose(2, ruled::kUnit, "Tank");
     EXPECT_EQ(Names(ruled::kUnit), (std::vector<std::string>{"Jeep", "Tank"}));
     Var(rules, iv::side_select_index) = 4;
+    WriteSaved("unit/Tank.txt", "Tank\r\n2 ");  // a saved copy, which Delete leaves too
     Choose(3, ruled::kUnit, "Tank");
     EXPECT_EQ(Names(ruled::kUnit), (std::vector<std::string>{"Jeep"}));
+    EXPECT_EQ(Saved("unit/Tank.txt"), "Tank\r\n2 ");
     EXPECT_EQ(Real(rules, iv::side_select_index), -1);
     EXPECT_EQ(Tabs(), (std::vector<std::string>{"Tank"}));
     EXPECT_EQ(Real(rules, iv::main_lock), 0);
