@@ -5,7 +5,7 @@
 //   // Form_Sidebar.cpp
 //   const forms::FormRegistration kSidebarForm{forms::kSidebar, &kSidebarSpec, DrawFormSpec};
 //
-// and the draw event then calls draw(s, *spec, locals) for that kind, after the label-cell shading
+// and the draw event then calls draw(s, *data, locals) for that kind, after the label-cell shading
 // and before the help text. FormSpec is the renderer's type (Form_Spec.h); this table only carries
 // the pointer.
 #pragma once
@@ -26,17 +26,17 @@ struct DrawLocals {
     double panelCol = 0, panelRow = 0, panelIndex = 0;  // the picker grid's counters
 };
 
-// Draws `spec` for the open tab: the row pass and the widgets of its rows.
-using FormDrawer = void (*)(wq::Scope& s, const FormSpec& spec, DrawLocals& locals);
+// Draws `data` for the open tab: the row pass and the widgets of its rows.
+using FormDrawer = void (*)(wq::Scope& s, const FormSpec& data, DrawLocals& locals);
 
 struct FormSlot {
-    const FormSpec* spec = nullptr;
+    const FormSpec* data = nullptr;
     FormDrawer draw = nullptr;
 };
 
 // Registers the form of `kind` (0 to 5). A kind registered twice is a programming error (asserted).
 struct FormRegistration {
-    FormRegistration(int32_t kind, const FormSpec* spec, FormDrawer draw);
+    FormRegistration(int32_t kind, const FormSpec* data, FormDrawer draw);
 };
 
 // The form registered for `kind`; an empty slot for a kind outside 0 to 5 or not registered.

@@ -45,10 +45,10 @@ void Shading(Scope& s, DrawLocals& locals) {
 
 }  // namespace
 
-FormRegistration::FormRegistration(int32_t kind, const FormSpec* spec, FormDrawer draw) {
+FormRegistration::FormRegistration(int32_t kind, const FormSpec* data, FormDrawer draw) {
     assert(kind >= 0 && kind < kKindCount && "a form for kinds 0 to 5 only");
-    assert(Forms()[kind].spec == nullptr && "each kind's form is registered once");
-    Forms()[kind] = {spec, draw};
+    assert(Forms()[kind].data == nullptr && "each kind's form is registered once");
+    Forms()[kind] = {data, draw};
 }
 
 FormSlot FormFor(int32_t kind) {
@@ -79,7 +79,7 @@ void FormArea(Scope& s, DrawLocals& locals) {
     Shading(s, locals);
     s.Line(141);
     const FormSlot form = FormFor(Value(s.Self(iv::active_tab_type)).Int());
-    if (form.spec && form.draw) form.draw(s, *form.spec, locals);
+    if (form.data && form.draw) form.draw(s, *form.data, locals);
 }
 
 }  // namespace draw

@@ -34,9 +34,9 @@ protected:
         Names(iv::l_projectiles, {"Patrol"});
     }
     static const forms::FormSpec& Form(int32_t kind) {
-        const forms::FormSpec* spec = forms::FormFor(kind).spec;
-        EXPECT_NE(spec, nullptr) << kind;
-        return spec ? *spec : forms::kSidebarForm;
+        const forms::FormSpec* data = forms::FormFor(kind).data;
+        EXPECT_NE(data, nullptr) << kind;
+        return data ? *data : forms::kSidebarForm;
     }
     // What the form of `kind` draws for one row of `code` holding `value`, after the row's label,
     // without the trace lines.

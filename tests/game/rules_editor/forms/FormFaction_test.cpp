@@ -383,7 +383,7 @@ TEST(FactionSpecTest, CasesEndOnTheirLastStatement) {
     EXPECT_LT(forms::CaseEnd(cases.back()), 4873);
     for (int32_t code : {23, 24, 28, -1})
         EXPECT_EQ(forms::FindCase(forms::kFactionForm, code), nullptr) << code;
-    EXPECT_EQ(forms::FormFor(forms::kFaction).spec, &forms::kFactionForm);
+    EXPECT_EQ(forms::FormFor(forms::kFaction).data, &forms::kFactionForm);
 }
 
 // The faction form's cells as one table: its sixteen rows in place, code 8 as code 0, each choice

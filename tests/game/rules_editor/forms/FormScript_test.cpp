@@ -22,9 +22,9 @@ namespace {
 constexpr int32_t kWhite = 16777215;
 
 const forms::FormSpec& ScriptForm() {
-    const forms::FormSpec* spec = forms::FormFor(forms::kScript).spec;
-    EXPECT_NE(spec, nullptr);
-    return *spec;
+    const forms::FormSpec* data = forms::FormFor(forms::kScript).data;
+    EXPECT_NE(data, nullptr);
+    return *data;
 }
 
 struct ScriptCase {

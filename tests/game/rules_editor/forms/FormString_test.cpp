@@ -200,7 +200,7 @@ TEST(StringFormSpecTest, CasesFollowEachOtherOnTheirStatedLines) {
     EXPECT_EQ(form.lines.loop, 3103);
     EXPECT_EQ(form.lines.window, 3106);
     EXPECT_EQ(form.lines.dispatch, 3118);
-    EXPECT_EQ(forms::FormFor(forms::kString).spec, &form);
+    EXPECT_EQ(forms::FormFor(forms::kString).data, &form);
 }
 
 // The whole draw event over the field table of user event 0.
@@ -220,8 +220,8 @@ struct LeftState {
     uint32_t colour = 1;
 };
 LeftState g_left;
-void DrawStringAndKeepState(Scope& s, const forms::FormSpec& spec, forms::DrawLocals& locals) {
-    forms::DrawForm(s, spec, locals);
+void DrawStringAndKeepState(Scope& s, const forms::FormSpec& data, forms::DrawLocals& locals) {
+    forms::DrawForm(s, data, locals);
     g_left = {GR_Draw_GetAlpha(), GR_Draw_GetColour() & 0xFFFFFFu};
 }
 
@@ -270,7 +270,7 @@ class WeaponSlotsTest : public RulesDrawTest {
 protected:
     void SetUp() override {
         RulesDrawTest::SetUp();
-        if (!forms::FormFor(forms::kWeapon).spec) GTEST_SKIP() << "no weapon form registered";
+        if (!forms::FormFor(forms::kWeapon).data) GTEST_SKIP() << "no weapon form registered";
         OpenTab(forms::kWeapon);
     }
 };

@@ -468,7 +468,7 @@ TEST(UnitFormSpecTest, CasesEndOnTheirLastStatement) {
         if (c.derived) derived.push_back(c.code);
     EXPECT_EQ(derived, (std::vector<int32_t>{8, 12, 13, 16, 17, 18, 19, 20, 21, 22, 28, 40}));
     EXPECT_LT(forms::CaseEnd(cases.back()), forms::kUnitForm.lines.end);
-    EXPECT_EQ(forms::FormFor(forms::kUnit).spec, &forms::kUnitForm);
+    EXPECT_EQ(forms::FormFor(forms::kUnit).data, &forms::kUnitForm);
 }
 
 // The whole draw event with a new unit definition open.

@@ -529,8 +529,8 @@ struct LeftState {
     uint32_t colour = 1;
 };
 LeftState g_left;
-void DrawWeaponAndKeepState(Scope& s, const forms::FormSpec& spec, forms::DrawLocals& locals) {
-    forms::DrawForm(s, spec, locals);
+void DrawWeaponAndKeepState(Scope& s, const forms::FormSpec& data, forms::DrawLocals& locals) {
+    forms::DrawForm(s, data, locals);
     g_left = {GR_Draw_GetAlpha(), GR_Draw_GetColour() & 0xFFFFFFu};
 }
 

@@ -313,8 +313,8 @@ TEST_F(FormsDispatchTableTest, NoFormForOtherKindsOrAHiddenEditor) {
 }
 
 TEST_F(FormsDispatchTest, UnregisteredKindsHaveNoForm) {
-    EXPECT_EQ(forms::FormFor(-1).spec, nullptr);
-    EXPECT_EQ(forms::FormFor(6).spec, nullptr);
+    EXPECT_EQ(forms::FormFor(-1).data, nullptr);
+    EXPECT_EQ(forms::FormFor(6).data, nullptr);
 }
 
 }  // namespace
