@@ -9,7 +9,11 @@
 
 #include "Files/Base/Base_Random.h"
 #include "Files/Code/Code_Console.h"
+#include "Files/DataStructures/DS_List.h"
+#include "Files/DataStructures/DS_Tables.h"
 #include "Files/IO/IO_Process.h"
+#include "Files/Object/Object_Event.h"
+#include "Files/Run/Run_Timing.h"
 #include "net/Net_Catalogue.h"
 #include "net/Server.h"
 #include "resources/Resources.h"
@@ -25,6 +29,7 @@ bool g_handedOver = false;  // the network objects are made
 bool g_welcomed = false;    // the server's welcome has named this client's side
 
 constexpr int kSides = 8;
+constexpr int64_t kLobbyHoldUs = 60000000;  // the longest a hosting menu waits for its members
 
 // A whole decimal number in [low, high].
 bool Number(const std::string& text, long long low, long long high, long long* out) {
@@ -269,6 +274,22 @@ void ChatReceived(const Value& side, const Value& text) {
     snprintf(head, sizeof head, "chat %.17g ", side.Real());
     const char* t = text.Text();
     Trace(head + std::string(t ? t : ""));
+}
+
+bool HoldLobbyEnd() {
+    static int64_t since = -1;
+    if (!HeadlessMode || MaxSteps <= 0 || !Eq(Of(obj::obj_console, iv::hosting_server), 1)) return false;
+    InstanceList* servers = Object_Instances(obj::temps);
+    if (!servers || servers->count == 0) return false;
+    const Value list = Of(obj::temps, iv::socketlist).Get();
+    CDS_List* clients = list.Is(ValueKind::Real) ? DsList_Get(list.Int()) : nullptr;
+    const double expected = Of(obj::obj_console, iv::exp_players).Get().Real();
+    if (!clients || static_cast<double>(clients->Size()) >= expected) return false;
+    const int64_t now = Timing_Now();
+    if (since < 0) since = now;
+    if (now - since <= kLobbyHoldUs) return true;
+    Trace("lobby hold: " + std::to_string(clients->Size()) + " of the lobby's clients connected after 60 s");
+    return false;
 }
 
 void LobbyStarted(size_t players, const Value& side) {

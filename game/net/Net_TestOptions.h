@@ -75,6 +75,13 @@ void ConsoleLine(const wq::Value& text);
 // A lobby's match start taken by the main menu: "lobby start side <iam> players <roster rows>".
 void LobbyStarted(size_t players, const wq::Value& side);
 
+// Whether the hosting menu's end (alarm 5, self the menu) waits another step. A head-less run of a
+// fixed length steps back to back, so the host would reach the match room's start, one long step,
+// a few milliseconds after the match start, while a member's client may still be in its connect to
+// the match server, which waits only 5 s for the greeting: a loaded machine then loses the member.
+// There the host's menu stays until every lobby member's client has said hello, at most 60 s.
+bool HoldLobbyEnd();
+
 // The digest line of a barrier from the units' records (sorted by u_id for the hash) and the funds
 // of the computer players' sides, both indexed by side 1..8 (exposed for tests).
 struct UnitRecord {

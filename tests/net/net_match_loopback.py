@@ -143,6 +143,16 @@ class Player:
         except OSError:
             return []
 
+    def story(self, count=16):
+        """The last connection lines, lobby lines and barriers of the trace: where a stuck run stopped."""
+        try:
+            with open(self.digest, errors="replace") as f:
+                kept = [l.rstrip("\n")[:100] for l in f
+                        if re.match(r"(tick |lobby|Client\(|Socket|handshake|ERROR|isofront)", l)]
+        except OSError:
+            return ["(no trace file)"]
+        return kept[-count:] or ["(nothing yet)"]
+
     def ticks(self):
         return [int(float(l.split()[1])) for l in self.lines() if l.startswith("tick ")]
 
@@ -220,6 +230,9 @@ def finish(players, tag, seconds):
             ok = False
     for p in players:
         p.kill()
+    if not ok:
+        for p in players:
+            print("%s: %s's last connection lines and ticks:\n  %s" % (tag, p.name, "\n  ".join(p.story())))
     return ok
 
 

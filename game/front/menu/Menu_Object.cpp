@@ -10,6 +10,7 @@
 
 #include "front/menu/Menu.h"
 #include "kit/Kit_Random.h"
+#include "net/Net_TestOptions.h"
 
 using namespace wq;
 using namespace menu;
@@ -302,6 +303,10 @@ WQ_EVENT(wql_Object_obj_menu_Alarm_0) {
 
 WQ_EVENT(wql_Object_obj_menu_Alarm_5) {
     s.Line(1);
+    if (net::test::HoldLobbyEnd()) {
+        s.Self(bv::alarm, 5) = 1;
+        return;
+    }
     InstanceDestroy(s);
 }
 
