@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Files/Code/Code_Console.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Instance.h"
 #include "front/menu/Menu.h"
@@ -234,6 +235,41 @@ TEST_F(Lobby, TeardownClosesEveryEndpointItOpened) {
     for (double s : sockets)
         EXPECT_EQ(Call(fn::network_destroy, {s}).Kind(),
                   ValueKind::Undefined);  // free slots: nothing to close
+}
+
+// Head-less runs of a fixed length step back to back: there the hosting menu's end waits each step
+// until the match server holds every lobby member's client; a paced run (or a member) ends at once.
+TEST_F(Lobby, ABackToBackHostKeepsItsMenuUntilEveryMembersClientSaidHello) {
+    const bool headless = HeadlessMode;
+    const int64_t maxSteps = MaxSteps;
+    Var(Console(), iv::hosting_server) = 1;
+    Var(Console(), iv::exp_players) = 2;
+    CInstance* server = Make(obj::temps);
+    ASSERT_NE(server, nullptr);
+    const double clients = Real(server, iv::socketlist);
+    Call(fn::ds_list_add, {clients, 7});
+
+    HeadlessMode = true;
+    MaxSteps = 1000;
+    Perform(menu, EVENT_ALARM, 5);
+    EXPECT_EQ(CountOf(obj::obj_menu), 1u) << "one client of two";
+    EXPECT_EQ(Slot(menu, bv::alarm, 5).Get().Real(), 1) << "asks again next step";
+    Call(fn::ds_list_add, {clients, 8});
+    Perform(menu, EVENT_ALARM, 5);
+    EXPECT_EQ(CountOf(obj::obj_menu), 0u) << "every client said hello";
+    HeadlessMode = headless;
+    MaxSteps = maxSteps;
+}
+
+TEST_F(Lobby, APacedHostEndsItsMenuWithoutWaiting) {
+    const int64_t maxSteps = MaxSteps;
+    MaxSteps = 0;
+    Var(Console(), iv::hosting_server) = 1;
+    Var(Console(), iv::exp_players) = 2;
+    ASSERT_NE(Make(obj::temps), nullptr);
+    Perform(menu, EVENT_ALARM, 5);
+    EXPECT_EQ(CountOf(obj::obj_menu), 0u);
+    MaxSteps = maxSteps;
 }
 
 // Two menus of one process over loopback: the host's lobby, a member that joins it, a roster
