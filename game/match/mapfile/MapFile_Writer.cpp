@@ -68,7 +68,7 @@ class TileIndex {
 public:
     TileIndex() {
         if (!CurrentRoom) return;
-        for (const RoomTile& t : CurrentRoom->tiles)
+        for (const RoomTile& t : CurrentRoom->Tiles())
             byDepth_[t.depth].push_back(t);
     }
     // The id of the tile found, or -1.

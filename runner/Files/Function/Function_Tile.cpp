@@ -15,13 +15,9 @@ constexpr const char* kNoTile = "Tile does not exist.";
 
 // The tile with the id in the running room, or null after reporting it missing.
 RoomTile* TileOrReport(int32_t id) {
-    CLiveRoom* room = CurrentRoom;
-    int32_t index = room ? room->FindTileIndex(id) : -1;
-    if (index < 0) {
-        Builtin_ReportError(kNoTile);
-        return nullptr;
-    }
-    return &room->tiles[static_cast<size_t>(index)];
+    RoomTile* tile = CurrentRoom ? CurrentRoom->FindTile(id) : nullptr;
+    if (!tile) Builtin_ReportError(kNoTile);
+    return tile;
 }
 
 BUILTIN(F_TileAdd) {
@@ -43,17 +39,16 @@ BUILTIN(F_TileAdd) {
     tile.x = F(args, 5);
     tile.y = F(args, 6);
     tile.depth = F(args, 7);
-    int32_t index = room->AddTile(tile);
-    Real(result, room->tiles[static_cast<size_t>(index)].id);
+    Real(result, room->TileAt(room->AddTile(tile)).id);
 }
 BUILTIN(F_TileDelete) {
     NEED_ARGS(1);
     int32_t id = I(args, 0);
-    if (TileOrReport(id)) CurrentRoom->DeleteTile(CurrentRoom->FindTileIndex(id));
+    if (TileOrReport(id)) CurrentRoom->DeleteTileWithId(id);
 }
 BUILTIN(F_TileExists) {
     NEED_ARGS(1);
-    Real(result, CurrentRoom && CurrentRoom->FindTileIndex(I(args, 0)) >= 0 ? 1 : 0);
+    Real(result, CurrentRoom && CurrentRoom->FindTile(I(args, 0)) ? 1 : 0);
 }
 
 // A getter answers 0 for a missing tile.
@@ -161,18 +156,18 @@ BUILTIN(F_TileLayerFind) {
     NEED_ARGS(3);
     CLiveRoom* room = CurrentRoom;
     int32_t index = room ? room->FindTileAtPoint(F(args, 0), F(args, 1), F(args, 2)) : -1;
-    Real(result, index >= 0 ? room->tiles[static_cast<size_t>(index)].id : -1);
+    Real(result, index >= 0 ? room->TileAt(index).id : -1);
 }
 
 BUILTIN(F_TileGetCount) {
-    Real(result, CurrentRoom ? static_cast<double>(CurrentRoom->tiles.size()) : 0.0);
+    Real(result, CurrentRoom ? static_cast<double>(CurrentRoom->TileCount()) : 0.0);
 }
 BUILTIN(F_TileGetId) {
     NEED_ARGS(1);
     int32_t index = I(args, 0);
     CLiveRoom* room = CurrentRoom;
-    bool inside = room && index >= 0 && static_cast<size_t>(index) < room->tiles.size();
-    Real(result, inside ? room->tiles[static_cast<size_t>(index)].id : -1);
+    bool inside = room && index >= 0 && static_cast<size_t>(index) < room->TileCount();
+    Real(result, inside ? room->TileAt(index).id : -1);
 }
 
 // The ids of the tiles that pass in index order; [0] when none does. A room without tiles leaves
@@ -180,9 +175,9 @@ BUILTIN(F_TileGetId) {
 template <typename Keep>
 void TileIds(ScriptValue* result, Keep keep) {
     CLiveRoom* room = CurrentRoom;
-    if (!room || room->tiles.empty()) return;
+    if (!room || room->TileCount() == 0) return;
     std::vector<double> ids;
-    for (const RoomTile& t : room->tiles)
+    for (const RoomTile& t : room->Tiles())
         if (keep(t)) ids.push_back(t.id);
     if (ids.empty()) ids.push_back(0);
     RealArray(result, ids.data(), static_cast<int>(ids.size()));

@@ -48,7 +48,7 @@ void DrawBackgrounds(const CLiveRoom* room, bool foreground) {
 void DrawInstancesTilesParticles(CLiveRoom* room) {
     CInstance* instance = room->activeList.tail;
     size_t tile = 0;
-    const std::vector<RoomTile>& tiles = room->tiles;
+    const std::vector<RoomTile>& tiles = room->Tiles();
     float p = Particles_MaxDrawDepth();
     for (;;) {
         while (instance && !GR_InstanceDrawable(instance))
@@ -192,7 +192,7 @@ void DrawTheRoom(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     GR_SetDepth(12000.0f);
     DrawBackgrounds(room, false);
     bool particles = Particles_MaxDrawDepth() > -1e8f;
-    if (!room->tiles.empty())
+    if (room->TileCount() > 0)
         DrawInstancesTilesParticles(room);
     else if (room->activeList.head && particles)
         DrawInstancesParticles(room);

@@ -102,9 +102,7 @@ void CLiveRoom::Clear() {
     startIds.clear();
     tiles.clear();
     tiles.shrink_to_fit();
-    tileCache = -1;
-    tileIndex.Clear();
-    tileDepths.Clear();
+    ForgetTiles();
     CRoom::Clear();
 }
 

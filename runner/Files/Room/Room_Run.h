@@ -51,9 +51,19 @@ public:
     void UpdateDeactivation();
     void ScrollBackgrounds();
 
-    // Legacy tiles (ids are 1 + the last tile id).
+    // Legacy tiles (ids are 1 + the last tile id). Positions are those of Tiles(): a deleted tile
+    // leaves a hole that Tiles() closes, so deleting many one by one moves nothing until then.
+    std::vector<RoomTile>& Tiles();
+    size_t TileCount() const { return tiles.size() - holes_.Count(); }
+    // The tile at a position of Tiles(), the holes left open.
+    RoomTile& TileAt(int32_t position) { return tiles[static_cast<size_t>(holes_.SlotOf(position))]; }
+    // Every tile replaced (a loaded save's).
+    void SetTiles(std::vector<RoomTile> replacement);
     int32_t AddTile(const RoomTile& tile);
-    void DeleteTile(int32_t index);
+    void DeleteTile(int32_t position);
+    // The tile with the id (null when none has it), and its deletion (false when none has it).
+    RoomTile* FindTile(int32_t id);
+    bool DeleteTileWithId(int32_t id);
     int32_t FindTileIndex(int32_t id);
     void SortTiles();
     void HideTileLayer(float depth);
@@ -62,17 +72,27 @@ public:
     void SetTileLayerDepth(float depth, float newDepth);
     void DeleteTileLayer(float depth);
     int32_t FindTileAtPoint(float depth, float x, float y);
-    // A tile's depth or box was changed in place (through a pointer into `tiles`).
-    void TileMoved() { tileDepths.Invalidate(); }
+    // A tile's depth or box was changed in place (through a pointer to it).
+    void TileMoved() { tileDepths_.Invalidate(); }
     void DeleteTileAtPoint(float depth, float x, float y);
 
     RoomInstanceList activeList;
     RoomInstanceList deactivatedList;
     std::vector<int32_t> startIds;  // placed instances, in definition order
-    int32_t tileCache = -1;
-    TileIdIndex tileIndex;  // tile ids to positions in `tiles`
-    TileDepthIndex tileDepths;  // tiles by depth, for FindTileAtPoint
     void* physicsWorld = nullptr;  // the physics area's world, owned there
+
+private:
+    using CRoom::tiles;  // the live tiles with their holes: Tiles() and TileAt() hand them out
+    int32_t FindTileSlot(int32_t id);
+    void RemoveSlot(int32_t slot);
+    void CloseHoles();
+    void DropHoles();
+    void ForgetTiles();
+
+    int32_t tileCache_ = -1;    // the slot last found or added
+    TileHoles holes_;           // deleted tiles not yet taken out of `tiles`
+    TileIdIndex tileIndex_;     // tile ids to slots in `tiles`
+    TileDepthIndex tileDepths_; // tiles by depth, for FindTileAtPoint
 };
 
 // ---- Current room ----

@@ -1,10 +1,51 @@
 #include "Files/Room/Room_TileIndex.h"
 
+void TileHoles::Clear() {
+    tree_ = {};
+    count_ = 0;
+}
+
+bool TileHoles::Add(int32_t slot, size_t slots) {
+    // Room to append as many again before the tree must be made anew.
+    if (count_ == 0) tree_.assign(slots * 2 + 64, 0);
+    const auto size = static_cast<int32_t>(tree_.size());
+    if (slot < 0 || slot + 1 >= size) return false;
+    for (int32_t i = slot + 1; i < size; i += i & -i)
+        ++tree_[static_cast<size_t>(i)];
+    ++count_;
+    return true;
+}
+
+int32_t TileHoles::Before(int32_t slot) const {
+    int32_t sum = 0;
+    for (int32_t i = slot; i > 0; i -= i & -i)
+        sum += tree_[static_cast<size_t>(i)];
+    return sum;
+}
+
+int32_t TileHoles::SlotOf(int32_t position) const {
+    if (count_ == 0) return position;
+    // Down the tree: the last 1-based slot before which fewer than position + 1 tiles live.
+    const auto size = static_cast<int32_t>(tree_.size());
+    int32_t step = 1;
+    while (step * 2 < size)
+        step *= 2;
+    int32_t at = 0, remaining = position + 1;
+    for (; step > 0; step /= 2) {
+        const int32_t next = at + step;
+        if (next >= size) continue;
+        const int32_t live = step - tree_[static_cast<size_t>(next)];
+        if (live < remaining) {
+            at = next;
+            remaining -= live;
+        }
+    }
+    return at;
+}
+
 void TileIdIndex::Clear() {
     slots_ = {};
-    tree_ = {};
-    slotCount_ = 0;
-    live_ = 0;
+    seen_ = 0;
     built_ = false;
 }
 
@@ -13,38 +54,23 @@ void TileIdIndex::Build(const std::vector<RoomTile>& tiles) {
     slots_.clear();
     slots_.reserve(tiles.size());
     for (int32_t i = 0; i < count; ++i)
-        slots_.emplace(tiles[i].id, i);
-    // Room to append as many again before the tree must grow.
-    tree_.assign(static_cast<size_t>(count) * 2 + 64, 0);
-    slotCount_ = count;
-    live_ = tiles.size();
+        if (tiles[static_cast<size_t>(i)].id != kDeletedTileId) slots_.emplace(tiles[static_cast<size_t>(i)].id, i);
+    seen_ = tiles.size();
     built_ = true;
 }
 
-int32_t TileIdIndex::DeletedBefore(int32_t slot) const {
-    int32_t sum = 0;
-    for (int32_t i = slot; i > 0; i -= i & -i)
-        sum += tree_[static_cast<size_t>(i)];
-    return sum;
-}
-
-void TileIdIndex::MarkDeleted(int32_t slot) {
-    const auto size = static_cast<int32_t>(tree_.size());
-    for (int32_t i = slot + 1; i < size; i += i & -i)
-        ++tree_[static_cast<size_t>(i)];
-}
-
 int32_t TileIdIndex::Find(int32_t id, const std::vector<RoomTile>& tiles) {
+    if (id == kDeletedTileId) return -1;
     const auto count = static_cast<int32_t>(tiles.size());
-    if (!InStep(tiles.size())) Build(tiles);
+    if (!built_ || seen_ != tiles.size()) Build(tiles);
     for (int attempt = 0; attempt < 2; ++attempt) {
         const auto known = slots_.find(id);
         if (known == slots_.end()) break;
-        const int32_t at = Position(known->second);
-        if (at >= 0 && at < count && tiles[static_cast<size_t>(at)].id == id) return at;
+        const int32_t at = known->second;
+        if (at < count && tiles[static_cast<size_t>(at)].id == id) return at;
         Build(tiles);  // the array was reordered behind the index's back
     }
-    // Not indexed: an id that no longer exists, or tiles the index never saw.
+    // Not indexed: an id that no longer exists, or a tile changed behind the index's back.
     for (int32_t i = 0; i < count; ++i)
         if (tiles[static_cast<size_t>(i)].id == id) {
             Build(tiles);
@@ -54,24 +80,12 @@ int32_t TileIdIndex::Find(int32_t id, const std::vector<RoomTile>& tiles) {
 }
 
 void TileIdIndex::Appended(const std::vector<RoomTile>& tiles) {
-    if (tiles.empty() || !InStep(tiles.size() - 1) || slotCount_ + 1 >= static_cast<int32_t>(tree_.size())) {
+    if (!built_ || tiles.empty() || seen_ + 1 != tiles.size()) {
         built_ = false;
         return;
     }
-    slots_[tiles.back().id] = slotCount_++;
-    ++live_;
-}
-
-void TileIdIndex::Removing(int32_t position, const std::vector<RoomTile>& tiles) {
-    if (!InStep(tiles.size())) return;
-    const auto known = slots_.find(tiles[static_cast<size_t>(position)].id);
-    if (known == slots_.end() || Position(known->second) != position) {
-        built_ = false;
-        return;
-    }
-    MarkDeleted(known->second);
-    slots_.erase(known);
-    --live_;
+    slots_.emplace(tiles.back().id, static_cast<int32_t>(tiles.size()) - 1);
+    ++seen_;
 }
 
 void TileDepthIndex::Clear() {
@@ -84,37 +98,35 @@ TileDepthIndex::Entry TileDepthIndex::EntryOf(const RoomTile& t) {
     return {t.x, t.y, static_cast<float>(t.width) * t.xscale, static_cast<float>(t.height) * t.yscale, t.id};
 }
 
-void TileDepthIndex::Build(const std::vector<RoomTile>& tiles) {
+void TileDepthIndex::Build(const std::vector<RoomTile>& tiles, size_t live) {
     byDepth_.clear();
     for (const RoomTile& t : tiles)
-        if (t.depth == t.depth) byDepth_[t.depth].push_back(EntryOf(t));
-    live_ = tiles.size();
+        if (t.id != kDeletedTileId && t.depth == t.depth) byDepth_[t.depth].push_back(EntryOf(t));
+    live_ = live;
     built_ = true;
 }
 
-void TileDepthIndex::Appended(const std::vector<RoomTile>& tiles) {
-    if (!built_ || tiles.empty() || live_ + 1 != tiles.size()) {
+void TileDepthIndex::Appended(const RoomTile& tile, size_t live) {
+    if (!built_ || live_ + 1 != live) {
         built_ = false;
         return;
     }
-    const RoomTile& t = tiles.back();
-    if (t.depth == t.depth) byDepth_[t.depth].push_back(EntryOf(t));
-    ++live_;
+    if (tile.depth == tile.depth) byDepth_[tile.depth].push_back(EntryOf(tile));
+    live_ = live;
 }
 
-void TileDepthIndex::Removing(int32_t position, const std::vector<RoomTile>& tiles) {
-    if (!built_ || live_ != tiles.size()) {
+void TileDepthIndex::Removing(const RoomTile& tile, size_t live) {
+    if (!built_ || live_ != live) {
         built_ = false;
         return;
     }
-    const RoomTile& t = tiles[static_cast<size_t>(position)];
     --live_;
-    if (t.depth != t.depth) return;
-    const auto listed = byDepth_.find(t.depth);
+    if (tile.depth != tile.depth) return;
+    const auto listed = byDepth_.find(tile.depth);
     if (listed != byDepth_.end()) {
         std::vector<Entry>& entries = listed->second;
         for (auto e = entries.begin(); e != entries.end(); ++e)
-            if (e->id == t.id) {
+            if (e->id == tile.id) {
                 entries.erase(e);
                 if (entries.empty()) byDepth_.erase(listed);
                 return;
@@ -123,8 +135,9 @@ void TileDepthIndex::Removing(int32_t position, const std::vector<RoomTile>& til
     built_ = false;  // a tile the index never listed
 }
 
-const std::vector<TileDepthIndex::Entry>* TileDepthIndex::At(float depth, const std::vector<RoomTile>& tiles) {
-    if (!built_ || live_ != tiles.size()) Build(tiles);
+const std::vector<TileDepthIndex::Entry>* TileDepthIndex::At(float depth, const std::vector<RoomTile>& tiles,
+                                                             size_t live) {
+    if (!built_ || live_ != live) Build(tiles, live);
     if (depth != depth) return nullptr;
     const auto listed = byDepth_.find(depth);
     return listed == byDepth_.end() ? nullptr : &listed->second;

@@ -1,47 +1,72 @@
-// The live room's tile ids to positions in its tile array, for rooms of a map's size (100,000
-// tiles and more, deleted one by one while a map is saved). Each id keeps the slot it was given;
-// a Fenwick tree counts the slots deleted since the index was built, so a position is its slot
-// less the deletions before it, and a deletion costs a logarithm instead of a rebuild. Every
-// answer is checked against the array, and anything the index did not see (a sort, a bulk erase,
-// tiles pushed by others) makes it build itself again from the array at the next lookup.
+// The live room's tile bookkeeping for rooms of a map's size (100,000 tiles and more, one deleted
+// for each cell while a map loads or is saved):
+//
+// - TileHoles: a deleted tile stays in the array as a hole until the room next hands the array
+//   out, so a deletion does not move the tiles behind it. A Fenwick tree counts the holes by slot,
+//   which turns a slot into its position among the live tiles and back in a logarithm.
+// - TileIdIndex: tile ids to slots. Every answer is checked against the array, and anything the
+//   index did not see (a sort, holes closed, tiles pushed by others) makes it build itself again.
+// - TileDepthIndex: the tiles of each depth, for the tile under a point at one depth.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
 #include "Files/Room/Room_Class.h"
 
+// The id a hole carries in the array: no live tile has it.
+inline constexpr int32_t kDeletedTileId = std::numeric_limits<int32_t>::min();
+
+class TileHoles {
+public:
+    void Clear();
+    size_t Count() const { return count_; }
+    // Records a hole at the slot. False when the tree has no room for it (the caller closes the
+    // holes first); `slots` is the array's length.
+    bool Add(int32_t slot, size_t slots);
+    // Whether a slot appended at this index still fits the tree.
+    bool Fits(size_t slot) const { return count_ == 0 || slot + 1 < tree_.size(); }
+    // The slot's position among the live tiles.
+    int32_t PositionOf(int32_t slot) const { return count_ == 0 ? slot : slot - Before(slot); }
+    // The slot of the live tile at this position (the position must be in range).
+    int32_t SlotOf(int32_t position) const;
+
+private:
+    int32_t Before(int32_t slot) const;
+
+    std::vector<int32_t> tree_;  // holes by slot, 1-based Fenwick tree
+    size_t count_ = 0;
+};
+
 class TileIdIndex {
 public:
     void Clear();
-    // The position of the tile with this id, or -1.
+    // The slot of the tile with this id, or -1.
     int32_t Find(int32_t id, const std::vector<RoomTile>& tiles);
     // The last tile of the array was just added.
     void Appended(const std::vector<RoomTile>& tiles);
-    // The tile at this position is about to be erased.
-    void Removing(int32_t position, const std::vector<RoomTile>& tiles);
+    // The tile with this id became a hole.
+    void Removed(int32_t id) { slots_.erase(id); }
+    // The last slot of the array was taken off (its id already removed).
+    void PoppedLast() {
+        if (built_ && seen_ > 0) --seen_;
+    }
 
 private:
     void Build(const std::vector<RoomTile>& tiles);
-    bool InStep(size_t count) const { return built_ && live_ == count; }
-    int32_t DeletedBefore(int32_t slot) const;
-    void MarkDeleted(int32_t slot);
-    int32_t Position(int32_t slot) const { return slot - DeletedBefore(slot); }
 
     std::unordered_map<int32_t, int32_t> slots_;  // id -> slot
-    std::vector<int32_t> tree_;                   // deletions by slot, 1-based Fenwick tree
-    int32_t slotCount_ = 0;
-    size_t live_ = 0;  // tiles the index accounts for
+    size_t seen_ = 0;                             // the array length the index accounts for
     bool built_ = false;
 };
 
-// The live room's tiles by depth, for the tile under a point at one depth (a map's loader asks
-// once per cell among 100,000 tiles and more). Each depth lists its tiles' boxes and ids in array
-// order (a depth sort is stable, so it keeps that order). Additions and single deletions keep it
-// in step; the room invalidates it wherever a tile's depth or box changes, and a change of the
-// tile count it did not see makes it build again from the array at the next lookup.
+// Each depth lists its tiles' boxes and ids in array order (a depth sort is stable, so it keeps
+// that order). Additions and single deletions keep it in step; the room invalidates it wherever a
+// tile's depth or box changes, and a change of the live count it did not see makes it build again
+// from the array at the next lookup.
 class TileDepthIndex {
 public:
     struct Entry {
@@ -51,13 +76,14 @@ public:
 
     void Clear();
     void Invalidate() { built_ = false; }
-    void Appended(const std::vector<RoomTile>& tiles);
-    void Removing(int32_t position, const std::vector<RoomTile>& tiles);
+    // `live` counts the room's tiles after the change.
+    void Appended(const RoomTile& tile, size_t live);
+    void Removing(const RoomTile& tile, size_t live);
     // The tiles at this depth (none for NaN), or null when there are none.
-    const std::vector<Entry>* At(float depth, const std::vector<RoomTile>& tiles);
+    const std::vector<Entry>* At(float depth, const std::vector<RoomTile>& tiles, size_t live);
 
 private:
-    void Build(const std::vector<RoomTile>& tiles);
+    void Build(const std::vector<RoomTile>& tiles, size_t live);
     static Entry EntryOf(const RoomTile& t);
 
     std::unordered_map<float, std::vector<Entry>> byDepth_;

@@ -9,52 +9,118 @@ namespace {
 constexpr size_t kFirstTiles = 10;
 }
 
+std::vector<RoomTile>& CLiveRoom::Tiles() {
+    CloseHoles();
+    return tiles;
+}
+
+void CLiveRoom::CloseHoles() {
+    if (holes_.Count() > 0) DropHoles();
+}
+
+void CLiveRoom::DropHoles() {
+    std::erase_if(tiles, [](const RoomTile& t) { return t.id == kDeletedTileId; });
+    holes_.Clear();
+    tileIndex_.Clear();  // the slots moved
+    tileCache_ = -1;
+    if (tiles.empty()) tiles.shrink_to_fit();
+}
+
+void CLiveRoom::ForgetTiles() {
+    holes_.Clear();
+    tileCache_ = -1;
+    tileIndex_.Clear();
+    tileDepths_.Clear();
+}
+
+void CLiveRoom::SetTiles(std::vector<RoomTile> replacement) {
+    tiles = std::move(replacement);
+    ForgetTiles();
+}
+
 int32_t CLiveRoom::AddTile(const RoomTile& tile) {
+    if (!holes_.Fits(tiles.size())) CloseHoles();
     // Room for ten at first, then geometric growth: a map adds well over 100,000 tiles one by one.
     if (tiles.capacity() == 0) tiles.reserve(kFirstTiles);
     tiles.push_back(tile);
     tiles.back().id = ++Room_LastTileId;
-    tileCache = static_cast<int32_t>(tiles.size()) - 1;
-    tileIndex.Appended(tiles);
-    tileDepths.Appended(tiles);
-    return tileCache;
+    tileCache_ = static_cast<int32_t>(tiles.size()) - 1;
+    tileIndex_.Appended(tiles);
+    tileDepths_.Appended(tiles.back(), TileCount());
+    return holes_.PositionOf(tileCache_);
 }
 
-void CLiveRoom::DeleteTile(int32_t index) {
-    if (index < 0 || index >= static_cast<int32_t>(tiles.size())) return;
-    tileIndex.Removing(index, tiles);
-    tileDepths.Removing(index, tiles);
-    tiles.erase(tiles.begin() + index);
-    if (tiles.empty()) tiles.shrink_to_fit();
+void CLiveRoom::RemoveSlot(int32_t slot) {
+    RoomTile& t = tiles[static_cast<size_t>(slot)];
+    tileDepths_.Removing(t, TileCount());
+    tileIndex_.Removed(t.id);
+    if (tileCache_ == slot) tileCache_ = -1;
+    if (static_cast<size_t>(slot) + 1 == tiles.size()) {
+        tiles.pop_back();  // the last slot: nothing behind it to keep in place
+        tileIndex_.PoppedLast();
+    } else {
+        t.id = kDeletedTileId;
+        t.visible = false;
+        if (!holes_.Add(slot, tiles.size())) DropHoles();  // no room in the tree: close them now
+    }
+    if (TileCount() == 0) {
+        tiles.clear();
+        tiles.shrink_to_fit();
+        ForgetTiles();
+    }
 }
 
-int32_t CLiveRoom::FindTileIndex(int32_t id) {
-    const int32_t count = static_cast<int32_t>(tiles.size());
-    if (tileCache >= 0 && tileCache < count && tiles[tileCache].id == id) return tileCache;
-    const int32_t at = tileIndex.Find(id, tiles);
-    if (at >= 0) tileCache = at;
+void CLiveRoom::DeleteTile(int32_t position) {
+    if (position < 0 || position >= static_cast<int32_t>(TileCount())) return;
+    RemoveSlot(holes_.SlotOf(position));
+}
+
+bool CLiveRoom::DeleteTileWithId(int32_t id) {
+    const int32_t slot = FindTileSlot(id);
+    if (slot < 0) return false;
+    RemoveSlot(slot);
+    return true;
+}
+
+int32_t CLiveRoom::FindTileSlot(int32_t id) {
+    if (id == kDeletedTileId) return -1;
+    const auto count = static_cast<int32_t>(tiles.size());
+    if (tileCache_ >= 0 && tileCache_ < count && tiles[static_cast<size_t>(tileCache_)].id == id) return tileCache_;
+    const int32_t at = tileIndex_.Find(id, tiles);
+    if (at >= 0) tileCache_ = at;
     return at;
 }
 
+RoomTile* CLiveRoom::FindTile(int32_t id) {
+    const int32_t slot = FindTileSlot(id);
+    return slot < 0 ? nullptr : &tiles[static_cast<size_t>(slot)];
+}
+
+int32_t CLiveRoom::FindTileIndex(int32_t id) {
+    const int32_t slot = FindTileSlot(id);
+    return slot < 0 ? -1 : holes_.PositionOf(slot);
+}
+
 void CLiveRoom::SortTiles() {
+    std::vector<RoomTile>& all = Tiles();
     auto deeperFirst = [](const RoomTile& a, const RoomTile& b) { return a.depth > b.depth; };
-    if (std::is_sorted(tiles.begin(), tiles.end(), deeperFirst)) return;
-    std::stable_sort(tiles.begin(), tiles.end(), deeperFirst);
+    if (std::is_sorted(all.begin(), all.end(), deeperFirst)) return;
+    std::stable_sort(all.begin(), all.end(), deeperFirst);
 }
 
 void CLiveRoom::HideTileLayer(float depth) {
-    for (RoomTile& t : tiles)
+    for (RoomTile& t : Tiles())
         if (t.depth == depth) t.visible = false;
 }
 
 void CLiveRoom::ShowTileLayer(float depth) {
-    for (RoomTile& t : tiles)
+    for (RoomTile& t : Tiles())
         if (t.depth == depth) t.visible = true;
 }
 
 void CLiveRoom::ShiftTileLayer(float depth, float dx, float dy) {
-    tileDepths.Invalidate();
-    for (RoomTile& t : tiles)
+    tileDepths_.Invalidate();
+    for (RoomTile& t : Tiles())
         if (t.depth == depth) {
             t.x += dx;
             t.y += dy;
@@ -62,13 +128,14 @@ void CLiveRoom::ShiftTileLayer(float depth, float dx, float dy) {
 }
 
 void CLiveRoom::SetTileLayerDepth(float depth, float newDepth) {
-    tileDepths.Invalidate();
-    for (RoomTile& t : tiles)
+    tileDepths_.Invalidate();
+    for (RoomTile& t : Tiles())
         if (t.depth == depth) t.depth = newDepth;
 }
 
 void CLiveRoom::DeleteTileLayer(float depth) {
-    tileDepths.Invalidate();
+    CloseHoles();
+    tileDepths_.Invalidate();
     tiles.erase(
         std::remove_if(tiles.begin(), tiles.end(), [depth](const RoomTile& t) { return t.depth == depth; }),
         tiles.end());
@@ -86,7 +153,7 @@ bool Contains(const RoomTile& t, float x, float y) {
 // earliest in the array on a tie), found through the depth index.
 int32_t CLiveRoom::FindTileAtPoint(float depth, float x, float y) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const std::vector<TileDepthIndex::Entry>* entries = tileDepths.At(depth, tiles);
+        const std::vector<TileDepthIndex::Entry>* entries = tileDepths_.At(depth, tiles, TileCount());
         if (!entries) return -1;
         const TileDepthIndex::Entry* best = nullptr;
         float bestDistance = 0.0f;
@@ -101,21 +168,22 @@ int32_t CLiveRoom::FindTileAtPoint(float depth, float x, float y) {
             }
         }
         if (!best) return -1;
-        const int32_t at = FindTileIndex(best->id);
+        const int32_t at = FindTileSlot(best->id);
         if (at >= 0) {
             const RoomTile& t = tiles[static_cast<size_t>(at)];
             if (t.depth == depth && t.x == best->x && t.y == best->y &&
                 static_cast<float>(t.width) * t.xscale == best->width &&
                 static_cast<float>(t.height) * t.yscale == best->height)
-                return at;
+                return holes_.PositionOf(at);
         }
-        tileDepths.Invalidate();  // a tile changed behind the index's back: build it again
+        tileDepths_.Invalidate();  // a tile changed behind the index's back: build it again
     }
     return -1;
 }
 
 void CLiveRoom::DeleteTileAtPoint(float depth, float x, float y) {
-    tileDepths.Invalidate();
+    CloseHoles();
+    tileDepths_.Invalidate();
     tiles.erase(std::remove_if(tiles.begin(), tiles.end(),
                                [&](const RoomTile& t) { return t.depth == depth && Contains(t, x, y); }),
                 tiles.end());

@@ -204,8 +204,9 @@ void WriteRoom(SaveWriter& w, CLiveRoom* room) {
         for (int32_t n : {v.hborder, v.vborder, v.hspeed, v.vspeed, v.object, v.surfaceId})
             w.S32(n);
     }
-    w.S32(static_cast<int32_t>(room->tiles.size()));
-    for (const RoomTile& t : room->tiles) {
+    const std::vector<RoomTile>& tiles = room->Tiles();
+    w.S32(static_cast<int32_t>(tiles.size()));
+    for (const RoomTile& t : tiles) {
         w.F32(t.x);
         w.F32(t.y);
         for (int32_t n : {t.background, t.left, t.top, t.width, t.height})
@@ -736,10 +737,7 @@ CLiveRoom* MakeRoom(int32_t slot, StagedRoom& s, bool registerInstances) {
         room->views[k] = s.views[k];
         room->views[k].cameraId = camera;
     }
-    room->tiles = s.tiles;
-    room->tileCache = -1;
-    room->tileIndex.Clear();
-    room->tileDepths.Clear();
+    room->SetTiles(s.tiles);
     for (StagedInstance& staged : s.lists[0]) {
         CInstance* instance = MakeInstance(staged, registerInstances);
         room->InsertActive(instance);

@@ -171,8 +171,8 @@ TEST_F(TileBuiltins, FindFollowsEveryChangeToTheTiles) {
     auto scan = [&](float depth, float x, float y) -> double {
         int32_t best = -1;
         float bestDistance = 0;
-        for (size_t i = 0; i < room->tiles.size(); ++i) {
-            const RoomTile& t = room->tiles[i];
+        for (size_t i = 0; i < room->TileCount(); ++i) {
+            const RoomTile& t = room->TileAt(static_cast<int32_t>(i));  // the holes left open
             const float w = static_cast<float>(t.width) * t.xscale, h = static_cast<float>(t.height) * t.yscale;
             if (t.depth != depth || !(t.x <= x && x < t.x + w && t.y <= y && y < t.y + h)) continue;
             const float cx = t.x + w * 0.5f - x, cy = t.y + h * 0.5f - y, d = cx * cx + cy * cy;
@@ -181,7 +181,7 @@ TEST_F(TileBuiltins, FindFollowsEveryChangeToTheTiles) {
                 bestDistance = d;
             }
         }
-        return best < 0 ? -1 : room->tiles[static_cast<size_t>(best)].id;
+        return best < 0 ? -1 : room->TileAt(best).id;
     };
     uint32_t seed = 12345;
     auto next = [&](uint32_t n) {
@@ -222,7 +222,7 @@ TEST_F(TileBuiltins, FindFollowsEveryChangeToTheTiles) {
     placed.width = placed.height = 8;
     placed.depth = 9;
     placed.id = 999999;
-    room->tiles.push_back(placed);
+    room->Tiles().push_back(placed);
     EXPECT_EQ(Real("tile_layer_find", {9, 4, 4}), 999999);
 }
 

@@ -96,9 +96,9 @@ TEST_F(Rooms, RoomStartCreatesPlacedInstancesAndRunsTheStartEvents) {
     EXPECT_EQ(placed->image_xscale, 2.0f);
     EXPECT_EQ(placed->image_blend, 0xFF0000);
     EXPECT_FLOAT_EQ(placed->image_alpha, 128.0f / 255.0f);
-    ASSERT_EQ(CurrentRoom->tiles.size(), 1u);
-    EXPECT_EQ(CurrentRoom->tiles[0].blend, 0xFF0000);
-    EXPECT_EQ(CurrentRoom->tiles[0].depth, 1000.0f);
+    ASSERT_EQ(CurrentRoom->TileCount(), 1u);
+    EXPECT_EQ(CurrentRoom->TileAt(0).blend, 0xFF0000);
+    EXPECT_EQ(CurrentRoom->TileAt(0).depth, 1000.0f);
     EXPECT_TRUE(CurrentRoom->startIds.empty());
 }
 
@@ -245,16 +245,16 @@ TEST_F(Rooms, TilesFoundByPointAndId) {
     small.width = small.height = 20;
     int32_t bigIndex = room->AddTile(big);
     int32_t smallIndex = room->AddTile(small);
-    EXPECT_EQ(room->tiles[smallIndex].id, room->tiles[bigIndex].id + 1);
+    EXPECT_EQ(room->TileAt(smallIndex).id, room->TileAt(bigIndex).id + 1);
     EXPECT_EQ(room->FindTileAtPoint(5, 42, 42), smallIndex) << "nearest centre wins";
     EXPECT_EQ(room->FindTileAtPoint(5, 10, 10), bigIndex);
     EXPECT_EQ(room->FindTileAtPoint(4, 45, 45), -1);
-    EXPECT_EQ(room->FindTileIndex(room->tiles[bigIndex].id), bigIndex);
+    EXPECT_EQ(room->FindTileIndex(room->TileAt(bigIndex).id), bigIndex);
     room->DeleteTileAtPoint(5, 42, 42);
-    EXPECT_TRUE(room->tiles.empty());
-    EXPECT_EQ(room->tiles.capacity(), 0u) << "the last tile frees the array";
+    EXPECT_EQ(room->TileCount(), 0u);
+    EXPECT_EQ(room->Tiles().capacity(), 0u) << "the last tile frees the array";
     room->AddTile(small);
-    EXPECT_EQ(room->tiles.capacity(), 10u);
+    EXPECT_EQ(room->Tiles().capacity(), 10u);
 }
 
 // Ids are found after deletions shift the array and after a depth sort reorders it.
@@ -266,7 +266,7 @@ TEST_F(Rooms, TileIdsFoundAfterDeleteAndSort) {
     for (int i = 0; i < 40; ++i) {
         RoomTile t;
         t.depth = static_cast<float>(i % 4);
-        ids.push_back(room->tiles[room->AddTile(t)].id);
+        ids.push_back(room->TileAt(room->AddTile(t)).id);
     }
     EXPECT_EQ(room->FindTileIndex(ids[39]), 39);
     room->DeleteTile(room->FindTileIndex(ids[3]));
@@ -277,61 +277,73 @@ TEST_F(Rooms, TileIdsFoundAfterDeleteAndSort) {
         if (i == 3) continue;
         const int32_t at = room->FindTileIndex(ids[i]);
         ASSERT_GE(at, 0) << i;
-        EXPECT_EQ(room->tiles[at].id, ids[i]);
+        EXPECT_EQ(room->TileAt(at).id, ids[i]);
     }
     RoomTile late;
-    const int32_t lateId = room->tiles[room->AddTile(late)].id;
+    const int32_t lateId = room->TileAt(room->AddTile(late)).id;
     EXPECT_EQ(room->FindTileIndex(lateId), 39);
 }
 
-// Adds, single deletions, depth sorts and layer deletions in a seeded random order: every id is
-// found where a scan of the array finds it, and a deleted id is not found.
-TEST_F(Rooms, TileIdsAgreeWithAScanThroughMixedChanges) {
+// Adds, single deletions (which leave holes until the array is handed out), depth sorts, layer
+// deletions and whole-array reads in a seeded random order, against a model of the array: every
+// position holds the model's tile, every id is found at its position, and a deleted id is not found.
+TEST_F(Rooms, TilesAgreeWithAModelThroughMixedChanges) {
     game.rooms = {MakeRoom("rm")};
     LoadGame();
     CLiveRoom* room = EnterRoomQuietly(0);
-    std::vector<int32_t> ids, gone;
+    struct Kept {
+        int32_t id;
+        float depth;
+    };
+    std::vector<Kept> model;
+    std::vector<int32_t> gone;
     uint32_t seed = 12345;
     auto next = [&seed](uint32_t n) {
         seed = seed * 1664525u + 1013904223u;
         return (seed >> 8) % n;
     };
-    auto scan = [room](int32_t id) {
-        for (size_t i = 0; i < room->tiles.size(); ++i)
-            if (room->tiles[i].id == id) return static_cast<int32_t>(i);
-        return -1;
+    auto agree = [&](int round) {
+        ASSERT_EQ(room->TileCount(), model.size()) << "round " << round;
+        for (size_t i = 0; i < model.size(); ++i) {
+            ASSERT_EQ(room->TileAt(static_cast<int32_t>(i)).id, model[i].id) << "round " << round;
+            ASSERT_EQ(room->FindTileIndex(model[i].id), static_cast<int32_t>(i)) << "round " << round;
+        }
+        for (int32_t id : gone)
+            ASSERT_EQ(room->FindTileIndex(id), -1) << "round " << round;
     };
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 4000; ++round) {
         const uint32_t op = next(100);
-        if (op < 55 || ids.empty()) {
+        if (op < 50 || model.empty()) {
             RoomTile t;
             t.depth = static_cast<float>(next(6));
-            ids.push_back(room->tiles[room->AddTile(t)].id);
+            model.push_back({room->TileAt(room->AddTile(t)).id, t.depth});
+        } else if (op < 85) {
+            const auto pick = static_cast<int32_t>(next(static_cast<uint32_t>(model.size())));
+            ASSERT_EQ(room->FindTileIndex(model[pick].id), pick);
+            if (next(2) == 0)
+                room->DeleteTile(pick);
+            else
+                ASSERT_TRUE(room->DeleteTileWithId(model[pick].id));
+            gone.push_back(model[pick].id);
+            model.erase(model.begin() + pick);
         } else if (op < 93) {
-            const size_t pick = next(static_cast<uint32_t>(ids.size()));
-            const int32_t at = room->FindTileIndex(ids[pick]);
-            ASSERT_EQ(at, scan(ids[pick]));
-            room->DeleteTile(at);
-            gone.push_back(ids[pick]);
-            ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(pick));
-        } else if (op < 98) {
             room->SortTiles();
-        } else {
+            std::stable_sort(model.begin(), model.end(), [](const Kept& a, const Kept& b) { return a.depth > b.depth; });
+        } else if (op < 96) {
             const float depth = static_cast<float>(next(6));
             room->DeleteTileLayer(depth);
-            std::vector<int32_t> kept;
-            for (int32_t id : ids)
-                (scan(id) >= 0 ? kept : gone).push_back(id);
-            ids = kept;
+            for (const Kept& k : model)
+                if (k.depth == depth) gone.push_back(k.id);
+            std::erase_if(model, [depth](const Kept& k) { return k.depth == depth; });
+        } else {
+            const std::vector<RoomTile>& all = room->Tiles();  // closes the holes
+            ASSERT_EQ(all.size(), model.size());
+            for (size_t i = 0; i < model.size(); ++i)
+                ASSERT_EQ(all[i].id, model[i].id) << "round " << round;
         }
-        if (round % 97 == 0) {
-            for (int32_t id : ids)
-                ASSERT_EQ(room->FindTileIndex(id), scan(id)) << "round " << round;
-            for (int32_t id : gone)
-                ASSERT_EQ(room->FindTileIndex(id), -1) << "round " << round;
-        }
+        if (round % 97 == 0) agree(round);
     }
-    EXPECT_EQ(room->tiles.size(), ids.size());
+    agree(-1);
 }
 
 }  // namespace

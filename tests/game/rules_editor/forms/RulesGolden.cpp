@@ -104,7 +104,7 @@ void RulesGoldenTest::ExpectReviewedImage(const std::string& name, int width, in
         Slot(i, bv::visible) = i == ruled ? 1 : 0;
     for (RoomBackground& b : CurrentRoom->backgrounds)  // nothing of the map: the editor alone
         b.visible = false;
-    for (RoomTile& tile : CurrentRoom->tiles)
+    for (RoomTile& tile : CurrentRoom->Tiles())
         tile.visible = false;
     for (int32_t k = 0; k < 8; ++k)
         CurrentRoom->views[k].enabled = k == 0;
