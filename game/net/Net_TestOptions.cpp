@@ -277,18 +277,20 @@ void ChatReceived(const Value& side, const Value& text) {
 }
 
 bool HoldLobbyEnd() {
-    static int64_t since = -1;
+    static int64_t since = -1;  // when this menu's wait began
     if (!HeadlessMode || MaxSteps <= 0 || !Eq(Of(obj::obj_console, iv::hosting_server), 1)) return false;
     InstanceList* servers = Object_Instances(obj::temps);
     if (!servers || servers->count == 0) return false;
     const Value list = Of(obj::temps, iv::socketlist).Get();
     CDS_List* clients = list.Is(ValueKind::Real) ? DsList_Get(list.Int()) : nullptr;
     const double expected = Of(obj::obj_console, iv::exp_players).Get().Real();
-    if (!clients || static_cast<double>(clients->Size()) >= expected) return false;
     const int64_t now = Timing_Now();
-    if (since < 0) since = now;
-    if (now - since <= kLobbyHoldUs) return true;
-    Trace("lobby hold: " + std::to_string(clients->Size()) + " of the lobby's clients connected after 60 s");
+    if (clients && static_cast<double>(clients->Size()) < expected) {
+        if (since < 0) since = now;
+        if (now - since <= kLobbyHoldUs) return true;
+        Trace("lobby hold: " + std::to_string(clients->Size()) + " of the lobby's clients connected after 60 s");
+    }
+    since = -1;
     return false;
 }
 
