@@ -31,6 +31,7 @@
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Run.h"
 #include "Host/Host_GLDevice.h"
+#include "game/fixture/HeadlessGL.h"
 #include "game/fixture/MatchFixture.h"
 #include "rules_editor/forms/Form_Renderer.h"
 
@@ -79,23 +80,7 @@ public:
         Var(ruled, iv::rule_start_a) = last ? std::max(0, rows - 27) : 0;
     }
     // The game's textures move to a headless GL device of the room's size; false without EGL.
-    bool UseGLDevice() {
-        std::string why;
-        gl_ = GLDevice_CreateHeadless(&why);
-        if (!gl_) return false;
-        GraphicsFlush();
-        for (int32_t slot = 0; slot < Texture_SlotCount(); ++slot) {
-            if (CTexture* record = Texture_Device(slot)) {
-                Texture_AttachDevice(slot, nullptr);
-                CTexture_Free(record);
-            }
-        }
-        GR_D3D_SetImplementation(gl_.get());
-        if (!GR_D3D_Init({nullptr, 1920, 1080, 0})) return false;
-        Graphics2D_Install();
-        DeviceTexture_ServeTable();
-        return true;
-    }
+    bool UseGLDevice() { return fixture::UseHeadlessGL(gl_, 1920, 1080); }
     // One frame on the GL device: the draw event, the batch flushed, the frame ended and finished.
     void GLFrame() {
         Start_Frame();

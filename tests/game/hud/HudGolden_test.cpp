@@ -36,6 +36,7 @@
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Run.h"
 #include "Files/Run/Run_Main.h"
+#include "game/fixture/HeadlessGL.h"
 #include "game/hud/HudFixture.h"
 #include "runner/Graphics/GoldenImage.h"
 #include "runner/Host/GLTestSupport.h"
@@ -58,23 +59,7 @@ protected:
 
     // The game's textures move from the recording device to the GL device: their device copies go,
     // the table serves its slots again on the new device.
-    bool UseGLDevice(int width, int height) {
-        std::string why;
-        gl = GLDevice_CreateHeadless(&why);
-        if (!gl) return false;
-        GraphicsFlush();
-        for (int32_t slot = 0; slot < Texture_SlotCount(); ++slot) {
-            if (CTexture* record = Texture_Device(slot)) {
-                Texture_AttachDevice(slot, nullptr);
-                CTexture_Free(record);
-            }
-        }
-        GR_D3D_SetImplementation(gl.get());
-        if (!GR_D3D_Init({nullptr, width, height, 0})) return false;
-        Graphics2D_Install();
-        DeviceTexture_ServeTable();
-        return Start_Frame();
-    }
+    bool UseGLDevice(int width, int height) { return fixture::UseHeadlessGL(gl, width, height) && Start_Frame(); }
 
     static void Add(CInstance* owner, InstanceVar list, const Value& v) {
         Call(fn::ds_list_add, {Var(owner, list), v});

@@ -19,6 +19,7 @@
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Run.h"
 #include "Files/Run/Run_Main.h"
+#include "game/fixture/HeadlessGL.h"
 #include "game/sidebar/SidebarFixture.h"
 #include "runner/Graphics/GoldenImage.h"
 #include "runner/Host/GLTestSupport.h"
@@ -43,23 +44,7 @@ protected:
 
     // The game's textures move from the recording device to the GL device: their device copies go,
     // the table serves its slots again on the new device.
-    bool UseGLDevice() {
-        std::string why;
-        gl = GLDevice_CreateHeadless(&why);
-        if (!gl) return false;
-        GraphicsFlush();
-        for (int32_t slot = 0; slot < Texture_SlotCount(); ++slot) {
-            if (CTexture* record = Texture_Device(slot)) {
-                Texture_AttachDevice(slot, nullptr);
-                CTexture_Free(record);
-            }
-        }
-        GR_D3D_SetImplementation(gl.get());
-        if (!GR_D3D_Init({nullptr, kWidth, kHeight, 0})) return false;
-        Graphics2D_Install();
-        DeviceTexture_ServeTable();
-        return Start_Frame();
-    }
+    bool UseGLDevice() { return fixture::UseHeadlessGL(gl, kWidth, kHeight) && Start_Frame(); }
 
     static void Add(InstanceVar list, const Value& v) { Call(fn::ds_list_add, {Var(Bar(), list), v}); }
     struct Entry {

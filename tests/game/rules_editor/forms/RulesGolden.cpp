@@ -17,6 +17,7 @@
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Run.h"
 #include "Files/Run/Run_Main.h"
+#include "game/fixture/HeadlessGL.h"
 #include "runner/Graphics/GoldenImage.h"
 #include "runner/Host/GLTestSupport.h"
 
@@ -81,21 +82,7 @@ Dump RulesGoldenTest::ReviewedDump(const std::string& name) {
 // The game's textures move from the recording device to the GL device: their device copies go,
 // the table serves its slots again on the new device.
 bool RulesGoldenTest::UseGLDevice(int width, int height) {
-    std::string why;
-    gl_ = GLDevice_CreateHeadless(&why);
-    if (!gl_) return false;
-    GraphicsFlush();
-    for (int32_t slot = 0; slot < Texture_SlotCount(); ++slot) {
-        if (CTexture* record = Texture_Device(slot)) {
-            Texture_AttachDevice(slot, nullptr);
-            CTexture_Free(record);
-        }
-    }
-    GR_D3D_SetImplementation(gl_.get());
-    if (!GR_D3D_Init({nullptr, width, height, 0})) return false;
-    Graphics2D_Install();
-    DeviceTexture_ServeTable();
-    return Start_Frame();
+    return fixture::UseHeadlessGL(gl_, width, height) && Start_Frame();
 }
 
 void RulesGoldenTest::ExpectReviewedImage(const std::string& name, int width, int height) {
