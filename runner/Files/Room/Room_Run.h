@@ -86,7 +86,6 @@ private:
     int32_t FindTileSlot(int32_t id);
     void RemoveSlot(int32_t slot);
     void CloseHoles();
-    void DropHoles();
     void ForgetTiles();
 
     int32_t tileCache_ = -1;    // the slot last found or added

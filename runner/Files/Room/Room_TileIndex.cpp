@@ -1,19 +1,25 @@
 #include "Files/Room/Room_TileIndex.h"
 
+#include <cassert>
+
 void TileHoles::Clear() {
     tree_ = {};
+    marked_ = {};
     count_ = 0;
 }
 
-bool TileHoles::Add(int32_t slot, size_t slots) {
-    // Room to append as many again before the tree must be made anew.
-    if (count_ == 0) tree_.assign(slots * 2 + 64, 0);
+void TileHoles::Add(int32_t slot, size_t slots) {
+    if (count_ == 0) {
+        // Room to append as many again before the tree must be made anew.
+        tree_.assign(slots * 2 + 64, 0);
+        marked_.assign(tree_.size(), false);
+    }
     const auto size = static_cast<int32_t>(tree_.size());
-    if (slot < 0 || slot + 1 >= size) return false;
+    assert(slot >= 0 && slot + 1 < size && !marked_[static_cast<size_t>(slot)]);
+    marked_[static_cast<size_t>(slot)] = true;
     for (int32_t i = slot + 1; i < size; i += i & -i)
         ++tree_[static_cast<size_t>(i)];
     ++count_;
-    return true;
 }
 
 int32_t TileHoles::Before(int32_t slot) const {
@@ -49,31 +55,32 @@ void TileIdIndex::Clear() {
     built_ = false;
 }
 
-void TileIdIndex::Build(const std::vector<RoomTile>& tiles) {
+void TileIdIndex::Build(const std::vector<RoomTile>& tiles, const TileHoles& holes) {
     const auto count = static_cast<int32_t>(tiles.size());
     slots_.clear();
     slots_.reserve(tiles.size());
     for (int32_t i = 0; i < count; ++i)
-        if (tiles[static_cast<size_t>(i)].id != kDeletedTileId) slots_.emplace(tiles[static_cast<size_t>(i)].id, i);
+        if (!holes.Has(static_cast<size_t>(i))) slots_.emplace(tiles[static_cast<size_t>(i)].id, i);
     seen_ = tiles.size();
     built_ = true;
 }
 
-int32_t TileIdIndex::Find(int32_t id, const std::vector<RoomTile>& tiles) {
-    if (id == kDeletedTileId) return -1;
+int32_t TileIdIndex::Find(int32_t id, const std::vector<RoomTile>& tiles, const TileHoles& holes) {
     const auto count = static_cast<int32_t>(tiles.size());
-    if (!built_ || seen_ != tiles.size()) Build(tiles);
+    const auto holds = [&](int32_t at) {
+        return at < count && tiles[static_cast<size_t>(at)].id == id && !holes.Has(static_cast<size_t>(at));
+    };
+    if (!built_ || seen_ != tiles.size()) Build(tiles, holes);
     for (int attempt = 0; attempt < 2; ++attempt) {
         const auto known = slots_.find(id);
         if (known == slots_.end()) break;
-        const int32_t at = known->second;
-        if (at < count && tiles[static_cast<size_t>(at)].id == id) return at;
-        Build(tiles);  // the array was reordered behind the index's back
+        if (holds(known->second)) return known->second;
+        Build(tiles, holes);  // the array was reordered behind the index's back
     }
     // Not indexed: an id that no longer exists, or a tile changed behind the index's back.
     for (int32_t i = 0; i < count; ++i)
-        if (tiles[static_cast<size_t>(i)].id == id) {
-            Build(tiles);
+        if (holds(i)) {
+            Build(tiles, holes);
             return i;
         }
     return -1;
@@ -98,10 +105,12 @@ TileDepthIndex::Entry TileDepthIndex::EntryOf(const RoomTile& t) {
     return {t.x, t.y, static_cast<float>(t.width) * t.xscale, static_cast<float>(t.height) * t.yscale, t.id};
 }
 
-void TileDepthIndex::Build(const std::vector<RoomTile>& tiles, size_t live) {
+void TileDepthIndex::Build(const std::vector<RoomTile>& tiles, const TileHoles& holes, size_t live) {
     byDepth_.clear();
-    for (const RoomTile& t : tiles)
-        if (t.id != kDeletedTileId && t.depth == t.depth) byDepth_[t.depth].push_back(EntryOf(t));
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const RoomTile& t = tiles[i];
+        if (!holes.Has(i) && t.depth == t.depth) byDepth_[t.depth].push_back(EntryOf(t));
+    }
     live_ = live;
     built_ = true;
 }
@@ -136,8 +145,8 @@ void TileDepthIndex::Removing(const RoomTile& tile, size_t live) {
 }
 
 const std::vector<TileDepthIndex::Entry>* TileDepthIndex::At(float depth, const std::vector<RoomTile>& tiles,
-                                                             size_t live) {
-    if (!built_ || live_ != live) Build(tiles, live);
+                                                             const TileHoles& holes, size_t live) {
+    if (!built_ || live_ != live) Build(tiles, holes, live);
     if (depth != depth) return nullptr;
     const auto listed = byDepth_.find(depth);
     return listed == byDepth_.end() ? nullptr : &listed->second;

@@ -2,8 +2,9 @@
 // for each cell while a map loads or is saved):
 //
 // - TileHoles: a deleted tile stays in the array as a hole until the room next hands the array
-//   out, so a deletion does not move the tiles behind it. A Fenwick tree counts the holes by slot,
-//   which turns a slot into its position among the live tiles and back in a logarithm.
+//   out, so a deletion does not move the tiles behind it. The holes are marked by slot (a tile's
+//   own fields, which come from data files and saves, mark nothing), and a Fenwick tree counts
+//   them, which turns a slot into its position among the live tiles and back in a logarithm.
 // - TileIdIndex: tile ids to slots. Every answer is checked against the array, and anything the
 //   index did not see (a sort, holes closed, tiles pushed by others) makes it build itself again.
 // - TileDepthIndex: the tiles of each depth, for the tile under a point at one depth.
@@ -11,23 +12,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <unordered_map>
 #include <vector>
 
 #include "Files/Room/Room_Class.h"
 
-// The id a hole carries in the array: no live tile has it.
-inline constexpr int32_t kDeletedTileId = std::numeric_limits<int32_t>::min();
-
 class TileHoles {
 public:
     void Clear();
     size_t Count() const { return count_; }
-    // Records a hole at the slot. False when the tree has no room for it (the caller closes the
-    // holes first); `slots` is the array's length.
-    bool Add(int32_t slot, size_t slots);
-    // Whether a slot appended at this index still fits the tree.
+    // Records a hole at a slot below `slots`, the array's length, that fits the tree.
+    void Add(int32_t slot, size_t slots);
+    bool Has(size_t slot) const { return count_ > 0 && marked_[slot]; }
+    // Whether a slot appended at this index still fits the tree (else the caller closes the holes).
     bool Fits(size_t slot) const { return count_ == 0 || slot + 1 < tree_.size(); }
     // The slot's position among the live tiles.
     int32_t PositionOf(int32_t slot) const { return count_ == 0 ? slot : slot - Before(slot); }
@@ -38,14 +35,15 @@ private:
     int32_t Before(int32_t slot) const;
 
     std::vector<int32_t> tree_;  // holes by slot, 1-based Fenwick tree
+    std::vector<bool> marked_;   // the holes, by slot (as long as the tree)
     size_t count_ = 0;
 };
 
 class TileIdIndex {
 public:
     void Clear();
-    // The slot of the tile with this id, or -1.
-    int32_t Find(int32_t id, const std::vector<RoomTile>& tiles);
+    // The slot of the live tile with this id, or -1.
+    int32_t Find(int32_t id, const std::vector<RoomTile>& tiles, const TileHoles& holes);
     // The last tile of the array was just added.
     void Appended(const std::vector<RoomTile>& tiles);
     // The tile with this id became a hole.
@@ -56,7 +54,7 @@ public:
     }
 
 private:
-    void Build(const std::vector<RoomTile>& tiles);
+    void Build(const std::vector<RoomTile>& tiles, const TileHoles& holes);
 
     std::unordered_map<int32_t, int32_t> slots_;  // id -> slot
     size_t seen_ = 0;                             // the array length the index accounts for
@@ -80,10 +78,11 @@ public:
     void Appended(const RoomTile& tile, size_t live);
     void Removing(const RoomTile& tile, size_t live);
     // The tiles at this depth (none for NaN), or null when there are none.
-    const std::vector<Entry>* At(float depth, const std::vector<RoomTile>& tiles, size_t live);
+    const std::vector<Entry>* At(float depth, const std::vector<RoomTile>& tiles, const TileHoles& holes,
+                                 size_t live);
 
 private:
-    void Build(const std::vector<RoomTile>& tiles, size_t live);
+    void Build(const std::vector<RoomTile>& tiles, const TileHoles& holes, size_t live);
     static Entry EntryOf(const RoomTile& t);
 
     std::unordered_map<float, std::vector<Entry>> byDepth_;

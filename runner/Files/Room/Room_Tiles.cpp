@@ -15,11 +15,11 @@ std::vector<RoomTile>& CLiveRoom::Tiles() {
 }
 
 void CLiveRoom::CloseHoles() {
-    if (holes_.Count() > 0) DropHoles();
-}
-
-void CLiveRoom::DropHoles() {
-    std::erase_if(tiles, [](const RoomTile& t) { return t.id == kDeletedTileId; });
+    if (holes_.Count() == 0) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < tiles.size(); ++i)
+        if (!holes_.Has(i)) tiles[kept++] = tiles[i];
+    tiles.resize(kept);
     holes_.Clear();
     tileIndex_.Clear();  // the slots moved
     tileCache_ = -1;
@@ -59,9 +59,7 @@ void CLiveRoom::RemoveSlot(int32_t slot) {
         tiles.pop_back();  // the last slot: nothing behind it to keep in place
         tileIndex_.PoppedLast();
     } else {
-        t.id = kDeletedTileId;
-        t.visible = false;
-        if (!holes_.Add(slot, tiles.size())) DropHoles();  // no room in the tree: close them now
+        holes_.Add(slot, tiles.size());
     }
     if (TileCount() == 0) {
         tiles.clear();
@@ -83,10 +81,9 @@ bool CLiveRoom::DeleteTileWithId(int32_t id) {
 }
 
 int32_t CLiveRoom::FindTileSlot(int32_t id) {
-    if (id == kDeletedTileId) return -1;
     const auto count = static_cast<int32_t>(tiles.size());
     if (tileCache_ >= 0 && tileCache_ < count && tiles[static_cast<size_t>(tileCache_)].id == id) return tileCache_;
-    const int32_t at = tileIndex_.Find(id, tiles);
+    const int32_t at = tileIndex_.Find(id, tiles, holes_);
     if (at >= 0) tileCache_ = at;
     return at;
 }
@@ -153,7 +150,7 @@ bool Contains(const RoomTile& t, float x, float y) {
 // earliest in the array on a tie), found through the depth index.
 int32_t CLiveRoom::FindTileAtPoint(float depth, float x, float y) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const std::vector<TileDepthIndex::Entry>* entries = tileDepths_.At(depth, tiles, TileCount());
+        const std::vector<TileDepthIndex::Entry>* entries = tileDepths_.At(depth, tiles, holes_, TileCount());
         if (!entries) return -1;
         const TileDepthIndex::Entry* best = nullptr;
         float bestDistance = 0.0f;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,27 @@ TEST_F(Rooms, TileIdsFoundAfterDeleteAndSort) {
     RoomTile late;
     const int32_t lateId = room->TileAt(room->AddTile(late)).id;
     EXPECT_EQ(room->FindTileIndex(lateId), 39);
+}
+
+// Holes are the room's own marks: a tile from a save or a data file keeps any id, the lowest one
+// included, through deletions around it and the closing of the holes.
+TEST_F(Rooms, ATilesOwnIdMarksNoHole) {
+    game.rooms = {MakeRoom("rm")};
+    LoadGame();
+    CLiveRoom* room = EnterRoomQuietly(0);
+    RoomTile odd;
+    odd.id = std::numeric_limits<int32_t>::min();
+    RoomTile plain;
+    plain.id = 7;
+    room->SetTiles({plain, odd, plain});
+    room->DeleteTile(0);
+    EXPECT_EQ(room->FindTileIndex(odd.id), 0);
+    EXPECT_EQ(room->TileAt(0).id, odd.id);
+    ASSERT_EQ(room->Tiles().size(), 2u);
+    EXPECT_EQ(room->Tiles()[0].id, odd.id);
+    EXPECT_TRUE(room->DeleteTileWithId(odd.id));
+    EXPECT_EQ(room->FindTileIndex(odd.id), -1);
+    EXPECT_EQ(room->FindTileIndex(7), 0);
 }
 
 // Adds, single deletions (which leave holes until the array is handed out), depth sorts, layer
